@@ -1,0 +1,4 @@
+// basescreen.h: the base screen between missions.
+#pragma once
+
+int runBaseScreen();

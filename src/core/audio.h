@@ -1,0 +1,32 @@
+// audio.h: the sixteen sound effects on their channels and one music track at a time.
+#pragma once
+
+enum SoundEffect : int {
+    SFX_EXPLODE = 0,
+    SFX_EXPLODE2 = 1,
+    SFX_DEATH = 2,
+    SFX_MISSILE = 3,
+    SFX_PLASMA = 4,
+    SFX_CLOCK = 5,
+    SFX_FLYBY = 6,
+    SFX_BEAM = 7,
+    SFX_ITEM = 8,
+    SFX_SHIELD = 9,
+    SFX_CLOAK = 10,
+    SFX_EXPLODE3 = 11,
+    SFX_EXPLODE4 = 12,
+    SFX_LASER = 13,
+    SFX_PLASMA2 = 14,
+    SFX_PLASMA3 = 15,
+    SFX_COUNT = 16,
+};
+
+void readSoundEffects();
+void playEffect(int effect);
+void prepareMusicTrack(const char* name);
+void playMissionMusic();
+void playMusic(int loops);          // starts currentMusic; -1 loops for ever
+void haltMusic();
+void setMusicVolume(int volume);    // 0..128
+void setEffectVolume(int volume);   // every channel, 0..128
+void releaseAudioData();

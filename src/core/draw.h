@@ -1,0 +1,20 @@
+// draw.h: image blits with dirty rectangles, frames, the bitmap font, boxes, pixels, stars.
+#pragma once
+#include <SDL.h>
+#include <cstdint>
+
+void blitImage(SDL_Surface* image, int x, int y, SDL_Surface* dest);
+void addDirtyRect(int x, int y, int w, int h);
+void restoreDirtyRects();
+void discardDirtyRects();
+void showFrame();
+void buildGlyphSheets();
+int drawText(const char* text, int x, int y, int glyphColour, bool wrap, SDL_Surface* dest);
+int drawOutlinedText(const char* text, int x, int y, int glyphColour, bool wrap, SDL_Surface* dest);
+void renderTextImage(int slot, const char* text, int x, int y, int glyphColour);
+SDL_Surface* makeOutlinedTextImage(const char* text, int glyphColour);
+void drawBevelBox(SDL_Surface* dest, int x, int y, int w, int h, int red, int green, int blue);
+void putPixel(SDL_Surface* dest, int x, int y, uint32_t colour);
+bool overlapsScreen(int x, int y, int w, int h);
+void drawStars();
+void paceFrame(uint32_t& frameStart); // waits until 16 ms after frameStart, then restarts it

@@ -1,0 +1,21 @@
+// package.h: the data package (quorvantide.pak) and the loaders built on it.
+#pragma once
+#include <SDL.h>
+#include <cstdint>
+
+enum ExtractMode : int {
+    EXTRACT_IMAGE = 0,
+    EXTRACT_SOUND = 1,
+    EXTRACT_MUSIC = 2,
+    EXTRACT_FONT = 3,
+};
+
+constexpr int PACKAGE_NAME_FIELD = 56;
+extern const char* packagePath;    // "quorvantide.pak"; tests may point it elsewhere
+
+int32_t findInPackage(const char* name, bool mustExist);
+void extractFromPackage(const char* name, int mode);
+SDL_Surface* decodePackedImage(const char* name);
+void replaceBackdrop(const char* name);
+void readWeaponTable();
+void prepareSystemImages();

@@ -1,0 +1,5 @@
+// aliens.h: what every alien craft does each frame.
+#pragma once
+#include "flight/craft.h"
+
+void updateAliens();

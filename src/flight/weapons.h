@@ -1,0 +1,10 @@
+// weapons.h: the weapon table, firing, projectiles, area blasts and the charged beam.
+#pragma once
+#include "flight/craft.h"
+
+void attachWeaponSprites();
+void fireWeaponSlot(Craft& craft, int slot);
+void spawnProjectile(Weapon& weapon, Craft& shooter, int yOffset, float verticalSpeed);
+void updateProjectiles();
+bool blastPlayer(float x, float y);
+void fireBeam(Craft& craft);

@@ -1,0 +1,6 @@
+// script.h: a mission's timed radio lines and staged arrivals.
+#pragma once
+
+void loadMissionScript();
+void fireScriptEvents();
+void retimeScriptEvents();

@@ -1,0 +1,4 @@
+// title.h: the title screen and its menus.
+#pragma once
+
+int runTitleScreen();
