@@ -191,3 +191,5 @@ WEAK bool platformOpenAudio(int) { return false; }
 WEAK void platformCloseAudio() {}
 WEAK const char* platformMusicPath(const char* fileName) { return fileName; }
 WEAK void platformRemoveMusicFolder() {}
+WEAK void destroyCraft(Craft&, Craft&) {}
+WEAK void rivalNextPhase(Craft&) {}

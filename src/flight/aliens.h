@@ -3,3 +3,5 @@
 #include "flight/craft.h"
 
 void updateAliens();
+void destroyCraft(Craft& projectile, Craft& craft);   // craft has just been destroyed by projectile (or a beam's firer)
+void rivalNextPhase(Craft& craft);                    // the rival's phase change in the final mission
