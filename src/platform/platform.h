@@ -3,6 +3,7 @@
 // that game code uses (surfaces, blits, mixer chunks) goes through plain SDL calls on those objects.
 #pragma once
 #include <SDL.h>
+#include <cstddef>
 #include <cstdint>
 
 enum InputEventType : int8_t {
@@ -44,6 +45,30 @@ enum : int {
     KEY_CODE_COUNT = 350,
 };
 
+// The handheld's button numbers; a standard game controller is mapped onto them.
+enum : int {
+    PAD_UP = 0,
+    PAD_UP_LEFT = 1,
+    PAD_LEFT = 2,
+    PAD_DOWN_LEFT = 3,
+    PAD_DOWN = 4,
+    PAD_DOWN_RIGHT = 5,
+    PAD_RIGHT = 6,
+    PAD_UP_RIGHT = 7,
+    PAD_START = 8,
+    PAD_LEAVE = 9,     // controller Y
+    PAD_SWITCH = 12,   // controller X
+    PAD_FIRE = 13,     // controller A
+    PAD_SECONDARY = 14,// controller B
+    PAD_BACK = 15,     // controller Back
+    PAD_BUTTON_COUNT = 20,
+};
+
+enum : int {
+    MOUSE_BUTTON_LEFT = 1,
+    MOUSE_BUTTON_RIGHT = 3,
+};
+
 bool platformInit();                       // SDL video, audio, joystick; false on failure
 void platformQuit();
 const char* platformError();
@@ -52,6 +77,9 @@ SDL_Surface* platformDisplay();
 void platformPresent(SDL_Surface* display);
 void platformSetFullScreen(bool on);
 void platformSetIcon(SDL_Surface* icon);
+void platformWindowSize(int& w, int& h);   // in window coordinates, as mouse events give them
+bool platformSavePng(SDL_Surface* surface, const char* path);
+bool platformSaveScreenshot(SDL_Surface* surface); // "screenshot%03d.png", first free number
 
 uint32_t platformTicks();
 void platformDelay(uint32_t ms);
@@ -59,10 +87,27 @@ void platformWaitUntil(uint32_t tick);     // sleeps most of the way, then waits
 void platformUseVirtualClock(bool on);     // tests: delays advance time at once
 
 bool platformPollEvent(InputEvent& event); // at most one translated event; false when none
-void platformDropPendingEvents();
+void platformDropPendingEvents();          // a pending quit request survives
 
 bool platformOpenAudio(int channels);      // 22050 Hz, signed 16-bit, 1024-sample buffer
 void platformCloseAudio();
 
 const char* platformMusicPath(const char* fileName); // private per-process folder for music files
 void platformRemoveMusicFolder();
+
+// Pure pieces of the layer, exposed so they can be checked without a window.
+struct ScreenRect { int x, y, w, h; };
+int windowScaleFor(int usableWidth, int usableHeight); // largest whole multiple of 800x600 that fits
+ScreenRect letterboxRect(int outputWidth, int outputHeight);
+void windowToScreen(int windowX, int windowY, int windowWidth, int windowHeight, int& x, int& y);
+int translateKeycode(SDL_Keycode key);      // game key code, 0 when the game has none
+void gameKeyName(int code, char* out, size_t size);
+int padDirectionButton(bool up, bool down, bool left, bool right); // PAD_UP.., -1 centred
+int translateSdlEvent(const SDL_Event& event, InputEvent* out, int capacity); // events made
+
+// Hooks for the scenario harness.
+void platformInjectEvent(const InputEvent& event);  // delivered by the next polls, in order
+InputEvent platformMakeKeyEvent(InputEventType type, int code);
+void platformSetPresentHook(void (*hook)(SDL_Surface* display));
+void platformSetHeadless(bool on);         // present counts frames but uploads nothing
+uint32_t platformPresentedFrames();

@@ -1,0 +1,115 @@
+// engine.cpp: the runtime record and its defaults, the star table, the colour table, freeing the
+// image tables, and clearing the heap lists of flying objects and dirty rectangles.
+#include "core/engine.h"
+#include <cstring>
+#include <ctime>
+#include "core/audio.h"
+#include "flight/collectables.h"
+#include "flight/craft.h"
+
+namespace {
+
+// The dirty-rectangle sentinel exists before the entry function runs.
+DirtyRect dirtySentinel;
+
+struct EngineInit {
+    EngineInit() {
+        engine.dirtyListHead = &dirtySentinel;
+        engine.dirtyListTail = &dirtySentinel;
+    }
+};
+
+struct ColourEntry {
+    uint32_t EngineState::*field;
+    Uint8 red, green, blue;
+};
+
+const ColourEntry COLOUR_TABLE[] = {
+    {&EngineState::colourRed, 255, 0, 0},         {&EngineState::colourDimRed, 102, 0, 0},
+    {&EngineState::colourYellow, 255, 255, 0},    {&EngineState::colourDimYellow, 102, 102, 0},
+    {&EngineState::colourGreen, 0, 255, 0},       {&EngineState::colourDimGreen, 0, 102, 0},
+    {&EngineState::colourBlue, 0, 0, 255},        {&EngineState::colourMidBlue, 0, 0, 153},
+    {&EngineState::colourNavy, 0, 0, 68},         {&EngineState::colourBlack, 0, 0, 0},
+    {&EngineState::colourWhite, 255, 255, 255},   {&EngineState::colourLightGrey, 204, 204, 204},
+    {&EngineState::colourGrey, 153, 153, 153},
+};
+
+constexpr int START_VOLUME = 25;
+
+void freeSurface(SDL_Surface*& surface) {
+    if (surface) SDL_FreeSurface(surface);
+    surface = nullptr;
+}
+
+template <typename Node>
+void clearList(Node* head, Node*& tail) {
+    if (!head) return;
+    Node* node = head->next;
+    while (node) {
+        Node* next = node->next;
+        delete node;
+        node = next;
+    }
+    head->next = nullptr;
+    tail = head;
+}
+
+} // namespace
+
+EngineState engine;
+char typedText[26] = "                         ";
+Star stars[STAR_COUNT];
+
+// After `engine` in this file, so the record is constructed first.
+static EngineInit engineInit;
+
+void setEngineDefaults() {
+    engine.musicLevel = 100.0f;
+    engine.waveSlotCount = 9;
+    engine.arrowImage = -1;
+    engine.audioChannels = 2;
+    engine.homeDirectory[0] = '\0';
+    engine.projectileListHead = engine.projectileListTail = new Craft{};
+    engine.explosionListHead = engine.explosionListTail = new Craft{};
+    engine.collectableListHead = engine.collectableListTail = new Collectable{};
+    engine.debrisListHead = engine.debrisListTail = new Craft{};
+}
+
+void prepareStarsAndVolumes() {
+    srand(static_cast<unsigned>(time(nullptr)));
+    for (Star& star : stars) {
+        star.x = static_cast<float>(randomMod(800));
+        star.y = static_cast<float>(randomMod(600));
+        star.speed = static_cast<int8_t>(randomMod(3) + 1);
+    }
+    if (engine.audioChannels != 0) {
+        setEffectVolume(START_VOLUME);
+        setMusicVolume(static_cast<int>(engine.musicLevel));
+    }
+}
+
+void mapColourTable() {
+    if (!engine.display) return;
+    for (const ColourEntry& entry : COLOUR_TABLE)
+        engine.*entry.field = SDL_MapRGB(engine.display->format, entry.red, entry.green, entry.blue);
+}
+
+void freeGraphics() {
+    for (SDL_Surface*& image : engine.sharedImage) freeSurface(image);
+    for (SDL_Surface*& image : engine.craftImage) freeSurface(image);
+    for (InfoLine& line : engine.textLines) freeSurface(line.image);
+    for (SDL_Surface*& panel : engine.shopPanel) freeSurface(panel);
+    freeSurface(engine.radioBox);
+}
+
+void resetLists() {
+    clearList(engine.projectileListHead, engine.projectileListTail);
+    clearList(engine.explosionListHead, engine.explosionListTail);
+    clearList(engine.collectableListHead, engine.collectableListTail);
+    clearList(engine.dirtyListHead, engine.dirtyListTail);
+    clearList(engine.debrisListHead, engine.debrisListTail);
+}
+
+void clearHudLines() {
+    for (int slot : {3, 0, 1, 2}) engine.textLines[slot].life = 0;
+}
