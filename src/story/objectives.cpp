@@ -1,0 +1,359 @@
+// objectives.cpp: mission events turned into objective progress, the outcome messages, time
+// limits and the countdown, concealed objectives, and the story rules tied to mission numbers.
+#include <cstdio>
+#include "campaign/gamestate.h"
+#include "core/audio.h"
+#include "core/engine.h"
+#include "core/hud.h"
+#include "flight/craft.h"
+#include "story/missions.h"
+#include "story/script.h"
+
+namespace {
+
+// Collectable kinds that the objective messages name.
+constexpr int ITEM_CASH = 3;
+constexpr int ITEM_CARGO = 6;
+constexpr int ITEM_SLAVES = 13;
+constexpr int ITEM_ESCAPE_POD = 14;
+constexpr int ITEM_ORE = 15;
+
+constexpr int CLASS_VUR = 14;
+constexpr int CLASS_EXPERIMENTAL_FIGHTER = 21;
+
+// The mission that planet 9 offers in systems 1 and 2 is won inside interceptions.
+constexpr int INTERCEPTION_GOAL_PLANET = 9;
+constexpr int SLAVES_TO_RESCUE = 250;
+
+constexpr float RIVAL_ENTRY_DISTANCE = 1000.0f;
+constexpr int TIME_UP = -1;
+
+
+int missionNumber() { return game.missionNumber; }
+
+bool matches(int32_t status, int8_t objectiveKind, int8_t objectiveTarget, int kind, int target) {
+    return (status == STATUS_OPEN || status == STATUS_STANDING) && objectiveKind == kind &&
+           (objectiveTarget == target || objectiveTarget == TARGET_ANY);
+}
+
+void showCounter(const char* text, const char* alternative, int n, int glyphColour) {
+    char line[64];
+    std::snprintf(line, sizeof line, (rand() & 1) == 0 ? alternative : text, n);
+    postInfoLine(line, glyphColour);
+}
+
+void reportItemLost(int target, int32_t& status, int glyphColour) {
+    status = STATUS_NEWLY_FAILED;
+    if (target == ITEM_CARGO) {
+        postInfoLine("Cargo pod destroy!", glyphColour);
+        if (missionNumber() == MISSION_CARGO_PODS)
+            postRadioLine(FACE_RUZ, "Reziv, we needed that pod!! I warned you that we couldn't afford to lose a single one!!", true);
+    } else if (target == ITEM_ESCAPE_POD) {
+        postInfoLine("Escape Pod lost!", glyphColour);
+        if (missionNumber() == MISSION_ESCAPE_PODS)
+            postRadioLine(FACE_REZIZO, "No... Vurara...", true);
+    }
+}
+
+void reportProtectedLost(int32_t& status) {
+    status = STATUS_NEWLY_FAILED;
+    switch (missionNumber()) {
+    case MISSION_REZIZO_JOINS: postRadioLine(FACE_RUZ, "Dammit, Reziv! We just lost her!", true); break;
+    case MISSION_CREW_SHIP: postRadioLine(FACE_CREW, "Noooo!! Hull bre...", true); break;
+    case MISSION_DISABLE_SHIPS:
+        postRadioLine(FACE_RUZ, "Reziv, we've got to disable them, not destroy them!!", true);
+        break;
+    default: break;
+    }
+}
+
+void settleInterceptionEvent(int kind, int target) {
+    Planet& goal = planets[INTERCEPTION_GOAL_PLANET];
+    if (kind == OBJECTIVE_COLLECT && target == ITEM_SLAVES && goal.missionState == 0) {
+        if (game.slavesRescued < SLAVES_TO_RESCUE) {
+            char line[64];
+            std::snprintf(line, sizeof line, "Rescue %d more...", SLAVES_TO_RESCUE - game.slavesRescued);
+            postInfoLine(line, GLYPH_CYAN);
+        } else {
+            postInfoLine("*** Slaves Rescued - Mission Completed ***", GLYPH_GREEN);
+            goal.missionState = 1;
+        }
+    }
+    if (kind == OBJECTIVE_DESTROY && target == CLASS_EXPERIMENTAL_FIGHTER) {
+        postInfoLine("*** Experimental Fighter Destroyed - Mission Completed ***", GLYPH_GREEN);
+        goal.missionState = 1;
+        postRadioLine(FACE_REZIV, "That's one less suprise that DEROZU can spring on us!", true);
+        game.experimentalFighterShield = 0;
+    }
+}
+
+void endTheFight() {
+    killAllEnemies();
+    engine.reinforcementTimer = -1;
+}
+
+void lowerTimeLimits() {
+    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
+        if (mission.primaryTimeLimit[i] >= 0) mission.primaryTimeLimit[i]--;
+        if (mission.secondaryTimeLimit[i] >= 0) mission.secondaryTimeLimit[i]--;
+    }
+}
+
+void timeStep() {
+    lowerTimeLimits();
+    applyTimeLimits();
+    fireScriptEvents();
+}
+
+void bringInTheRival() {
+    Craft& rival = aliens[SLOT_RIVAL];
+    rival.active = 1;
+    rival.x = player.x + RIVAL_ENTRY_DISTANCE;
+    rival.y = player.y;
+    rival.flags += INVULNERABLE | HOLDS_FIRE;
+    setHudTarget(SLOT_RIVAL);
+    if (game.musicOn && engine.audioChannels) {
+        prepareMusicTrack("music/TranceGeneration.mod");
+        playMusic(-1);
+    }
+}
+
+void autoCompleteClearAll(const int8_t kind[], int32_t status[]) {
+    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
+        if (status[i] != STATUS_OPEN || kind[i] != OBJECTIVE_CLEAR_ALL) continue;
+        if (engine.enemiesCleared && mission.remainingPrimary + mission.remainingSecondary == 1) {
+            status[i] = STATUS_NEWLY_ACHIEVED;
+            applyTimeLimits();
+        }
+    }
+}
+
+void settlePrimaryMessage(int i) {
+    int32_t& status = mission.primaryStatus[i];
+    if (status == STATUS_NEWLY_ACHIEVED) {
+        if (mission.remainingPrimary <= 1) {
+            postInfoLine(missionNumber() == MISSION_INTERCEPTION ? "*** Interception Destroyed ***"
+                                                                 : "*** All Primary Objectives Completed ***",
+                         GLYPH_GREEN);
+            switch (missionNumber()) {
+            case MISSION_SPIRIT_FINALE:
+            case MISSION_ASTEROIDS:
+            case MISSION_MORDOR_FINALE:
+            case MISSION_SURVIVAL:
+                if (mission.remainingSecondary == 0) endTheFight();
+                break;
+            case MISSION_CHASE_ZODADIV:
+                postRadioLine(FACE_REZIV, "You guys stay here and keep things under control. I'm going after Zodadiv!", true);
+                break;
+            default: break;
+            }
+        } else if (missionNumber() == MISSION_FALSE_OBJECTIVE && i == 1) {
+            postInfoLine(">>> Primary Objective Failed <<<", GLYPH_RED);
+        } else {
+            postInfoLine("*** Primary Objective Completed ***", GLYPH_GREEN);
+        }
+        status = STATUS_ACHIEVED;
+    }
+}
+
+void settleSecondaryMessage(int i) {
+    int32_t& status = mission.secondaryStatus[i];
+    if (status != STATUS_NEWLY_ACHIEVED) return;
+    if (mission.remainingSecondary <= 1) {
+        postInfoLine("*** All Secondary Objectives Completed ***", GLYPH_GREEN);
+        if (missionNumber() == MISSION_ASTEROIDS && mission.remainingPrimary == 0) endTheFight();
+    } else {
+        postInfoLine("*** Secondary Objective Completed ***", GLYPH_GREEN);
+    }
+    status = STATUS_ACHIEVED;
+}
+
+void settleFailureMessages(int i) {
+    if (mission.primaryStatus[i] == STATUS_NEWLY_FAILED) {
+        postInfoLine(">>> MISSION FAILED <<<", GLYPH_RED);
+        mission.primaryStatus[i] = STATUS_FAILED;
+    }
+    if (mission.secondaryStatus[i] == STATUS_NEWLY_FAILED) {
+        postInfoLine(">>> Secondary Objective Failed <<<", GLYPH_RED);
+        mission.secondaryStatus[i] = STATUS_FAILED;
+    }
+}
+
+} // namespace
+
+// reportMissionEvent: counts one event from the flight code against the open objectives.
+void reportMissionEvent(int kind, int target, int amount) {
+    if (engine.missionEndTime != 0) return;
+
+    if (kind == OBJECTIVE_DESTROY && target == CLASS_VUR) {
+        postInfoLine("Vur has been killed!!", GLYPH_RED);
+        postRadioLine(FACE_REZIV, "Vur... I... I'm sorry...", true);
+        mission.primaryStatus[0] = STATUS_NEWLY_FAILED;
+    }
+
+    bool matched = false;
+    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
+        if (!matches(mission.primaryStatus[i], mission.primaryKind[i], mission.primaryTarget[i], kind, target))
+            continue;
+        mission.primaryCount[i] -= amount;
+        applyObjectiveProgress(kind, target, mission.primaryStatus[i], mission.primaryCount[i], GLYPH_CYAN);
+        matched = true;
+    }
+    if (matched) return;
+
+    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
+        if (!matches(mission.secondaryStatus[i], mission.secondaryKind[i], mission.secondaryTarget[i], kind, target))
+            continue;
+        mission.secondaryCount[i] -= amount;
+        applyObjectiveProgress(kind, target, mission.secondaryStatus[i], mission.secondaryCount[i], GLYPH_YELLOW);
+        return;
+    }
+
+    if (missionNumber() == MISSION_INTERCEPTION) settleInterceptionEvent(kind, target);
+}
+
+// applyObjectiveProgress: the completion, failure or counter message of one matched objective
+// whose count has just been lowered to n.
+void applyObjectiveProgress(int kind, int target, int32_t& status, int32_t n, int glyphColour) {
+    if (n <= 0 && kind != OBJECTIVE_KEEP_ALIVE) {
+        if (kind != OBJECTIVE_KEEP_ITEMS) {
+            status = STATUS_NEWLY_ACHIEVED;
+            applyTimeLimits();
+            if (missionNumber() == MISSION_DISABLE_SHIPS && kind == OBJECTIVE_DISABLE)
+                postRadioLine(FACE_RUZ, "All vessels disabled!", true);
+            return;
+        }
+        reportItemLost(target, status, glyphColour);
+        return;
+    }
+    switch (kind) {
+    case OBJECTIVE_DESTROY:
+        if (n <= 10 || n % 10 == 0) showCounter("Destroy %d more...", "%d more to go...", n, glyphColour);
+        break;
+    case OBJECTIVE_COLLECT:
+        if (target == ITEM_CARGO || target == ITEM_ORE)
+            showCounter("Collect %d more...", "%d more to go...", n, glyphColour);
+        else if (target == ITEM_CASH)
+            showCounter("Collect $%d more...", "$%d more to go...", n, glyphColour);
+        break;
+    case OBJECTIVE_KEEP_ITEMS: reportItemLost(target, status, glyphColour); break;
+    case OBJECTIVE_KEEP_ALIVE:
+        if (n <= 0) reportProtectedLost(status);
+        break;
+    case OBJECTIVE_DISABLE: {
+        char line[64];
+        std::snprintf(line, sizeof line, "Disable %d more...", n);
+        postInfoLine(line, glyphColour);
+        break;
+    }
+    default: break;
+    }
+}
+
+void applyTimeLimits() {
+    bool timedOpen = false;
+    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
+        if (mission.primaryTimeLimit[i] == TIME_UP && mission.primaryStatus[i] == STATUS_OPEN)
+            mission.primaryStatus[i] = STATUS_NEWLY_FAILED;
+        if (mission.secondaryTimeLimit[i] == TIME_UP && mission.secondaryStatus[i] == STATUS_OPEN)
+            mission.secondaryStatus[i] = STATUS_NEWLY_FAILED;
+        if (mission.primaryTimeLimit[i] >= 0 && mission.primaryStatus[i] == STATUS_OPEN) timedOpen = true;
+        if (mission.secondaryTimeLimit[i] >= 0 && mission.secondaryStatus[i] == STATUS_OPEN) timedOpen = true;
+    }
+    engine.timerActive = timedOpen ? 1 : 0;
+
+    // A failed primary objective does not end this mission, so its clock keeps running.
+    if (missionNumber() == MISSION_SPIRIT_FINALE && mission.primaryStatus[0] < 0) engine.timerActive = 1;
+
+    // Surviving until the countdown runs out is the objective of the survival mission.
+    if (missionNumber() == MISSION_SURVIVAL && mission.primaryStatus[0] < 0) {
+        mission.primaryStatus[0] = STATUS_ACHIEVED;
+        endTheFight();
+        postInfoLine("*** All Primary Objectives Completed ***", GLYPH_GREEN);
+    }
+}
+
+bool revealConcealedObjectives() {
+    bool revealed = false;
+    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
+        if (mission.primaryStatus[i] != STATUS_CONCEALED) continue;
+        mission.primaryStatus[i] = STATUS_OPEN;
+        char line[OBJECTIVE_TEXT_SIZE + 32];
+        std::snprintf(line, sizeof line, "New Objective - %s", mission.primaryText[i]);
+        postInfoLine(line, GLYPH_CYAN);
+        revealed = true;
+    }
+    if (revealed && missionNumber() == MISSION_RIVAL_APPEARS) {
+        killAllEnemies();
+        retimeScriptEvents();
+        bringInTheRival();
+    }
+    return !revealed;
+}
+
+// evaluateObjectives: shows the messages of this frame's status changes, recounts what is
+// open and reports whether the mission is complete.
+bool evaluateObjectives() {
+    autoCompleteClearAll(mission.primaryKind, mission.primaryStatus);
+    autoCompleteClearAll(mission.secondaryKind, mission.secondaryStatus);
+
+    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
+        settlePrimaryMessage(i);
+        settleSecondaryMessage(i);
+        settleFailureMessages(i);
+    }
+
+    mission.remainingPrimary = 0;
+    mission.remainingSecondary = 0;
+    bool complete = true;
+    bool clearAllOutstanding = false;
+    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
+        if (mission.primaryKind[i] != OBJECTIVE_NONE) {
+            if (mission.primaryStatus[i] == STATUS_OPEN) {
+                mission.remainingPrimary++;
+                complete = false;
+                if (mission.primaryKind[i] == OBJECTIVE_CLEAR_ALL) clearAllOutstanding = true;
+            } else if (mission.primaryStatus[i] < 0) {
+                return false;
+            }
+        }
+        if (mission.secondaryKind[i] != OBJECTIVE_NONE && mission.secondaryStatus[i] == STATUS_OPEN) {
+            mission.remainingSecondary++;
+            complete = false;
+            if (mission.secondaryKind[i] == OBJECTIVE_CLEAR_ALL) clearAllOutstanding = true;
+        }
+    }
+
+    if (complete) complete = revealConcealedObjectives();
+
+    // Reinforcements stop so that the last enemies can be cleared.
+    if (clearAllOutstanding && mission.remainingPrimary + mission.remainingSecondary == 1)
+        engine.reinforcementTimer = -1;
+    return complete;
+}
+
+// runMissionCountdown: one step of the countdown; lowers the time limits at each minute
+// boundary and at every second spent at 0:00.
+void runMissionCountdown() {
+    if (!engine.timerActive || engine.infiniteTime || player.shield <= 0) return;
+    uint32_t now = platformTicks();
+    if (now < engine.nextTimerTick) return;
+
+    if (engine.timerSeconds >= 2 && engine.timerSeconds <= 11 && engine.timerMinutes == 0)
+        playEffect(SFX_CLOCK);
+
+    if (engine.timerSeconds > 0) {
+        engine.timerSeconds--;
+        engine.nextTimerTick = now + 1000;
+    } else if (engine.timerMinutes > 0) {
+        engine.timerMinutes--;
+        engine.timerSeconds = 59;
+        engine.nextTimerTick = now + 1000;
+        timeStep();
+    }
+
+    if (engine.timerMinutes == 0 && engine.timerSeconds == 0) {
+        timeStep();
+        engine.nextTimerTick = now + 1000;
+    }
+}

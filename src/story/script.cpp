@@ -1,0 +1,129 @@
+// script.cpp: the running mission's scripted events: loading them from the mission's script,
+// firing them by the mission clock, and re-timing those that wait for a story moment.
+#include "story/script.h"
+#include <cstring>
+#include "campaign/gamestate.h"
+#include "core/engine.h"
+#include "core/hud.h"
+#include "flight/craft.h"
+#include "story/missions.h"
+
+ScriptEvent scriptEvents[SCRIPT_EVENT_COUNT];
+
+namespace {
+
+constexpr int RIVAL_CLASS = 10;
+constexpr int TAUNT_TIME = 2;
+constexpr int FACE_NAME_SIZE = 32;
+
+const char* const rivalTaunts[] = {
+    "How nice to see you again, Zazorozud!",
+    "It all ends here, rebel!",
+    "I hope you won't disappoint me this time...",
+    "Do you really think you can defeat us?!",
+};
+constexpr int TAUNT_COUNT = sizeof rivalTaunts / sizeof rivalTaunts[0];
+
+void clearEvents() {
+    for (ScriptEvent& event : scriptEvents) {
+        event.time = 0;
+        event.text[0] = '\0';
+        event.face = -1;
+        event.alienSlot = -1;
+        event.flagChange = 0;
+    }
+}
+
+// The rest of the line, newline consumed; returns its full length, which may exceed the field.
+int readRadioText(FILE* in, char* text) {
+    int length = 0;
+    for (int c = std::fgetc(in); c != EOF && c != '\n'; c = std::fgetc(in)) {
+        if (length < SCRIPT_TEXT_SIZE - 1) text[length] = static_cast<char>(c);
+        length++;
+    }
+    text[length < SCRIPT_TEXT_SIZE - 1 ? length : SCRIPT_TEXT_SIZE - 1] = '\0';
+    return length;
+}
+
+void bringIntoPlay(Craft& craft) {
+    craft.active = 1;
+    craft.x = static_cast<float>(static_cast<int>(player.x) + 400 + randomMod(401));
+    craft.y = static_cast<float>(static_cast<int>(player.y) - 400 + randomMod(1201));
+}
+
+} // namespace
+
+void readScriptFile(FILE* in, const char* fileName) {
+    int slot = 0;
+    int record = 0;
+    int time = 0;
+    while (std::fscanf(in, "%d ", &time) == 1 && time != 0) {
+        record++;
+        char faceName[FACE_NAME_SIZE] = "";
+        int alienSlot = -1;
+        int flagChange = 0;
+        if (std::fscanf(in, "%31s %d %d ", faceName, &alienSlot, &flagChange) != 3) {
+            std::printf("SCRIPT: [%s] record %d is incomplete, the rest of the file is ignored\n", fileName, record);
+            return;
+        }
+        char text[SCRIPT_TEXT_SIZE];
+        int length = readRadioText(in, text);
+        if (slot == SCRIPT_EVENT_COUNT) {
+            std::printf("SCRIPT: [%s] record %d skipped: a script holds at most %d events\n", fileName, record,
+                        SCRIPT_EVENT_COUNT);
+            continue;
+        }
+        if (alienSlot < -1 || alienSlot >= ALIEN_SLOT_COUNT) {
+            std::printf("SCRIPT: [%s] record %d skipped: alien slot %d is outside -1 to %d\n", fileName, record,
+                        alienSlot, ALIEN_SLOT_COUNT - 1);
+            continue;
+        }
+        if (length > SCRIPT_TEXT_SIZE - 1)
+            std::printf("SCRIPT: [%s] record %d: radio text cut to %d characters\n", fileName, record,
+                        SCRIPT_TEXT_SIZE - 1);
+        ScriptEvent& event = scriptEvents[slot++];
+        event.time = time;
+        std::memcpy(event.text, text, sizeof text);
+        event.face = static_cast<int8_t>(findFaceIndex(faceName));
+        event.alienSlot = static_cast<int8_t>(alienSlot);
+        event.flagChange = flagChange;
+    }
+}
+
+void loadMissionScript() {
+    clearEvents();
+    const Craft& rival = aliens[SLOT_RIVAL];
+    // A class id lingers in a freed slot, so only a rival that is really here taunts.
+    if (game.missionNumber == MISSION_INTERCEPTION && rival.active && rival.classId == RIVAL_CLASS) {
+        ScriptEvent& taunt = scriptEvents[0];
+        taunt.time = TAUNT_TIME;
+        taunt.face = FACE_VUDEV;
+        std::snprintf(taunt.text, sizeof taunt.text, "%s", rivalTaunts[randomMod(TAUNT_COUNT)]);
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "data/script%d.txt", game.missionNumber);
+    FILE* in = openPackageText(name, false);
+    if (!in) return;
+    readScriptFile(in, name);
+    std::fclose(in);
+}
+
+void fireScriptEvents() {
+    for (ScriptEvent& event : scriptEvents) {
+        if (event.time <= 0 || event.time != engine.missionSeconds) continue;
+        if (std::strcmp(event.text, SCRIPT_NO_RADIO) != 0) postRadioLine(event.face, event.text, true);
+        if (event.alienSlot >= 0) {
+            Craft& craft = aliens[event.alienSlot];
+            if (event.flagChange == SCRIPT_BRING_INTO_PLAY)
+                bringIntoPlay(craft);
+            else
+                craft.flags += static_cast<uint32_t>(event.flagChange);
+        }
+        event.time = 0;
+    }
+}
+
+void retimeScriptEvents() {
+    for (ScriptEvent& event : scriptEvents)
+        if (event.time < 0) event.time = engine.missionSeconds - event.time;
+}
