@@ -15,6 +15,10 @@ enum CollectableKind : int8_t {
     PICKUP_PLASMA_OUTPUT = 9,
     PICKUP_PLASMA_DAMAGE = 10,
     PICKUP_MINE = 11,
+    PICKUP_SLAVES = 13,
+    PICKUP_ESCAPE_POD = 14,
+    PICKUP_ORE = 15,
+    PICKUP_SUPER_CHARGE = 16,
 };
 
 struct Collectable {

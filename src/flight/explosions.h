@@ -3,6 +3,17 @@
 #include "flight/collectables.h"
 #include "flight/craft.h"
 
+// Explosion kinds: the first of four consecutive animation images in the shared image table.
+enum ExplosionKind : int {
+    EXPLOSION_HIT = 4,
+    EXPLOSION_LARGE = 8,
+    EXPLOSION_PLAYER_SMOKE = 12,
+    EXPLOSION_FLAME = 16,
+    EXPLOSION_DISABLED_SMOKE = 20,
+};
+
+constexpr int CARGO_PRISONER = 12;   // the pod that holds the wingman Rezizo
+
 void makeExplosion(float x, float y, int kind);
 void emitEngineFlame(Craft& craft);
 void scatterWreckage(float x, float y, int amount);

@@ -8,3 +8,8 @@ void spawnProjectile(Weapon& weapon, Craft& shooter, int yOffset, float vertical
 void updateProjectiles();
 bool blastPlayer(float x, float y);
 void fireBeam(Craft& craft);
+void findHomingTarget(Craft& projectile);
+
+// Overlap of two images placed at whole-pixel positions; touching edges count. A missing
+// image never overlaps anything.
+bool imagesTouch(int ax, int ay, const SDL_Surface* a, int bx, int by, const SDL_Surface* b);

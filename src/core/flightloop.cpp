@@ -1,0 +1,301 @@
+// flightloop.cpp: the mission section: launching, the flight frame loop with its fixed order of
+// updates, pausing, reinforcements, the end timer and exit animation, and where a mission leads.
+#include "core/flightloop.h"
+#include "campaign/gamestate.h"
+#include "campaign/savegame.h"
+#include "core/audio.h"
+#include "core/draw.h"
+#include "core/engine.h"
+#include "core/hud.h"
+#include "core/input.h"
+#include "core/startup.h"
+#include "flight/aliens.h"
+#include "flight/collectables.h"
+#include "flight/explosions.h"
+#include "flight/fleet.h"
+#include "flight/player.h"
+#include "flight/weapons.h"
+#include "story/briefing.h"
+#include "story/cutscene.h"
+#include "story/missions.h"
+#include "story/pages.h"
+#include "story/script.h"
+
+constexpr int32_t UNLIMITED_SPAWNS = 999999999;
+constexpr uint32_t END_DELAY = 4000;
+constexpr uint32_t DEATH_END_DELAY = 7000;
+constexpr int MISSION_WHITE_OUT = 5;
+constexpr int MISSION_NO_WINGMEN_A = 10;
+constexpr int MISSION_NO_WINGMEN_B = 15;
+constexpr int MISSION_ESCORT_A = 9;
+constexpr int MISSION_ESCORT_B = 17;
+constexpr int MISSION_MINEFIELD = 24;
+constexpr int MISSION_RIVAL_CHASE = 25;
+constexpr int LAST_STORY_MISSION = 25;
+constexpr float DRIFT_EDGE = -100;
+constexpr float DASH_EDGE = 1600;
+
+static uint32_t now() { return platformTicks(); }
+
+static int32_t startingSpawnBudget()
+{
+    int32_t budget = UNLIMITED_SPAWNS;
+    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
+        if (mission.primaryKind[i] == OBJECTIVE_DESTROY && mission.primaryTarget[i] == TARGET_ANY)
+            budget = mission.primaryCount[i];
+        else if (mission.primaryKind[i] == OBJECTIVE_CLEAR_ALL)
+            budget = UNLIMITED_SPAWNS;
+    }
+    for (const Craft& craft : aliens)
+        if (craft.active && (craft.flags & ENEMY))
+            budget--;
+    return budget;
+}
+
+static void prepareMission()
+{
+    resetLists();
+    beginMission(game.missionNumber);
+    showBriefing();
+    clearCargo();
+    setUpPlayer();
+    setUpFleet();
+    clearHudLines();
+    loadMissionScript();
+    engine.scrollVelocityY = 0;
+    engine.scrollVelocityX = 0;
+    engine.loopState = LOOP_FLYING;
+    engine.nextTimerTick = now() + 1000;
+    engine.nextClockTick = now() + 1000;
+    engine.missionEndTime = 0;
+    engine.musicLevel = 100.0f;
+}
+
+static void releaseFireInputs()
+{
+    engine.buttonHeld[13] = 0;
+    engine.keyHeld[KEY_SPACE] = engine.keyHeld[KEY_RCTRL] = engine.keyHeld[KEY_LCTRL] = 0;
+}
+
+static void releaseFlightInputs()
+{
+    static const int buttons[] = {15, 0, 1, 3, 4, 5, 7, 8, 9, 12, 13, 14};
+    static const int keys[] = {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_SPACE, KEY_RCTRL, KEY_LCTRL};
+    for (int button : buttons)
+        engine.buttonHeld[button] = 0;
+    for (int key : keys)
+        engine.keyHeld[key] = 0;
+}
+
+static void fadeMusic()
+{
+    double level = engine.musicLevel - 0.2;
+    engine.musicLevel = float(level < 0 ? 0 : level > 100 ? 100 : level);
+    setMusicVolume(int(engine.musicLevel));
+}
+
+static void fadeMusicToEnd()
+{
+    fadeMusic();
+    if (engine.musicLevel <= 0)
+        engine.loopState = LOOP_FINISHED;
+}
+
+// One step per frame: coast backwards off the left edge, then streak away to the right.
+static void exitAnimationStep()
+{
+    releaseFlightInputs();
+    if (engine.loopState == LOOP_FLYING)
+        engine.loopState = LOOP_EXIT_DRIFT;
+    if (engine.loopState == LOOP_EXIT_DRIFT) {
+        player.facing = 0;
+        if (player.x > DRIFT_EDGE) {
+            player.x += engine.scrollVelocityX;
+            engine.scrollVelocityX -= 1.0f;
+            if (player.y > 300)
+                player.y -= 1;
+            else if (player.y < 300)
+                player.y += 1;
+        }
+        if (player.x <= DRIFT_EDGE) {
+            engine.loopState = LOOP_EXIT_DASH;
+            playEffect(SFX_FLYBY);
+        }
+    }
+    if (engine.loopState == LOOP_EXIT_DASH) {
+        player.facing = 0;
+        player.x += 12.0f;
+        engine.scrollVelocityX = float(engine.scrollVelocityX - 0.2);
+        if (player.x > DASH_EDGE)
+            engine.loopState = LOOP_FINISHED;
+    }
+}
+
+static void formUpBeside(Craft& craft, float offsetX, float offsetY)
+{
+    craft.x = player.x + offsetX;
+    craft.y = player.y + offsetY;
+    craft.facing = 0;
+}
+
+static void placeWingmenForDash()
+{
+    int number = game.missionNumber;
+    if (number == MISSION_NO_WINGMEN_A || number == MISSION_NO_WINGMEN_B)
+        return;
+    if (aliens[SLOT_REZIZO].shield > 0 && number != MISSION_RIVAL_CHASE)
+        formUpBeside(aliens[SLOT_REZIZO], -40, -35);
+    if (aliens[SLOT_VURARA].shield > 0) {
+        if (number == MISSION_RIVAL_CHASE)
+            return;
+        formUpBeside(aliens[SLOT_VURARA], -40, 45);
+    }
+    if (number == MISSION_ESCORT_A || number == MISSION_ESCORT_B)
+        formUpBeside(aliens[SLOT_ESCORTED], -100, 0);
+}
+
+static void endSequenceStep()
+{
+    engine.inputMode = INPUT_POINTER;
+    if (player.shield <= 0) {
+        fadeMusic();
+        if (now() >= engine.missionEndTime)
+            engine.loopState = LOOP_FINISHED;
+    } else if (now() < engine.missionEndTime) {
+        pollInput();
+    } else if (anyPrimaryFailed()) {
+        if (game.missionNumber == MISSION_FINAL)
+            fadeMusicToEnd();
+        else
+            engine.loopState = LOOP_FINISHED;
+    } else if (game.missionNumber == MISSION_FINAL) {
+        fadeMusicToEnd();
+    } else {
+        exitAnimationStep();
+        if (engine.loopState == LOOP_EXIT_DASH)
+            placeWingmenForDash();
+    }
+}
+
+static void updateFlight()
+{
+    drawStars();
+    updateCollectables();
+    updateProjectiles();
+    updateAliens();
+    updatePlayer();
+    updateCargo();
+    updateDebris();
+    updateExplosions();
+    drawHud();
+}
+
+// Mines drift in from the right on the minefield run.
+static void driftInMine()
+{
+    if (engine.reinforcementTimer < 0 || randomMod(10) != 0)
+        return;
+    float x = float(randomMod(699) + 800);
+    int life = 180 + randomMod(60);
+    dropCollectable(x, player.y, PICKUP_MINE, 25, life);
+}
+
+static void runReinforcementClock(int32_t& spawnBudget)
+{
+    if (engine.reinforcementTimer < 0)
+        return;
+    engine.reinforcementTimer--;
+    if (engine.reinforcementTimer < 0)
+        engine.reinforcementTimer = mission.reinforcementPeriod;
+    else if (engine.reinforcementTimer > mission.reinforcementPeriod)
+        engine.reinforcementTimer = 0;
+    if (engine.reinforcementTimer == 0 && spawnBudget > 0)
+        spawnBudget -= spawnReinforcement();
+}
+
+static void whiteOut()
+{
+    playEffect(SFX_DEATH);
+    if (engine.display)
+        SDL_FillRect(engine.display, nullptr, engine.colourWhite);
+    showFrame();
+    for (int i = 0; i < 300; i++) {
+        platformDelay(10);
+        if (randomMod(25) == 0)
+            playEffect(SFX_EXPLODE);
+    }
+    platformDelay(1000);
+}
+
+static int routeAfterMission()
+{
+    discardDirtyRects();
+    int number = game.missionNumber;
+    if (player.shield <= 0 || anyPrimaryFailed()) {
+        showGameOver();
+        return SECTION_TITLE;
+    }
+    if (number <= LAST_STORY_MISSION)
+        showMissionSummary();
+    switch (number) {
+    case 5: playCutscene(1); playCutscene(2); break;
+    case 7: playCutscene(3); break;
+    case 11: playCutscene(4); break;
+    case 13: playCutscene(5); break;
+    case 18: playCutscene(6); break;
+    case MISSION_FINAL: showCredits(); break;
+    default: break;
+    }
+    if (number <= LAST_STORY_MISSION) {
+        advanceCampaign();
+        if (game.autosaveSlot >= 0)
+            saveGame(game.autosaveSlot + 1);
+    }
+    return number == MISSION_FINAL ? SECTION_TITLE : SECTION_BASE;
+}
+
+int runMission()
+{
+    prepareMission();
+    uint32_t frameStart = now();
+    int32_t spawnBudget = startingSpawnBudget();
+    if (engine.backdrop)
+        blitImage(engine.backdrop, 0, 0, engine.display);
+    discardDirtyRects();
+    releaseFireInputs();
+    engine.enemiesCleared = 0;
+    drainInput();
+
+    while (engine.loopState != LOOP_FINISHED) {
+        showFrame();
+        if (evaluateObjectives() && engine.missionEndTime == 0)
+            engine.missionEndTime = now() + END_DELAY;
+        // A failure alone does not end the ambush of mission 5; its own ending does.
+        if (anyPrimaryFailed() && engine.missionEndTime == 0 && game.missionNumber != MISSION_WHITE_OUT)
+            engine.missionEndTime = now() + END_DELAY;
+        if (engine.missionEndTime != 0)
+            endSequenceStep();
+        else
+            pollInput();
+        restoreDirtyRects();
+        updateFlight();
+        engine.blinkCounter--;
+        if (engine.blinkCounter < 0)
+            engine.blinkCounter = 60;
+        while (engine.paused) {
+            engine.loopState = pauseStep();
+            showFrame();
+        }
+        if (game.missionNumber == MISSION_MINEFIELD)
+            driftInMine();
+        runReinforcementClock(spawnBudget);
+        if (player.shield <= 0 && engine.missionEndTime == 0)
+            engine.missionEndTime = now() + DEATH_END_DELAY;
+        if (game.missionNumber == MISSION_WHITE_OUT && (aliens[SLOT_KEY_CRAFT].flags & DEPARTED)) {
+            whiteOut();
+            break;
+        }
+        paceFrame(frameStart);
+    }
+    return routeAfterMission();
+}

@@ -1,0 +1,203 @@
+// explosions.cpp: explosion animations, engine flames, debris bursts, towed cargo pods and mines.
+#include "flight/explosions.h"
+#include "campaign/gamestate.h"
+#include "core/audio.h"
+#include "core/draw.h"
+#include "core/engine.h"
+#include "core/hud.h"
+#include "flight/weapons.h"
+
+constexpr int EXPLOSION_LIFE = 28;
+constexpr int EXPLOSION_FRAME_TIME = 7;
+constexpr int IMAGE_CARGO_POD = 32;
+constexpr int IMAGE_TOW_LINK = 30;
+constexpr int CRAFT_IMAGE_PRISONER_POD = 20;
+constexpr int TOW_REACH = 50;
+constexpr int TOW_LINKS = 10;
+constexpr int CARGO_DROP_LIFE = 600;
+
+static int randomBetween(int low, int high) { return low + randomMod(high - low + 1); }
+
+void makeExplosion(float x, float y, int kind)
+{
+    Craft* explosion = new Craft{};
+    explosion->active = 1;
+    explosion->facing = int8_t(kind);
+    explosion->sprite[0] = kind >= 0 && kind < SHARED_IMAGE_COUNT ? engine.sharedImage[kind] : nullptr;
+    explosion->x = x;
+    explosion->y = y;
+    explosion->timer = EXPLOSION_LIFE;
+    appendCraftNode(engine.explosionListTail, explosion);
+}
+
+void emitEngineFlame(Craft& craft)
+{
+    if (randomMod(2) != 0)
+        return;
+    float y = craft.y + craft.flameY + randomBetween(-3, 3);
+    makeExplosion(craft.x + craft.flameX * craft.facing, y, EXPLOSION_FLAME);
+}
+
+static void drawIfOnScreen(SDL_Surface* image, int x, int y)
+{
+    if (image && overlapsScreen(x, y, image->w, image->h))
+        blitImage(image, x, y, engine.display);
+}
+
+void updateExplosions()
+{
+    Craft* previous = engine.explosionListHead;
+    while (Craft* explosion = previous->next) {
+        bool keep = explosion->active != 0;
+        if (keep) {
+            explosion->timer--;
+            explosion->x += engine.scrollVelocityX;
+            explosion->y += engine.scrollVelocityY;
+            drawIfOnScreen(explosion->sprite[0], int(explosion->x), int(explosion->y));
+            if (explosion->timer < 1) {
+                keep = false;
+            } else if (explosion->timer % EXPLOSION_FRAME_TIME == 0) {
+                explosion->facing++;
+                explosion->sprite[0] = engine.sharedImage[explosion->facing];
+            }
+        }
+        if (keep) {
+            previous = explosion;
+        } else {
+            previous->next = explosion->next;
+            delete explosion;
+        }
+    }
+    engine.explosionListTail = previous;
+}
+
+void scatterWreckage(float x, float y, int amount)
+{
+    playEffect(randomMod(2) == 0 ? SFX_EXPLODE3 : SFX_EXPLODE4);
+    int count = 3;
+    // A wreck of no size still gives the smallest burst rather than a modulo by zero.
+    if (amount > 0) {
+        int m = randomMod(amount);
+        if (m != 2)
+            count = 3 + rand() % (m - 2);
+        count = count < 3 ? 3 : count > 8 ? 8 : count;
+    }
+    for (int i = 0; i < count; i++) {
+        Craft* particle = new Craft{};
+        particle->x = x;
+        particle->y = y;
+        particle->timer = randomBetween(60, 180);
+        particle->dx = randomBetween(-500, 500) / 100.0f;
+        particle->dy = randomBetween(-500, 500) / 100.0f;
+        appendCraftNode(engine.debrisListTail, particle);
+    }
+}
+
+void updateDebris()
+{
+    Craft* previous = engine.debrisListHead;
+    while (Craft* particle = previous->next) {
+        if (particle->timer > 0) {
+            particle->timer--;
+            particle->x += engine.scrollVelocityX + particle->dx;
+            particle->y += engine.scrollVelocityY + particle->dy;
+            int offsetX = randomBetween(-10, 10);
+            int offsetY = randomBetween(-10, 10);
+            makeExplosion(particle->x + offsetX, particle->y + offsetY, EXPLOSION_LARGE);
+        }
+        if (particle->timer > 0) {
+            previous = particle;
+        } else {
+            previous->next = particle->next;
+            delete particle;
+        }
+    }
+    engine.debrisListTail = previous;
+}
+
+void clearCargo()
+{
+    for (Craft& pod : cargo) {
+        pod.active = 0;
+        pod.owner = nullptr;
+    }
+}
+
+void attachCargo(Craft& craft, int kind)
+{
+    for (Craft& pod : cargo) {
+        if (pod.active)
+            continue;
+        pod.sprite[0] = kind == CARGO_PRISONER ? engine.craftImage[CRAFT_IMAGE_PRISONER_POD]
+                                               : engine.sharedImage[IMAGE_CARGO_POD];
+        pod.dropKind = int8_t(kind);
+        pod.active = 1;
+        pod.x = craft.x;
+        pod.y = craft.y;
+        pod.dx = pod.dy = 0;
+        pod.owner = &craft;
+        return;
+    }
+}
+
+void releaseCargo(int slot)
+{
+    Craft& pod = cargo[slot];
+    if (pod.dropKind == CARGO_PRISONER) {
+        Craft& rezizo = aliens[SLOT_REZIZO];
+        rezizo.x = pod.x;
+        rezizo.y = pod.y;
+        rezizo.active = 1;
+        showRadioMessage(FACE_REZIZO, "Thanks!! Watch out, DEROZU! Rezizo's loose and she's ANGRY!!!", true);
+    } else {
+        dropCollectable(pod.x, pod.y, pod.dropKind, 1, CARGO_DROP_LIFE);
+    }
+    pod.active = 0;
+    pod.owner = nullptr;
+}
+
+static float clampFloat(float value, float low, float high)
+{
+    return value < low ? low : value > high ? high : value;
+}
+
+void updateCargo()
+{
+    for (int slot = 0; slot < CARGO_COUNT; slot++) {
+        Craft& pod = cargo[slot];
+        if (!pod.active)
+            continue;
+        Craft* tower = pod.owner;
+        if (!tower || !tower->active) {
+            releaseCargo(slot);
+            continue;
+        }
+        if (pod.sprite[0])
+            blitImage(pod.sprite[0], int(pod.x), int(pod.y), engine.display);
+        pod.x = clampFloat(pod.x + engine.scrollVelocityX, tower->x - TOW_REACH, tower->x + TOW_REACH);
+        pod.y = clampFloat(pod.y + engine.scrollVelocityY, tower->y - TOW_REACH, tower->y + TOW_REACH);
+        SDL_Surface* link = engine.sharedImage[IMAGE_TOW_LINK];
+        if (!link)
+            continue;
+        for (int i = 0; i < TOW_LINKS; i++) {
+            float x = pod.x - i * (pod.x - tower->x) / TOW_LINKS;
+            float y = pod.y - i * (pod.y - tower->y) / TOW_LINKS;
+            blitImage(link, int(x), int(y), engine.display);
+        }
+    }
+}
+
+void detonateMine(Collectable& mine)
+{
+    if (mine.x >= 0 && mine.x <= SCREEN_WIDTH && mine.y >= 0 && mine.y <= SCREEN_HEIGHT)
+        playEffect(SFX_EXPLODE);
+    for (int i = 0; i < 10; i++) {
+        int spreadX = randomMod(25);
+        spreadX -= randomMod(25);
+        int spreadY = randomMod(25);
+        spreadY -= randomMod(25);
+        makeExplosion(mine.x + spreadX, mine.y + spreadY, EXPLOSION_LARGE);
+    }
+    if (blastPlayer(mine.x, mine.y))
+        showInfoLine("Warning: Mine damage to shield!!", GLYPH_RED);
+}
