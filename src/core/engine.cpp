@@ -2,6 +2,7 @@
 // image tables, and clearing the heap lists of flying objects and dirty rectangles.
 #include "core/engine.h"
 #include <cstring>
+#include <initializer_list>
 #include <ctime>
 #include "core/audio.h"
 #include "flight/collectables.h"

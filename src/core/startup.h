@@ -10,3 +10,4 @@ enum Section : int {
 [[noreturn]] int gameMain(int argc, char** argv);
 void openPlatform();
 void shutDown();
+void startEngineForTests(); // start-up without command line, intro or title, then newGame()

@@ -1,0 +1,142 @@
+// input.cpp: one platform event per frame into the held key and button flags, the menu pointer,
+// the typed-key buffer with its two secret words, the pause step, and the two keys that belong
+// to the window rather than to a screen (F11 full screen, F12 screenshot).
+#include "core/input.h"
+#include <cstdlib>
+#include <cstring>
+#include "campaign/gamestate.h"
+#include "core/engine.h"
+#include "flight/craft.h"
+
+namespace {
+
+constexpr int TYPED_LENGTH = 25;
+constexpr int POINTER_STEP = 5;
+const char CHEAT_WORD[] = "quillfrogmazelyn";
+const char CREDITS_WORD[] = "credits";
+
+void clearTypedText() {
+    std::memset(typedText, ' ', TYPED_LENGTH);
+    typedText[TYPED_LENGTH] = '\0';
+}
+
+void windowKey(int code) {
+    if (code == KEY_F11) {
+        game.fullScreen = game.fullScreen ? 0 : 1;
+        platformSetFullScreen(game.fullScreen != 0);
+    } else if (code == KEY_F12) {
+        platformSaveScreenshot(engine.display);
+    }
+}
+
+// Keyboard players have no stick: in pointer mode the arrow keys stand in for it.
+void movePointer() {
+    const uint8_t* key = engine.keyHeld;
+    const uint8_t* button = engine.buttonHeld;
+    if (button[PAD_UP] || key[KEY_UP])
+        engine.pointerY -= POINTER_STEP;
+    else if (button[PAD_DOWN] || key[KEY_DOWN])
+        engine.pointerY += POINTER_STEP;
+    if (button[PAD_RIGHT] || key[KEY_RIGHT])
+        engine.pointerX += POINTER_STEP;
+    else if (button[PAD_LEFT] || key[KEY_LEFT])
+        engine.pointerX -= POINTER_STEP;
+}
+
+// Returns false when the poll ends without moving the pointer.
+bool handleEvent(const InputEvent& event) {
+    const bool plain = engine.inputMode == INPUT_PLAIN;
+    switch (event.type) {
+    case EVENT_KEY_DOWN:
+        if (event.key <= 0 || event.key >= KEY_CODE_COUNT) return true;
+        if (engine.inputMode == INPUT_TYPED) addTypedKey(event.keyName);
+        engine.keyHeld[event.key] = 1;
+        if (!plain) engine.paused = 0;
+        windowKey(event.key);
+        return !plain;
+    case EVENT_KEY_UP:
+        // "p" stays held until the pause logic takes it, so one press pauses exactly once.
+        if (event.key > 0 && event.key < KEY_CODE_COUNT && event.key != KEY_P) engine.keyHeld[event.key] = 0;
+        return true;
+    case EVENT_MOUSE_DOWN:
+        if (engine.inputMode != INPUT_POINTER) return false;
+        if (event.button == MOUSE_BUTTON_LEFT) engine.keyHeld[KEY_LCTRL] = 1;
+        if (event.button == MOUSE_BUTTON_RIGHT) engine.keyHeld[KEY_SPACE] = 1;
+        engine.pointerX = event.x;
+        engine.pointerY = event.y;
+        return true;
+    case EVENT_MOUSE_MOTION:
+        if (engine.inputMode == INPUT_POINTER) {
+            engine.pointerX = event.x;
+            engine.pointerY = event.y;
+        }
+        return true;
+    case EVENT_BUTTON_DOWN:
+        if (event.button < 0 || event.button >= BUTTON_COUNT) return true;
+        engine.buttonHeld[event.button] = 1;
+        if (!plain) engine.paused = 0;
+        return !plain;
+    case EVENT_BUTTON_UP:
+        // Start, like "p", stays held until consumed.
+        if (event.button >= 0 && event.button < BUTTON_COUNT && event.button != PAD_START)
+            engine.buttonHeld[event.button] = 0;
+        return true;
+    case EVENT_QUIT:
+        std::exit(0);
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+void pollInput() {
+    InputEvent event;
+    if (platformPollEvent(event)) {
+        engine.lastEvent = event;
+        if (!handleEvent(event)) return;
+    }
+    if (engine.inputMode == INPUT_POINTER) movePointer();
+}
+
+void drainInput() {
+    std::memset(engine.keyHeld, 0, sizeof engine.keyHeld);
+    std::memset(engine.buttonHeld, 0, sizeof engine.buttonHeld);
+    platformDropPendingEvents();
+}
+
+int8_t pauseStep() {
+    pollInput();
+    if (engine.keyHeld[KEY_ESCAPE] || engine.buttonHeld[PAD_BACK]) {
+        // Abandoning the mission counts as losing it.
+        engine.loopState = LOOP_FINISHED;
+        player.shield = 0;
+        engine.paused = 0;
+        return LOOP_FINISHED;
+    }
+    if (engine.keyHeld[KEY_P] || engine.buttonHeld[PAD_START]) {
+        engine.buttonHeld[PAD_START] = 0;
+        engine.paused = 0;
+        engine.keyHeld[KEY_P] = 0;
+    }
+    return 0;
+}
+
+void addTypedKey(const char* keyName) {
+    if (!keyName || std::strlen(keyName) != 1) return;
+    char* space = std::strchr(typedText, ' ');
+    if (space && space < typedText + TYPED_LENGTH) {
+        *space = keyName[0];
+    } else {
+        std::memmove(typedText, typedText + 1, TYPED_LENGTH - 1);
+        typedText[TYPED_LENGTH - 1] = keyName[0];
+    }
+    if (std::strstr(typedText, CHEAT_WORD)) {
+        engine.cheatMenuUnlocked = 1;
+        clearTypedText();
+    }
+    if (std::strstr(typedText, CREDITS_WORD)) {
+        engine.creditsRequested = 1;
+        clearTypedText();
+    }
+}

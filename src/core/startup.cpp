@@ -1,0 +1,211 @@
+// startup.cpp: the entry of the game: defaults, command line, the platform, "conf", the loads
+// every section needs, the loop of sections, the frame pacing, and the exit handler.
+#include "core/startup.h"
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "campaign/basescreen.h"
+#include "campaign/gamestate.h"
+#include "core/audio.h"
+#include "core/draw.h"
+#include "core/engine.h"
+#include "core/flightloop.h"
+#include "core/package.h"
+#include "flight/chatter.h"
+#include "flight/fleet.h"
+#include "story/cutscene.h"
+#include "story/pages.h"
+#include "story/title.h"
+
+namespace {
+
+const char VERSION[] = "1.1";
+const char CONFIG_FILE[] = "conf";
+
+// The file is only written back once it has been read, so a start that fails before that
+// leaves the player's settings alone.
+bool configRead;
+
+void showHelp() {
+    std::printf("\nProject: Quorvantide %s\n\n", VERSION);
+    std::puts("Additional Commands");
+    std::puts("\t-noaudio     Disables sound and music");
+    std::puts("\t-mono        Mono sound output (best for headphones)\n");
+    std::puts("");
+}
+
+// Returns true when "-cheat" was given.
+bool readCommandLine(int argc, char** argv) {
+    if (argc < 2) return false;
+    if (std::strcmp(argv[1], "--help") == 0) {
+        showHelp();
+        std::exit(0);
+    }
+    bool cheat = false;
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "-cheat") == 0) {
+            cheat = true;
+        } else if (std::strcmp(argv[i], "-noaudio") == 0) {
+            std::puts("No Audio");
+            engine.audioChannels = 0;
+        } else if (std::strcmp(argv[i], "-mono") == 0) {
+            std::puts("Mono sound output");
+            engine.audioChannels = 1;
+        }
+    }
+    return cheat;
+}
+
+std::string configPath() { return std::string(engine.homeDirectory) + CONFIG_FILE; }
+
+void readConfig() {
+    int values[3] = {0, 1, 1};
+    if (FILE* file = std::fopen(configPath().c_str(), "rb")) {
+        std::fscanf(file, "%d %d %d", &values[0], &values[1], &values[2]);
+        std::fclose(file);
+    }
+    // Signed byte fields: values outside -128..127 wrap, as the record stores them.
+    game.fullScreen = static_cast<int8_t>(values[0]);
+    game.soundOn = static_cast<int8_t>(values[1]);
+    game.musicOn = static_cast<int8_t>(values[2]);
+    configRead = true;
+}
+
+void writeConfig() {
+    if (!configRead) return;
+    FILE* file = std::fopen(configPath().c_str(), "wb");
+    if (!file) {
+        std::puts("Error saving config");
+        return;
+    }
+    std::fprintf(file, "%d %d %d\n", game.fullScreen, game.soundOn, game.musicOn);
+    std::fclose(file);
+}
+
+void setWindowIcon() {
+    SDL_Surface* icon = decodePackedImage("gfx/alienDevice.png");
+    platformSetIcon(icon);
+    if (icon) SDL_FreeSurface(icon);
+}
+
+void showCheatRefusal() {
+    SDL_FillRect(engine.display, nullptr, engine.colourBlack);
+    drawOutlinedText("That doesn't work anymore", 287, 285, GLYPH_WHITE, false, engine.display);
+    drawOutlinedText("Try harder...", 341, 315, GLYPH_WHITE, false, engine.display);
+    showFrame();
+    platformDelay(2000);
+    SDL_FillRect(engine.display, nullptr, engine.colourBlack);
+    showFrame();
+    platformDelay(500);
+}
+
+// Start-up from registering the exit handler to the chatter tables; the caller has set the
+// defaults and read the command line.
+void startEngine(bool cheat) {
+    std::atexit(shutDown);
+    openPlatform();
+    buildGlyphSheets();
+    if (cheat) showCheatRefusal();
+    freeGraphics();
+    readSoundEffects();
+    readWeaponTable();
+    prepareStarsAndVolumes();
+    loadClassTemplates();
+    mapColourTable();
+    fillChatterTables();
+}
+
+[[noreturn]] void runSections() {
+    int section = runTitleScreen();
+    for (;;) {
+        if (section == SECTION_BASE) {
+            section = runBaseScreen();
+        } else if (section == SECTION_MISSION) {
+            if (game.currentPlanet == -1) playCutscene(0);
+            section = runMission();
+        } else {
+            section = runTitleScreen();
+        }
+    }
+}
+
+void deleteSentinels() {
+    delete engine.projectileListHead;
+    delete engine.explosionListHead;
+    delete engine.collectableListHead;
+    delete engine.debrisListHead;
+    engine.projectileListHead = engine.projectileListTail = nullptr;
+    engine.explosionListHead = engine.explosionListTail = nullptr;
+    engine.collectableListHead = engine.collectableListTail = nullptr;
+    engine.debrisListHead = engine.debrisListTail = nullptr;
+    // The dirty-rectangle sentinel is static storage in engine.cpp; it only loses its list.
+    engine.dirtyListHead = engine.dirtyListTail = nullptr;
+}
+
+} // namespace
+
+int gameMain(int argc, char** argv) {
+    setEngineDefaults();
+    bool cheat = readCommandLine(argc, argv);
+    startEngine(cheat);
+    playIntro();
+    newGame();
+    runSections();
+}
+
+void startEngineForTests() {
+    setEngineDefaults();
+    startEngine(false);
+    newGame();
+}
+
+void openPlatform() {
+    engine.homeDirectory[0] = '\0';
+    if (!platformInit()) {
+        std::printf("Couldn't initialize SDL: %s\n", platformError());
+        std::exit(1);
+    }
+    readConfig();
+    // SDL2 sets the caption with the window and needs the window before an icon.
+    if (!platformOpenWindow(game.fullScreen != 0)) {
+        std::printf("Couldn't set 800x600x16 video mode: %s\n", platformError());
+        std::exit(1);
+    }
+    engine.display = platformDisplay();
+    setWindowIcon();
+    if (engine.audioChannels != 0 && !platformOpenAudio(engine.audioChannels)) {
+        std::printf("Warning: Couldn't set 22050 Hz 16-bit audio - Reason: %s\n", platformError());
+        std::puts("Sound and Music will be disabled");
+        engine.audioChannels = 0;
+    }
+}
+
+void shutDown() {
+    std::puts("Cleaning Up...");
+    std::puts("Freeing Graphics");
+    freeGraphics();
+    std::puts("Freeing Background");
+    if (engine.backdrop) SDL_FreeSurface(engine.backdrop);
+    engine.backdrop = nullptr;
+    std::puts("Freeing Sounds");
+    releaseAudioData();
+    std::puts("Resetting Lists");
+    resetLists();
+    deleteSentinels();
+    std::puts("Freeing Font");
+    for (SDL_Surface*& sheet : engine.glyphSheet) {
+        if (sheet) SDL_FreeSurface(sheet);
+        sheet = nullptr;
+    }
+    std::puts("Removing Mod");
+    platformRemoveMusicFolder();
+    if (engine.audioChannels != 0) {
+        std::puts("Closing Audio");
+        platformCloseAudio();
+    }
+    writeConfig();
+    engine.display = nullptr; // owned by the platform, freed with it
+    platformQuit();
+    std::puts("Done Cleaning Up...\nThank You for playing Quorvantide");
+}
