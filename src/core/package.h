@@ -11,10 +11,13 @@ enum ExtractMode : int {
 };
 
 constexpr int PACKAGE_NAME_FIELD = 56;
+// A weapon sprite index that names no shared image (the file gave one outside the table).
+constexpr uint8_t NO_SPRITE = 255;
 extern const char* packagePath;    // "quorvantide.pak"; tests may point it elsewhere
 
 int32_t findInPackage(const char* name, bool mustExist);
 void extractFromPackage(const char* name, int mode);
+void releaseExtractedData();       // frees the bytes behind extractedStream once it is decoded
 SDL_Surface* decodePackedImage(const char* name);
 void replaceBackdrop(const char* name);
 void readWeaponTable();

@@ -1,0 +1,164 @@
+// audio.cpp: the sixteen sound effects on their fixed mixer channels, and the one music track
+// at a time that is written out of the package and played from a file.
+#include "core/audio.h"
+
+#include <SDL_mixer.h>
+#include <cstdio>
+
+#include "campaign/gamestate.h"
+#include "core/engine.h"
+#include "core/package.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int FIRST_FREE = -1;
+constexpr int PLAY_ONCE = 0;
+constexpr int LOOP_FOREVER = -1;
+// The fixed channels go up to 4; a play on a channel that was never allocated is silent.
+constexpr int MIXER_CHANNELS = 8;
+constexpr int SOUND_SLOTS = SFX_COUNT + 1;  // the last slot stays empty
+
+struct EffectEntry {
+    const char* file;
+    int channel;
+};
+// In effect-number order.
+constexpr EffectEntry EFFECTS[] = {
+    {.file = "sound/explode.wav", .channel = 3}, // SFX_EXPLODE
+    {.file = "sound/explode2.wav", .channel = 4}, // SFX_EXPLODE2
+    {.file = "sound/maledeath.wav", .channel = FIRST_FREE}, // SFX_DEATH
+    {.file = "sound/missile.wav", .channel = 1}, // SFX_MISSILE
+    {.file = "sound/plasma.wav", .channel = 0}, // SFX_PLASMA
+    {.file = "sound/clock.wav", .channel = FIRST_FREE}, // SFX_CLOCK
+    {.file = "sound/flyby.wav", .channel = FIRST_FREE}, // SFX_FLYBY
+    {.file = "sound/beamLaser.wav", .channel = 1}, // SFX_BEAM
+    {.file = "sound/item.wav", .channel = FIRST_FREE}, // SFX_ITEM
+    {.file = "sound/shield.wav", .channel = FIRST_FREE}, // SFX_SHIELD
+    {.file = "sound/cloak.wav", .channel = FIRST_FREE}, // SFX_CLOAK
+    {.file = "sound/explode3.wav", .channel = 3}, // SFX_EXPLODE3
+    {.file = "sound/explode4.wav", .channel = 3}, // SFX_EXPLODE4
+    {.file = "sound/laser.wav", .channel = 0}, // SFX_LASER
+    {.file = "sound/plasma2.wav", .channel = FIRST_FREE}, // SFX_PLASMA2
+    {.file = "sound/plasma3.wav", .channel = FIRST_FREE}, // SFX_PLASMA3
+};
+
+static_assert(sizeof EFFECTS / sizeof EFFECTS[0] == SFX_COUNT, "one row per sound effect");
+
+// Mission tracks in pool order; system 0 draws from the first 3, system 1 from 5, later ones all 7.
+constexpr const char* MISSION_TRACKS[] = {
+    "music/Frantic.mod",        "music/Artificial.mod",  "music/Lunatic.mod",       "music/ToxicFriend.mod",
+    "music/DigitalInferno.mod", "music/TempoTrance.mod", "music/IntoTheMachine.mod",
+};
+constexpr int POOL_SIZE_BY_SYSTEM[SYSTEM_COUNT] = {3, 5, 7, 7};
+constexpr const char* CHAPTER_END_TRACK = "music/HardTranceDub.mod";
+constexpr const char* FINAL_MISSION_TRACK = "music/LoopsAndTings.mod";
+constexpr int CHAPTER_END_MISSIONS[] = {5, 11, 18, 25};
+constexpr int FINAL_MISSION = 26;
+
+Mix_Chunk* sounds[SOUND_SLOTS];
+
+bool audioInUse() { return engine.audioChannels != 0; }
+
+Mix_Music* music() { return static_cast<Mix_Music*>(engine.currentMusic); }
+
+void freeMusic() {
+    if (engine.currentMusic) Mix_FreeMusic(music());
+    engine.currentMusic = nullptr;
+}
+
+bool isChapterEnd(int missionNumber) {
+    for (int number : CHAPTER_END_MISSIONS)
+        if (number == missionNumber) return true;
+    return false;
+}
+
+} // namespace
+
+int effectChannel(int effect) { return effect >= 0 && effect < SFX_COUNT ? EFFECTS[effect].channel : FIRST_FREE; }
+
+Mix_Chunk* decodeSoundEffect(const char* name) {
+    extractFromPackage(name, EXTRACT_SOUND);
+    Mix_Chunk* sample = Mix_LoadWAV_RW(engine.extractedStream, 1);
+    engine.extractedStream = nullptr;
+    releaseExtractedData();
+    if (!sample) std::printf("Couldn't load %s: %s\n", name, Mix_GetError());
+    return sample;
+}
+
+void readSoundEffects() {
+    // Without a device the mixer is never touched: samples could not be decoded anyway.
+    if (!audioInUse()) return;
+    Mix_AllocateChannels(MIXER_CHANNELS);
+    for (int effect = 0; effect < SFX_COUNT; effect++) {
+        if (sounds[effect]) Mix_FreeChunk(sounds[effect]);
+        sounds[effect] = decodeSoundEffect(EFFECTS[effect].file);
+    }
+}
+
+void playEffect(int effect) {
+    if (!game.soundOn || !audioInUse()) return;
+    if (effect < 0 || effect >= SFX_COUNT || !sounds[effect]) return;
+    Mix_PlayChannel(EFFECTS[effect].channel, sounds[effect], PLAY_ONCE);
+}
+
+void prepareMusicTrack(const char* name) {
+    if (!audioInUse()) return;
+    if (Mix_PlayingMusic()) Mix_HaltMusic();
+    freeMusic();
+    extractFromPackage(name, EXTRACT_MUSIC);
+    // The player tells modules apart by their content, so every track goes into the same file.
+    engine.currentMusic = Mix_LoadMUS(platformMusicPath("music.mod"));
+}
+
+const char* chooseMissionTrack(int system, int missionNumber) {
+    if (isChapterEnd(missionNumber)) return CHAPTER_END_TRACK;
+    if (missionNumber == FINAL_MISSION) return FINAL_MISSION_TRACK;
+    const int pool = POOL_SIZE_BY_SYSTEM[system >= 0 && system < SYSTEM_COUNT ? system : 0];
+    return MISSION_TRACKS[randomMod(pool)];
+}
+
+void playMissionMusic() {
+    if (!game.musicOn || !audioInUse()) return;
+    prepareMusicTrack(chooseMissionTrack(game.system, game.missionNumber));
+    playMusic(LOOP_FOREVER);
+}
+
+void playMusic(int loops) {
+    if (audioInUse() && engine.currentMusic) Mix_PlayMusic(music(), loops);
+}
+
+void haltMusic() {
+    if (audioInUse()) Mix_HaltMusic();
+}
+
+void pauseMusic() {
+    if (audioInUse()) Mix_PauseMusic();
+}
+
+void resumeMusic() {
+    if (audioInUse()) Mix_ResumeMusic();
+}
+
+bool musicPaused() { return audioInUse() && Mix_PausedMusic(); }
+
+bool musicPlaying() { return audioInUse() && Mix_PlayingMusic() && !Mix_PausedMusic(); }
+
+void setMusicVolume(int volume) {
+    if (audioInUse()) Mix_VolumeMusic(volume);
+}
+
+void setEffectVolume(int volume) {
+    if (audioInUse()) Mix_Volume(-1, volume);
+}
+
+void releaseAudioData() {
+    for (Mix_Chunk*& sample : sounds) {
+        if (sample) Mix_FreeChunk(sample);
+        sample = nullptr;
+    }
+    if (engine.currentMusic) {
+        if (audioInUse()) Mix_HaltMusic();
+        freeMusic();
+    }
+}

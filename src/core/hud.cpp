@@ -1,0 +1,330 @@
+// hud.cpp: the head-up display of a flight (strips, bars, gauges, the target arrow), the three
+// scrolling info lines, the radio box, and the two mission clocks that run with it.
+#include "core/hud.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "campaign/gamestate.h"
+#include "core/draw.h"
+#include "core/engine.h"
+#include "core/fatal.h"
+#include "flight/craft.h"
+#include "platform/platform.h"
+#include "story/missions.h"
+#include "story/script.h"
+
+namespace {
+
+constexpr int INFO_LINE_COUNT = 3;
+constexpr int RADIO_SLOT = 3;
+constexpr uint8_t MESSAGE_LIFE = 240;
+constexpr int INFO_LINE_BOTTOM_Y = 525;
+constexpr int INFO_LINE_SPACING = 20;
+
+enum HudLabel : int {
+    LABEL_SHIELD = 4,
+    LABEL_PLASMA = 5,
+    LABEL_SECONDARY = 6,
+    LABEL_TARGET = 7,
+    LABEL_CASH = 8,
+    LABEL_OBJECTIVES = 9,
+    LABEL_TIME = 10,
+    LABEL_POWER = 11,
+    LABEL_OUTPUT = 12,
+    LABEL_COOLER = 13,
+};
+
+constexpr int RADIO_BOX_WIDTH = 550;
+constexpr int RADIO_BOX_HEIGHT = 60;
+constexpr int RADIO_BOX_Y = 50;
+constexpr uint8_t HALF_ALPHA = 128;
+
+constexpr int POWERUP_WEAPON = 1;
+constexpr int SECONDARY_LASER = 9;
+constexpr int SECONDARY_CHARGER = 10;
+constexpr int MISSION_NO_TARGET_DISPLAY = 10;
+constexpr int FIRST_TARGETABLE_SLOT = 10;  // the wave slots below it never get a target bar
+
+constexpr int BAR_HEIGHT = 12;
+constexpr int GAUGE_BOX_WIDTH = 25;
+constexpr int GAUGE_SPACING = 30;
+constexpr int GAUGE_Y = 571;
+
+enum ArrowImage : int {
+    ARROW_UP = 36,
+    ARROW_UP_RIGHT = 37,
+    ARROW_RIGHT = 38,
+    ARROW_DOWN_RIGHT = 39,
+    ARROW_DOWN = 40,
+    ARROW_DOWN_LEFT = 41,
+    ARROW_LEFT = 42,
+    ARROW_UP_LEFT = 43,
+    ARROW_TARGET_MARK = 44,
+};
+constexpr int ARROW_NEAR_Y = 300;
+constexpr int ARROW_NEAR_X = 400;
+
+constexpr const char* FACE_NAMES[] = {
+    "FACE_REZIV", "FACE_RUZ", "FACE_VOVUZ", "FACE_VUDEV", "FACE_REZIZO", "FACE_VURARA", "FACE_CREW",
+};
+static_assert(sizeof FACE_NAMES / sizeof FACE_NAMES[0] == FACE_CREW - FACE_REZIV + 1, "one name per face image");
+
+void fillBox(int x, int y, int w, int h, uint32_t colour) {
+    SDL_Rect area = {.x = x, .y = y, .w = w, .h = h};
+    SDL_FillRect(engine.display, &area, colour);
+}
+
+void blitLabel(int slot) {
+    const InfoLine& label = engine.textLines[slot];
+    blitImage(label.image, int(label.x), int(label.y), engine.display);
+}
+
+void drawNumber(const char* format, int value, int x, int y, int glyphColour) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    drawOutlinedText(text, x, y, glyphColour, false, engine.display);
+}
+
+// The image of one info line, centred on the screen.
+void renderInfoLineImage(InfoLine& line) {
+    if (line.image) SDL_FreeSurface(line.image);
+    line.image = makeOutlinedTextImage(line.text, line.glyphColour);
+    line.x = float((SCREEN_WIDTH - line.image->w) / 2);
+}
+
+void drawCountdown() {
+    if (engine.timerMinutes < 0) return;
+    blitLabel(LABEL_TIME);
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2d:%.2d", engine.timerMinutes, engine.timerSeconds);
+    int colour = GLYPH_WHITE;
+    if (engine.timerMinutes == 0) colour = engine.timerSeconds >= 30 ? GLYPH_YELLOW : GLYPH_RED;
+    drawOutlinedText(text, 410, 21, colour, false, engine.display);
+}
+
+void drawTopStrip() {
+    drawCountdown();
+    if (game.missionNumber != MISSION_INTERCEPTION) {
+        blitLabel(LABEL_OBJECTIVES);
+        drawNumber("%d", mission.remainingPrimary + mission.remainingSecondary, 745, 21, GLYPH_WHITE);
+    }
+    blitLabel(LABEL_CASH);
+    drawNumber("%.6d", game.cash, 90, 21, GLYPH_WHITE);
+}
+
+void drawPlasma() {
+    blitLabel(LABEL_PLASMA);
+    const int cells = player.ammo[0];
+    int colour = GLYPH_WHITE;
+    if (cells >= 1 && cells <= 10) colour = GLYPH_RED;
+    else if (cells >= 11 && cells <= 25) colour = GLYPH_YELLOW;
+    drawNumber("%.3d", cells, 320, 551, colour);
+}
+
+void drawSecondary() {
+    blitLabel(LABEL_SECONDARY);
+    const int secondary = player.weapon[1];
+    const int ammo = player.ammo[1];
+    if (secondary != SECONDARY_LASER && secondary != SECONDARY_CHARGER) {
+        drawNumber("%.3d", ammo, 465, 551, ammo == 1 ? GLYPH_RED : GLYPH_WHITE);
+        return;
+    }
+    // Heat of the laser or charge of the charger.
+    const uint32_t colour = ammo <= 100 ? engine.colourWhite : engine.colourRed;
+    for (int i = 0; i < ammo / 5; i++) fillBox(450 + 2 * i, 550, 1, BAR_HEIGHT, colour);
+}
+
+void runMissionClocks() {
+    if (!evaluateObjectives() && platformTicks() >= engine.nextClockTick) {
+        engine.missionSeconds++;
+        engine.nextClockTick = platformTicks() + 1000;
+        if (engine.missionEndTime == 0) fireScriptEvents();
+    }
+    if (engine.timerActive && !engine.infiniteTime && player.shield > 0) runMissionCountdown();
+}
+
+void drawInfoLines() {
+    for (int i = 0; i < INFO_LINE_COUNT; i++) {
+        InfoLine& line = engine.textLines[i];
+        if (line.life == 0) continue;
+        line.y = float(INFO_LINE_BOTTOM_Y - INFO_LINE_SPACING * i);
+        blitImage(line.image, int(line.x), int(line.y), engine.display);
+        if (--line.life > 0) continue;
+        for (int j = i; j < INFO_LINE_COUNT - 1; j++) copyInfoLine(j + 1, j);
+        engine.textLines[INFO_LINE_COUNT - 1].life = 0;
+    }
+}
+
+void drawRadioBox() {
+    InfoLine& radio = engine.textLines[RADIO_SLOT];
+    if (radio.life == 0 || !engine.radioBox) return;
+    blitImage(engine.radioBox, (SCREEN_WIDTH - engine.radioBox->w) / 2, RADIO_BOX_Y, engine.display);
+    radio.life--;
+}
+
+void drawTargetBar() {
+    if (game.missionNumber == MISSION_NO_TARGET_DISPLAY) return;
+    if (engine.targetSlot < FIRST_TARGETABLE_SLOT || engine.targetSlot >= ALIEN_SLOT_COUNT) return;
+    const Craft& target = aliens[engine.targetSlot];
+    if (target.shield <= 0) return;
+    blitLabel(LABEL_TARGET);
+    const float columns = float(target.shield) * engine.targetBarScale;
+    for (int i = 0; i < columns; i++) {
+        uint32_t colour = engine.colourGreen;
+        if (i < 25) colour = engine.colourRed;
+        else if (i <= 50) colour = engine.colourYellow;
+        fillBox(620 + 2 * i, 550, 1, BAR_HEIGHT, colour);
+    }
+}
+
+void drawGaugeBox(int x, int k, bool lit, uint32_t litColour, uint32_t dimColour) {
+    fillBox(x + GAUGE_SPACING * k, GAUGE_Y, GAUGE_BOX_WIDTH, BAR_HEIGHT, lit ? litColour : dimColour);
+}
+
+void drawPowerUpGauges() {
+    const Weapon& raised = weapons[POWERUP_WEAPON];
+    blitLabel(LABEL_POWER);
+    for (int k = 0; k < game.powerupDamageLimit; k++)
+        drawGaugeBox(80, k, k == 0 || raised.damage >= k + 1, engine.colourGreen, engine.colourDimGreen);
+    blitLabel(LABEL_OUTPUT);
+    for (int k = 0; k < game.powerupOutputLimit; k++)
+        drawGaugeBox(315, k, k == 0 || raised.ammo[0] >= k + 1, engine.colourYellow, engine.colourDimYellow);
+    blitLabel(LABEL_COOLER);
+    const int fastest = game.powerupReloadLimit - 1;
+    if (fastest > 14) return;
+    for (int t = 15, k = 0; t > fastest; t -= 2, k++)
+        drawGaugeBox(550, k, raised.reload[0] <= t, engine.colourBlue, engine.colourNavy);
+}
+
+void drawShield() {
+    blitLabel(LABEL_SHIELD);
+    if (player.shield <= 0) return;
+    const bool firingSecondary = engine.keyHeld[KEY_SPACE] || engine.buttonHeld[PAD_SECONDARY];
+    if (!firingSecondary && player.weapon[1] == SECONDARY_LASER && engine.blinkCounter % 8 == 1 &&
+        player.ammo[1] > 1)
+        player.ammo[1]--;
+    // A low shield blinks: shown 31 frames of every 61.
+    if (engine.blinkCounter <= 29 && player.shield <= engine.shieldLowMark) return;
+    const int step = player.maxShield <= 74 ? 2 : 1;
+    for (int i = 0; i < player.shield; i++) {
+        uint32_t colour = engine.colourGreen;
+        if (i < engine.shieldLowMark) colour = engine.colourRed;
+        else if (i < engine.shieldMidMark) colour = engine.colourYellow;
+        fillBox(95 + step * i, 550, 1, BAR_HEIGHT, colour);
+    }
+}
+
+} // namespace
+
+int chooseArrowImage(int dx, int dy) {
+    int image = -1;
+    if (dy < -ARROW_NEAR_Y) image = ARROW_UP;
+    if (dy > ARROW_NEAR_Y) image = ARROW_DOWN;
+    if (dx < -ARROW_NEAR_X) image = ARROW_LEFT;
+    if (dx > ARROW_NEAR_X) image = ARROW_RIGHT;
+    if (dy < -ARROW_NEAR_Y && dx > ARROW_NEAR_X) image = ARROW_UP_RIGHT;
+    if (dy > ARROW_NEAR_Y && dx > ARROW_NEAR_X) image = ARROW_DOWN_RIGHT;
+    if (dy > ARROW_NEAR_Y && dx < -ARROW_NEAR_X) image = ARROW_DOWN_LEFT;
+    if (dy < -ARROW_NEAR_Y && dx < -ARROW_NEAR_X) image = ARROW_UP_LEFT;
+    return image;
+}
+
+void showInfoLine(const char* text, int glyphColour) {
+    int slot = 0;
+    while (slot < INFO_LINE_COUNT && engine.textLines[slot].life != 0) slot++;
+    if (slot == INFO_LINE_COUNT) {
+        copyInfoLine(1, 0);
+        copyInfoLine(2, 1);
+        slot = INFO_LINE_COUNT - 1;
+    }
+    InfoLine& line = engine.textLines[slot];
+    std::snprintf(line.text, sizeof line.text, "%s", text);
+    line.y = 0;
+    line.glyphColour = int8_t(glyphColour);
+    renderInfoLineImage(line);
+    line.life = MESSAGE_LIFE;
+}
+
+void copyInfoLine(int from, int to) {
+    const InfoLine& source = engine.textLines[from];
+    InfoLine& line = engine.textLines[to];
+    std::memcpy(line.text, source.text, sizeof line.text);
+    line.glyphColour = source.glyphColour;
+    line.life = source.life;
+    renderInfoLineImage(line);
+}
+
+void showRadioMessage(int face, const char* text, bool force) {
+    InfoLine& radio = engine.textLines[RADIO_SLOT];
+    if (!force && radio.life != 0) return;
+    std::snprintf(radio.text, sizeof radio.text, "%s", text);
+    radio.y = RADIO_BOX_Y;
+    radio.glyphColour = GLYPH_WHITE;
+    renderInfoLineImage(radio);
+    radio.life = MESSAGE_LIFE;
+
+    SDL_Surface* faceImage = face >= 0 && face < SHARED_IMAGE_COUNT ? engine.sharedImage[face] : nullptr;
+    if (engine.radioBox) SDL_FreeSurface(engine.radioBox);
+    SDL_Surface* box = SDL_CreateRGBSurface(0, RADIO_BOX_WIDTH, RADIO_BOX_HEIGHT, 32, 0x000000ff, 0x0000ff00,
+                                            0x00ff0000, 0xff000000);
+    if (box && engine.display) {
+        SDL_Surface* converted = SDL_ConvertSurface(box, engine.display->format, 0);
+        SDL_FreeSurface(box);
+        box = converted;
+    }
+    if (!box) {
+        std::printf("CreateRGBSurface failed: %s\n", SDL_GetError());
+        showFatalError(FATAL_GRAPHICS, "");
+    }
+    SDL_FillRect(box, nullptr, SDL_MapRGB(box->format, 0, 0, 0));
+    SDL_SetSurfaceAlphaMod(box, HALF_ALPHA);
+    SDL_SetSurfaceBlendMode(box, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(box, 1);
+    engine.radioBox = box;
+
+    const int fill = faceImage ? 170 : 0;
+    drawBevelBox(box, 0, 0, RADIO_BOX_WIDTH - 1, RADIO_BOX_HEIGHT - 1, 0, 0, fill);
+    int textX = 10;
+    if (faceImage) {
+        blitImage(faceImage, 5, 5, box);
+        textX = 60;
+    }
+    drawOutlinedText(text, textX, 5, GLYPH_WHITE, true, box);
+}
+
+int findFaceIndex(const char* name) {
+    for (int i = 0; i <= FACE_CREW - FACE_REZIV; i++)
+        if (std::strcmp(name, FACE_NAMES[i]) == 0) return FACE_REZIV + i;
+    return -1;
+}
+
+void drawTargetArrow() {
+    if (engine.arrowTimer == 0 || engine.textLines[RADIO_SLOT].life != 0) return;
+    if (engine.targetSlot < 0 || engine.targetSlot >= ALIEN_SLOT_COUNT) return;
+    const Craft& target = aliens[engine.targetSlot];
+    if (target.shield <= 0 || (target.flags & CLOAKED)) return;
+    engine.arrowImage = -1;
+    if (engine.arrowTimer > 0) engine.arrowTimer--;
+    const int dx = int(target.x - player.x);
+    const int dy = int(target.y - player.y);
+    engine.arrowImage = int8_t(chooseArrowImage(dx, dy));
+    if (engine.arrowImage < 0) return;
+    blitImage(engine.sharedImage[engine.arrowImage], 380, 50, engine.display);
+    blitImage(engine.sharedImage[ARROW_TARGET_MARK], 365, 70, engine.display);
+}
+
+void drawHud() {
+    addDirtyRect(0, 20, SCREEN_WIDTH, 25);
+    addDirtyRect(0, 545, SCREEN_WIDTH, 25);
+    drawTopStrip();
+    drawTargetArrow();
+    drawPlasma();
+    drawSecondary();
+    runMissionClocks();
+    drawInfoLines();
+    drawRadioBox();
+    drawTargetBar();
+    drawPowerUpGauges();
+    drawShield();
+}

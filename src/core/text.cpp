@@ -1,0 +1,143 @@
+// text.cpp: the bitmap font: six coloured glyph sheets, plain and outlined text, and text
+// rendered once into images for lines that stay on screen.
+#include <SDL_image.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/draw.h"
+#include "core/engine.h"
+#include "core/fatal.h"
+#include "core/package.h"
+
+namespace {
+
+constexpr const char* FONT_ENTRY = "gfx/smallFont.bmp";
+constexpr int GLYPH_WIDTH = 8;
+constexpr int GLYPH_HEIGHT = 14;
+constexpr int GLYPH_ADVANCE = 9;
+constexpr int LINE_HEIGHT = 16;
+constexpr int TEXT_IMAGE_HEIGHT = 16;
+constexpr int WRAP_MARGIN = 70;
+constexpr int FIRST_GLYPH = 33;  // "!"; space is never drawn
+
+struct SheetColour {
+    Uint8 r, g, b;
+};
+// Sheet 0 keeps the file's own colours.
+constexpr SheetColour SHEET_COLOURS[GLYPH_SHEET_COUNT] = {
+    {255, 255, 255}, {255, 0, 0}, {255, 255, 0}, {0, 255, 0}, {0, 255, 255}, {0, 0, 10},
+};
+
+struct Offset {
+    int dx, dy;
+};
+// The dark outline is the text drawn six times around its place, then the text itself on top.
+constexpr Offset OUTLINE_PASSES[] = {{0, -1}, {0, 1}, {0, 2}, {-1, 0}, {-2, 0}, {1, 0}};
+
+void recolourSheet(SDL_Surface* sheet, const SheetColour& colour) {
+    SDL_Palette* palette = sheet->format->palette;
+    if (!palette) return;
+    SDL_Color colours[256];
+    colours[0] = {.r = 0, .g = 0, .b = 0, .a = 255};
+    for (int i = 1; i < palette->ncolors; i++) colours[i] = {.r = colour.r, .g = colour.g, .b = colour.b, .a = 255};
+    SDL_SetPaletteColors(palette, colours, 0, palette->ncolors);
+}
+
+int textLength(const char* text) { return int(std::strlen(text)); }
+
+// A surface for a line of text: black (transparent once keyed), in the display's format.
+SDL_Surface* createTextSurface(int width) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurface(0, width, TEXT_IMAGE_HEIGHT, 32, 0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000);
+    if (surface && engine.display) {
+        SDL_Surface* converted = SDL_ConvertSurface(surface, engine.display->format, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+    }
+    if (!surface) {
+        std::printf("CreateRGBSurface failed: %s\n", SDL_GetError());
+        showFatalError(FATAL_GRAPHICS, "");
+    }
+    return surface;
+}
+
+} // namespace
+
+void buildGlyphSheets() {
+    for (int i = 0; i < GLYPH_SHEET_COUNT; i++) {
+        extractFromPackage(FONT_ENTRY, EXTRACT_FONT);
+        SDL_Surface* decoded = IMG_Load_RW(engine.extractedStream, 1);
+        engine.extractedStream = nullptr;
+        releaseExtractedData();
+        if (!decoded) {
+            std::printf("Couldn't load game font! (%s) Exitting.\n", IMG_GetError());
+            std::exit(1);
+        }
+        if (i > 0) recolourSheet(decoded, SHEET_COLOURS[i]);
+        SDL_Surface* sheet = decoded;
+        if (engine.display) {
+            if (SDL_Surface* converted = SDL_ConvertSurface(decoded, engine.display->format, 0)) {
+                SDL_FreeSurface(decoded);
+                sheet = converted;
+            }
+        }
+        SDL_SetColorKey(sheet, SDL_TRUE, SDL_MapRGB(sheet->format, 0, 0, 0));
+        SDL_SetSurfaceRLE(sheet, 1);
+        if (engine.glyphSheet[i]) SDL_FreeSurface(engine.glyphSheet[i]);
+        engine.glyphSheet[i] = sheet;
+    }
+}
+
+int drawText(const char* text, int x, int y, int glyphColour, bool wrap, SDL_Surface* dest) {
+    SDL_Rect source = {.x = 0, .y = 0, .w = GLYPH_WIDTH, .h = GLYPH_HEIGHT};
+    SDL_Rect place = {.x = x, .y = y, .w = GLYPH_WIDTH, .h = GLYPH_HEIGHT};
+    for (const char* p = text; *p; p++) {
+        const int c = static_cast<unsigned char>(*p);
+        if (c != ' ') {
+            // The cell of "!" starts one pixel left of the sheet; the clip moves the glyph one
+            // pixel right and, since the advance is taken from there, everything after it too.
+            source.x = (c - FIRST_GLYPH) * GLYPH_WIDTH - 1;
+            if (SDL_BlitSurface(engine.glyphSheet[glyphColour], &source, dest, &place) < 0) {
+                std::printf("BlitSurface error: %s\n", SDL_GetError());
+                showFatalError(FATAL_GRAPHICS, "");
+            }
+        }
+        place.x = int16_t(place.x + GLYPH_ADVANCE);
+        if (wrap && c == ' ' && place.x > dest->w - WRAP_MARGIN) {
+            place.x = x;
+            place.y += LINE_HEIGHT;
+        }
+    }
+    return place.y;
+}
+
+int drawOutlinedText(const char* text, int x, int y, int glyphColour, bool wrap, SDL_Surface* dest) {
+    if (x == -1) {
+        x = int(std::floor((dest->w - GLYPH_ADVANCE * textLength(text)) / 2.0));
+        wrap = false;
+    }
+    for (const Offset& pass : OUTLINE_PASSES) drawText(text, x + pass.dx, y + pass.dy, GLYPH_OUTLINE, wrap, dest);
+    return drawText(text, x, y, glyphColour, wrap, dest);
+}
+
+SDL_Surface* makeOutlinedTextImage(const char* text, int glyphColour) {
+    SDL_Surface* image = createTextSurface(GLYPH_ADVANCE * textLength(text));
+    drawOutlinedText(text, 1, 1, glyphColour, false, image);
+    SDL_SetColorKey(image, SDL_TRUE, SDL_MapRGB(image->format, 0, 0, 0));
+    SDL_SetSurfaceRLE(image, 1);
+    return image;
+}
+
+void renderTextImage(int slot, const char* text, int x, int y, int glyphColour) {
+    InfoLine& line = engine.textLines[slot];
+    std::snprintf(line.text, sizeof line.text, "%s", text);
+    line.x = float(x);
+    line.y = float(y);
+    line.glyphColour = int8_t(glyphColour);
+    if (line.image) SDL_FreeSurface(line.image);
+    line.image = makeOutlinedTextImage(line.text, glyphColour);
+    if (x == -1) line.x = float((SCREEN_WIDTH - line.image->w) / 2);
+}
