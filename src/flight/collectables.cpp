@@ -157,7 +157,7 @@ static int applyPickup(const Collectable& item, char* message, size_t size)
         return SFX_ITEM;
     }
     case PICKUP_PLASMA_OUTPUT: {
-        int output = powerup.ammo[0] + 1;
+        int output = uint8_t(powerup.ammo[0] + 1);
         output = clampInt(output == 0 ? 1 : output, 0, game.powerupOutputLimit);
         powerup.ammo[0] = uint8_t(output);
         plasmaBoost(true);
@@ -165,7 +165,7 @@ static int applyPickup(const Collectable& item, char* message, size_t size)
         return SFX_ITEM;
     }
     case PICKUP_PLASMA_DAMAGE: {
-        int damage = powerup.damage + 1;
+        int damage = uint8_t(powerup.damage + 1);
         damage = clampInt(damage == 0 ? 1 : damage, 0, game.powerupDamageLimit);
         powerup.damage = uint8_t(damage);
         plasmaBoost(true);

@@ -1,0 +1,121 @@
+// flight_fixture.h: an in-process flight stage for the flight unit tests: a display, plain
+// stand-in images, the object lists, a player and a blank alien table, and a way to read the
+// info lines that were posted.
+#pragma once
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include "campaign/gamestate.h"
+#include "core/draw.h"
+#include "core/engine.h"
+#include "flight/collectables.h"
+#include "flight/craft.h"
+#include "story/missions.h"
+
+inline SDL_Surface* plainImage(int w, int h)
+{
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888);
+    SDL_FillRect(image, nullptr, SDL_MapRGB(image->format, 200, 200, 200));
+    return image;
+}
+
+inline int listLength(const Craft* head)
+{
+    int count = 0;
+    for (const Craft* node = head->next; node; node = node->next)
+        count++;
+    return count;
+}
+
+inline int collectableCount()
+{
+    int count = 0;
+    for (const Collectable* node = engine.collectableListHead->next; node; node = node->next)
+        count++;
+    return count;
+}
+
+inline Collectable* firstCollectable() { return engine.collectableListHead->next; }
+inline Craft* firstProjectile() { return engine.projectileListHead->next; }
+
+class FlightTest : public ::testing::Test {
+protected:
+    static constexpr int SHIP_W = 30, SHIP_H = 16, IMAGE_SIZE = 8;
+
+    void SetUp() override
+    {
+        if (!engine.projectileListHead)
+            setEngineDefaults();
+        if (!engine.display)
+            engine.display = plainImage(SCREEN_WIDTH, SCREEN_HEIGHT);
+        for (SDL_Surface*& image : engine.sharedImage)
+            if (!image)
+                image = plainImage(IMAGE_SIZE, IMAGE_SIZE);
+        for (SDL_Surface*& image : engine.craftImage)
+            if (!image)
+                image = plainImage(SHIP_W, SHIP_H);
+        for (SDL_Surface*& sheet : engine.glyphSheet)
+            if (!sheet)
+                sheet = plainImage(900, 14);
+        resetLists();
+        clearHudLines();
+        discardDirtyRects();
+        std::memset(aliens, 0, sizeof aliens);
+        std::memset(cargo, 0, sizeof cargo);
+        std::memset(&mission, 0, sizeof mission);
+        for (Craft& craft : aliens)
+            craft.shield = -1;
+        game.missionNumber = 3;
+        game.maxRockets = 10;
+        game.maxPlasmaCells = 100;
+        game.powerupReloadLimit = 13;
+        game.powerupDamageLimit = 2;
+        game.powerupOutputLimit = 2;
+        engine.scrollVelocityX = engine.scrollVelocityY = 0;
+        engine.missionEndTime = 0;
+        engine.infiniteShield = engine.infiniteAmmo = 0;
+        engine.loopState = LOOP_FLYING;
+        engine.inputMode = INPUT_PLAIN;
+        engine.targetSlot = 0;
+        engine.arrowTimer = 0;
+        std::memset(engine.keyHeld, 0, sizeof engine.keyHeld);
+        std::memset(engine.buttonHeld, 0, sizeof engine.buttonHeld);
+        std::memset(&player, 0, sizeof player);
+        player.active = 1;
+        player.shield = player.maxShield = 100;
+        player.flags = FRIEND;
+        player.speed = 2;
+        player.owner = &player;
+        player.sprite[0] = engine.craftImage[0];
+        player.sprite[1] = engine.craftImage[1];
+        player.x = 300;
+        player.y = 300;
+        player.weapon[1] = -1;
+        engine.shieldLowMark = 33;
+        engine.shieldMidMark = 66;
+        std::memset(weapons, 0, sizeof weapons);
+        srand(7);
+    }
+
+    // An alien in slot `slot`, alive, free-flying, at (x, y).
+    static Craft& placeAlien(int slot, uint32_t flags, float x, float y, int shield = 10)
+    {
+        Craft& craft = aliens[slot];
+        craft.active = 1;
+        craft.flags = flags;
+        craft.shield = craft.maxShield = craft.systems = shield;
+        craft.owner = craft.target = &craft;
+        craft.sprite[0] = craft.sprite[1] = engine.craftImage[2];
+        craft.x = x;
+        craft.y = y;
+        return craft;
+    }
+
+    static bool infoShows(const std::string& text)
+    {
+        for (int slot = 0; slot < 3; slot++)
+            if (engine.textLines[slot].life > 0 && text == engine.textLines[slot].text)
+                return true;
+        return false;
+    }
+};
