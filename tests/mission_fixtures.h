@@ -1,0 +1,169 @@
+// Shared fixtures of the mission tests: a recorder for the info and radio lines, a blank
+// mission to define objectives on, and a small data package built from a temporary tree.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "campaign/gamestate.h"
+#include "core/engine.h"
+#include "core/hud.h"
+#include "core/package.h"
+#include "flight/craft.h"
+#include "story/missions.h"
+#include "story/script.h"
+
+struct PostedLine {
+    std::string text;
+    int colourOrFace;
+};
+
+inline std::vector<PostedLine> postedInfo;
+inline std::vector<PostedLine> postedRadio;
+
+inline void recordInfo(const char* text, int glyphColour) { postedInfo.push_back({text, glyphColour}); }
+inline void recordRadio(int face, const char* text, bool) { postedRadio.push_back({text, face}); }
+
+enum Group { PRIMARY, SECONDARY };
+
+struct Objective {
+    Group group;
+    int index;
+    int kind;
+    int target;
+    int count;
+    int timeLimit = -2;
+    int status = STATUS_OPEN;
+};
+
+inline void clearObjectives() {
+    std::memset(&mission, 0, sizeof mission);
+    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
+        mission.primaryTimeLimit[i] = mission.secondaryTimeLimit[i] = -2;
+        mission.primaryStatus[i] = mission.secondaryStatus[i] = STATUS_ACHIEVED;
+        mission.primaryTarget[i] = mission.secondaryTarget[i] = -1;
+    }
+    mission.reinforcementPeriod = -1;
+}
+
+inline void define(const Objective& o) {
+    bool primary = o.group == PRIMARY;
+    (primary ? mission.primaryKind : mission.secondaryKind)[o.index] = static_cast<int8_t>(o.kind);
+    (primary ? mission.primaryTarget : mission.secondaryTarget)[o.index] = static_cast<int8_t>(o.target);
+    (primary ? mission.primaryCount : mission.secondaryCount)[o.index] = o.count;
+    (primary ? mission.primaryTimeLimit : mission.secondaryTimeLimit)[o.index] = static_cast<int8_t>(o.timeLimit);
+    (primary ? mission.primaryStatus : mission.secondaryStatus)[o.index] = o.status;
+    std::snprintf((primary ? mission.primaryText : mission.secondaryText)[o.index], OBJECTIVE_TEXT_SIZE,
+                  "Objective %c%d", primary ? 'P' : 'S', o.index);
+}
+
+inline int32_t& statusOf(Group group, int index) {
+    return (group == PRIMARY ? mission.primaryStatus : mission.secondaryStatus)[index];
+}
+inline int32_t& countOf(Group group, int index) {
+    return (group == PRIMARY ? mission.primaryCount : mission.secondaryCount)[index];
+}
+
+// Every mission test starts from a blank mission in an ordinary story mission, with the
+// messages recorded instead of drawn.
+class MissionTest : public ::testing::Test {
+protected:
+    static constexpr int ORDINARY_MISSION = 3;
+
+    void SetUp() override {
+        postInfoLine = recordInfo;
+        postRadioLine = recordRadio;
+        postedInfo.clear();
+        postedRadio.clear();
+        clearObjectives();
+        std::memset(aliens, 0, sizeof aliens);
+        std::memset(scriptEvents, 0, sizeof scriptEvents);
+        engine.missionSeconds = 0;
+        game.missionNumber = ORDINARY_MISSION;
+        engine.missionEndTime = 0;
+        engine.enemiesCleared = 0;
+        engine.reinforcementTimer = 100;
+        engine.infiniteTime = 0;
+        player.shield = 10;
+        player.x = 300;
+        player.y = 200;
+    }
+    void TearDown() override {
+        postInfoLine = showInfoLine;
+        postRadioLine = showRadioMessage;
+    }
+    // Recounts the way a launch does, so remainingPrimary/Secondary match the definition.
+    static void recount() {
+        mission.remainingPrimary = mission.remainingSecondary = 0;
+        for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
+            if (mission.primaryStatus[i] == STATUS_OPEN) mission.remainingPrimary++;
+            if (mission.secondaryStatus[i] == STATUS_OPEN) mission.remainingSecondary++;
+        }
+    }
+    static std::vector<std::string> infoTexts() {
+        std::vector<std::string> texts;
+        for (const PostedLine& line : postedInfo) texts.push_back(line.text);
+        return texts;
+    }
+};
+
+// A data package packed by the game's own builder from files written into a temporary tree.
+class FixturePackage {
+public:
+    explicit FixturePackage(const std::string& name)
+        : tree_(std::filesystem::temp_directory_path() / ("qv_" + name + "_" + std::to_string(getpid()))),
+          package_(tree_.string() + ".pak") {
+        std::filesystem::remove_all(tree_);
+        std::filesystem::create_directories(tree_ / "data");
+    }
+    ~FixturePackage() {
+        packagePath = previous_;
+        std::filesystem::remove_all(tree_);
+        std::filesystem::remove(package_);
+    }
+    void add(const std::string& name, const std::string& contents) {
+        std::filesystem::create_directories((tree_ / name).parent_path());
+        std::ofstream(tree_ / name, std::ios::binary) << contents;
+    }
+    // Packs the tree and makes it the game's package; false when the package reader cannot
+    // find an entry in it yet.
+    bool use(const char* probeEntry) {
+        std::string command = std::string(QV_PAKBUILD_BINARY) + " " + tree_.string() + " " + package_ + " >/dev/null";
+        if (std::system(command.c_str()) != 0) return false;
+        packagePath = package_.c_str();
+        return findInPackage(probeEntry, false) >= 0;
+    }
+
+private:
+    std::filesystem::path tree_;
+    std::string package_;
+    const char* previous_ = packagePath;
+};
+
+// One mission file: six objective blocks (text line, then kind target count limit status) and
+// the reinforcement period.
+inline std::string missionFile(const std::vector<std::string>& blocks, int reinforcementPeriod) {
+    std::string text;
+    for (size_t i = 0; i < 6; i++) text += i < blocks.size() ? blocks[i] : "Nothing\n0 -1 -1 -2 1\n";
+    return text + std::to_string(reinforcementPeriod) + "\n";
+}
+
+inline std::string weaponsFile() {
+    std::string text;
+    for (int i = 0; i < WEAPON_COUNT; i++) text += "1 2 3 4 5 6 7 0\n";
+    return text;
+}
+
+// The files that a new game reads, with mission n holding one destroy objective of count n + 1.
+inline void addCampaignFiles(FixturePackage& package) {
+    package.add("data/weapons.dat", weaponsFile());
+    for (int n = 0; n < MISSION_COUNT; n++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "data/mission%.2d.dat", n);
+        package.add(name, missionFile({"Destroy the raiders\n2 100 " + std::to_string(n + 1) + " -2 0\n"}, 300));
+    }
+}

@@ -1,0 +1,116 @@
+// Mission definitions: the file format with its cut texts, the table defaults, the launch copy
+// with its countdown and counters.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <string>
+#include "mission_fixtures.h"
+
+namespace {
+
+MissionState readDefinition(const std::string& text) {
+    MissionState definition;
+    std::memset(&definition, 0x55, sizeof definition);
+    FILE* in = tmpfile();
+    std::fputs(text.c_str(), in);
+    std::rewind(in);
+    readMissionDefinition(in, definition);
+    std::fclose(in);
+    return definition;
+}
+
+TEST(MissionFile, BlocksFillPrimariesThenSecondariesThenThePeriod) {
+    MissionState d = readDefinition(missionFile({"Destroy all raiders\n2 100 12 3 0\n",
+                                                 "Keep the freighter alive\n5 7 1 -2 3\n",
+                                                 "Hidden\n2 10 1 -2 4\n",
+                                                 "Collect $500\n3 3 500 -2 0\n"},
+                                                240));
+    EXPECT_STREQ(d.primaryText[0], "Destroy all raiders");
+    EXPECT_EQ(d.primaryKind[0], OBJECTIVE_DESTROY);
+    EXPECT_EQ(d.primaryTarget[0], TARGET_ANY);
+    EXPECT_EQ(d.primaryCount[0], 12);
+    EXPECT_EQ(d.primaryTimeLimit[0], 3);
+    EXPECT_EQ(d.primaryStatus[0], STATUS_OPEN);
+    EXPECT_EQ(d.primaryStatus[1], STATUS_STANDING);
+    EXPECT_EQ(d.primaryStatus[2], STATUS_CONCEALED);
+    EXPECT_STREQ(d.secondaryText[0], "Collect $500");
+    EXPECT_EQ(d.secondaryCount[0], 500);
+    EXPECT_EQ(d.secondaryKind[1], OBJECTIVE_NONE);
+    EXPECT_EQ(d.secondaryStatus[2], STATUS_ACHIEVED);
+    EXPECT_EQ(d.reinforcementPeriod, 240);
+}
+
+TEST(MissionFile, LongTextIsCutTo49AndTheRestStillReads) {
+    std::string longText(80, 'x');
+    MissionState d = readDefinition(missionFile({longText + "\n2 5 4 -2 0\n", "Second\n6 9 2 -2 0\n"}, -1));
+    EXPECT_EQ(std::string(d.primaryText[0]), std::string(49, 'x'));
+    EXPECT_EQ(d.primaryKind[0], OBJECTIVE_DESTROY);
+    EXPECT_EQ(d.primaryCount[0], 4);
+    EXPECT_STREQ(d.primaryText[1], "Second");
+    EXPECT_EQ(d.primaryKind[1], OBJECTIVE_DISABLE);
+    EXPECT_EQ(d.reinforcementPeriod, -1);
+}
+
+class Launch : public MissionTest {
+protected:
+    static constexpr int N = 4;
+    void SetUp() override {
+        MissionTest::SetUp();
+        missionTable[N] = mission;
+    }
+};
+
+TEST_F(Launch, CountdownStartsAtTheLargestTimeLimit) {
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, 5, 3, 3});
+    define({SECONDARY, 1, OBJECTIVE_DESTROY, 5, 3, -2});
+    define({SECONDARY, 2, OBJECTIVE_DESTROY, 5, 3, 1});
+    mission.reinforcementPeriod = 180;
+    missionTable[N] = mission;
+    engine.missionSeconds = 77;
+    beginMission(N);
+    EXPECT_EQ(engine.timerMinutes, 3);
+    EXPECT_EQ(engine.timerSeconds, 0);
+    EXPECT_EQ(engine.timerActive, 1);
+    EXPECT_EQ(engine.reinforcementTimer, 180);
+    EXPECT_EQ(engine.missionSeconds, 0);
+    EXPECT_EQ(mission.remainingPrimary, 1);
+    EXPECT_EQ(mission.remainingSecondary, 2);
+}
+
+TEST_F(Launch, ConcealedAndStandingObjectivesAreNotOutstanding) {
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, 5, 3});
+    define({PRIMARY, 1, OBJECTIVE_DESTROY, 5, 3, -2, STATUS_CONCEALED});
+    define({PRIMARY, 2, OBJECTIVE_KEEP_ALIVE, 5, 1, -2, STATUS_STANDING});
+    missionTable[N] = mission;
+    beginMission(N);
+    EXPECT_EQ(mission.remainingPrimary, 1);
+    EXPECT_LT(engine.timerMinutes, 0);
+}
+
+TEST_F(Launch, AnyNegativePrimaryStatusIsAFailure) {
+    for (int status : {STATUS_FAILED, STATUS_NEWLY_FAILED}) {
+        clearObjectives();
+        mission.primaryStatus[2] = status;
+        EXPECT_TRUE(anyPrimaryFailed()) << status;
+    }
+    clearObjectives();
+    mission.secondaryStatus[0] = STATUS_FAILED;
+    EXPECT_FALSE(anyPrimaryFailed()) << "a failed secondary objective does not fail the mission";
+}
+
+TEST(MissionTable, LoadsEveryMissionFileOverTheDefaults) {
+    FixturePackage package("mission_table");
+    addCampaignFiles(package);
+    package.add("data/mission07.dat", missionFile({"Escort\n5 7 1 -2 0\n"}, 90));
+    if (!package.use("data/mission07.dat")) GTEST_SKIP() << "the package reader is not built yet";
+    loadMissionDefinitions();
+    EXPECT_EQ(missionTable[0].primaryCount[0], 1);
+    EXPECT_EQ(missionTable[27].primaryCount[0], 28);
+    const MissionState& escort = missionTable[7];
+    EXPECT_STREQ(escort.primaryText[0], "Escort");
+    EXPECT_EQ(escort.primaryKind[0], OBJECTIVE_KEEP_ALIVE);
+    EXPECT_EQ(escort.reinforcementPeriod, 90);
+    EXPECT_EQ(escort.primaryKind[1], OBJECTIVE_NONE);
+    EXPECT_EQ(escort.primaryTimeLimit[1], -2);
+}
+
+} // namespace

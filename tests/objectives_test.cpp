@@ -1,0 +1,513 @@
+// Objective logic: events against definitions, the outcome messages, time limits and the
+// countdown, concealed objectives and the rules tied to mission numbers.
+#include <gtest/gtest.h>
+#include "campaign/gamestate.h"
+#include "core/hud.h"
+#include "mission_fixtures.h"
+#include "story/script.h"
+
+namespace {
+
+constexpr int CLASS_RAIDER = 5;
+constexpr int CLASS_FREIGHTER = 7;
+
+// --- Events against definitions --------------------------------------------------------------
+
+struct EventCase {
+    const char* name;
+    Objective objective;
+    int kind, target, amount;
+    int expectedCount;
+    int expectedStatus;
+    const char* message;       // nullptr: no info line
+    const char* alternative;   // the other text of the even chance, or nullptr
+    int colour;
+};
+
+const EventCase eventCases[] = {
+    {"DestroyCountsItsClass", {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 3}, 2, CLASS_RAIDER, 1, 2, STATUS_OPEN,
+     "Destroy 2 more...", "2 more to go...", GLYPH_CYAN},
+    {"AnyTargetMatchesEveryClass", {PRIMARY, 0, OBJECTIVE_DESTROY, TARGET_ANY, 3}, 2, CLASS_FREIGHTER, 1, 2,
+     STATUS_OPEN, "Destroy 2 more...", "2 more to go...", GLYPH_CYAN},
+    {"OtherClassIsIgnored", {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 3}, 2, CLASS_FREIGHTER, 1, 3, STATUS_OPEN,
+     nullptr, nullptr, 0},
+    {"OtherKindIsIgnored", {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 3}, 7, CLASS_RAIDER, 1, 3, STATUS_OPEN,
+     nullptr, nullptr, 0},
+    {"LastKillAchievesSilently", {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1}, 2, CLASS_RAIDER, 1, 0,
+     STATUS_NEWLY_ACHIEVED, nullptr, nullptr, 0},
+    {"CashCountsItsValueInYellow", {SECONDARY, 0, OBJECTIVE_COLLECT, 3, 500}, 3, 3, 120, 380, STATUS_OPEN,
+     "Collect $380 more...", "$380 more to go...", GLYPH_YELLOW},
+    {"OreCounter", {PRIMARY, 0, OBJECTIVE_COLLECT, 15, 10}, 3, 15, 4, 6, STATUS_OPEN, "Collect 6 more...",
+     "6 more to go...", GLYPH_CYAN},
+    {"OtherCollectablesCountSilently", {PRIMARY, 0, OBJECTIVE_COLLECT, 13, 10}, 3, 13, 4, 6, STATUS_OPEN, nullptr,
+     nullptr, 0},
+    {"CollectingEnoughAchieves", {PRIMARY, 0, OBJECTIVE_COLLECT, 3, 100}, 3, 3, 150, -50, STATUS_NEWLY_ACHIEVED,
+     nullptr, nullptr, 0},
+    {"FirstCargoLossFailsWhateverTheCount", {PRIMARY, 0, OBJECTIVE_KEEP_ITEMS, 6, 3}, 4, 6, 1, 2,
+     STATUS_NEWLY_FAILED, "Cargo pod destroy!", nullptr, GLYPH_CYAN},
+    {"EscapePodLoss", {SECONDARY, 0, OBJECTIVE_KEEP_ITEMS, 14, 1}, 4, 14, 1, 0, STATUS_NEWLY_FAILED,
+     "Escape Pod lost!", nullptr, GLYPH_YELLOW},
+    {"FirstProtectedLossIsSilent", {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, CLASS_FREIGHTER, 2}, 5, CLASS_FREIGHTER, 1, 1,
+     STATUS_OPEN, nullptr, nullptr, 0},
+    {"LastProtectedLossFails", {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, CLASS_FREIGHTER, 1}, 5, CLASS_FREIGHTER, 1, 0,
+     STATUS_NEWLY_FAILED, nullptr, nullptr, 0},
+    {"StandingConditionStillFails", {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, CLASS_FREIGHTER, 1, -2, STATUS_STANDING}, 5,
+     CLASS_FREIGHTER, 1, 0, STATUS_NEWLY_FAILED, nullptr, nullptr, 0},
+    {"DisableAlwaysCounts", {PRIMARY, 0, OBJECTIVE_DISABLE, CLASS_FREIGHTER, 30}, 6, CLASS_FREIGHTER, 1, 29,
+     STATUS_OPEN, "Disable 29 more...", nullptr, GLYPH_CYAN},
+    {"FleeCountsSilently", {PRIMARY, 0, OBJECTIVE_FLEE, CLASS_RAIDER, 2}, 7, CLASS_RAIDER, 1, 1, STATUS_OPEN, nullptr,
+     nullptr, 0},
+    {"ConcealedObjectiveHearsNothing", {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 2, -2, STATUS_CONCEALED}, 2,
+     CLASS_RAIDER, 1, 2, STATUS_CONCEALED, nullptr, nullptr, 0},
+    {"SettledObjectiveHearsNothing", {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 2, -2, STATUS_FAILED}, 2,
+     CLASS_RAIDER, 1, 2, STATUS_FAILED, nullptr, nullptr, 0},
+};
+
+class EventsAgainstDefinitions : public MissionTest, public ::testing::WithParamInterface<EventCase> {};
+
+TEST_P(EventsAgainstDefinitions, CountStatusAndMessage) {
+    const EventCase& c = GetParam();
+    define(c.objective);
+    reportMissionEvent(c.kind, c.target, c.amount);
+    EXPECT_EQ(countOf(c.objective.group, c.objective.index), c.expectedCount);
+    EXPECT_EQ(statusOf(c.objective.group, c.objective.index), c.expectedStatus);
+    if (!c.message) {
+        EXPECT_TRUE(postedInfo.empty()) << postedInfo[0].text;
+        return;
+    }
+    ASSERT_EQ(postedInfo.size(), 1u);
+    if (c.alternative)
+        EXPECT_TRUE(postedInfo[0].text == c.message || postedInfo[0].text == c.alternative) << postedInfo[0].text;
+    else
+        EXPECT_EQ(postedInfo[0].text, c.message);
+    EXPECT_EQ(postedInfo[0].colourOrFace, c.colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Objectives, EventsAgainstDefinitions, ::testing::ValuesIn(eventCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using ObjectiveEvents = MissionTest;
+
+// The counter speaks for n of 10 or less and for every multiple of 10 (so at 20 as well).
+TEST_F(ObjectiveEvents, DestroyCounterSpeaksAtTensAndTheLastTen) {
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 25});
+    for (int kill = 1; kill <= 25; kill++) {
+        postedInfo.clear();
+        reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
+        int left = 25 - kill;
+        bool speaks = left > 0 && (left <= 10 || left % 10 == 0);
+        ASSERT_EQ(postedInfo.size(), speaks ? 1u : 0u) << "kill " << kill;
+        if (speaks) {
+            std::string destroy = "Destroy " + std::to_string(left) + " more...";
+            std::string toGo = std::to_string(left) + " more to go...";
+            EXPECT_TRUE(postedInfo[0].text == destroy || postedInfo[0].text == toGo) << postedInfo[0].text;
+        }
+    }
+    EXPECT_EQ(mission.primaryStatus[0], STATUS_NEWLY_ACHIEVED);
+    recount();
+    mission.remainingPrimary = 1;
+    postedInfo.clear();
+    EXPECT_TRUE(evaluateObjectives());
+    EXPECT_EQ(infoTexts(), std::vector<std::string>{"*** All Primary Objectives Completed ***"});
+}
+
+TEST_F(ObjectiveEvents, EveryMatchingPrimaryCountsButOnlyTheFirstSecondary) {
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5});
+    define({PRIMARY, 2, OBJECTIVE_DESTROY, TARGET_ANY, 5});
+    define({SECONDARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5});
+    reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
+    EXPECT_EQ(mission.primaryCount[0], 4);
+    EXPECT_EQ(mission.primaryCount[2], 4);
+    EXPECT_EQ(mission.secondaryCount[0], 5) << "a primary match stops the event";
+
+    clearObjectives();
+    define({SECONDARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5});
+    define({SECONDARY, 1, OBJECTIVE_DESTROY, CLASS_RAIDER, 5});
+    reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
+    EXPECT_EQ(mission.secondaryCount[0], 4);
+    EXPECT_EQ(mission.secondaryCount[1], 5);
+}
+
+TEST_F(ObjectiveEvents, KillingVurFailsTheMissionWithoutAnObjective) {
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5});
+    reportMissionEvent(OBJECTIVE_DESTROY, 14, 1);
+    EXPECT_EQ(mission.primaryStatus[0], STATUS_NEWLY_FAILED);
+    EXPECT_TRUE(anyPrimaryFailed());
+    EXPECT_EQ(infoTexts(), std::vector<std::string>{"Vur has been killed!!"});
+    ASSERT_EQ(postedRadio.size(), 1u);
+    EXPECT_EQ(postedRadio[0].colourOrFace, FACE_REZIV);
+    EXPECT_EQ(postedRadio[0].text, "Vur... I... I'm sorry...");
+}
+
+TEST_F(ObjectiveEvents, NothingCountsOnceTheEndingHasBegun) {
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5});
+    engine.missionEndTime = 1234;
+    reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
+    reportMissionEvent(OBJECTIVE_DESTROY, 14, 1);
+    EXPECT_EQ(mission.primaryCount[0], 5);
+    EXPECT_EQ(mission.primaryStatus[0], STATUS_OPEN);
+    EXPECT_TRUE(postedInfo.empty());
+}
+
+// --- Outcome ---------------------------------------------------------------------------------
+
+using Outcome = MissionTest;
+
+TEST_F(Outcome, MessagesSettleTransitionalStatuses) {
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 0, -2, STATUS_NEWLY_ACHIEVED});
+    define({PRIMARY, 1, OBJECTIVE_DESTROY, CLASS_RAIDER, 3});
+    define({SECONDARY, 0, OBJECTIVE_COLLECT, 3, 0, -2, STATUS_NEWLY_FAILED});
+    recount();
+    mission.remainingPrimary = 2;
+    EXPECT_FALSE(evaluateObjectives());
+    EXPECT_EQ(infoTexts(), (std::vector<std::string>{"*** Primary Objective Completed ***",
+                                                     ">>> Secondary Objective Failed <<<"}));
+    EXPECT_EQ(mission.primaryStatus[0], STATUS_ACHIEVED);
+    EXPECT_EQ(mission.secondaryStatus[0], STATUS_FAILED);
+    EXPECT_EQ(mission.remainingPrimary, 1);
+    EXPECT_EQ(mission.remainingSecondary, 0);
+
+    postedInfo.clear();
+    EXPECT_FALSE(evaluateObjectives());
+    EXPECT_TRUE(postedInfo.empty()) << "each message belongs to one status change";
+}
+
+TEST_F(Outcome, LastPrimaryAndLastSecondaryInOneFrameShowBoth) {
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 0, -2, STATUS_NEWLY_ACHIEVED});
+    define({SECONDARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 0, -2, STATUS_NEWLY_ACHIEVED});
+    mission.remainingPrimary = 1;
+    mission.remainingSecondary = 1;
+    EXPECT_TRUE(evaluateObjectives());
+    EXPECT_EQ(infoTexts(), (std::vector<std::string>{"*** All Primary Objectives Completed ***",
+                                                     "*** All Secondary Objectives Completed ***"}));
+}
+
+TEST_F(Outcome, FailedPrimaryEndsTheCheckAndTheMission) {
+    define({PRIMARY, 0, OBJECTIVE_KEEP_ITEMS, 6, 3});
+    define({PRIMARY, 1, OBJECTIVE_DESTROY, CLASS_RAIDER, 3});
+    recount();
+    reportMissionEvent(OBJECTIVE_KEEP_ITEMS, 6, 1);
+    postedInfo.clear();
+    EXPECT_FALSE(evaluateObjectives());
+    EXPECT_EQ(infoTexts(), std::vector<std::string>{">>> MISSION FAILED <<<"});
+    EXPECT_EQ(mission.primaryStatus[0], STATUS_FAILED);
+    EXPECT_TRUE(anyPrimaryFailed());
+}
+
+TEST_F(Outcome, StandingObjectivesDoNotHoldTheMissionOpen) {
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1});
+    define({PRIMARY, 1, OBJECTIVE_KEEP_ALIVE, CLASS_FREIGHTER, 1, -2, STATUS_STANDING});
+    define({SECONDARY, 0, OBJECTIVE_COLLECT, 3, 100, -2, STATUS_STANDING});
+    recount();
+    reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
+    EXPECT_TRUE(evaluateObjectives());
+    EXPECT_EQ(mission.remainingPrimary + mission.remainingSecondary, 0);
+}
+
+TEST_F(Outcome, ConcealedObjectiveIsRevealedInsteadOfEnding) {
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1});
+    define({PRIMARY, 1, OBJECTIVE_DESTROY, CLASS_FREIGHTER, 1, -2, STATUS_CONCEALED});
+    std::snprintf(mission.primaryText[1], OBJECTIVE_TEXT_SIZE, "Destroy the freighter");
+    recount();
+    reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
+    EXPECT_FALSE(evaluateObjectives());
+    EXPECT_EQ(mission.primaryStatus[1], STATUS_OPEN);
+    ASSERT_FALSE(postedInfo.empty());
+    EXPECT_EQ(postedInfo.back().text, "New Objective - Destroy the freighter");
+    EXPECT_EQ(postedInfo.back().colourOrFace, GLYPH_CYAN);
+
+    EXPECT_FALSE(evaluateObjectives());
+    EXPECT_EQ(mission.remainingPrimary, 1);
+    reportMissionEvent(OBJECTIVE_DESTROY, CLASS_FREIGHTER, 1);
+    EXPECT_TRUE(evaluateObjectives());
+}
+
+TEST_F(Outcome, ConcealedSecondaryIsNeverRevealed) {
+    define({SECONDARY, 0, OBJECTIVE_DESTROY, CLASS_FREIGHTER, 1, -2, STATUS_CONCEALED});
+    EXPECT_TRUE(evaluateObjectives());
+    EXPECT_EQ(mission.secondaryStatus[0], STATUS_CONCEALED);
+}
+
+TEST_F(Outcome, ClearAllCompletesOnlyAsTheLastOutstandingObjective) {
+    define({PRIMARY, 0, OBJECTIVE_CLEAR_ALL, -1, 0});
+    define({SECONDARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 2});
+    recount();
+    engine.enemiesCleared = 1;
+    EXPECT_FALSE(evaluateObjectives());
+    EXPECT_EQ(mission.primaryStatus[0], STATUS_OPEN);
+    EXPECT_EQ(engine.reinforcementTimer, 100) << "two objectives are outstanding";
+
+    reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 2);
+    engine.enemiesCleared = 0;
+    EXPECT_FALSE(evaluateObjectives());
+    EXPECT_EQ(engine.reinforcementTimer, -1) << "reinforcements stop for the last clear-up";
+
+    engine.enemiesCleared = 1;
+    EXPECT_TRUE(evaluateObjectives()) << "complete on the first frame with no enemy left";
+}
+
+// --- Time limits and the countdown -----------------------------------------------------------
+
+class Countdown : public MissionTest {
+protected:
+    // One countdown second, as the HUD runs it when the tick comes round.
+    static void tick() {
+        engine.nextTimerTick = 0;
+        runMissionCountdown();
+        evaluateObjectives();
+    }
+    static void launch(int missionNumber) {
+        game.missionNumber = static_cast<uint8_t>(missionNumber);
+        missionTable[missionNumber] = mission;
+        beginMission(missionNumber);
+    }
+};
+
+TEST_F(Countdown, ThreeMinuteObjectiveFailsAfterExactlyThreeMinutes) {
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5, 3});
+    define({SECONDARY, 0, OBJECTIVE_DESTROY, CLASS_FREIGHTER, 5});
+    launch(ORDINARY_MISSION);
+    EXPECT_EQ(engine.timerMinutes, 3);
+    EXPECT_EQ(engine.timerSeconds, 0);
+    EXPECT_EQ(engine.timerActive, 1);
+
+    for (int second = 1; second < 180; second++) tick();
+    EXPECT_EQ(engine.timerMinutes, 0);
+    EXPECT_EQ(engine.timerSeconds, 1);
+    EXPECT_EQ(mission.primaryStatus[0], STATUS_OPEN);
+    tick();
+    EXPECT_EQ(mission.primaryStatus[0], STATUS_FAILED);
+    EXPECT_EQ(engine.timerActive, 0);
+}
+
+TEST_F(Countdown, AchievedObjectiveStopsTheClock) {
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1, 2});
+    launch(ORDINARY_MISSION);
+    tick();
+    reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
+    EXPECT_EQ(engine.timerActive, 0);
+    for (int second = 0; second < 200; second++) tick();
+    EXPECT_EQ(mission.primaryStatus[0], STATUS_ACHIEVED);
+}
+
+TEST_F(Countdown, UntimedMissionKeepsTheCountdownHiddenAndIdle) {
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5});
+    engine.timerActive = 1;   // left over from the mission before
+    launch(ORDINARY_MISSION);
+    EXPECT_LT(engine.timerMinutes, 0);
+    EXPECT_EQ(engine.timerActive, 0);
+    for (int second = 0; second < 100; second++) tick();
+    EXPECT_EQ(mission.primaryStatus[0], STATUS_OPEN);
+}
+
+TEST_F(Countdown, FrozenByInfiniteTimeAndByADeadPlayer) {
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5, 1});
+    launch(ORDINARY_MISSION);
+    engine.infiniteTime = 1;
+    tick();
+    EXPECT_EQ(engine.timerMinutes, 1);
+    engine.infiniteTime = 0;
+    player.shield = 0;
+    tick();
+    EXPECT_EQ(engine.timerMinutes, 1);
+}
+
+TEST_F(Countdown, SurvivalMissionIsWonWhenTheClockRunsOut) {
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, TARGET_ANY, 999, 1});
+    launch(MISSION_SURVIVAL);
+    for (int second = 0; second < 60; second++) tick();
+    EXPECT_EQ(mission.primaryStatus[0], STATUS_ACHIEVED);
+    EXPECT_EQ(engine.reinforcementTimer, -1);
+    EXPECT_TRUE(evaluateObjectives());
+    EXPECT_FALSE(anyPrimaryFailed());
+    EXPECT_EQ(postedInfo.back().text, "*** All Primary Objectives Completed ***");
+}
+
+TEST_F(Countdown, SpiritFinaleKeepsCountingAfterAFailure) {
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5, 1});
+    define({PRIMARY, 1, OBJECTIVE_DESTROY, CLASS_FREIGHTER, 5});
+    launch(MISSION_SPIRIT_FINALE);
+    for (int second = 0; second < 60; second++) tick();
+    EXPECT_TRUE(anyPrimaryFailed());
+    EXPECT_EQ(engine.timerActive, 1);
+}
+
+// --- Rules tied to mission numbers -----------------------------------------------------------
+
+struct RadioHook {
+    const char* name;
+    int missionNumber;
+    Objective objective;
+    int kind, target;
+    int face;              // -1: no radio line expected
+    const char* text;
+};
+
+const RadioHook radioHooks[] = {
+    {"CargoPodLostInTheCargoMission", MISSION_CARGO_PODS, {PRIMARY, 0, OBJECTIVE_KEEP_ITEMS, 6, 4}, 4, 6, FACE_RUZ,
+     "Reziv, we needed that pod!! I warned you that we couldn't afford to lose a single one!!"},
+    {"CargoPodLostElsewhere", 3, {PRIMARY, 0, OBJECTIVE_KEEP_ITEMS, 6, 4}, 4, 6, -1, nullptr},
+    {"EscapePodLost", MISSION_ESCAPE_PODS, {PRIMARY, 0, OBJECTIVE_KEEP_ITEMS, 14, 4}, 4, 14, FACE_REZIZO,
+     "No... Vurara..."},
+    {"RezizoLost", MISSION_REZIZO_JOINS, {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, 8, 1}, 5, 8, FACE_RUZ,
+     "Dammit, Reziv! We just lost her!"},
+    {"CrewShipLost", MISSION_CREW_SHIP, {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, 8, 1}, 5, 8, FACE_CREW,
+     "Noooo!! Hull bre..."},
+    {"ShipToDisableDestroyed", MISSION_DISABLE_SHIPS, {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, 8, 1}, 5, 8, FACE_RUZ,
+     "Reziv, we've got to disable them, not destroy them!!"},
+    {"AllShipsDisabled", MISSION_DISABLE_SHIPS, {PRIMARY, 0, OBJECTIVE_DISABLE, 8, 1}, 6, 8, FACE_RUZ,
+     "All vessels disabled!"},
+    {"ProtectedLossElsewhere", 3, {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, 8, 1}, 5, 8, -1, nullptr},
+};
+
+class MissionRadioHooks : public MissionTest, public ::testing::WithParamInterface<RadioHook> {};
+
+TEST_P(MissionRadioHooks, EventSpeaks) {
+    const RadioHook& c = GetParam();
+    game.missionNumber = static_cast<uint8_t>(c.missionNumber);
+    define(c.objective);
+    reportMissionEvent(c.kind, c.target, 1);
+    if (c.face < 0) {
+        EXPECT_TRUE(postedRadio.empty());
+        return;
+    }
+    ASSERT_EQ(postedRadio.size(), 1u);
+    EXPECT_EQ(postedRadio[0].colourOrFace, c.face);
+    EXPECT_EQ(postedRadio[0].text, c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, MissionRadioHooks, ::testing::ValuesIn(radioHooks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct EndOfFightHook {
+    const char* name;
+    int missionNumber;
+    bool secondaryLeft;
+    bool completePrimary;  // false: the last secondary completes with the primaries done
+    bool fightEnds;
+};
+
+const EndOfFightHook endOfFightHooks[] = {
+    {"SpiritFinale", MISSION_SPIRIT_FINALE, false, true, true},
+    {"AsteroidsPrimary", MISSION_ASTEROIDS, false, true, true},
+    {"MordorFinale", MISSION_MORDOR_FINALE, false, true, true},
+    {"Survival", MISSION_SURVIVAL, false, true, true},
+    {"SecondaryStillOpen", MISSION_MORDOR_FINALE, true, true, false},
+    {"OrdinaryMission", 3, false, true, false},
+    {"AsteroidsSecondaryLast", MISSION_ASTEROIDS, false, false, true},
+    {"SecondaryLastElsewhere", MISSION_MORDOR_FINALE, false, false, false},
+};
+
+class EndOfFightHooks : public MissionTest, public ::testing::WithParamInterface<EndOfFightHook> {};
+
+TEST_P(EndOfFightHooks, ReinforcementsStop) {
+    const EndOfFightHook& c = GetParam();
+    game.missionNumber = static_cast<uint8_t>(c.missionNumber);
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1, -2, c.completePrimary ? STATUS_OPEN : STATUS_ACHIEVED});
+    define({SECONDARY, 0, OBJECTIVE_DESTROY, CLASS_FREIGHTER, 1,
+            -2, c.secondaryLeft || !c.completePrimary ? STATUS_OPEN : STATUS_ACHIEVED});
+    recount();
+    evaluateObjectives();
+    reportMissionEvent(OBJECTIVE_DESTROY, c.completePrimary ? CLASS_RAIDER : CLASS_FREIGHTER, 1);
+    evaluateObjectives();
+    EXPECT_EQ(engine.reinforcementTimer, c.fightEnds ? -1 : 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, EndOfFightHooks, ::testing::ValuesIn(endOfFightHooks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MissionTest, FalseObjectiveIsReportedAsAFailure) {
+    game.missionNumber = MISSION_FALSE_OBJECTIVE;
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1});
+    define({PRIMARY, 1, OBJECTIVE_DESTROY, CLASS_FREIGHTER, 1});
+    recount();
+    reportMissionEvent(OBJECTIVE_DESTROY, CLASS_FREIGHTER, 1);
+    EXPECT_FALSE(evaluateObjectives());
+    EXPECT_EQ(infoTexts(), std::vector<std::string>{">>> Primary Objective Failed <<<"});
+    EXPECT_FALSE(anyPrimaryFailed()) << "the story calls it failed, the mission goes on";
+}
+
+TEST_F(MissionTest, ChaseMissionSpeaksWhenThePrimariesAreDone) {
+    game.missionNumber = MISSION_CHASE_ZODADIV;
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1});
+    recount();
+    reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
+    evaluateObjectives();
+    ASSERT_EQ(postedRadio.size(), 1u);
+    EXPECT_EQ(postedRadio[0].text,
+              "You guys stay here and keep things under control. I'm going after Zodadiv!");
+}
+
+TEST_F(MissionTest, RivalMissionRevealBringsTheRivalAndItsScript) {
+    game.missionNumber = MISSION_RIVAL_APPEARS;
+    game.musicOn = 0;
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1});
+    define({PRIMARY, 1, OBJECTIVE_DESTROY, 10, 1, -2, STATUS_CONCEALED});
+    recount();
+    std::memset(scriptEvents, 0, sizeof scriptEvents);
+    scriptEvents[0].time = -30;
+    scriptEvents[0].alienSlot = -1;
+    engine.missionSeconds = 95;
+    aliens[SLOT_RIVAL].flags = ENEMY;
+
+    reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
+    EXPECT_FALSE(evaluateObjectives());
+    const Craft& rival = aliens[SLOT_RIVAL];
+    EXPECT_EQ(rival.active, 1);
+    EXPECT_FLOAT_EQ(rival.x, player.x + 1000);
+    EXPECT_FLOAT_EQ(rival.y, player.y);
+    EXPECT_EQ(rival.flags, ENEMY | INVULNERABLE | HOLDS_FIRE);
+    EXPECT_EQ(scriptEvents[0].time, 125);
+}
+
+TEST_F(MissionTest, RevealElsewhereLeavesTheRivalAlone) {
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, 10, 1, -2, STATUS_CONCEALED});
+    EXPECT_FALSE(evaluateObjectives());
+    EXPECT_EQ(aliens[SLOT_RIVAL].active, 0);
+}
+
+class Interception : public MissionTest {
+protected:
+    void SetUp() override {
+        MissionTest::SetUp();
+        game.missionNumber = MISSION_INTERCEPTION;
+        planets[9].missionState = 0;
+        game.slavesRescued = 0;
+        game.experimentalFighterShield = 600;
+    }
+};
+
+TEST_F(Interception, SlavesCountTowardsPlanetNinesMission) {
+    game.slavesRescued = 240;
+    reportMissionEvent(OBJECTIVE_COLLECT, 13, 10);
+    EXPECT_EQ(infoTexts(), std::vector<std::string>{"Rescue 10 more..."});
+    game.slavesRescued = 250;
+    reportMissionEvent(OBJECTIVE_COLLECT, 13, 10);
+    EXPECT_EQ(postedInfo.back().text, "*** Slaves Rescued - Mission Completed ***");
+    EXPECT_EQ(postedInfo.back().colourOrFace, GLYPH_GREEN);
+    EXPECT_EQ(planets[9].missionState, 1);
+    postedInfo.clear();
+    game.slavesRescued = 260;
+    reportMissionEvent(OBJECTIVE_COLLECT, 13, 10);
+    EXPECT_TRUE(postedInfo.empty());
+}
+
+TEST_F(Interception, ExperimentalFighterDestroyedCompletesPlanetNine) {
+    reportMissionEvent(OBJECTIVE_DESTROY, 21, 1);
+    EXPECT_EQ(planets[9].missionState, 1);
+    EXPECT_EQ(game.experimentalFighterShield, 0);
+    EXPECT_EQ(infoTexts(), std::vector<std::string>{"*** Experimental Fighter Destroyed - Mission Completed ***"});
+    ASSERT_EQ(postedRadio.size(), 1u);
+    EXPECT_EQ(postedRadio[0].text, "That's one less suprise that DEROZU can spring on us!");
+}
+
+TEST_F(Interception, ObjectiveMatchTakesPrecedenceAndTheEndIsAnnounced) {
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, TARGET_ANY, 1});
+    recount();
+    reportMissionEvent(OBJECTIVE_DESTROY, 21, 1);
+    EXPECT_EQ(planets[9].missionState, 0) << "a matched event never reaches the interception rules";
+    EXPECT_TRUE(evaluateObjectives());
+    EXPECT_EQ(infoTexts(), std::vector<std::string>{"*** Interception Destroyed ***"});
+}
+
+} // namespace
