@@ -1,0 +1,206 @@
+// Audio: effects on their channels, the on/off switches, the mission track choice, the music
+// file, and that nothing reaches the mixer when audio is off.
+#include <SDL_mixer.h>
+#include <set>
+
+#include "campaign/gamestate.h"
+#include "core/audio.h"
+#include "gfx_fixture.h"
+#include "platform/platform.h"
+
+using namespace gfx;
+
+namespace {
+
+const char* const EFFECT_FILES[SFX_COUNT] = {
+    "sound/explode.wav", "sound/explode2.wav", "sound/maledeath.wav", "sound/missile.wav",
+    "sound/plasma.wav",  "sound/clock.wav",    "sound/flyby.wav",     "sound/beamLaser.wav",
+    "sound/item.wav",    "sound/shield.wav",   "sound/cloak.wav",     "sound/explode3.wav",
+    "sound/explode4.wav", "sound/laser.wav",   "sound/plasma2.wav",   "sound/plasma3.wav",
+};
+
+// A mono 16-bit WAV of n silent samples; each effect gets its own length so that the chunk on
+// a channel tells which effect it is.
+std::string wavOf(int samples) {
+    const uint32_t dataSize = uint32_t(samples) * 2;
+    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    return "RIFF" + littleEndian32(36 + dataSize) + "WAVE" + "fmt " + littleEndian32(16) + u16(1) + u16(1) +
+           littleEndian32(22050) + littleEndian32(44100) + u16(2) + u16(16) + "data" + littleEndian32(dataSize) +
+           std::string(dataSize, '\0');
+}
+
+int samplesOfEffect(int effect) { return 40000 + 1000 * effect; }  // about 2 s: still playing when checked
+
+// A four-channel module with one pattern playing one short sample (the player refuses a module
+// without samples).
+std::string tinyModule() {
+    std::string sample(30, '\0');
+    sample[23] = 16;  // length in words
+    sample[25] = 64;  // volume
+    sample[29] = 1;   // repeat length
+    std::string pattern(64 * 4 * 4, '\0');
+    pattern[0] = 0x10;             // sample 1
+    pattern[1] = char(0xd6);       // period 214
+    std::string mod = std::string(20, '\0') + sample + std::string(30 * 30, '\0');
+    mod += char(1);
+    mod += char(127);
+    mod += std::string(128, '\0') + "M.K." + pattern;
+    for (int i = 0; i < 32; i++) mod += char(i * 8);
+    return mod;
+}
+
+std::vector<Entry> audioEntries() {
+    std::vector<Entry> entries;
+    for (int e = 0; e < SFX_COUNT; e++) entries.push_back({EFFECT_FILES[e], wavOf(samplesOfEffect(e))});
+    for (const char* track : {"music/Frantic.mod", "music/Artificial.mod", "music/Lunatic.mod",
+                              "music/HardTranceDub.mod", "music/LoopsAndTings.mod", "music/Platinum.mod"})
+        entries.push_back({track, tinyModule()});
+    return entries;
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    const char* savedPath = nullptr;
+    void SetUp() override {
+        openVideo();
+        savedPath = packagePath;
+        usePackage(packageBytes(audioEntries()));
+        game.soundOn = 1;
+        game.musicOn = 1;
+        game.system = 0;
+        game.missionNumber = 1;
+    }
+    void TearDown() override {
+        releaseAudioData();
+        if (engine.audioChannels) platformCloseAudio();
+        engine.audioChannels = 0;
+        packagePath = savedPath;
+    }
+    void openAudio(int channels = 2) {
+        if (!SDL_WasInit(SDL_INIT_AUDIO)) ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        ASSERT_TRUE(platformOpenAudio(channels)) << Mix_GetError();
+        engine.audioChannels = int8_t(channels);
+        readSoundEffects();
+    }
+    // Which effect a channel is playing, by the length of its sample; -1 when idle.
+    static int effectOn(int channel) {
+        if (!Mix_Playing(channel)) return -1;
+        Mix_Chunk* chunk = Mix_GetChunk(channel);
+        int frameBytes = 0;
+        Uint16 format;
+        int rate, channels;
+        Mix_QuerySpec(&rate, &format, &channels);
+        frameBytes = 2 * channels;
+        for (int e = 0; e < SFX_COUNT; e++)
+            if (chunk->alen == Uint32(samplesOfEffect(e) * frameBytes)) return e;
+        return -2;
+    }
+};
+
+TEST_F(AudioTest, EffectsOfOneFamilyShareAChannelAndTheLastOneIsHeard) {
+    openAudio();
+    playEffect(SFX_EXPLODE);
+    EXPECT_EQ(effectOn(3), SFX_EXPLODE);
+    playEffect(SFX_EXPLODE3);
+    playEffect(SFX_EXPLODE4);
+    EXPECT_EQ(effectOn(3), SFX_EXPLODE4);
+    playEffect(SFX_EXPLODE2);
+    EXPECT_EQ(effectOn(4), SFX_EXPLODE2);
+    playEffect(SFX_PLASMA);
+    playEffect(SFX_LASER);
+    EXPECT_EQ(effectOn(0), SFX_LASER);
+    playEffect(SFX_MISSILE);
+    EXPECT_EQ(effectOn(1), SFX_MISSILE);
+    playEffect(SFX_ITEM);  // first free: channel 2 is the lowest idle one
+    EXPECT_EQ(effectOn(2), SFX_ITEM);
+    EXPECT_EQ(effectOn(3), SFX_EXPLODE4) << "a first-free effect never cuts off a playing one";
+}
+
+TEST_F(AudioTest, EveryFixedChannelOfTheTableIsAllocated) {
+    openAudio();
+    for (int e = 0; e < SFX_COUNT; e++)
+        EXPECT_LT(effectChannel(e), Mix_AllocateChannels(-1)) << "effect " << e;
+}
+
+TEST_F(AudioTest, NothingPlaysWithSoundOffOrForEffectsPastTheTable) {
+    openAudio(1);  // mono works the same way
+    game.soundOn = 0;
+    playEffect(SFX_EXPLODE);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    game.soundOn = 1;
+    playEffect(SFX_COUNT);
+    playEffect(-1);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(AudioTest, MusicIsWrittenToTheMusicFileLoadedAndControlled) {
+    openAudio();
+    remove(platformMusicPath("music.mod"));
+    prepareMusicTrack("music/Platinum.mod");
+    EXPECT_EQ(readBytes(platformMusicPath("music.mod")), tinyModule());
+    ASSERT_NE(engine.currentMusic, nullptr);
+    playMusic(-1);
+    EXPECT_TRUE(musicPlaying());
+    pauseMusic();
+    EXPECT_TRUE(musicPaused());
+    EXPECT_FALSE(musicPlaying());
+    resumeMusic();
+    EXPECT_TRUE(musicPlaying());
+    prepareMusicTrack("music/Frantic.mod");
+    EXPECT_FALSE(musicPlaying()) << "a new track is loaded, not started";
+    releaseAudioData();
+    EXPECT_EQ(engine.currentMusic, nullptr);
+}
+
+TEST_F(AudioTest, MissionMusicStartsOnlyWithMusicOn) {
+    openAudio();
+    game.musicOn = 0;
+    playMissionMusic();
+    EXPECT_EQ(engine.currentMusic, nullptr);
+    game.musicOn = 1;
+    playMissionMusic();
+    EXPECT_TRUE(musicPlaying());
+}
+
+TEST(MissionTracks, ChapterEndsAndTheFinalMissionHaveTheirOwnTracks) {
+    for (int system = 0; system < SYSTEM_COUNT; system++) {
+        for (int mission : {5, 11, 18, 25}) EXPECT_STREQ(chooseMissionTrack(system, mission), "music/HardTranceDub.mod");
+        EXPECT_STREQ(chooseMissionTrack(system, 26), "music/LoopsAndTings.mod");
+    }
+}
+
+TEST(MissionTracks, ThePoolGrowsWithTheStarSystem) {
+    const size_t poolSize[SYSTEM_COUNT] = {3, 5, 7, 7};
+    srand(7);
+    for (int system = 0; system < SYSTEM_COUNT; system++) {
+        std::set<std::string> seen;
+        for (int draw = 0; draw < 400; draw++) seen.insert(chooseMissionTrack(system, 3));
+        EXPECT_EQ(seen.size(), poolSize[system]) << "system " << system;
+        if (system == 0) {
+            EXPECT_EQ(seen, (std::set<std::string>{"music/Frantic.mod", "music/Artificial.mod", "music/Lunatic.mod"}));
+        }
+    }
+}
+
+// With audio off the mixer is never asked: not even a missing entry is looked up.
+TEST_F(AudioTest, WithoutAudioNothingTouchesTheMixerOrThePackage) {
+    engine.audioChannels = 0;
+    usePackage(packageBytes({}));
+    remove(platformMusicPath("music.mod"));
+    readSoundEffects();
+    playEffect(SFX_EXPLODE);
+    prepareMusicTrack("music/Platinum.mod");
+    playMissionMusic();
+    playMusic(-1);
+    setMusicVolume(50);
+    setEffectVolume(50);
+    EXPECT_EQ(engine.currentMusic, nullptr);
+    EXPECT_TRUE(readBytes(platformMusicPath("music.mod")).empty());
+    EXPECT_FALSE(musicPlaying());
+    int rate;
+    Uint16 format;
+    int channels;
+    EXPECT_EQ(Mix_QuerySpec(&rate, &format, &channels), 0) << "the device was never opened";
+}
+
+} // namespace

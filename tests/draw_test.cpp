@@ -1,0 +1,273 @@
+// Drawing and text: blits and their dirty rectangles, the restore, the bitmap font and its
+// quirks, outlined text and text images, the bevel box, pixels and the star field.
+#include "gfx_fixture.h"
+
+using namespace gfx;
+
+namespace {
+
+// --- blits and dirty rectangles ---------------------------------------------------------------
+
+TEST_F(DrawTest, BlitsRecordTheClippedRectangle) {
+    SDL_Surface* image = framedBlock(20, 10, 255, 255, 255);
+    struct Case {
+        const char* what;
+        int x, y;
+        SDL_Rect recorded;
+    } cases[] = {
+        {"inside", 100, 50, {100, 50, 20, 10}},
+        {"off the left", -5, 0, {0, 0, 15, 10}},
+        {"off the bottom right", 790, 595, {790, 595, 10, 5}},
+        {"wholly outside", 900, 50, {900, 50, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        discardDirtyRects();
+        blitImage(image, c.x, c.y, engine.display);
+        ASSERT_EQ(dirtyCount(), 1) << c.what;
+        const DirtyRect* r = engine.dirtyListHead->next;
+        EXPECT_EQ(r->x, c.recorded.x) << c.what;
+        EXPECT_EQ(r->y, c.recorded.y) << c.what;
+        EXPECT_EQ(r->w, c.recorded.w) << c.what;
+        EXPECT_EQ(r->h, c.recorded.h) << c.what;
+        EXPECT_EQ(engine.dirtyListTail, r) << c.what;
+    }
+    SDL_FreeSurface(image);
+}
+
+TEST_F(DrawTest, RestoreRedrawsOnlyTheRecordedRectanglesFromTheBackdrop) {
+    engine.backdrop = makeSurface(SCREEN_WIDTH, SCREEN_HEIGHT, SDL_PIXELFORMAT_XRGB8888);
+    SDL_FillRect(engine.backdrop, nullptr, SDL_MapRGB(engine.backdrop->format, 0, 0, 90));
+    SDL_Surface* image = framedBlock(8, 8, 255, 0, 0);
+    blitImage(image, 10, 10, engine.display);
+    SDL_Rect unrecorded = {300, 300, 4, 4};
+    SDL_FillRect(engine.display, &unrecorded, SDL_MapRGB(engine.display->format, 255, 255, 0));
+
+    restoreDirtyRects();
+    EXPECT_EQ(colourAt(engine.display, 12, 12).b, 90);
+    EXPECT_EQ(colourAt(engine.display, 10, 10).b, 90) << "the whole rectangle, transparent border too";
+    EXPECT_EQ(colourAt(engine.display, 301, 301).r, 255) << "nothing outside the list";
+    EXPECT_EQ(dirtyCount(), 0);
+    EXPECT_EQ(engine.dirtyListTail, engine.dirtyListHead);
+
+    blitImage(image, 40, 40, engine.display);
+    discardDirtyRects();
+    EXPECT_EQ(colourAt(engine.display, 42, 42).r, 255) << "discard draws nothing";
+    EXPECT_EQ(dirtyCount(), 0);
+    addDirtyRect(1, 2, 3, 4);
+    EXPECT_EQ(engine.dirtyListHead->next, engine.dirtyListTail) << "appends straight after the sentinel";
+
+    SDL_FreeSurface(image);
+    SDL_FreeSurface(engine.backdrop);
+    engine.backdrop = nullptr;
+}
+
+// --- the bitmap font --------------------------------------------------------------------------
+
+TEST_F(DrawTest, GlyphsAdvanceNinePixelsAndSpacesDrawNothing) {
+    EXPECT_EQ(drawText("A B", 100, 40, GLYPH_WHITE, false, engine.display), 40);
+    std::vector<int> expected;
+    for (int glyph : {0, 2})
+        for (int c = 0; c < GLYPH_LIT_WIDTH; c++) expected.push_back(100 + 9 * glyph + GLYPH_LIT_FIRST + c);
+    EXPECT_EQ(litColumns(engine.display, 40 + GLYPH_ROW), expected);
+    EXPECT_EQ(dirtyCount(), 0) << "glyph blits record no dirty rectangle";
+}
+
+// The cell of "!" starts one pixel left of the sheet: the clip moves it one pixel right and,
+// since the advance is taken from the clipped rectangle, every glyph after it as well.
+TEST_F(DrawTest, EverythingAfterAnExclamationMarkLandsOnePixelFurtherRight) {
+    drawText("A!A", 100, 40, GLYPH_WHITE, false, engine.display);
+    const std::vector<int> lit = litColumns(engine.display, 40 + GLYPH_ROW);
+    ASSERT_EQ(lit.size(), 3u * GLYPH_LIT_WIDTH);
+    EXPECT_EQ(lit[0], 101);
+    EXPECT_EQ(lit[GLYPH_LIT_WIDTH], 110) << "the ! keeps its lit columns where they belong";
+    EXPECT_EQ(lit[2 * GLYPH_LIT_WIDTH], 120) << "the glyph after it is one pixel right of 119";
+}
+
+TEST_F(DrawTest, EmptyTextDrawsNothingAndReturnsTheStartingY) {
+    EXPECT_EQ(drawText("", 10, 77, GLYPH_WHITE, true, engine.display), 77);
+    EXPECT_EQ(drawOutlinedText("", 10, 77, GLYPH_WHITE, true, engine.display), 77);
+    EXPECT_TRUE(litColumns(engine.display, 77 + GLYPH_ROW).empty());
+}
+
+TEST_F(DrawTest, WrapBreaksOnlyAtASpacePastTheMargin) {
+    // 81 letters reach x 729 (no space there); the space after them takes x past 730.
+    const std::string longWord(81, 'W');
+    const std::string text = longWord + " NEXT";
+    EXPECT_EQ(drawText(text.c_str(), 0, 100, GLYPH_WHITE, true, engine.display), 116);
+    EXPECT_EQ(litColumns(engine.display, 116 + GLYPH_ROW, 0, 9).front(), GLYPH_LIT_FIRST)
+        << "the next line starts back at the starting x";
+    clearDisplay();
+    EXPECT_EQ(drawText(text.c_str(), 0, 100, GLYPH_WHITE, false, engine.display), 100) << "no wrap asked";
+    const std::string noSpace(100, 'W');
+    EXPECT_EQ(drawText(noSpace.c_str(), 0, 100, GLYPH_WHITE, true, engine.display), 100) << "never mid-word";
+}
+
+TEST_F(DrawTest, SheetsTakeTheirColoursAndBlackStaysTransparent) {
+    const SDL_Color expected[GLYPH_SHEET_COUNT] = {
+        {255, 255, 255, 255}, {255, 0, 0, 255}, {255, 255, 0, 255}, {0, 255, 0, 255}, {0, 255, 255, 255}, {0, 0, 10, 255},
+    };
+    for (int sheet = 0; sheet < GLYPH_SHEET_COUNT; sheet++) {
+        SDL_FillRect(engine.display, nullptr, SDL_MapRGB(engine.display->format, 0, 0, 200));
+        drawText("A", 50, 50, sheet, false, engine.display);
+        const SDL_Color lit = colourAt(engine.display, 50 + GLYPH_LIT_FIRST, 50 + GLYPH_ROW);
+        EXPECT_EQ(lit.r, expected[sheet].r) << "sheet " << sheet;
+        EXPECT_EQ(lit.g, expected[sheet].g) << "sheet " << sheet;
+        EXPECT_EQ(lit.b, expected[sheet].b) << "sheet " << sheet;
+        EXPECT_EQ(colourAt(engine.display, 50, 50 + GLYPH_ROW).b, 200) << "unlit cell column, sheet " << sheet;
+    }
+}
+
+TEST_F(DrawTest, OutlinedTextCentresOnMinusOneAndNeverWrapsThen) {
+    const std::string text = "ABCDEFGHIJ";  // 90 pixels: x = (800 - 90) / 2 = 355
+    drawOutlinedText(text.c_str(), -1, 100, GLYPH_WHITE, true, engine.display);
+    const std::vector<int> row = litColumns(engine.display, 100 + GLYPH_ROW);
+    ASSERT_FALSE(row.empty());
+    EXPECT_EQ(row.front(), 355 - 2 + GLYPH_LIT_FIRST) << "the outline reaches two pixels left";
+    EXPECT_EQ(colourAt(engine.display, 355 + GLYPH_LIT_FIRST, 100 + GLYPH_ROW).r, 255) << "white pass on top";
+    EXPECT_EQ(colourAt(engine.display, 355, 100 + GLYPH_ROW).b, 10) << "outline colour beside the glyph";
+
+    // Wider than the destination: the centre goes negative, rounded down.
+    SDL_Surface* narrow = makeSurface(100, 20, SDL_PIXELFORMAT_XRGB8888);
+    SDL_FillRect(narrow, nullptr, 0);
+    drawOutlinedText("ABCDEFGHIJKLM W", -1, 2, GLYPH_WHITE, true, narrow);  // 135 wide: x = -17.5 -> -18
+    EXPECT_FALSE(litColumns(narrow, 2 + GLYPH_ROW).empty());
+    SDL_FreeSurface(narrow);
+}
+
+TEST_F(DrawTest, TextImagesAreNinePixelsPerCharacterAndCentredOnMinusOne) {
+    renderTextImage(20, "Cash: $", -1, 22, GLYPH_YELLOW);
+    InfoLine& line = engine.textLines[20];
+    ASSERT_NE(line.image, nullptr);
+    EXPECT_EQ(line.image->w, 63);
+    EXPECT_EQ(line.image->h, 16);
+    EXPECT_EQ(line.x, float((800 - 63) / 2));
+    EXPECT_EQ(line.y, 22.0f);
+    EXPECT_STREQ(line.text, "Cash: $");
+    EXPECT_EQ(line.glyphColour, GLYPH_YELLOW);
+    Uint32 key;
+    EXPECT_EQ(SDL_GetColorKey(line.image, &key), 0);
+    EXPECT_EQ(colourAt(line.image, 1 + GLYPH_LIT_FIRST, 1 + GLYPH_ROW).g, 255) << "drawn around (1, 1)";
+
+    line.life = 9;
+    renderTextImage(20, "Plasma:", 5, 6, GLYPH_WHITE);
+    EXPECT_EQ(line.x, 5.0f);
+    EXPECT_EQ(line.life, 9) << "life is the caller's business";
+
+    SDL_Surface* label = makeOutlinedTextImage("ORBIT", GLYPH_CYAN);
+    EXPECT_EQ(label->w, 45);
+    EXPECT_EQ(label->h, 16);
+    SDL_FreeSurface(label);
+    SDL_FreeSurface(line.image);
+    line.image = nullptr;
+}
+
+// --- boxes, pixels, the screen test -----------------------------------------------------------
+
+TEST_F(DrawTest, BevelBoxHasLightTopLeftAndGreyEdgesOnePixelOutside) {
+    drawBevelBox(engine.display, 10, 20, 30, 15, 0, 0, 170);
+    const Uint32 white = SDL_MapRGB(engine.display->format, 255, 255, 255);
+    const Uint32 grey = SDL_MapRGB(engine.display->format, 128, 128, 128);
+    const Uint32 fill = SDL_MapRGB(engine.display->format, 0, 0, 170);
+    EXPECT_EQ(pixelAt(engine.display, 10, 20), white);
+    EXPECT_EQ(pixelAt(engine.display, 39, 20), white);
+    EXPECT_EQ(pixelAt(engine.display, 10, 34), white);
+    EXPECT_EQ(pixelAt(engine.display, 25, 27), fill);
+    EXPECT_EQ(pixelAt(engine.display, 10, 35), grey) << "bottom edge at y + h";
+    EXPECT_EQ(pixelAt(engine.display, 39, 35), grey);
+    EXPECT_EQ(pixelAt(engine.display, 40, 35), 0u) << "edges stop before their end point";
+    EXPECT_EQ(pixelAt(engine.display, 40, 21), grey) << "right edge at x + w, from y + 1";
+    EXPECT_EQ(pixelAt(engine.display, 40, 20), 0u);
+    EXPECT_EQ(pixelAt(engine.display, 40, 34), grey);
+}
+
+TEST_F(DrawTest, BevelEdgesStopAfterAThousandStepsWithLoopError) {
+    SDL_Surface* wide = makeSurface(1200, 10, SDL_PIXELFORMAT_XRGB8888);
+    testing::internal::CaptureStdout();
+    drawBevelBox(wide, 0, 0, 1000, 5, 9, 9, 9);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "exactly 1000 pixels is fine";
+    SDL_FillRect(wide, nullptr, 0);
+    testing::internal::CaptureStdout();
+    drawBevelBox(wide, 0, 0, 1100, 5, 9, 9, 9);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loop Error!\nLoop Error!\n") << "top and bottom edges";
+    EXPECT_NE(pixelAt(wide, 999, 0), 0u);
+    EXPECT_EQ(pixelAt(wide, 1000, 0), SDL_MapRGB(wide->format, 9, 9, 9)) << "the top edge stopped at 1000";
+    SDL_FreeSurface(wide);
+}
+
+TEST_F(DrawTest, PutPixelWritesInEachSurfacesOwnPixelSize) {
+    struct Case {
+        Uint32 format;
+        Uint32 colour, expected;
+    } cases[] = {
+        {SDL_PIXELFORMAT_INDEX8, 0x12345607, 0x07},
+        {SDL_PIXELFORMAT_RGB565, 0x1234F81F, 0xF81F},
+        {SDL_PIXELFORMAT_RGB24, 0x99ABCDEF, 0xABCDEF},
+        {SDL_PIXELFORMAT_XRGB8888, 0x89ABCDEF, 0x89ABCDEF},
+    };
+    for (const Case& c : cases) {
+        SDL_Surface* s = makeSurface(4, 3, c.format);
+        SDL_FillRect(s, nullptr, 0);
+        putPixel(s, 2, 1, c.colour);
+        EXPECT_EQ(pixelAt(s, 2, 1), c.expected) << SDL_GetPixelFormatName(c.format);
+        EXPECT_EQ(pixelAt(s, 3, 1), 0u) << "neighbour untouched, " << SDL_GetPixelFormatName(c.format);
+        putPixel(s, 4, 1, c.colour);   // outside: ignored rather than written past the row
+        putPixel(s, -1, 0, c.colour);
+        EXPECT_EQ(pixelAt(s, 0, 2), 0u);
+        SDL_FreeSurface(s);
+    }
+}
+
+TEST(Overlaps, ScreenTestUsesStrictEdges) {
+    struct Case {
+        int x, y, w, h;
+        bool overlaps;
+    } cases[] = {
+        {0, 0, 10, 10, true},      {799, 599, 1, 1, true}, {800, 0, 10, 10, false}, {-10, 0, 10, 10, false},
+        {-10, 0, 11, 10, true},    {0, 600, 5, 5, false},  {0, -5, 5, 5, false},    {0, -5, 5, 6, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(overlapsScreen(c.x, c.y, c.w, c.h), c.overlaps) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+}
+
+// --- the star field ---------------------------------------------------------------------------
+
+TEST_F(DrawTest, StarsMoveBySpeedTimesScrollAndWrapAtTheEdges) {
+    engine.colourWhite = SDL_MapRGB(engine.display->format, 255, 255, 255);
+    engine.colourLightGrey = SDL_MapRGB(engine.display->format, 204, 204, 204);
+    engine.colourGrey = SDL_MapRGB(engine.display->format, 153, 153, 153);
+    for (Star& s : stars) s = {.x = 400, .y = 300, .speed = 1};
+    stars[0] = {.x = 1.5f, .y = 100, .speed = 3};    // leaves at the left
+    stars[1] = {.x = 798.5f, .y = 200, .speed = 2};  // leaves at the right
+    stars[2] = {.x = 50, .y = 0.5f, .speed = 1};     // leaves at the top
+    engine.scrollVelocityX = -1;
+    engine.scrollVelocityY = 0;
+    stars[1].speed = 2;
+    drawStars();
+    EXPECT_EQ(stars[0].x, 799.0f);
+    EXPECT_EQ(stars[0].y, 100.0f) << "on the same row";
+    EXPECT_EQ(pixelAt(engine.display, 799, 100), engine.colourWhite);
+    EXPECT_EQ(stars[1].x, 796.5f);
+    EXPECT_EQ(pixelAt(engine.display, 796, 200), engine.colourLightGrey);
+    EXPECT_EQ(pixelAt(engine.display, 399, 300), engine.colourGrey);
+    EXPECT_EQ(dirtyCount(), STAR_COUNT);
+
+    engine.scrollVelocityX = 2;
+    engine.scrollVelocityY = -1;
+    drawStars();
+    EXPECT_EQ(stars[1].x, 0.0f) << "past 799 re-enters at 0";
+    EXPECT_EQ(stars[2].y, 599.0f) << "above the top re-enters at the bottom";
+    engine.scrollVelocityX = engine.scrollVelocityY = 0;
+}
+
+// The same font and text on the 16-bit full-screen format.
+class DrawTest16 : public DrawTest {
+    Uint32 displayFormat() const override { return SDL_PIXELFORMAT_RGB565; }
+};
+
+TEST_F(DrawTest16, TextAndOutlineShowOnTheSixteenBitDisplay) {
+    drawOutlinedText("A", 100, 100, GLYPH_RED, false, engine.display);
+    EXPECT_EQ(colourAt(engine.display, 100 + GLYPH_LIT_FIRST, 100 + GLYPH_ROW).r, 255);
+    EXPECT_NE(pixelAt(engine.display, 100, 100 + GLYPH_ROW), 0u) << "the near-black outline is not the key";
+}
+
+} // namespace
