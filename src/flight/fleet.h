@@ -8,4 +8,7 @@ void setUpFleet();
 void loadFleetFile();
 int spawnReinforcement();          // 1 when a craft was placed
 void placeRandomly(Craft& craft);
+bool placeCraftRandomly(Craft& craft); // as placeRandomly; true when it overlaps no other craft
+// Sprite rectangles overlap, edges touching; a craft without an image overlaps nothing.
+bool craftOverlap(const Craft& a, const Craft& b);
 void placeWingman(int slot);
