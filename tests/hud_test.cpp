@@ -1,0 +1,303 @@
+// The flight HUD: the info-line queue, the radio box, faces, the target arrow and bar, the
+// shield bar and laser cooling, and the elapsed-time clock.
+#include <cstring>
+
+#include "campaign/gamestate.h"
+#include "core/hud.h"
+#include "flight/craft.h"
+#include "gfx_fixture.h"
+#include "platform/platform.h"
+#include "story/missions.h"
+#include "story/script.h"
+
+using namespace gfx;
+
+namespace {
+
+class HudTest : public DrawTest {
+protected:
+    void SetUp() override {
+        DrawTest::SetUp();
+        engine.colourRed = SDL_MapRGB(engine.display->format, 255, 0, 0);
+        engine.colourYellow = SDL_MapRGB(engine.display->format, 255, 255, 0);
+        engine.colourGreen = SDL_MapRGB(engine.display->format, 0, 255, 0);
+        engine.colourWhite = SDL_MapRGB(engine.display->format, 255, 255, 255);
+        for (int slot : {0, 1, 2, 3}) engine.textLines[slot].life = 0;
+        std::memset(aliens, 0, sizeof aliens);
+        player = {};
+        player.shield = player.maxShield = 100;
+        player.x = 400;
+        player.y = 300;
+        engine.shieldLowMark = 33;
+        engine.shieldMidMark = 66;
+        engine.timerMinutes = -1;
+        engine.targetSlot = 0;
+        engine.arrowTimer = 0;
+        engine.blinkCounter = 60;
+        game = {};
+        mission = {};
+        // One open objective, so the mission is not complete and its clock runs.
+        mission.primaryKind[0] = OBJECTIVE_DESTROY;
+        mission.primaryTarget[0] = 1;
+        mission.primaryCount[0] = 5;
+        engine.missionEndTime = 1;  // keeps the scripted events out of these tests
+        engine.nextClockTick = ~0u;
+        for (int i = 36; i <= 44; i++) {
+            if (!engine.sharedImage[i]) engine.sharedImage[i] = framedBlock(4, 4, 255, 255, 255);
+        }
+    }
+    void TearDown() override {
+        freeGraphics();
+        DrawTest::TearDown();
+    }
+    static std::string lineText(int slot) { return engine.textLines[slot].text; }
+    static int lineLife(int slot) { return engine.textLines[slot].life; }
+};
+
+// --- info lines -------------------------------------------------------------------------------
+
+TEST_F(HudTest, AFourthInfoLineDropsTheOldest) {
+    showInfoLine("first", GLYPH_WHITE);
+    showInfoLine("second", GLYPH_RED);
+    showInfoLine("third", GLYPH_GREEN);
+    EXPECT_EQ(lineText(0), "first");
+    EXPECT_EQ(lineText(2), "third");
+    engine.textLines[1].life = 100;
+    showInfoLine("fourth", GLYPH_YELLOW);
+    EXPECT_EQ(lineText(0), "second");
+    EXPECT_EQ(engine.textLines[0].glyphColour, GLYPH_RED);
+    EXPECT_EQ(lineLife(0), 100) << "a moved line keeps its remaining life";
+    EXPECT_EQ(lineText(1), "third");
+    EXPECT_EQ(lineText(2), "fourth");
+    EXPECT_EQ(lineLife(2), 240);
+    const InfoLine& newest = engine.textLines[2];
+    ASSERT_NE(newest.image, nullptr);
+    EXPECT_EQ(newest.image->w, 9 * 6);
+    EXPECT_EQ(newest.x, float((800 - 54) / 2));
+}
+
+TEST_F(HudTest, AnExpiringLineLetsTheLinesAboveItMoveDown) {
+    showInfoLine("oldest", GLYPH_WHITE);
+    showInfoLine("middle", GLYPH_WHITE);
+    showInfoLine("newest", GLYPH_WHITE);
+    showRadioMessage(-1, "radio", false);
+    engine.textLines[1].life = 1;
+    drawHud();
+    EXPECT_EQ(lineText(0), "oldest");
+    EXPECT_EQ(lineLife(0), 239);
+    EXPECT_EQ(lineText(1), "newest") << "line 2 moved down to row 1";
+    EXPECT_EQ(lineLife(1), 240) << "not drawn again in the frame it moved";
+    EXPECT_EQ(lineLife(2), 0) << "row 2 is free";
+    EXPECT_EQ(lineLife(3), 239) << "the radio box is not affected";
+    showInfoLine("next", GLYPH_WHITE);
+    EXPECT_EQ(lineText(2), "next") << "the free row takes the next line";
+}
+
+TEST_F(HudTest, InfoLinesAreDrawnCentredFromTheBottomRowUp) {
+    showInfoLine("AAAA", GLYPH_WHITE);
+    showInfoLine("BB", GLYPH_WHITE);
+    drawHud();
+    EXPECT_EQ(engine.textLines[0].y, 525.0f);
+    EXPECT_EQ(engine.textLines[1].y, 505.0f);
+    const std::vector<int> row = litColumns(engine.display, 525 + 1 + GLYPH_ROW);
+    ASSERT_FALSE(row.empty());
+    EXPECT_EQ(row.front(), (800 - 36) / 2 + 1 - 2 + GLYPH_LIT_FIRST);
+}
+
+// --- the radio box ----------------------------------------------------------------------------
+
+TEST_F(HudTest, ARadioMessageWithoutForceIsLostWhileAnotherShows) {
+    showRadioMessage(-1, "first", false);
+    EXPECT_EQ(lineLife(3), 240);
+    SDL_Surface* box = engine.radioBox;
+    engine.textLines[3].life = 50;
+    showRadioMessage(-1, "lost", false);
+    EXPECT_EQ(lineText(3), "first");
+    EXPECT_EQ(lineLife(3), 50);
+    EXPECT_EQ(engine.radioBox, box);
+    showRadioMessage(-1, "urgent", true);
+    EXPECT_EQ(lineText(3), "urgent");
+    EXPECT_EQ(lineLife(3), 240);
+    engine.textLines[3].life = 0;
+    showRadioMessage(-1, "after", false);
+    EXPECT_EQ(lineText(3), "after") << "once the box is gone a plain message shows";
+}
+
+TEST_F(HudTest, TheRadioBoxIsBlueWithAFaceAndBlackWithout) {
+    engine.sharedImage[FACE_RUZ] = framedBlock(50, 50, 0, 200, 0);
+    showRadioMessage(FACE_RUZ, "Reziv, on me.", true);
+    ASSERT_NE(engine.radioBox, nullptr);
+    EXPECT_EQ(engine.radioBox->w, 550);
+    EXPECT_EQ(engine.radioBox->h, 60);
+    Uint8 alpha = 0;
+    SDL_GetSurfaceAlphaMod(engine.radioBox, &alpha);
+    EXPECT_EQ(alpha, 128);
+    EXPECT_EQ(colourAt(engine.radioBox, 300, 55).b, 170);
+    EXPECT_EQ(colourAt(engine.radioBox, 30, 30).g, 200) << "the face at (5, 5)";
+    EXPECT_EQ(colourAt(engine.radioBox, 60 + GLYPH_LIT_FIRST, 5 + GLYPH_ROW).r, 255) << "text from x 60";
+    EXPECT_EQ(colourAt(engine.radioBox, 549, 30).r, 128) << "grey right edge inside the box";
+
+    showRadioMessage(-1, "No face.", true);
+    EXPECT_EQ(colourAt(engine.radioBox, 300, 55).b, 0);
+    EXPECT_EQ(colourAt(engine.radioBox, 10 + GLYPH_LIT_FIRST, 5 + GLYPH_ROW).r, 255) << "text from x 10";
+}
+
+TEST_F(HudTest, LongRadioTextWrapsInsideTheBox) {
+    std::string text;
+    for (int i = 0; i < 12; i++) text += "word ";  // 60 characters from x 10 pass 480
+    showRadioMessage(-1, text.c_str(), true);
+    EXPECT_FALSE(litColumns(engine.radioBox, 5 + 16 + GLYPH_ROW, 1, 549).empty()) << "a second line";
+}
+
+TEST(Faces, NamesMapToTheirImagesAndAnythingElseToMinusOne) {
+    struct Case {
+        const char* name;
+        int index;
+    } cases[] = {
+        {"FACE_REZIV", 90}, {"FACE_RUZ", 91},   {"FACE_VOVUZ", 92}, {"FACE_VUDEV", 93}, {"FACE_REZIZO", 94},
+        {"FACE_VURARA", 95}, {"FACE_CREW", 96}, {"face_crew", -1},  {"FACE_", -1},      {"", -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(findFaceIndex(c.name), c.index) << c.name;
+}
+
+// --- the target arrow and bar -----------------------------------------------------------------
+
+TEST(TargetArrow, LaterRulesOverrideEarlierOnes) {
+    struct Case {
+        int dx, dy, image;
+    } cases[] = {
+        {0, 0, -1},       {400, 300, -1},     {-400, -300, -1}, {0, -301, 36},   {0, 301, 40},
+        {-401, 0, 42},    {401, 0, 38},       {401, -301, 37},  {401, 301, 39},  {-401, 301, 41},
+        {-401, -301, 43}, {-401, -300, 42},   {5, 1000, 40},
+    };
+    for (const Case& c : cases) EXPECT_EQ(chooseArrowImage(c.dx, c.dy), c.image) << c.dx << "," << c.dy;
+}
+
+TEST_F(HudTest, TheArrowShowsOnlyForAVisibleLiveTargetWithNoRadioBox) {
+    Craft& target = aliens[12];
+    target.shield = 10;
+    target.x = player.x + 1000;
+    target.y = player.y;
+    engine.targetSlot = 12;
+    struct Case {
+        const char* what;
+        int arrowTimer;
+        int shield;
+        uint32_t flags;
+        bool radio;
+        int expectedImage;
+        int timerAfter;
+    } cases[] = {
+        {"always on", -1, 10, 0, false, 38, -1},
+        {"counting down", 5, 10, 0, false, 38, 4},
+        {"off", 0, 10, 0, false, -7, 0},
+        {"target dead", -1, 0, 0, false, -7, -1},
+        {"target cloaked", -1, 10, CLOAKED, false, -7, -1},
+        {"radio box showing", -1, 10, 0, true, -7, -1},
+    };
+    for (const Case& c : cases) {
+        engine.arrowImage = -7;
+        engine.arrowTimer = c.arrowTimer;
+        target.shield = c.shield;
+        target.flags = c.flags;
+        engine.textLines[3].life = c.radio ? 10 : 0;
+        discardDirtyRects();
+        drawTargetArrow();
+        EXPECT_EQ(engine.arrowImage, c.expectedImage) << c.what;
+        EXPECT_EQ(engine.arrowTimer, c.timerAfter) << c.what;
+        EXPECT_EQ(dirtyCount(), c.expectedImage >= 0 ? 2 : 0) << c.what;
+    }
+}
+
+TEST_F(HudTest, OnlyTargetsOutsideTheWaveSlotsGetATargetBar) {
+    engine.targetBarScale = 85.0f / 40;
+    for (int slot : {0, 9, 10, 24}) {
+        clearDisplay();
+        aliens[slot].shield = 40;
+        engine.targetSlot = int8_t(slot);
+        drawHud();
+        const bool bar = !isBlack(engine.display, 620, 555);
+        EXPECT_EQ(bar, slot >= 10) << "slot " << slot;
+        if (bar) {
+            EXPECT_EQ(pixelAt(engine.display, 620, 555), engine.colourRed);
+            EXPECT_EQ(pixelAt(engine.display, 620 + 2 * 30, 555), engine.colourYellow);
+            EXPECT_EQ(pixelAt(engine.display, 620 + 2 * 84, 555), engine.colourGreen) << "85 columns when fresh";
+            EXPECT_TRUE(isBlack(engine.display, 620 + 2 * 85, 555));
+        }
+    }
+    clearDisplay();
+    game.missionNumber = 10;
+    drawHud();
+    EXPECT_TRUE(isBlack(engine.display, 620, 555)) << "mission 10 shows no target bar";
+}
+
+// --- the shield bar, laser cooling, the clock -------------------------------------------------
+
+TEST_F(HudTest, ALowShieldBlinksAndItsColoursFollowTheMarks) {
+    player.shield = 20;
+    engine.blinkCounter = 10;
+    drawHud();
+    EXPECT_TRUE(isBlack(engine.display, 95, 555)) << "hidden in the low half of the blink";
+    engine.blinkCounter = 30;
+    drawHud();
+    EXPECT_EQ(pixelAt(engine.display, 95, 555), engine.colourRed);
+
+    clearDisplay();
+    player.shield = 80;
+    engine.blinkCounter = 10;
+    drawHud();
+    EXPECT_EQ(pixelAt(engine.display, 95 + 32, 555), engine.colourRed);
+    EXPECT_EQ(pixelAt(engine.display, 95 + 33, 555), engine.colourYellow);
+    EXPECT_EQ(pixelAt(engine.display, 95 + 66, 555), engine.colourGreen);
+    EXPECT_TRUE(isBlack(engine.display, 95 + 80, 555));
+
+    clearDisplay();
+    player.maxShield = 74;
+    drawHud();
+    EXPECT_EQ(pixelAt(engine.display, 95 + 2 * 79, 555), engine.colourGreen) << "two pixels a column";
+}
+
+TEST_F(HudTest, TheLaserCoolsEveryEighthFrameWhileNotFiringButNeverBelowOne) {
+    player.weapon[1] = 9;
+    struct Case {
+        const char* what;
+        int blink;
+        bool firing;
+        int heat, after;
+    } cases[] = {
+        {"cools on frame 1 of 8", 9, false, 50, 49},
+        {"not on other frames", 10, false, 50, 50},
+        {"not while firing", 17, true, 50, 50},
+        {"never below one", 1, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        engine.blinkCounter = int8_t(c.blink);
+        engine.keyHeld[KEY_SPACE] = c.firing;
+        player.ammo[1] = uint8_t(c.heat);
+        drawHud();
+        EXPECT_EQ(player.ammo[1], c.after) << c.what;
+    }
+    engine.keyHeld[KEY_SPACE] = 0;
+}
+
+TEST_F(HudTest, TheMissionClockCountsWholeSecondsWhileTheMissionIsOpen) {
+    platformUseVirtualClock(true);
+    engine.missionSeconds = 0;
+    engine.nextClockTick = platformTicks();
+    drawHud();
+    EXPECT_EQ(engine.missionSeconds, 1);
+    EXPECT_EQ(engine.nextClockTick, platformTicks() + 1000);
+    drawHud();
+    EXPECT_EQ(engine.missionSeconds, 1) << "not before the next second";
+    platformDelay(1000);
+    drawHud();
+    EXPECT_EQ(engine.missionSeconds, 2);
+
+    mission.primaryKind[0] = OBJECTIVE_NONE;  // nothing left: the mission is complete
+    platformDelay(1000);
+    drawHud();
+    EXPECT_EQ(engine.missionSeconds, 2) << "the clock stops once the mission is complete";
+    platformUseVirtualClock(false);
+}
+
+} // namespace
