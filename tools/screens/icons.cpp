@@ -1,0 +1,2 @@
+#include "screens.h"
+bool makeIcons(const Paths&) { return true; }

@@ -1,0 +1,2 @@
+#include "screens.h"
+bool makeLogos(const Paths&) { return true; }

@@ -1,0 +1,2 @@
+#include "screens.h"
+bool makePlanets(const Paths&) { return true; }
