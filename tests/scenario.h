@@ -1,0 +1,52 @@
+// scenario.h: runs the real game headless in a child process on the virtual clock, feeds it
+// scripted input at given frames, saves frames as PNGs and reports what it printed and how it
+// ended. Also the small package-building helpers that the tests share.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+struct ScenarioInput {
+    int frame;          // fed after this many frames have been presented (0: before the first)
+    enum Kind { KeyDown, KeyUp, ButtonDown, ButtonUp, PointerMove, MouseDown, Quit, Screenshot } kind;
+    int code = 0;       // game key code, pad button number or mouse button
+    int x = 0, y = 0;   // pointer position in 800x600 screen coordinates
+    std::string path;   // Screenshot: where to write the PNG (default: frameNNNNN.png in the work dir)
+};
+
+struct Scenario {
+    std::vector<std::string> args;          // command line after the program name
+    std::string package;                    // package to run with (default: the built one)
+    std::string workDir;                    // working directory (default: a fresh temp folder)
+    bool keepWorkDir = false;               // keep the default temp folder (also QV_KEEP_SCENARIO=1)
+    std::vector<ScenarioInput> inputs;
+    std::function<void()> entry;            // runs in the child; default: gameMain(args)
+    std::function<void(int frame)> onFrame; // in the child, after every presented frame
+    int maxFrames = 100000;                 // the child then sends itself a quit request
+};
+
+struct ScenarioResult {
+    int exitStatus;                         // exit code, or 128 + signal number when killed
+    std::string output;                     // everything printed on standard output
+    std::vector<std::string> screenshots;   // PNG paths, in the order taken
+    std::string workDir;                    // empty when the temp folder was removed
+};
+
+ScenarioResult runScenario(const Scenario& scenario);
+
+// For onFrame callbacks: queue an event for the next polls.
+void scenarioPress(int kind, int code);
+void scenarioInject(const ScenarioInput& input);
+
+// Helpers for tests that make their own packages and folders.
+std::string makeTempDir(const char* prefix);
+void removeTree(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);
+bool buildPackage(const std::string& tree, const std::string& output); // runs the package builder
+
+// A folder tree with everything start-up reads: the built package's tree, with small stand-ins
+// for the entries that tree does not have yet. Tests copy it, change it and pack it.
+std::string startupTree();
+// startupTree() packed once per test run.
+std::string startupPackage();

@@ -1,0 +1,306 @@
+// The whole game from its entry, headless: command line, conf, the shutdown trace, exit
+// statuses, the refusal screen, the error page of a missing entry and damaged packages.
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include "campaign/gamestate.h"
+#include "core/engine.h"
+#include "scenario.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char SHUTDOWN_TRACE[] =
+    "Cleaning Up...\n"
+    "Freeing Graphics\n"
+    "Freeing Background\n"
+    "Freeing Sounds\n"
+    "Resetting Lists\n"
+    "Freeing Font\n"
+    "Removing Mod\n"
+    "Closing Audio\n"
+    "Done Cleaning Up...\n"
+    "Thank You for playing Quorvantide\n";
+
+// A run that starts the game and sends the quit request after a few frames.
+Scenario quitAfter(int frames) {
+    Scenario s;
+    s.package = startupPackage();
+    s.maxFrames = frames;
+    return s;
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A package holding the start-up tree less one entry.
+std::string packageWithout(const char* entry, const std::string& folder) {
+    std::string tree = folder + "/tree";
+    fs::copy(startupTree(), tree, fs::copy_options::recursive);
+    fs::remove(fs::path(tree) / entry);
+    std::string package = folder + "/quorvantide.pak";
+    EXPECT_TRUE(buildPackage(tree, package));
+    return package;
+}
+
+struct Rgb { int r, g, b; };
+
+// A saved frame as XRGB8888, so pixels are read directly.
+SDL_Surface* loadFrame(const std::string& path) {
+    SDL_Surface* image = IMG_Load(path.c_str());
+    if (!image) return nullptr;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(image);
+    return rgb;
+}
+
+Rgb pixelAt(SDL_Surface* frame, int x, int y) {
+    Uint32 value = static_cast<Uint32*>(frame->pixels)[y * frame->pitch / 4 + x];
+    return {int((value >> 16) & 255), int((value >> 8) & 255), int(value & 255)};
+}
+
+// Counts pixels of a rectangle for which the test holds.
+template <typename Test>
+int countPixels(SDL_Surface* frame, SDL_Rect area, Test test) {
+    int count = 0;
+    for (int y = area.y; y < area.y + area.h; y++)
+        for (int x = area.x; x < area.x + area.w; x++)
+            if (test(pixelAt(frame, x, y))) count++;
+    return count;
+}
+
+} // namespace
+
+TEST(CommandLine, HelpPrintsTheOptionsAndNothingElse) {
+    Scenario s;
+    s.args = {"--help", "-noaudio"};
+    ScenarioResult r = runScenario(s);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.output,
+              "\nProject: Quorvantide 1.1\n\n"
+              "Additional Commands\n"
+              "\t-noaudio     Disables sound and music\n"
+              "\t-mono        Mono sound output (best for headphones)\n\n"
+              "\n");
+}
+
+TEST(CommandLine, OptionsAreMatchedExactlyAndTheLastAudioChoiceWins) {
+    Scenario s = quitAfter(3);
+    s.args = {"-noaudio", "--help", "-mono", "-Mono", "whatever"};
+    s.onFrame = [](int frame) {
+        if (frame != 2) return;
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        std::printf("device %d Hz, %d channels, format %x\n", frequency, channels, format);
+    };
+    ScenarioResult r = runScenario(s);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.output.find("No Audio\nMono sound output\n"), 0u) << r.output;
+    EXPECT_NE(r.output.find("device 22050 Hz, 1 channels, format 8010"), std::string::npos) << r.output;
+}
+
+TEST(Shutdown, QuitRequestExitsZeroWithTheWholeTraceAndWritesConf) {
+    Scenario s = quitAfter(5);
+    s.keepWorkDir = true;
+    ScenarioResult r = runScenario(s);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_TRUE(endsWith(r.output, SHUTDOWN_TRACE)) << r.output;
+    EXPECT_EQ(readFile(r.workDir + "/conf"), "0 1 1\n");
+    removeTree(r.workDir);
+}
+
+TEST(Shutdown, InterruptSignalArrivesAsTheQuitRequest) {
+    Scenario s = quitAfter(1000);
+    s.onFrame = [](int frame) {
+        if (frame == 10) std::raise(SIGINT);
+    };
+    ScenarioResult r = runScenario(s);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_TRUE(endsWith(r.output, SHUTDOWN_TRACE)) << r.output;
+}
+
+TEST(Config, IsReadWithDefaultsAndWrittenBack) {
+    struct Case { const char* before; std::vector<std::string> args; const char* after; } cases[] = {
+        {nullptr, {}, "0 1 1\n"},
+        {"1", {}, "1 1 1\n"},               // missing numbers keep their defaults
+        {"1 0 0\n", {}, "1 0 0\n"},
+        {"300 -1 2", {}, "44 -1 2\n"},     // signed byte fields wrap
+        {"1 1 1", {"-noaudio"}, "1 0 0\n"}, // a silent run switches the options off
+        {"junk", {}, "0 1 1\n"},
+    };
+    for (const Case& c : cases) {
+        Scenario s = quitAfter(2);
+        s.args = c.args;
+        s.workDir = makeTempDir("qv-conf");
+        if (c.before) writeFile(s.workDir + "/conf", c.before);
+        ScenarioResult r = runScenario(s);
+        EXPECT_EQ(r.exitStatus, 0);
+        EXPECT_EQ(readFile(s.workDir + "/conf"), c.after) << (c.before ? c.before : "no file");
+        removeTree(s.workDir);
+    }
+}
+
+TEST(Config, UnwritableFileIsReportedAndTheExitStaysClean) {
+    Scenario s = quitAfter(2);
+    s.workDir = makeTempDir("qv-conf");
+    fs::create_directory(s.workDir + "/conf"); // a folder where the file should go
+    ScenarioResult r = runScenario(s);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_NE(r.output.find("Closing Audio\nError saving config\nDone Cleaning Up..."), std::string::npos) << r.output;
+    removeTree(s.workDir);
+}
+
+TEST(CheatOption, ShowsTheRefusalForTwoAndAHalfSecondsThenStartsNormally) {
+    std::string folder = makeTempDir("qv-cheat");
+    Scenario s = quitAfter(4);
+    s.args = {"-cheat"};
+    s.inputs = {{.frame = 1, .kind = ScenarioInput::Screenshot, .path = folder + "/refusal.png"}};
+    s.onFrame = [](int frame) {
+        if (frame <= 3) std::printf("frame %d at %u\n", frame, platformTicks());
+    };
+    ScenarioResult r = runScenario(s);
+    EXPECT_EQ(r.exitStatus, 0);
+    ASSERT_EQ(r.screenshots.size(), 1u);
+    // Frame 1 is the refusal, frame 2 the black screen 2000 ms later, frame 3 the title 500 ms on.
+    unsigned t1 = 0, t2 = 0, t3 = 0;
+    size_t at = r.output.find("frame 1 at ");
+    ASSERT_NE(at, std::string::npos);
+    std::sscanf(r.output.c_str() + at, "frame 1 at %u\nframe 2 at %u\nframe 3 at %u", &t1, &t2, &t3);
+    EXPECT_EQ(t2 - t1, 2001u); // the frame's own 1 ms sleep, then the 2000 ms wait
+    EXPECT_GE(t3 - t2, 501u);
+
+    SDL_Surface* refusal = loadFrame(r.screenshots[0]);
+    ASSERT_NE(refusal, nullptr);
+    auto white = [](Rgb c) { return c.r == 255 && c.g == 255 && c.b == 255; };
+    EXPECT_GT(countPixels(refusal, {287, 285, 9 * 25, 14}, white), 20);  // "That doesn't work anymore"
+    EXPECT_GT(countPixels(refusal, {341, 315, 9 * 13, 14}, white), 10);  // "Try harder..."
+    EXPECT_EQ(countPixels(refusal, {0, 0, 800, 280}, white), 0);
+    SDL_FreeSurface(refusal);
+    removeTree(folder);
+}
+
+TEST(FatalError, MissingWeaponTableShowsThePageAndExitsOneAfterSpace) {
+    std::string folder = makeTempDir("qv-fatal");
+    Scenario s;
+    s.package = packageWithout("data/weapons.dat", folder);
+    s.inputs = {
+        {.frame = 3, .kind = ScenarioInput::Screenshot, .path = folder + "/page.png"},
+        {.frame = 3, .kind = ScenarioInput::KeyDown, .code = KEY_SPACE},
+    };
+    s.maxFrames = 50;
+    ScenarioResult r = runScenario(s);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_TRUE(endsWith(r.output, SHUTDOWN_TRACE)) << r.output;
+    ASSERT_EQ(r.screenshots.size(), 1u);
+
+    SDL_Surface* page = loadFrame(r.screenshots[0]);
+    ASSERT_NE(page, nullptr);
+    auto red = [](Rgb c) { return c.r == 255 && c.g == 0 && c.b == 0; };
+    auto white = [](Rgb c) { return c.r == 255 && c.g == 255 && c.b == 255; };
+    EXPECT_GT(countPixels(page, {287, 200, 9 * 25, 14}, red), 30);  // the header
+    // The not-found line, centred by its length.
+    const int length = static_cast<int>(std::strlen("data/weapons.dat was not found in the Quorvantide data package"));
+    const int x = (800 - 9 * length) / 2;
+    EXPECT_GT(countPixels(page, {x, 250, 9 * 4, 14}, white), 10);
+    EXPECT_EQ(countPixels(page, {0, 250, x - 3, 14}, white), 0);
+    EXPECT_EQ(countPixels(page, {x + 9 * length + 3, 250, 800 - (x + 9 * length + 3), 14}, white), 0);
+    EXPECT_GT(countPixels(page, {296, 475, 9 * 23, 14}, white), 30); // "Press Start to continue"
+    SDL_FreeSurface(page);
+    removeTree(folder);
+}
+
+TEST(FatalError, StartButtonEndsThePageAndQuitEndsItWithZero) {
+    std::string folder = makeTempDir("qv-fatal");
+    std::string package = packageWithout("data/weapons.dat", folder);
+    struct Case { ScenarioInput::Kind kind; int code; int status; } cases[] = {
+        {ScenarioInput::ButtonDown, PAD_START, 1},
+        {ScenarioInput::KeyDown, KEY_LCTRL, -1}, // not an answer: the page stays up
+        {ScenarioInput::Quit, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Scenario s;
+        s.package = package;
+        s.inputs = {{.frame = 2, .kind = c.kind, .code = c.code}};
+        s.maxFrames = 30;
+        s.onFrame = [](int frame) {
+            if (frame == 29) std::printf("still waiting\n");
+        };
+        ScenarioResult r = runScenario(s);
+        if (c.status >= 0) {
+            EXPECT_EQ(r.exitStatus, c.status);
+            EXPECT_EQ(r.output.find("still waiting"), std::string::npos);
+        } else {
+            EXPECT_NE(r.output.find("still waiting"), std::string::npos);
+            EXPECT_EQ(r.exitStatus, 0); // ended by the harness's quit request
+        }
+    }
+    removeTree(folder);
+}
+
+TEST(FatalError, DamagedPackagesNeverCrash) {
+    std::string good = readFile(startupPackage());
+    ASSERT_GT(good.size(), 200u);
+    std::string firstEntry = good.substr(4, 56);
+    std::string nameOnly = good.substr(0, 4) + std::string(56, 'x');            // no terminating zero
+    std::string hugeSize = good.substr(0, 60);
+    hugeSize[56] = hugeSize[57] = hugeSize[58] = hugeSize[59] = '\xff';          // size past the end
+    struct Case { const char* name; std::string bytes; } cases[] = {
+        {"cut in half", good.substr(0, good.size() / 2)},
+        {"cut inside the first name", good.substr(0, 30)},
+        {"header only", good.substr(0, 4)},
+        {"empty", ""},
+        {"name without terminator", nameOnly},
+        {"size past the end", hugeSize + "abc"},
+    };
+    for (const Case& c : cases) {
+        std::string folder = makeTempDir("qv-damaged");
+        writeFile(folder + "/quorvantide.pak", c.bytes);
+        Scenario s;
+        s.package = folder + "/quorvantide.pak";
+        s.inputs = {{.frame = 2, .kind = ScenarioInput::KeyDown, .code = KEY_SPACE}};
+        s.maxFrames = 20;
+        ScenarioResult r = runScenario(s);
+        EXPECT_EQ(r.exitStatus, 1) << c.name << "\n" << r.output;
+        EXPECT_TRUE(endsWith(r.output, SHUTDOWN_TRACE)) << c.name << "\n" << r.output;
+        removeTree(folder);
+    }
+}
+
+TEST(Screenshots, F12SavesNumberedPngsIntoTheWorkingDirectory) {
+    Scenario s = quitAfter(6);
+    s.keepWorkDir = true;
+    s.inputs = {
+        {.frame = 2, .kind = ScenarioInput::KeyDown, .code = KEY_F12},
+        {.frame = 3, .kind = ScenarioInput::KeyUp, .code = KEY_F12},
+        {.frame = 4, .kind = ScenarioInput::KeyDown, .code = KEY_F12},
+    };
+    ScenarioResult r = runScenario(s);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_TRUE(fs::exists(r.workDir + "/screenshot000.png"));
+    EXPECT_TRUE(fs::exists(r.workDir + "/screenshot001.png"));
+    SDL_Surface* shot = loadFrame(r.workDir + "/screenshot000.png");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 800);
+    EXPECT_EQ(shot->h, 600);
+    SDL_FreeSurface(shot);
+    removeTree(r.workDir);
+}
+
+TEST(FullScreen, F11TogglesItAndConfKeepsIt) {
+    Scenario s = quitAfter(5);
+    s.workDir = makeTempDir("qv-f11");
+    s.inputs = {{.frame = 2, .kind = ScenarioInput::KeyDown, .code = KEY_F11}};
+    ScenarioResult r = runScenario(s);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(readFile(s.workDir + "/conf"), "1 1 1\n");
+    removeTree(s.workDir);
+}
