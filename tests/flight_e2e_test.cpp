@@ -1,0 +1,449 @@
+// End-to-end flight: the real mission section run headless on the virtual clock in a child
+// process, on a small package of its own, driven by scripted input. The child prints what it
+// sees; the test reads those lines.
+#include <gtest/gtest.h>
+#include <SDL_image.h>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include "scenario.h"
+#include "campaign/gamestate.h"
+#include "core/engine.h"
+#include "core/flightloop.h"
+#include "core/startup.h"
+#include "flight/collectables.h"
+#include "flight/craft.h"
+#include "flight/weapons.h"
+#include "story/missions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int FLIGHT_MISSION = 3;
+
+void writeImage(const fs::path& path, int w, int h, Uint8 red, Uint8 green, Uint8 blue)
+{
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_FillRect(image, nullptr, SDL_MapRGB(image->format, red, green, blue));
+    IMG_SavePNG(image, path.c_str());
+    SDL_FreeSurface(image);
+}
+
+// One mission in which nothing happens by itself: no fleet, no reinforcements, no primary
+// objective, and one secondary objective that stays open, so the flight lasts until the test
+// ends it.
+std::string quietMission()
+{
+    std::string text;
+    for (int i = 0; i < 3; i++)
+        text += "Nothing\n0 -1 -1 -2 1\n";
+    text += "Destroy the raiders\n2 100 50 -2 0\n";
+    for (int i = 0; i < 2; i++)
+        text += "Nothing\n0 -1 -1 -2 1\n";
+    return text + "-1\n";
+}
+
+// The start-up tree with a small flight stage: a ship, one enemy image, explosions, pickups,
+// projectiles and faces, 28 quiet missions and an empty fleet.
+const std::string& flightPackage()
+{
+    static std::string package;
+    if (!package.empty())
+        return package;
+    fs::path tree = makeTempDir("qv-flight-tree");
+    fs::copy(startupTree(), tree, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::create_directories(tree / "gfx");
+    fs::create_directories(tree / "data");
+    writeImage(tree / "gfx/razirud1.png", 30, 16, 90, 160, 255);
+    writeImage(tree / "gfx/razirud2.png", 30, 16, 90, 160, 255);
+    writeImage(tree / "gfx/enemy.png", 30, 16, 255, 80, 40);
+    writeImage(tree / "gfx/spark.png", 8, 8, 255, 255, 120);
+    writeImage(tree / "gfx/item.png", 12, 12, 40, 255, 40);
+    writeImage(tree / "gfx/bolt.png", 10, 4, 120, 255, 255);
+    writeImage(tree / "gfx/face.png", 40, 40, 200, 200, 200);
+    std::string spirit = "2 gfx/enemy.png\n3 gfx/enemy.png\n20 gfx/item.png\n";
+    for (int i = 4; i <= 59; i++)
+        if (i != 20)
+            spirit += std::to_string(i) + " gfx/enemy.png\n";
+    writeFile((tree / "data/resources_spirit.dat").string(), spirit + "-1 end\n");
+    std::string shared;
+    for (int i = 4; i <= 23; i++)
+        shared += std::to_string(i) + " gfx/spark.png\n";
+    for (int i = 24; i <= 50; i++)
+        shared += std::to_string(i) + " gfx/item.png\n";
+    for (int i = 51; i <= 86; i++)
+        shared += std::to_string(i) + " gfx/bolt.png\n";
+    for (int i = 90; i <= 96; i++)
+        shared += std::to_string(i) + " gfx/face.png\n";
+    writeFile((tree / "data/resources_all.dat").string(), shared + "-1 end\n");
+    for (int n = 0; n < MISSION_COUNT; n++) {
+        char name[40];
+        std::snprintf(name, sizeof name, "data/mission%.2d.dat", n);
+        writeFile((tree / name).string(), quietMission());
+        std::snprintf(name, sizeof name, "data/aliens%d.dat", n);
+        writeFile((tree / name).string(), "-1\n");
+    }
+    std::string classes;
+    for (int i = 0; i < CLASS_COUNT; i++)
+        classes += "1 1 2 5 5 2 3 2 2 0 0 10 0 1 0 1\n";
+    writeFile((tree / "data/aliens.dat").string(), classes);
+    std::string folder = makeTempDir("qv-flight-pak");
+    if (buildPackage(tree.string(), folder + "/quorvantide.pak"))
+        package = folder + "/quorvantide.pak";
+    return package;
+}
+
+int listLengthOf(const Craft* head)
+{
+    int count = 0;
+    for (const Craft* node = head->next; node; node = node->next)
+        count++;
+    return count;
+}
+
+// The child's side of a flight scenario: `script` runs once per presented frame of the flight
+// with the flight frame number; outside the flight the child keeps confirming screens.
+Scenario flightScenario(std::function<void(int)> script, std::function<void()> prepare = {})
+{
+    Scenario scenario;
+    scenario.package = flightPackage();
+    scenario.maxFrames = 30000;
+    scenario.entry = [prepare] {
+        startEngineForTests();
+        game.musicOn = 0;
+        game.missionNumber = FLIGHT_MISSION;
+        player.shield = 50;
+        if (prepare)
+            prepare();
+        int next = runMission();
+        std::printf("returned %d\n", next);
+        std::exit(0);
+    };
+    constexpr int NOT_YET = -1, FLIGHT_OVER = -2;
+    auto flightFrame = std::make_shared<int>(NOT_YET);
+    scenario.onFrame = [script, flightFrame](int frame) {
+        if (*flightFrame == NOT_YET && player.sprite[0] && engine.inputMode == INPUT_PLAIN)
+            *flightFrame = 0;
+        if (*flightFrame >= 0 && engine.loopState == LOOP_FINISHED)
+            *flightFrame = FLIGHT_OVER;
+        if (*flightFrame >= 0) {
+            script((*flightFrame)++);
+            return;
+        }
+        // Briefing, summary and game-over pages wait for a confirm.
+        if (frame % 4 == 0)
+            scenarioPress(ScenarioInput::KeyDown, KEY_LCTRL);
+        else if (frame % 4 == 2)
+            scenarioPress(ScenarioInput::KeyUp, KEY_LCTRL);
+    };
+    return scenario;
+}
+
+// The quickest way out of a flight: pause, then abandon.
+void abandonAt(int flightFrame, int now)
+{
+    if (now == flightFrame)
+        scenarioPress(ScenarioInput::KeyDown, KEY_P);
+    if (now == flightFrame + 2)
+        scenarioPress(ScenarioInput::KeyDown, KEY_ESCAPE);
+}
+
+// "key value" lines printed by the child.
+std::map<std::string, std::string> reported(const ScenarioResult& result)
+{
+    std::map<std::string, std::string> values;
+    std::istringstream lines(result.output);
+    for (std::string line; std::getline(lines, line);) {
+        size_t space = line.find(' ');
+        if (space != std::string::npos)
+            values[line.substr(0, space)] += (values.count(line.substr(0, space)) ? "|" : "") + line.substr(space + 1);
+    }
+    return values;
+}
+
+class FlightEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (flightPackage().empty())
+            GTEST_SKIP() << "the fixture package could not be built";
+    }
+};
+
+TEST_F(FlightEndToEnd, ALaunchedShipMovesInItsBoxAndTheWorldScrollsPast)
+{
+    Scenario scenario = flightScenario([](int f) {
+        static Collectable* marker;
+        if (f == 0) {
+            std::printf("launch %d %d\n", int(player.x), int(player.y));
+            dropCollectable(650, 150, PICKUP_ORE, 1, 10000);
+            marker = engine.collectableListTail;
+            marker->dx = marker->dy = 0;
+        }
+        if (f == 1)
+            scenarioPress(ScenarioInput::KeyDown, KEY_RIGHT);
+        if (f == 2)
+            scenarioPress(ScenarioInput::KeyDown, KEY_DOWN);
+        if (f == 400) {
+            std::printf("box %d %d\n", int(player.x), int(player.y));
+            std::printf("scroll %.2f %.2f\n", engine.scrollVelocityX, engine.scrollVelocityY);
+            std::printf("marker %d %d\n", int(marker->x), int(marker->y));
+            scenarioPress(ScenarioInput::KeyUp, KEY_RIGHT);
+        }
+        if (f == 401)
+            scenarioPress(ScenarioInput::KeyUp, KEY_DOWN);
+        if (f == 402)
+            scenarioPress(ScenarioInput::KeyDown, KEY_LEFT);
+        if (f == 800)
+            std::printf("back %d %d facing %d\n", int(player.x), int(player.y), player.facing);
+        abandonAt(810, f);
+    });
+    ScenarioResult result = runScenario(scenario);
+    auto values = reported(result);
+    EXPECT_EQ(values["launch"], "200 200");
+    EXPECT_EQ(values["box"], "700 500") << "held right and down: stopped at the box corner";
+    EXPECT_EQ(values["scroll"], "-3.00 -3.00");
+    int markerX = 0, markerY = 0;
+    ASSERT_EQ(std::sscanf(values["marker"].c_str(), "%d %d", &markerX, &markerY), 2) << result.output;
+    EXPECT_LT(markerX, -200) << "the world moved left past the ship";
+    EXPECT_LT(markerY, 0);
+    EXPECT_EQ(values["back"], "100 500 facing 1");
+    EXPECT_EQ(values["returned"], "0") << "abandoning counts as a loss";
+}
+
+TEST_F(FlightEndToEnd, EachWeaponFiresInItsPattern)
+{
+    // Weapon index, whether the charge is held before the release, the control.
+    static const int trials[][2] = {{0, 0}, {5, 0}, {6, 0}, {7, 0}, {9, 0}, {10, 1}, {11, 0}, {12, 0}, {13, 0}};
+    Scenario scenario = flightScenario([](int f) {
+        static int trial = -1, start = 0;
+        static bool seen;
+        if (f == 1 || (trial >= 0 && f == start + 120)) {
+            trial++;
+            start = f;
+            seen = false;
+            if (trial == int(std::size(trials))) {
+                scenarioPress(ScenarioInput::KeyDown, KEY_P);
+                return;
+            }
+            resetLists();
+            int weapon = trials[trial][0];
+            player.ammo[0] = 0;
+            player.weapon[1] = int8_t(weapon == 0 ? 5 : weapon);
+            player.ammo[1] = weapon == 9 ? 1 : weapon == 10 ? 0 : 5;
+            player.reload[0] = player.reload[1] = 0;
+            scenarioPress(ScenarioInput::KeyDown, weapon == 0 ? KEY_LCTRL : KEY_SPACE);
+        }
+        if (trial < 0 || trial >= int(std::size(trials)))
+            return;
+        bool charger = trials[trial][1];
+        int weapon = trials[trial][0];
+        if (f == start + (charger ? 80 : 1))
+            scenarioPress(ScenarioInput::KeyUp, weapon == 0 ? KEY_LCTRL : KEY_SPACE);
+        if (!seen && engine.projectileListHead->next) {
+            seen = true;
+            int count = 0;
+            std::string rows;
+            for (Craft* shot = engine.projectileListHead->next; shot; shot = shot->next) {
+                count++;
+                rows += " " + std::to_string(shot->kind) + "/" + std::to_string(int(shot->y - player.y)) + "/"
+                      + std::to_string(int(shot->dy)) + ((shot->flags & HOMING) ? "h" : "");
+            }
+            std::printf("weapon%d %d%s\n", weapon, count, rows.c_str());
+        }
+        if (f == start + 119)
+            std::printf("after%d %d\n", weapon, listLengthOf(engine.projectileListHead));
+    });
+    ScenarioResult result = runScenario(scenario);
+    auto values = reported(result);
+    // Kind / row below the ship's top / vertical speed, one per projectile; the ship is 16
+    // high, so the rows lie 3 pixels apart.
+    EXPECT_EQ(values["weapon0"], "1 1/9/0") << result.output;
+    EXPECT_EQ(values["weapon5"], "1 2/9/0");
+    EXPECT_EQ(values["weapon6"], "2 2/6/0 2/12/0");
+    EXPECT_EQ(values["weapon7"], "3 2/6/-1 2/9/0 2/12/1");
+    EXPECT_EQ(values["weapon9"], "1 4/9/0");
+    EXPECT_EQ(values["weapon10"], "1 6/9/0");
+    EXPECT_EQ(values["weapon11"], "1 2/9/0h");
+    EXPECT_EQ(values["weapon12"], "2 2/6/0h 2/12/0h");
+    EXPECT_EQ(values["weapon13"], "3 2/6/-1h 2/9/0h 2/12/1h");
+    EXPECT_EQ(values["after5"], "1") << "one press, one rocket";
+}
+
+TEST_F(FlightEndToEnd, AnEnemyShotEnoughDiesPaysAndDropsPickupsThatThePlayerCollects)
+{
+    Scenario scenario = flightScenario([](int f) {
+        static int cashBefore, killedAt = -1;
+        Craft& raider = aliens[3];
+        if (f == 0) {
+            raider = Craft{};
+            raider.active = 1;
+            raider.classId = 2;
+            raider.flags = ENEMY | HOLDS_FIRE | ANCHORED;
+            raider.shield = raider.maxShield = raider.systems = 3;
+            raider.wreckLimit = -9;
+            raider.cashValue = 150;
+            raider.dropChance = 100;
+            raider.dropKind = PICKUP_CASH;
+            raider.dropValue = 60;
+            raider.timer = 250;
+            raider.owner = raider.target = &raider;
+            raider.spriteIndex[0] = 2;
+            raider.spriteIndex[1] = 3;
+            raider.sprite[0] = engine.craftImage[2];
+            raider.sprite[1] = engine.craftImage[3];
+            raider.weapon[0] = raider.weapon[1] = 2;
+            raider.x = player.x + 200;
+            raider.y = player.y;
+            cashBefore = game.cash;
+            player.ammo[0] = 0;
+            scenarioPress(ScenarioInput::KeyDown, KEY_LCTRL);
+        }
+        if (killedAt < 0 && raider.shield <= 0) {
+            killedAt = f;
+            scenarioPress(ScenarioInput::KeyUp, KEY_LCTRL);
+            std::printf("killed %d hits %d\n", game.cash - cashBefore, game.hitsScored);
+        }
+        if (killedAt >= 0 && f == killedAt + 1) {
+            int pieces = 0, value = 0;
+            for (Collectable* item = engine.collectableListHead->next; item; item = item->next, pieces++)
+                value += item->value;
+            std::printf("dropped %d %d\n", pieces, value);
+            cashBefore = game.cash;
+        }
+        // Steer at the nearest pickup.
+        if (killedAt >= 0 && f > killedAt + 1) {
+            Collectable* nearest = engine.collectableListHead->next;
+            engine.keyHeld[KEY_LEFT] = engine.keyHeld[KEY_RIGHT] = engine.keyHeld[KEY_UP] = engine.keyHeld[KEY_DOWN] = 0;
+            if (nearest) {
+                engine.keyHeld[nearest->x < player.x ? KEY_LEFT : KEY_RIGHT] = 1;
+                engine.keyHeld[nearest->y < player.y ? KEY_UP : KEY_DOWN] = 1;
+            }
+            for (int slot = 0; slot < 3; slot++)
+                if (engine.textLines[slot].life == 239)
+                    std::printf("info %s\n", engine.textLines[slot].text);
+            if (!nearest && f < 5000) {
+                std::printf("collected %d\n", game.cash - cashBefore);
+                abandonAt(f + 1, f + 1);
+                killedAt = 100000;
+            }
+        }
+        if (killedAt == 100000 && engine.paused)
+            scenarioPress(ScenarioInput::KeyDown, KEY_ESCAPE);
+        if (f == 3000)
+            abandonAt(f, f);
+    });
+    ScenarioResult result = runScenario(scenario);
+    auto values = reported(result);
+    EXPECT_EQ(values["killed"], "150 hits 3") << "three hits of 1 on a shield of 3, and its bounty\n" << result.output;
+    int pieces = 0, value = 0;
+    ASSERT_EQ(std::sscanf(values["dropped"].c_str(), "%d %d", &pieces, &value), 2) << result.output;
+    EXPECT_GE(pieces, 1);
+    EXPECT_TRUE(value == 60 || value == 120) << "the drop value, doubled 1 time in 10";
+    EXPECT_EQ(values["collected"], std::to_string(value));
+    std::regex gotCash("Got \\$\\d+ ");
+    int messages = 0;
+    for (std::istringstream lines(values["info"]); std::getline(lines, values["line"], '|');)
+        messages += std::regex_match(values["line"], gotCash);
+    EXPECT_EQ(messages, pieces) << values["info"];
+}
+
+TEST_F(FlightEndToEnd, ThePlayersDeathEndsTheFlightSevenSecondsLater)
+{
+    Scenario scenario = flightScenario([](int f) {
+        static uint32_t diedAt;
+        Craft& gunner = aliens[3];
+        if (f == 0) {
+            gunner = Craft{};
+            gunner.active = 1;
+            gunner.flags = ENEMY | HOLDS_FIRE | ANCHORED;
+            gunner.shield = gunner.maxShield = 50;
+            gunner.owner = gunner.target = &gunner;
+            gunner.sprite[0] = gunner.sprite[1] = engine.craftImage[2];
+            gunner.facing = 1;
+            gunner.weapon[0] = 2;
+            gunner.x = player.x + 150;
+            gunner.y = player.y;
+            player.shield = 1;
+            fireWeaponSlot(gunner, 0);
+        }
+        if (!diedAt && player.shield <= 0) {
+            diedAt = platformTicks();
+            std::printf("died %d\n", f);
+            std::printf("end %d\n", int(engine.missionEndTime - diedAt));
+        }
+        if (diedAt)
+            std::printf("music %d\n", int(engine.musicLevel));
+    });
+    ScenarioResult result = runScenario(scenario);
+    auto values = reported(result);
+    ASSERT_FALSE(values["died"].empty()) << result.output;
+    // The end was armed in the frame of the death, at most one frame before it was seen.
+    EXPECT_NEAR(std::stoi(values["end"]), 7000 - 16, 17);
+    size_t frames = std::count(values["music"].begin(), values["music"].end(), '|') + 1;
+    EXPECT_NEAR(double(frames), 7000 / 16.0, 3) << "the flight went on for seven seconds of frames";
+    EXPECT_NEAR(std::stoi(values["music"].substr(values["music"].rfind('|') + 1)), 100 - 0.2 * frames, 1.5)
+        << "the music faded by 0.2 a frame";
+    EXPECT_EQ(values["returned"], "0");
+}
+
+TEST_F(FlightEndToEnd, EscapeWithNoPrimaryObjectiveOpenPlaysTheExitDash)
+{
+    Scenario scenario = flightScenario([](int f) {
+        static int last = -1;
+        if (f == 5)
+            scenarioPress(ScenarioInput::KeyDown, KEY_ESCAPE);
+        if (engine.loopState != last) {
+            std::printf("state %d %d\n", engine.loopState, int(player.x));
+            last = engine.loopState;
+        }
+        if (engine.loopState == LOOP_EXIT_DASH)
+            std::printf("dash %d\n", int(player.x));
+    });
+    ScenarioResult result = runScenario(scenario);
+    auto values = reported(result);
+    EXPECT_EQ(values["state"].substr(0, 6), "0 200|") << result.output;
+    EXPECT_NE(values["state"].find("|2 "), std::string::npos);
+    std::vector<int> xs;
+    for (std::istringstream lines(values["dash"]); std::getline(lines, values["line"], '|');)
+        xs.push_back(std::stoi(values["line"]));
+    ASSERT_GT(xs.size(), 100u);
+    for (size_t i = 1; i < xs.size(); i++)
+        ASSERT_EQ(xs[i] - xs[i - 1], 12) << "the dash streaks off at 12 pixels a frame";
+    EXPECT_GT(xs.back() + 12, 1600);
+    EXPECT_EQ(values["returned"], "1") << "leaving early with the primaries done is a success";
+}
+
+TEST_F(FlightEndToEnd, PauseHoldsTheGameUntilPIsPressedAgain)
+{
+    Scenario scenario = flightScenario([](int f) {
+        if (f == 1)
+            scenarioPress(ScenarioInput::KeyDown, KEY_RIGHT);
+        if (f == 20)
+            scenarioPress(ScenarioInput::KeyDown, KEY_P);
+        if (f == 22 || f == 200)
+            std::printf("paused %d %d %d\n", engine.paused, int(player.x), engine.missionSeconds);
+        if (f == 201)
+            scenarioPress(ScenarioInput::KeyDown, KEY_P);
+        if (f == 230)
+            std::printf("resumed %d %d\n", engine.paused, int(player.x));
+        abandonAt(240, f);
+    });
+    ScenarioResult result = runScenario(scenario);
+    auto values = reported(result);
+    std::string first = values["paused"].substr(0, values["paused"].find('|'));
+    EXPECT_EQ(first.substr(0, 2), "1 ") << result.output;
+    EXPECT_EQ(values["paused"], first + "|" + first) << "nothing moves and no time passes while paused";
+    int x = 0, pausedX = 0;
+    std::sscanf(values["resumed"].c_str(), "0 %d", &x);
+    std::sscanf(first.c_str(), "1 %d", &pausedX);
+    EXPECT_GT(x, pausedX + 40);
+}
+
+} // namespace
