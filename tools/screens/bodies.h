@@ -16,6 +16,7 @@ struct Body {
     float ringInner = 0, ringOuter = 0, ringTilt = 0.25f;   // ring radii as multiples of radius
     Rgb ringColour;
     float ambient = 0.04f;         // how much of the night side still shows
+    float lightZ = 0.25f;          // how much of the light comes from the viewer's side
 };
 
 void paintBody(Canvas& c, const Body& b);
