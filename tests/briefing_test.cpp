@@ -92,14 +92,7 @@ protected:
 
     std::string package() {
         fs::copy(startupTree(), tree, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        auto missing = [&](const std::string& name) { return !fs::exists(tree + "/" + name); };
-        for (int n = 0; n < MISSION_COUNT; n++) {
-            char name[32];
-            std::snprintf(name, sizeof name, "data/mission%.2d.dat", n);
-            if (missing(name)) writeFile(tree + "/" + name, missionFile({}, -1));
-        }
-        for (const char* list : {"data/resources_spirit.dat", "data/resources_eyananth.dat", "data/resources_all.dat"})
-            if (missing(list)) writeFile(tree + "/" + list, "-1 end\n");
+        addFlightStandIns(tree);
         std::string output = pages + "/pages.pak";
         return buildPackage(tree, output) ? output : "";
     }

@@ -167,3 +167,30 @@ inline void addCampaignFiles(FixturePackage& package) {
         package.add(name, missionFile({"Destroy the raiders\n2 100 " + std::to_string(n + 1) + " -2 0\n"}, 300));
     }
 }
+
+// Forty class templates with no shield and no side: whatever a fleet makes of them vanishes.
+inline std::string harmlessClassFile() {
+    std::string classes;
+    for (int i = 0; i < CLASS_COUNT; i++) classes += "0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+    return classes;
+}
+
+// Files a flight needs that a package tree may not have yet: every mission file (an empty
+// definition unless given), the class templates and the image lists of the first systems.
+inline void addFlightStandIns(const std::string& tree) {
+    auto addIfMissing = [&](const std::string& name, const std::string& contents) {
+        std::filesystem::path path = std::filesystem::path(tree) / name;
+        if (std::filesystem::exists(path)) return;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << contents;
+    };
+    for (int n = 0; n < MISSION_COUNT; n++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "data/mission%.2d.dat", n);
+        addIfMissing(name, missionFile({}, -1));
+    }
+    addIfMissing("data/aliens.dat", harmlessClassFile());
+    for (const char* list : {"data/resources_spirit.dat", "data/resources_eyananth.dat", "data/resources_mordor.dat",
+                             "data/resources_sol.dat", "data/resources_all.dat"})
+        addIfMissing(list, "-1 end\n");
+}

@@ -92,7 +92,7 @@ bool loadGame(int slot) {
     FILE* in = std::fopen(path, "rb");
     if (!in) return false;
     // Read into a scratch record, so a refused file leaves the campaign in memory untouched.
-    static GameState loaded;
+    GameState loaded;
     bool whole = readRecord(in, loaded);
     std::fclose(in);
     if (!whole || !isPlausible(loaded)) {
@@ -122,7 +122,7 @@ int scanSaveSlots() {
         if (!in) {
             std::snprintf(text, SAVE_SLOT_TEXT_SIZE, "%.2d - Empty", slot);
         } else {
-            static GameState stored;
+            GameState stored;
             if (readRecord(in, stored) && isPlausible(stored)) {
                 stored.currentPlanetName[sizeof stored.currentPlanetName - 1] = '\0';
                 std::snprintf(text, SAVE_SLOT_TEXT_SIZE, "%.2d - %s, %s", slot, systemNames[stored.system],
