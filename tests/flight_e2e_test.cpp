@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,6 +19,7 @@
 #include "core/startup.h"
 #include "flight/collectables.h"
 #include "flight/craft.h"
+#include "flight/fleet.h"
 #include "flight/weapons.h"
 #include "story/missions.h"
 
@@ -107,12 +109,36 @@ int listLengthOf(const Craft* head)
     return count;
 }
 
+// The start-up tree with its real sprites, plus the quiet missions and empty fleets.
+const std::string& battlePackage()
+{
+    static std::string package;
+    if (!package.empty())
+        return package;
+    fs::path tree = makeTempDir("qv-battle-tree");
+    fs::copy(startupTree(), tree, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::create_directories(tree / "data");
+    for (int n = 0; n < MISSION_COUNT; n++) {
+        char name[40];
+        std::snprintf(name, sizeof name, "data/mission%.2d.dat", n);
+        if (!fs::exists(tree / name))
+            writeFile((tree / name).string(), quietMission());
+        std::snprintf(name, sizeof name, "data/aliens%d.dat", n);
+        writeFile((tree / name).string(), "-1\n");
+    }
+    std::string folder = makeTempDir("qv-battle-pak");
+    if (fs::exists(tree / "gfx/razirud1.png") && buildPackage(tree.string(), folder + "/quorvantide.pak"))
+        package = folder + "/quorvantide.pak";
+    return package;
+}
+
 // The child's side of a flight scenario: `script` runs once per presented frame of the flight
 // with the flight frame number; outside the flight the child keeps confirming screens.
-Scenario flightScenario(std::function<void(int)> script, std::function<void()> prepare = {})
+Scenario flightScenario(std::function<void(int)> script, std::function<void()> prepare = {},
+                        const std::string& package = flightPackage())
 {
     Scenario scenario;
-    scenario.package = flightPackage();
+    scenario.package = package;
     scenario.maxFrames = 30000;
     scenario.entry = [prepare] {
         startEngineForTests();
@@ -444,6 +470,65 @@ TEST_F(FlightEndToEnd, PauseHoldsTheGameUntilPIsPressedAgain)
     std::sscanf(values["resumed"].c_str(), "0 %d", &x);
     std::sscanf(first.c_str(), "1 %d", &pausedX);
     EXPECT_GT(x, pausedX + 40);
+}
+
+// A battle in each star system with the real sprites: wingmen and a mixed enemy wave fight
+// around the firing player. QV_BATTLE_FRAMES=folder keeps the frames there as PNGs.
+TEST(FlightBattleFrames, EachStarSystemDrawsABattle)
+{
+    if (battlePackage().empty())
+        GTEST_SKIP() << "the built package has no flight sprites yet";
+    const char* keep = std::getenv("QV_BATTLE_FRAMES");
+    for (int system = 0; system < SYSTEM_COUNT; system++) {
+        SCOPED_TRACE(systemNames[system]);
+        std::string path = (keep ? std::string(keep) + "/" : std::string()) + "battle-" + std::to_string(system) + ".png";
+        Scenario scenario = flightScenario(
+            [path](int f) {
+                static const int enemyTemplates[] = {0, 2, 1, 11, 9, 7, 22, 24, 15, 4};
+                if (f == 0) {
+                    for (int i = 0; i < int(std::size(enemyTemplates)); i++) {
+                        Craft& craft = aliens[i];
+                        craft = craftClasses[enemyTemplates[i]];
+                        craft.active = 1;
+                        craft.owner = craft.target = &craft;
+                        craft.wreckLimit = -3 * craft.maxShield;
+                        craft.systems = craft.maxShield;
+                        craft.x = float(430 + (i % 4) * 90);
+                        craft.y = float(120 + (i / 4) * 130 + (i % 2) * 40);
+                        craft.facing = 1;
+                    }
+                    placeWingman(SLOT_REZIZO);
+                    placeWingman(SLOT_VURARA);
+                    player.ammo[0] = 100;
+                    player.y = 300;
+                    engine.infiniteShield = 1;
+                    scenarioPress(ScenarioInput::KeyDown, KEY_LCTRL);
+                }
+                if (f == 70) {
+                    long differing = 0;
+                    SDL_Surface* shown = engine.display;
+                    SDL_Surface* behind = engine.backdrop;
+                    if (shown && behind && shown->format->format == behind->format->format) {
+                        SDL_LockSurface(shown);
+                        SDL_LockSurface(behind);
+                        for (int y = 0; y < shown->h; y++)
+                            differing += std::memcmp(static_cast<Uint8*>(shown->pixels) + y * shown->pitch,
+                                                     static_cast<Uint8*>(behind->pixels) + y * behind->pitch,
+                                                     size_t(shown->w) * shown->format->BytesPerPixel) != 0;
+                        SDL_UnlockSurface(behind);
+                        SDL_UnlockSurface(shown);
+                    }
+                    platformSavePng(engine.display, path.c_str());
+                    std::printf("rows %ld\n", differing);
+                }
+                abandonAt(72, f);
+            },
+            [system] { game.system = int8_t(system); }, battlePackage());
+        ScenarioResult result = runScenario(scenario);
+        auto values = reported(result);
+        ASSERT_FALSE(values["rows"].empty()) << result.output;
+        EXPECT_GT(std::stol(values["rows"]), 100) << "craft, shots and the HUD cover many rows of the backdrop";
+    }
 }
 
 } // namespace
