@@ -1,0 +1,157 @@
+// compose.cpp: turns a track description into a song: lays out the chords and sections,
+// makes the samples, lets each part write its channel, then cuts the rows into patterns.
+#include <cstdio>
+
+#include "instruments.h"
+#include "plan.h"
+
+namespace {
+
+const char* const kToneRoles[] = {"bass", "harmony", "lead", "pad"};
+
+// Panning of each voice, 0 left .. 255 right: the bass and drums near the middle.
+int panningOf(const std::string& voice, int padIndex) {
+    if (voice == "bass") return 120;
+    if (voice == "drums") return 136;
+    if (voice == "hats") return 176;
+    if (voice == "lead") return 160;
+    if (voice == "echo") return 72;
+    if (voice == "harmony") return 88;
+    if (voice == "pad") return padIndex % 3 == 0 ? 64 : padIndex % 3 == 1 ? 192 : 128;
+    return 128;
+}
+
+bool layOutChords(const TrackDescription& track, SongPlan& plan) {
+    plan.entryStartRow.push_back(0);
+    for (size_t entry = 0; entry < track.arrangement.size(); ++entry) {
+        const SectionSpec& section = track.sections[static_cast<size_t>(track.arrangement[entry])];
+        int slotsWanted = section.bars * (kRowsPerBar / kRowsPerChordSlot);
+        for (int filled = 0, index = 0; filled < slotsWanted; ++index) {
+            Chord chord;
+            int slots = 0;
+            const std::string& symbol = section.chords[static_cast<size_t>(index) % section.chords.size()];
+            if (!parseChord(symbol, track, chord, slots)) {
+                std::fprintf(stderr, "gen_music: %s: section %s: cannot read chord \"%s\"\n", track.title.c_str(), section.name.c_str(), symbol.c_str());
+                return false;
+            }
+            for (int s = 0; s < slots && filled < slotsWanted; ++s, ++filled) plan.chordSlots.push_back(chord);
+        }
+        plan.entryStartRow.push_back(plan.entryStartRow.back() + section.bars * kRowsPerBar);
+    }
+    plan.totalRows = plan.entryStartRow.back();
+    return true;
+}
+
+void makeSamples(const TrackDescription& track, SongPlan& plan, Song& song) {
+    bool hasDrums = false;
+    for (const std::string& voice : track.voices) hasDrums = hasDrums || voice == "drums";
+    if (hasDrums) {
+        plan.sampleOf["drums"] = static_cast<int>(song.samples.size()) + 1;
+        for (int sound = 0; sound < DRUM_COUNT; ++sound)
+            song.samples.push_back(synthesizeDrum(static_cast<DrumSound>(sound), track.drums));
+    }
+    for (const char* role : kToneRoles) {
+        bool used = false;
+        for (const std::string& voice : track.voices) used = used || voice == role || (voice == "echo" && std::string(role) == "lead");
+        if (!used) continue;
+        int cycle = std::string(role) == "bass" ? kBassCycle : kLeadCycle;
+        plan.cycleOf[role] = cycle;
+        plan.sampleOf[role] = static_cast<int>(song.samples.size()) + 1;
+        song.samples.push_back(synthesizeTone(role, track.instruments.at(role), cycle));
+    }
+}
+
+void writeParts(SongPlan& plan, const TrackDescription& track) {
+    int hatChannel = -1, leadChannel = -1, echoChannel = -1;
+    std::vector<int> padChannels;
+    for (size_t c = 0; c < track.voices.size(); ++c) {
+        if (track.voices[c] == "hats") hatChannel = static_cast<int>(c);
+        if (track.voices[c] == "lead") leadChannel = static_cast<int>(c);
+        if (track.voices[c] == "echo") echoChannel = static_cast<int>(c);
+        if (track.voices[c] == "pad") padChannels.push_back(static_cast<int>(c));
+    }
+    for (int entry = 0; entry < static_cast<int>(track.arrangement.size()); ++entry) {
+        for (size_t c = 0; c < track.voices.size(); ++c) {
+            const std::string& voice = track.voices[c];
+            int channel = static_cast<int>(c);
+            if (voice == "drums") writeDrums(plan, entry, channel, hatChannel);
+            else if (voice == "bass") writeBass(plan, entry, channel);
+            else if (voice == "harmony") writeHarmony(plan, entry, channel);
+            else if (voice == "lead") writeLead(plan, entry, channel);
+        }
+        if (!padChannels.empty()) writePads(plan, entry, padChannels);
+    }
+    if (leadChannel >= 0 && echoChannel >= 0) writeEcho(plan, leadChannel, echoChannel);
+}
+
+// A free effect slot in this row (the ProTracker format carries volumes there too).
+int freeChannelAt(const SongPlan& plan, int row, bool forProTracker) {
+    for (size_t c = 0; c < plan.rows.size(); ++c) {
+        const Cell& cell = plan.rows[c][static_cast<size_t>(row)];
+        if (cell.effect == EFFECT_NONE && (!forProTracker || cell.volume == kNoVolume)) return static_cast<int>(c);
+    }
+    return 0;
+}
+
+void setEffect(SongPlan& plan, int channel, int row, CellEffect effect, int param) {
+    Cell& cell = plan.rows[static_cast<size_t>(channel)][static_cast<size_t>(row)];
+    cell.effect = effect;
+    cell.param = param;
+}
+
+// ProTracker keeps its tempo and panning in the patterns: set them in the opening rows.
+void addOpeningEffects(SongPlan& plan, const Song& song) {
+    setEffect(plan, freeChannelAt(plan, 0, true), 0, EFFECT_TEMPO, song.tempo);
+    for (size_t c = 0; c < plan.rows.size(); ++c)
+        for (int row = 0; row < kRowsPerBar; ++row) {
+            Cell& cell = plan.rows[c][static_cast<size_t>(row)];
+            if (cell.effect != EFFECT_NONE || cell.volume != kNoVolume) continue;
+            setEffect(plan, static_cast<int>(c), row, EFFECT_PANNING, song.panning[c]);
+            break;
+        }
+}
+
+void cutIntoPatterns(const SongPlan& plan, Song& song) {
+    for (int first = 0; first < plan.totalRows; first += kRowsPerPattern) {
+        Pattern pattern{.channels = song.channels, .cells = {}};
+        for (int row = 0; row < kRowsPerPattern; ++row)
+            for (int c = 0; c < song.channels; ++c) pattern.cells.push_back(plan.rows[static_cast<size_t>(c)][static_cast<size_t>(first + row)]);
+        int index = -1;
+        for (size_t p = 0; p < song.patterns.size(); ++p)
+            if (song.patterns[p] == pattern) index = static_cast<int>(p);
+        if (index < 0) {
+            index = static_cast<int>(song.patterns.size());
+            song.patterns.push_back(pattern);
+        }
+        song.orders.push_back(index);
+    }
+}
+
+}  // namespace
+
+bool composeSong(const TrackDescription& description, bool forProTracker, Song& song) {
+    TrackDescription track = description;
+    for (const std::string& voice : track.voices) track.instruments[voice == "echo" ? "lead" : voice];
+    SongPlan plan;
+    plan.track = &track;
+    plan.maxNote = forProTracker ? kModNoteCount - 1 : 59;
+    if (!layOutChords(track, plan)) return false;
+
+    song.title = track.title;
+    song.channels = static_cast<int>(track.voices.size());
+    song.tempo = track.tempo;
+    int padIndex = 0;
+    for (const std::string& voice : track.voices) song.panning.push_back(panningOf(voice, voice == "pad" ? padIndex++ : 0));
+    makeSamples(track, plan, song);
+    plan.rows.assign(track.voices.size(), std::vector<Cell>(static_cast<size_t>(plan.totalRows)));
+    writeParts(plan, track);
+
+    if (forProTracker) addOpeningEffects(plan, song);
+    if (track.loopPosition >= 0) {
+        int lastRow = plan.totalRows - 1;
+        int target = plan.entryStartRow[static_cast<size_t>(track.loopPosition)] / kRowsPerPattern;
+        setEffect(plan, freeChannelAt(plan, lastRow, forProTracker), lastRow, EFFECT_JUMP, target);
+    }
+    cutIntoPatterns(plan, song);
+    return true;
+}

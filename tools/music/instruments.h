@@ -1,0 +1,17 @@
+// instruments.h: the synthesised samples a track plays: tuned tones with a seamless sustain
+// loop, and the drum kit. Pitch: note 12 of a tone sounds as its cycle's base note.
+#pragma once
+#include "module.h"
+#include "track.h"
+
+constexpr int kLeadCycle = 32;     // 8363 Hz / 32 samples: note 12 sounds as middle C
+constexpr int kBassCycle = 64;     // an octave lower, so bass lines reach down to C2
+constexpr int kDrumNote = 24;      // drums are rendered at twice the base rate, played an octave up
+
+// The MIDI pitch that note 12 of a tone with this cycle length sounds.
+constexpr int baseMidiOf(int cycleLength) { return cycleLength == kBassCycle ? 48 : 60; }
+
+enum DrumSound { DRUM_KICK, DRUM_SNARE, DRUM_HAT, DRUM_OPEN_HAT, DRUM_KICK_SNARE, DRUM_KICK_CRASH, DRUM_COUNT };
+
+Sample synthesizeTone(const std::string& name, const InstrumentSpec& spec, int cycleLength);
+Sample synthesizeDrum(DrumSound sound, const DrumSpec& spec);

@@ -1,0 +1,245 @@
+// parts.cpp: the accompaniment: drums, bass line, chord part and held pads, each written one
+// arranged section at a time from a named style of one-bar step patterns.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "instruments.h"
+#include "plan.h"
+
+namespace {
+
+// [SECTION] Drums: one step per row; x hit, g ghost, o open hat.
+struct DrumStyle {
+    const char* name;
+    const char* kick;
+    const char* snare;
+    const char* hat;
+};
+const DrumStyle kDrumStyles[] = {
+    {"four", "x...x...x...x...", "....x.......x...", "..x...x...x...x."},
+    {"rock", "x.....x.x.......", "....x.......x...", "x.x.x.x.x.x.x.x."},
+    {"march", "x.......x.x.....", "....x..g....x.gx", "x...x...x...x..."},
+    {"break", "x.x.......x..x..", "....x..g.g..x..g", "x.x.x.x.x.x.x.x."},
+    {"half", "x.........x.....", "........x.......", "x.x.x.x.x.x.x.x."},
+    {"drive", "x...x...x...x...", "....x.......x...", "xxxxxxxxxxxxxxxx"},
+    {"trance", "x...x...x...x...", "....x.......x...", "..o...o...o...o."},
+    {"gallop", "x.....x.x.....x.", "....x.......x...", "x.xxx.xxx.xxx.xx"},
+    {"sparse", "x.......x.......", "................", "....x.......x..."},
+    {"pulse", "x...............", "................", "x...x...x...x..."},
+};
+
+constexpr int kGhostVolume = 22;
+
+const DrumStyle* findDrumStyle(const std::string& name) {
+    for (const DrumStyle& style : kDrumStyles)
+        if (name == style.name) return &style;
+    return nullptr;
+}
+
+void setDrum(SongPlan& plan, int channel, int row, DrumSound sound, int volume) {
+    Cell& cell = plan.rows[static_cast<size_t>(channel)][static_cast<size_t>(row)];
+    cell.note = kDrumNote;
+    cell.sample = plan.sampleOf.at("drums") + sound;
+    cell.volume = volume;
+}
+
+// The last bar of a section rolls into the next one; every eighth bar gets a short pickup.
+bool fillStep(int step, int barInSection, int bars, int entry) {
+    if (barInSection == bars - 1) return entry % 2 ? step >= 12 : (step >= 8 && (step % 2 == 0 || step >= 13));
+    return barInSection % 8 == 7 && step >= 14;
+}
+
+// [SECTION] Bass: x root, o octave, 5 fifth, 3 third, a approach to the next chord, - hold, . rest.
+struct PatternStyle {
+    const char* name;
+    const char* steps;
+};
+const PatternStyle kBassStyles[] = {
+    {"pedal", "x---------------"}, {"long", "x-------x-------"}, {"root", "x---x---x---x---"},
+    {"eighths", "x-x-x-x-x-x-x-x-"}, {"octave", "x-o-x-o-x-o-x-o-"}, {"gallop", "x-xxx-xxx-xxx-xx"},
+    {"synco", "x--x--x---x--x--"}, {"walk", "x---3---5---a---"}, {"arp", "x-5-o-5-x-5-o-5-"},
+    {"offbeat", "..x-..x-..x-..x-"}, {"rolling", ".xxx.xxx.xxx.xxx"}, {"pulse", "xxxxxxxxxxxxxxxx"},
+};
+
+const char* findPattern(const PatternStyle* styles, size_t count, const std::string& name) {
+    for (size_t i = 0; i < count; ++i)
+        if (name == styles[i].name) return styles[i].steps;
+    return nullptr;
+}
+
+constexpr int kBassLowest = 36;  // C2: bass roots sit in the octave above
+
+int bassPitch(const Chord& chord, const Chord& next, char symbol) {
+    int root = kBassLowest + chord.root;
+    switch (symbol) {
+    case 'o': return root + 12;
+    case '5': return root + chord.tones[std::min<size_t>(2, chord.tones.size() - 1)];
+    case '3': return root + chord.tones[1];
+    case 'a': {
+        int target = kBassLowest + next.root;
+        return target > root ? target - 1 : target + 1;
+    }
+    default: return root;
+    }
+}
+
+void silence(SongPlan& plan, int channel, int row) {
+    Cell& cell = plan.rows[static_cast<size_t>(channel)][static_cast<size_t>(row)];
+    if (cell.note == kNoNote) cell.volume = 0;
+}
+
+void play(SongPlan& plan, int channel, int row, const std::string& role, int midi, int volume = kNoVolume) {
+    Cell& cell = plan.rows[static_cast<size_t>(channel)][static_cast<size_t>(row)];
+    cell.note = plan.noteFor(role, midi);
+    cell.sample = plan.sampleOf.at(role);
+    cell.volume = volume;
+}
+
+// [SECTION] Harmony voicings: the chord's inversion nearest the previous one, kept in the
+// middle of the keyboard so the arpeggio effect's offsets stay within an octave and a half.
+std::vector<int> voiceChord(const Chord& chord, int previousLowest) {
+    std::vector<int> best;
+    int bestDistance = 1000;
+    for (size_t inversion = 0; inversion < chord.tones.size() && inversion < 3; ++inversion) {
+        std::vector<int> notes;
+        for (size_t i = 0; i < 3 && i < chord.tones.size(); ++i) {
+            size_t index = (inversion + i) % std::min<size_t>(chord.tones.size(), 3);
+            notes.push_back(chord.root + chord.tones[index] + (index < inversion ? 12 : 0));
+        }
+        for (int octave = 48; octave <= 72; octave += 12) {
+            int lowest = notes[0] + octave;
+            if (lowest < 53 || lowest > 67) continue;
+            int distance = std::abs(lowest - previousLowest);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best.clear();
+                for (int note : notes) best.push_back(note + octave);
+            }
+        }
+    }
+    return best;
+}
+
+int arpeggioParam(const std::vector<int>& voicing) {
+    return ((voicing[1] - voicing[0]) << 4) | (voicing[2] - voicing[0]);
+}
+
+}  // namespace
+
+void writeDrums(SongPlan& plan, int entry, int channel, int hatChannel) {
+    const SectionSpec& section = plan.sectionOf(entry);
+    int start = plan.entryStartRow[static_cast<size_t>(entry)];
+    const DrumStyle* style = findDrumStyle(section.drums);
+    if (!style) {
+        if (section.drums != "none") std::fprintf(stderr, "gen_music: no drum style \"%s\"; silent\n", section.drums.c_str());
+        return;
+    }
+    int bars = plan.entryBars(entry);
+    int hatVolume = plan.track->drums.volume / 2;
+    for (int bar = 0; bar < bars; ++bar)
+        for (int step = 0; step < kRowsPerBar; ++step) {
+            int row = start + bar * kRowsPerBar + step;
+            bool fill = fillStep(step, bar, bars, entry) && section.drums != "sparse" && section.drums != "pulse";
+            char kick = style->kick[step], snare = fill ? 'x' : style->snare[step], hat = style->hat[step];
+            int snareVolume = fill ? 34 + step * 2 : snare == 'g' ? kGhostVolume : kNoVolume;
+            bool crash = bar == 0 && step == 0;
+            if (hat != '.' && (hatChannel >= 0 || (kick == '.' && snare == '.')))
+                setDrum(plan, hatChannel >= 0 ? hatChannel : channel, row, hat == 'o' ? DRUM_OPEN_HAT : DRUM_HAT,
+                         step % 4 == 0 ? hatVolume + 8 : hatVolume);
+            if (kick != '.' && crash) setDrum(plan, channel, row, DRUM_KICK_CRASH, kNoVolume);
+            else if (kick != '.' && snare != '.') setDrum(plan, channel, row, DRUM_KICK_SNARE, kNoVolume);
+            else if (kick != '.') setDrum(plan, channel, row, DRUM_KICK, kNoVolume);
+            else if (snare != '.') setDrum(plan, channel, row, DRUM_SNARE, snareVolume);
+        }
+}
+
+void writeBass(SongPlan& plan, int entry, int channel) {
+    const SectionSpec& section = plan.sectionOf(entry);
+    int start = plan.entryStartRow[static_cast<size_t>(entry)];
+    const char* steps = findPattern(kBassStyles, std::size(kBassStyles), section.bass);
+    if (!steps) {
+        silence(plan, channel, start);
+        return;
+    }
+    int end = plan.entryStartRow[static_cast<size_t>(entry) + 1];
+    int soundingFrom = -1;
+    for (int row = start; row < end; ++row) {
+        char symbol = steps[row % kRowsPerBar];
+        const Chord& chord = plan.chordAt(row);
+        const Chord& next = plan.chordAt(std::min(row + kRowsPerBeat, plan.totalRows - 1));
+        bool chordChanged = soundingFrom >= 0 && plan.chordAt(soundingFrom).root != chord.root;
+        if (symbol == '.') {
+            if (soundingFrom >= 0) silence(plan, channel, row);
+            soundingFrom = -1;
+        } else if (symbol != '-' || chordChanged || soundingFrom < 0) {
+            play(plan, channel, row, "bass", bassPitch(chord, next, symbol == '-' ? 'x' : symbol));
+            soundingFrom = row;
+        }
+    }
+}
+
+void writeHarmony(SongPlan& plan, int entry, int channel) {
+    const SectionSpec& section = plan.sectionOf(entry);
+    int start = plan.entryStartRow[static_cast<size_t>(entry)];
+    int end = plan.entryStartRow[static_cast<size_t>(entry) + 1];
+    const std::string& style = section.harmony;
+    if (style == "none") {
+        silence(plan, channel, start);
+        return;
+    }
+    int lowest = 60;
+    static const int kBrokenUp[8] = {0, 1, 2, 3, 0, 1, 2, 3};
+    static const int kBrokenUpDown[8] = {0, 1, 2, 3, 4, 3, 2, 1};
+    for (int row = start; row < end; ++row) {
+        int step = row % kRowsPerBar;
+        std::vector<int> voicing = voiceChord(plan.chordAt(row), lowest);
+        lowest = voicing[0];
+        bool chordStart = row % kRowsPerChordSlot == 0;
+        Cell& cell = plan.rows[static_cast<size_t>(channel)][static_cast<size_t>(row)];
+        if (style == "arp" || style == "arpbeat" || style == "pad") {
+            if (chordStart || (style == "arpbeat" && step % kRowsPerBeat == 0)) play(plan, channel, row, "harmony", voicing[0]);
+            cell.effect = EFFECT_ARPEGGIO;
+            cell.param = arpeggioParam(voicing);
+        } else if (style == "stabs") {
+            int phase = step % 4;
+            if (phase == 2) play(plan, channel, row, "harmony", voicing[0]);
+            if (phase == 2 || phase == 3) {
+                cell.effect = EFFECT_ARPEGGIO;
+                cell.param = arpeggioParam(voicing);
+            }
+            if (phase == 0) silence(plan, channel, row);
+        } else if (style == "broken" || style == "updown") {
+            int tone = (style == "broken" ? kBrokenUp : kBrokenUpDown)[step % 8];
+            int midi = tone < 3 ? voicing[static_cast<size_t>(tone)] : voicing[static_cast<size_t>(tone - 3)] + 12;
+            play(plan, channel, row, "harmony", midi, step % 4 == 0 ? kNoVolume : plan.track->instruments.at("harmony").volume * 3 / 4);
+        } else {
+            std::fprintf(stderr, "gen_music: no harmony style \"%s\"; silent\n", style.c_str());
+            return;
+        }
+    }
+}
+
+void writePads(SongPlan& plan, int entry, const std::vector<int>& channels) {
+    const SectionSpec& section = plan.sectionOf(entry);
+    int start = plan.entryStartRow[static_cast<size_t>(entry)];
+    int end = plan.entryStartRow[static_cast<size_t>(entry) + 1];
+    if (section.pad == "none") {
+        for (int channel : channels) silence(plan, channel, start);
+        return;
+    }
+    std::vector<int> held(channels.size(), -1);
+    int lowest = 57;
+    for (int row = start; row < end; row += kRowsPerChordSlot) {
+        const Chord& chord = plan.chordAt(row);
+        std::vector<int> voicing = voiceChord(chord, lowest);
+        lowest = voicing[0];
+        if (chord.tones.size() > 3) voicing.push_back(voicing[0] + chord.tones[3]);
+        for (size_t i = 0; i < channels.size(); ++i) {
+            int midi = i < voicing.size() ? voicing[i] : voicing[i % voicing.size()] + 12;
+            if (midi == held[i]) continue;  // a tone common to both chords keeps ringing
+            play(plan, channels[i], row, "pad", midi);
+            held[i] = midi;
+        }
+    }
+}
