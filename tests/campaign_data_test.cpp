@@ -1,0 +1,97 @@
+// The campaign's own mission and script files in the built package: every definition reads
+// into objectives the game can play, and every script reads without a complaint.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <string>
+#include "mission_fixtures.h"
+#include "story/script.h"
+
+namespace {
+
+class CampaignData : public ::testing::Test {
+protected:
+    const char* previousPackage = packagePath;
+
+    void SetUp() override {
+        packagePath = QV_PAK_FILE;
+        if (findInPackage("data/mission00.dat", false) < 0) GTEST_SKIP() << "the campaign's mission files are not in the package yet";
+    }
+    void TearDown() override { packagePath = previousPackage; }
+
+    static MissionState read(int n) {
+        MissionState definition;
+        std::memset(&definition, 0, sizeof definition);
+        char name[32];
+        std::snprintf(name, sizeof name, "data/mission%.2d.dat", n);
+        FILE* in = openPackageText(name, false);
+        EXPECT_NE(in, nullptr) << name;
+        if (in) {
+            readMissionDefinition(in, definition);
+            std::fclose(in);
+        }
+        return definition;
+    }
+};
+
+bool isCounted(int kind) { return kind >= OBJECTIVE_DESTROY && kind <= OBJECTIVE_FLEE; }
+
+void checkObjective(int n, const char* group, int i, const char* text, int kind, int target, int count,
+                    int timeLimit, int status) {
+    SCOPED_TRACE(::testing::Message() << "mission " << n << " " << group << " " << i);
+    EXPECT_GE(kind, OBJECTIVE_NONE);
+    EXPECT_LE(kind, OBJECTIVE_FLEE);
+    if (kind == OBJECTIVE_NONE) return;
+    EXPECT_GT(std::strlen(text), 0u);
+    EXPECT_TRUE(status == STATUS_OPEN || status == STATUS_STANDING || status == STATUS_CONCEALED) << status;
+    EXPECT_NE(timeLimit, -1) << "a limit of -1 fails at the first time check";
+    if (isCounted(kind)) EXPECT_GT(count, 0);
+    if (kind != OBJECTIVE_CLEAR_ALL) EXPECT_TRUE(target == TARGET_ANY || target >= 0) << target;
+}
+
+TEST_F(CampaignData, EveryDefinitionIsPlayable) {
+    for (int n = 0; n < MISSION_COUNT; n++) {
+        MissionState d = read(n);
+        bool anyPrimary = false;
+        for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
+            checkObjective(n, "primary", i, d.primaryText[i], d.primaryKind[i], d.primaryTarget[i], d.primaryCount[i],
+                           d.primaryTimeLimit[i], d.primaryStatus[i]);
+            checkObjective(n, "secondary", i, d.secondaryText[i], d.secondaryKind[i], d.secondaryTarget[i],
+                           d.secondaryCount[i], d.secondaryTimeLimit[i], d.secondaryStatus[i]);
+            EXPECT_NE(d.secondaryStatus[i], STATUS_CONCEALED) << "mission " << n << ": never revealed";
+            if (d.primaryKind[i] != OBJECTIVE_NONE && d.primaryStatus[i] == STATUS_OPEN) anyPrimary = true;
+        }
+        EXPECT_TRUE(anyPrimary) << "mission " << n << " would be won at launch";
+        EXPECT_TRUE(d.reinforcementPeriod == -1 || d.reinforcementPeriod > 0) << "mission " << n;
+    }
+}
+
+TEST_F(CampaignData, StoryRulesFindTheObjectivesTheyNeed) {
+    MissionState rival = read(MISSION_RIVAL_APPEARS);
+    bool concealed = false;
+    for (int status : rival.primaryStatus) concealed |= status == STATUS_CONCEALED;
+    EXPECT_TRUE(concealed) << "the rival arrives with a concealed objective";
+
+    EXPECT_GT(read(MISSION_SURVIVAL).primaryTimeLimit[0], 0) << "survival is won when the countdown ends";
+}
+
+TEST_F(CampaignData, EveryScriptReadsCleanly) {
+    for (int n = 0; n < MISSION_COUNT; n++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "data/script%d.txt", n);
+        FILE* in = openPackageText(name, false);
+        if (!in) continue;
+        std::memset(scriptEvents, 0, sizeof scriptEvents);
+        testing::internal::CaptureStdout();
+        readScriptFile(in, name);
+        std::fclose(in);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << name;
+        for (const ScriptEvent& event : scriptEvents) {
+            if (event.time == 0) continue;
+            EXPECT_TRUE(event.face != -1 || std::strcmp(event.text, SCRIPT_NO_RADIO) == 0)
+                << name << ": a radio line without a face: " << event.text;
+            if (event.time < 0) EXPECT_EQ(n, MISSION_RIVAL_APPEARS) << name << ": only re-timed there";
+        }
+    }
+}
+
+} // namespace
