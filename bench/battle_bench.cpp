@@ -1,0 +1,183 @@
+// A busy battle, headless on the virtual clock: 25 craft firing, 300 projectiles, 100
+// explosions and 50 pickups. Times one frame's restore, updates and drawing without
+// presenting, then one present, and reports the peak memory of the whole run.
+#include <sys/resource.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+#include "campaign/gamestate.h"
+#include "core/draw.h"
+#include "core/engine.h"
+#include "core/hud.h"
+#include "core/package.h"
+#include "core/startup.h"
+#include "flight/aliens.h"
+#include "flight/chatter.h"
+#include "flight/collectables.h"
+#include "flight/explosions.h"
+#include "flight/fleet.h"
+#include "flight/player.h"
+#include "flight/weapons.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int CRAFT = ALIEN_SLOT_COUNT;
+constexpr int PROJECTILES = 300;
+constexpr int EXPLOSIONS = 100;
+constexpr int PICKUPS = 50;
+constexpr int WARM_UP_FRAMES = 200;
+constexpr int MEASURED_FRAMES = 3000;
+constexpr int PRESENTS = 300;
+const int FIGHTER_TEMPLATES[] = {0, 1, 2, 4, 7, 9, 11, 15, 22, 24};
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+int randomBetween(int low, int high) { return low + randomMod(high - low + 1); }
+
+void startHeadless()
+{
+    setEngineDefaults();
+    engine.audioChannels = 0;
+    packagePath = QV_PAK_FILE;
+    platformUseVirtualClock(true);
+    platformSetHeadless(true);
+    // The window without the icon or the configuration file: only the flight is measured.
+    if (!platformInit() || !platformOpenWindow(false)) {
+        std::printf("battle_bench: no display: %s\n", platformError());
+        std::exit(1);
+    }
+    engine.display = platformDisplay();
+    buildGlyphSheets();
+    freeGraphics();
+    readWeaponTable();
+    prepareStarsAndVolumes();
+    loadClassTemplates();
+    mapColourTable();
+    fillChatterTables();
+    game.soundOn = game.musicOn = 0;
+    game.shieldLevel = 4;
+    game.maxPlasmaCells = 250;
+    game.maxRockets = 50;
+    game.powerupReloadLimit = 7;
+    game.powerupDamageLimit = game.powerupOutputLimit = 5;
+    player.weapon[1] = 5;
+    player.ammo[0] = 200;
+    player.ammo[1] = 50;
+    game.system = 0;
+    game.missionNumber = 3;
+    prepareSystemImages();
+}
+
+// Keeps all 25 slots alive and fighting: two sides, every craft firing as often as it can.
+void fillCraft()
+{
+    for (int slot = 0; slot < CRAFT; slot++) {
+        Craft& craft = aliens[slot];
+        if (craft.active && craft.shield > 0)
+            continue;
+        craft = craftClasses[FIGHTER_TEMPLATES[slot % std::size(FIGHTER_TEMPLATES)]];
+        craft.active = 1;
+        craft.flags = (slot % 3 == 0 ? FRIEND : ENEMY) | FIRES_FREELY;
+        craft.owner = craft.target = &craft;
+        craft.shield = craft.maxShield = craft.systems = 1000;
+        craft.wreckLimit = -30;
+        craft.x = float(randomBetween(0, 760));
+        craft.y = float(randomBetween(40, 520));
+    }
+}
+
+void fillLists()
+{
+    int projectiles = 0, explosions = 0, pickups = 0;
+    for (Craft* node = engine.projectileListHead->next; node; node = node->next)
+        projectiles++;
+    for (Craft* node = engine.explosionListHead->next; node; node = node->next)
+        explosions++;
+    for (Collectable* node = engine.collectableListHead->next; node; node = node->next)
+        pickups++;
+    for (; projectiles < PROJECTILES; projectiles++) {
+        Craft& shooter = aliens[randomMod(CRAFT)];
+        spawnProjectile(weapons[2 + randomMod(2)], shooter, randomBetween(0, 16), 0);
+        Craft& shot = *engine.projectileListTail;
+        shot.x = float(randomBetween(0, 790));
+        shot.y = float(randomBetween(0, 590));
+    }
+    for (; explosions < EXPLOSIONS; explosions++)
+        makeExplosion(float(randomBetween(0, 780)), float(randomBetween(0, 580)), 4 * randomBetween(1, 5));
+    for (; pickups < PICKUPS; pickups++)
+        dropCollectable(float(randomBetween(0, 780)), float(randomBetween(0, 580)), randomBetween(3, 10), 20, 600);
+}
+
+// One flight frame without the present, in the flight loop's order.
+void flightFrame()
+{
+    restoreDirtyRects();
+    drawStars();
+    updateCollectables();
+    updateProjectiles();
+    updateAliens();
+    updatePlayer();
+    updateCargo();
+    updateDebris();
+    updateExplosions();
+    drawHud();
+    engine.blinkCounter = engine.blinkCounter > 0 ? engine.blinkCounter - 1 : 60;
+}
+
+} // namespace
+
+int main()
+{
+    startHeadless();
+    resetLists();
+    clearCargo();
+    player.shield = 100;
+    setUpPlayer();
+    engine.infiniteShield = 1;
+    engine.loopState = 0;
+    engine.inputMode = INPUT_PLAIN;
+    engine.keyHeld[KEY_LCTRL] = 1;    // the player fires too
+    blitImage(engine.backdrop, 0, 0, engine.display);
+    discardDirtyRects();
+
+    std::vector<double> frameTimes;
+    for (int frame = 0; frame < WARM_UP_FRAMES + MEASURED_FRAMES; frame++) {
+        fillCraft();
+        fillLists();
+        Clock::time_point start = Clock::now();
+        flightFrame();
+        double elapsed = millisecondsSince(start);
+        if (frame >= WARM_UP_FRAMES)
+            frameTimes.push_back(elapsed);
+        platformDelay(16);
+    }
+    double total = 0;
+    for (double time : frameTimes)
+        total += time;
+    std::sort(frameTimes.begin(), frameTimes.end());
+
+    platformSetHeadless(false);
+    Clock::time_point presentStart = Clock::now();
+    for (int i = 0; i < PRESENTS; i++)
+        platformPresent(engine.display);
+    double presentTime = millisecondsSince(presentStart) / PRESENTS;
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("battle_frame_mean: %.3f ms\n", total / frameTimes.size());
+    std::printf("battle_frame_median: %.3f ms\n", frameTimes[frameTimes.size() / 2]);
+    std::printf("battle_frame_p99: %.3f ms\n", frameTimes[frameTimes.size() * 99 / 100]);
+    std::printf("battle_frame_worst: %.3f ms\n", frameTimes.back());
+    std::printf("battle_present: %.3f ms\n", presentTime);
+    std::printf("battle_peak_memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
