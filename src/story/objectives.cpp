@@ -5,18 +5,12 @@
 #include "core/audio.h"
 #include "core/engine.h"
 #include "core/hud.h"
+#include "flight/collectables.h"
 #include "flight/craft.h"
 #include "story/missions.h"
 #include "story/script.h"
 
 namespace {
-
-// Collectable kinds that the objective messages name.
-constexpr int ITEM_CASH = 3;
-constexpr int ITEM_CARGO = 6;
-constexpr int ITEM_SLAVES = 13;
-constexpr int ITEM_ESCAPE_POD = 14;
-constexpr int ITEM_ORE = 15;
 
 constexpr int CLASS_VUR = 14;
 constexpr int CLASS_EXPERIMENTAL_FIGHTER = 21;
@@ -27,7 +21,6 @@ constexpr int SLAVES_TO_RESCUE = 250;
 
 constexpr float RIVAL_ENTRY_DISTANCE = 1000.0f;
 constexpr int TIME_UP = -1;
-
 
 int missionNumber() { return game.missionNumber; }
 
@@ -44,11 +37,11 @@ void showCounter(const char* text, const char* alternative, int n, int glyphColo
 
 void reportItemLost(int target, int32_t& status, int glyphColour) {
     status = STATUS_NEWLY_FAILED;
-    if (target == ITEM_CARGO) {
+    if (target == PICKUP_CARGO) {
         postInfoLine("Cargo pod destroy!", glyphColour);
         if (missionNumber() == MISSION_CARGO_PODS)
             postRadioLine(FACE_RUZ, "Reziv, we needed that pod!! I warned you that we couldn't afford to lose a single one!!", true);
-    } else if (target == ITEM_ESCAPE_POD) {
+    } else if (target == PICKUP_ESCAPE_POD) {
         postInfoLine("Escape Pod lost!", glyphColour);
         if (missionNumber() == MISSION_ESCAPE_PODS)
             postRadioLine(FACE_REZIZO, "No... Vurara...", true);
@@ -69,7 +62,7 @@ void reportProtectedLost(int32_t& status) {
 
 void settleInterceptionEvent(int kind, int target) {
     Planet& goal = planets[INTERCEPTION_GOAL_PLANET];
-    if (kind == OBJECTIVE_COLLECT && target == ITEM_SLAVES && goal.missionState == 0) {
+    if (kind == OBJECTIVE_COLLECT && target == PICKUP_SLAVES && goal.missionState == 0) {
         if (game.slavesRescued < SLAVES_TO_RESCUE) {
             char line[64];
             std::snprintf(line, sizeof line, "Rescue %d more...", SLAVES_TO_RESCUE - game.slavesRescued);
@@ -231,9 +224,9 @@ void applyObjectiveProgress(int kind, int target, int32_t& status, int32_t n, in
         if (n <= 10 || n % 10 == 0) showCounter("Destroy %d more...", "%d more to go...", n, glyphColour);
         break;
     case OBJECTIVE_COLLECT:
-        if (target == ITEM_CARGO || target == ITEM_ORE)
+        if (target == PICKUP_CARGO || target == PICKUP_ORE)
             showCounter("Collect %d more...", "%d more to go...", n, glyphColour);
-        else if (target == ITEM_CASH)
+        else if (target == PICKUP_CASH)
             showCounter("Collect $%d more...", "$%d more to go...", n, glyphColour);
         break;
     case OBJECTIVE_KEEP_ITEMS: reportItemLost(target, status, glyphColour); break;
