@@ -151,6 +151,7 @@ bool composeSong(const TrackDescription& description, bool forProTracker, Song& 
         int lastRow = plan.totalRows - 1;
         int target = plan.entryStartRow[static_cast<size_t>(track.loopPosition)] / kRowsPerPattern;
         setEffect(plan, freeChannelAt(plan, lastRow, forProTracker), lastRow, EFFECT_JUMP, target);
+        song.restartOrder = target;
     }
     cutIntoPatterns(plan, song);
     return true;

@@ -85,7 +85,7 @@ bool writeProTrackerModule(const Song& song, const std::string& path) {
         put16be(out, sample.loopLength ? sample.loopLength / 2 : 1);
     }
     out.push_back(static_cast<uint8_t>(song.orders.size()));
-    out.push_back(127);  // restart byte: players that honour it are told nothing; jumps loop instead
+    out.push_back(static_cast<uint8_t>(song.restartOrder));  // agrees with the closing jump for players that read it
     for (int i = 0; i < kModMaxOrders; ++i)
         out.push_back(static_cast<uint8_t>(i < static_cast<int>(song.orders.size()) ? song.orders[static_cast<size_t>(i)] : 0));
     for (char c : std::string("M.K.")) out.push_back(static_cast<uint8_t>(c));

@@ -56,6 +56,7 @@ struct Song {
     std::vector<Sample> samples;
     std::vector<Pattern> patterns;
     std::vector<int> orders;
+    int restartOrder = 0;            // where a looping song goes on after its last order
 };
 
 // Each returns false with a message on stderr when the song does not fit the format.
