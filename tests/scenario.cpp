@@ -352,6 +352,16 @@ const char* const STAND_IN_SOUNDS[] = {
     "sound/explode4.wav", "sound/laser.wav",   "sound/plasma2.wav",   "sound/plasma3.wav",
 };
 
+const char* const STAND_IN_IMAGES[] = {"gfx/smallFont.bmp", "gfx/alienDevice.png", "gfx/spirit.jpg", "data/weapons.dat"};
+
+bool treeIsComplete(const fs::path& tree) {
+    for (const char* name : STAND_IN_IMAGES)
+        if (!fs::exists(tree / name)) return false;
+    for (const char* name : STAND_IN_SOUNDS)
+        if (!fs::exists(tree / name)) return false;
+    return true;
+}
+
 void completeTree(const fs::path& tree) {
     auto missing = [&](const char* name) { return !fs::exists(tree / name); };
     std::error_code error;
@@ -405,6 +415,8 @@ std::string startupTree() {
 std::string startupPackage() {
     static std::string package;
     if (!package.empty() && fs::exists(package)) return package;
+    // Once the built package has everything, tests use it as it stands.
+    if (treeIsComplete(fs::path(QV_BINARY_DIR) / "paktree") && fs::exists(QV_PAK_FILE)) return package = QV_PAK_FILE;
     registerSharedCleanup();
     sharedPackageFolder = makeTempDir("qv-startup-pak");
     package = sharedPackageFolder + "/quorvantide.pak";

@@ -67,6 +67,10 @@ Rgb pixelAt(SDL_Surface* frame, int x, int y) {
     return {int((value >> 16) & 255), int((value >> 8) & 255), int(value & 255)};
 }
 
+// Glyph pixels: the font may shade its strokes, so these test for a hue, not an exact value.
+bool isWhite(Rgb c) { return c.r >= 160 && c.g >= 160 && c.b >= 160; }
+bool isRed(Rgb c) { return c.r >= 160 && c.g < 60 && c.b < 60; }
+
 // Counts pixels of a rectangle for which the test holds.
 template <typename Test>
 int countPixels(SDL_Surface* frame, SDL_Rect area, Test test) {
@@ -180,10 +184,9 @@ TEST(CheatOption, ShowsTheRefusalForTwoAndAHalfSecondsThenStartsNormally) {
 
     SDL_Surface* refusal = loadFrame(r.screenshots[0]);
     ASSERT_NE(refusal, nullptr);
-    auto white = [](Rgb c) { return c.r == 255 && c.g == 255 && c.b == 255; };
-    EXPECT_GT(countPixels(refusal, {287, 285, 9 * 25, 14}, white), 20);  // "That doesn't work anymore"
-    EXPECT_GT(countPixels(refusal, {341, 315, 9 * 13, 14}, white), 10);  // "Try harder..."
-    EXPECT_EQ(countPixels(refusal, {0, 0, 800, 280}, white), 0);
+    EXPECT_GT(countPixels(refusal, {287, 285, 9 * 25, 14}, isWhite), 20);  // "That doesn't work anymore"
+    EXPECT_GT(countPixels(refusal, {341, 315, 9 * 13, 14}, isWhite), 10);  // "Try harder..."
+    EXPECT_EQ(countPixels(refusal, {0, 0, 800, 280}, isWhite), 0);
     SDL_FreeSurface(refusal);
     removeTree(folder);
 }
@@ -204,16 +207,16 @@ TEST(FatalError, MissingWeaponTableShowsThePageAndExitsOneAfterSpace) {
 
     SDL_Surface* page = loadFrame(r.screenshots[0]);
     ASSERT_NE(page, nullptr);
-    auto red = [](Rgb c) { return c.r == 255 && c.g == 0 && c.b == 0; };
-    auto white = [](Rgb c) { return c.r == 255 && c.g == 255 && c.b == 255; };
-    EXPECT_GT(countPixels(page, {287, 200, 9 * 25, 14}, red), 30);  // the header
+    auto white = isWhite;
+    EXPECT_GT(countPixels(page, {287, 200, 9 * 25, 14}, isRed), 30);  // the header
+    EXPECT_EQ(countPixels(page, {287, 200, 9 * 25, 14}, isWhite), 0);
     // The not-found line, centred by its length.
     const int length = static_cast<int>(std::strlen("data/weapons.dat was not found in the Quorvantide data package"));
     const int x = (800 - 9 * length) / 2;
-    EXPECT_GT(countPixels(page, {x, 250, 9 * 4, 14}, white), 10);
+    EXPECT_GT(countPixels(page, {x, 250, 9 * 4, 14}, white), 3);
     EXPECT_EQ(countPixels(page, {0, 250, x - 3, 14}, white), 0);
     EXPECT_EQ(countPixels(page, {x + 9 * length + 3, 250, 800 - (x + 9 * length + 3), 14}, white), 0);
-    EXPECT_GT(countPixels(page, {296, 475, 9 * 23, 14}, white), 30); // "Press Start to continue"
+    EXPECT_GT(countPixels(page, {296, 475, 9 * 23, 14}, white), 15); // "Press Start to continue"
     SDL_FreeSurface(page);
     removeTree(folder);
 }

@@ -85,31 +85,61 @@ bool platformOpenWindow(bool fullScreen) {
     video.window = SDL_CreateWindow("Project: Quorvantide", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     800 * scale, 600 * scale, flags);
     if (!video.window) return false;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    video.renderer = SDL_CreateRenderer(video.window, -1, 0);
-    if (!video.renderer) video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!video.renderer) return false;
-    video.texture = SDL_CreateTexture(video.renderer, DISPLAY_FORMAT, SDL_TEXTUREACCESS_STREAMING, 800, 600);
     video.display = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, DISPLAY_FORMAT);
-    if (!video.texture || !video.display) return false;
+    if (!video.display) return false;
+    // A GPU scales the picture for free. Without one, SDL's software renderer would copy every
+    // frame twice; blitting straight into the window's own surface copies it once.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED);
+    if (video.renderer) {
+        video.texture = SDL_CreateTexture(video.renderer, DISPLAY_FORMAT, SDL_TEXTUREACCESS_STREAMING, 800, 600);
+        if (!video.texture) return false;
+    } else if (!SDL_GetWindowSurface(video.window)) {
+        return false;
+    }
     SDL_ShowCursor(SDL_DISABLE); // the menus draw their own pointer
     return true;
 }
 
 SDL_Surface* platformDisplay() { return video.display; }
 
+namespace {
+
+void presentWithRenderer(SDL_Surface* display) {
+    SDL_UpdateTexture(video.texture, nullptr, display->pixels, display->pitch);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(video.renderer, &w, &h);
+    ScreenRect area = letterboxRect(w, h);
+    SDL_Rect target = {area.x, area.y, area.w, area.h};
+    SDL_SetRenderDrawColor(video.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(video.renderer);
+    SDL_RenderCopy(video.renderer, video.texture, nullptr, &target);
+    SDL_RenderPresent(video.renderer);
+}
+
+void presentToWindowSurface(SDL_Surface* display) {
+    // Asked for every frame: a resize replaces the window's surface.
+    SDL_Surface* window = SDL_GetWindowSurface(video.window);
+    if (!window) return;
+    ScreenRect area = letterboxRect(window->w, window->h);
+    SDL_Rect target = {area.x, area.y, area.w, area.h};
+    if (area.w != window->w || area.h != window->h) SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+    if (area.w == 800 && area.h == 600)
+        SDL_BlitSurface(display, nullptr, window, &target);
+    else
+        SDL_BlitScaled(display, nullptr, window, &target);
+    SDL_UpdateWindowSurface(video.window);
+}
+
+} // namespace
+
 void platformPresent(SDL_Surface* display) {
     video.presentedFrames++;
-    if (!video.headless && video.renderer && display) {
-        SDL_UpdateTexture(video.texture, nullptr, display->pixels, display->pitch);
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(video.renderer, &w, &h);
-        ScreenRect area = letterboxRect(w, h);
-        SDL_Rect target = {area.x, area.y, area.w, area.h};
-        SDL_SetRenderDrawColor(video.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(video.renderer);
-        SDL_RenderCopy(video.renderer, video.texture, nullptr, &target);
-        SDL_RenderPresent(video.renderer);
+    if (!video.headless && video.window && display) {
+        if (video.renderer)
+            presentWithRenderer(display);
+        else
+            presentToWindowSurface(display);
     }
     if (video.presentHook) video.presentHook(display);
 }

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds everything and runs every benchmark; each prints its figures as "name: value unit".
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${QV_BUILD_DIR:-$root/build}"
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+status=0
+for source in "$root"/bench/*.cpp; do
+    name="$(basename "$source" .cpp)"
+    echo "== $name"
+    (cd "$build" && "$build/bench/$name") || status=1
+done
+exit $status
