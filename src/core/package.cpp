@@ -3,6 +3,7 @@
 #include "core/package.h"
 
 #include <SDL_image.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,16 +68,37 @@ long fileLength(FILE* file) {
     return length < 0 ? 0 : length;
 }
 
+// Entry headers are read through a window of the file: most entries are small, so one read
+// usually covers several headers and a scan costs a few reads instead of two calls per entry.
+struct HeaderWindow {
+    static constexpr long SIZE = 16384;
+    int fd = -1;
+    long start = 0;
+    long bytes = 0;
+    unsigned char data[SIZE];
+
+    const unsigned char* at(long position, long count) {
+        if (position < start || position + count > start + bytes) {
+            const ssize_t got = pread(fd, data, SIZE, position);
+            start = position;
+            bytes = got < 0 ? 0 : long(got);
+            if (count > bytes) return nullptr;
+        }
+        return data + (position - start);
+    }
+};
+
 // Walks the entries in order; the first exact name match wins. The walk stops at anything that
 // does not fit inside the file (a cut-off header, a size running past the end), so a damaged
 // package can only make entries missing, never make the reader run or allocate past its end.
 bool locateEntry(FILE* package, const char* name, EntryLocation& found) {
     const long length = fileLength(package);
+    HeaderWindow window;
+    window.fd = fileno(package);
     long position = HEADER_SIZE;
     while (position + ENTRY_HEADER_SIZE <= length) {
-        unsigned char header[ENTRY_HEADER_SIZE];
-        if (std::fseek(package, position, SEEK_SET) != 0) return false;
-        if (std::fread(header, 1, sizeof header, package) != sizeof header) return false;
+        const unsigned char* header = window.at(position, ENTRY_HEADER_SIZE);
+        if (!header) return false;
         const uint32_t size = header[56] | header[57] << 8 | header[58] << 16 | uint32_t(header[59]) << 24;
         const long dataStart = position + ENTRY_HEADER_SIZE;
         if (size > uint64_t(length - dataStart)) return false;
