@@ -472,6 +472,70 @@ TEST_F(FlightEndToEnd, PauseHoldsTheGameUntilPIsPressedAgain)
     EXPECT_GT(x, pausedX + 40);
 }
 
+// How a flight ends once its objectives are settled: the end time, who may re-arm it, and the
+// exit animation of a won mission.
+TEST_F(FlightEndToEnd, TheEndTimerAndTheExitFollowTheOutcome)
+{
+    struct Case {
+        const char* name;
+        int missionNumber;
+        int settleFrame, deathFrame;   // -1: never
+        bool failPrimary;
+        const char* states;            // loop states seen, in order
+        int endAfterMs;                // from settling to the last flight frame; -1: never ends
+        const char* returned;
+    } cases[] = {
+        {"completion: four seconds, drift, dash", 3, 10, -1, false, "0 3 2", 4000, "1"},
+        {"death after completion keeps the completion's end", 3, 10, 70, false, "0", 4000, "0"},
+        {"failure ends four seconds later", 3, 10, -1, true, "0", 4000, "0"},
+        {"a failure alone never ends mission 5", 5, 10, -1, true, "0", -1, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario scenario = flightScenario(
+            [c](int f) {
+                static uint32_t settledAt;
+                static int lastState = -1;
+                if (f == c.settleFrame) {
+                    settledAt = platformTicks();
+                    if (c.failPrimary) {
+                        mission.primaryStatus[0] = STATUS_NEWLY_FAILED;
+                        mission.primaryKind[0] = OBJECTIVE_DESTROY;
+                    } else {
+                        mission.secondaryStatus[0] = STATUS_NEWLY_ACHIEVED;
+                    }
+                }
+                if (f == c.deathFrame)
+                    player.shield = 0;
+                if (engine.loopState != lastState) {
+                    lastState = engine.loopState;
+                    std::printf("state %d\n", lastState);
+                }
+                if (settledAt)
+                    std::printf("elapsed %d\n", int(platformTicks() - settledAt));
+                if (c.endAfterMs < 0)
+                    abandonAt(1000, f);
+            },
+            [c] { game.missionNumber = uint8_t(c.missionNumber); });
+        ScenarioResult result = runScenario(scenario);
+        auto values = reported(result);
+        std::string states = values["state"];
+        std::replace(states.begin(), states.end(), '|', ' ');
+        EXPECT_EQ(states, c.states) << result.output.substr(0, 2000);
+        std::string elapsed = values["elapsed"];
+        int last = std::stoi(elapsed.substr(elapsed.rfind('|') + 1));
+        if (c.endAfterMs < 0) {
+            EXPECT_GT(last, 14000) << "still flying when abandoned";
+        } else if (std::string(c.states).find('2') == std::string::npos) {
+            EXPECT_NEAR(last, c.endAfterMs, 20);
+        } else {
+            // The drift starts when the end time passes; the dash then takes the ship to x 1600.
+            EXPECT_GT(last, c.endAfterMs);
+        }
+        EXPECT_EQ(values["returned"], c.returned);
+    }
+}
+
 // A battle in each star system with the real sprites: wingmen and a mixed enemy wave fight
 // around the firing player. QV_BATTLE_FRAMES=folder keeps the frames there as PNGs.
 TEST(FlightBattleFrames, EachStarSystemDrawsABattle)
