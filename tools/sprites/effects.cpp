@@ -113,9 +113,9 @@ Canvas sparkFrame(int frame) {
 
 Canvas flameFrame(int frame) {
     // Hottest and longest first; it is left behind as a trail, so it only shrinks.
-    const float rx[4] = {4.6f, 3.8f, 3.0f, 2.0f}, ry[4] = {2.6f, 2.2f, 1.8f, 1.2f};
-    const Rgb core[4] = {{255, 255, 230}, {255, 230, 120}, {255, 160, 50}, {210, 80, 30}};
-    const Rgb edge[4] = {{255, 190, 60}, {250, 140, 40}, {210, 70, 30}, {130, 40, 24}};
+    const float rx[4] = {4.6f, 3.4f, 2.3f, 1.4f}, ry[4] = {2.6f, 2.0f, 1.5f, 1.0f};
+    const Rgb core[4] = {{255, 255, 230}, {255, 214, 100}, {236, 120, 40}, {150, 52, 26}};
+    const Rgb edge[4] = {{255, 190, 60}, {236, 124, 36}, {170, 60, 28}, {96, 34, 22}};
     Canvas c(10, 6);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 10; ++x) {
