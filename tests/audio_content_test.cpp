@@ -1,0 +1,323 @@
+// The built package's sounds and music: every effect is a short, clean, evenly loud WAV the
+// mixer loads; every track is a module of its named format that the mixer loads, plays for
+// its full length and (where the game loops it) carries on across its loop without a gap;
+// an independent renderer plays each without errors; and the generators repeat themselves.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kShortestTrackSeconds = 90.0;
+
+// The package layout: a 4-byte header, then entries of a 56-byte name, a 32-bit size, the data.
+std::map<std::string, std::vector<uint8_t>> readPackage(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::map<std::string, std::vector<uint8_t>> entries;
+    size_t at = 4;
+    while (at + 60 <= bytes.size()) {
+        std::string name(reinterpret_cast<const char*>(&bytes[at]), strnlen(reinterpret_cast<const char*>(&bytes[at]), 56));
+        uint32_t size = bytes[at + 56] | bytes[at + 57] << 8 | bytes[at + 58] << 16 | static_cast<uint32_t>(bytes[at + 59]) << 24;
+        at += 60;
+        if (at + size > bytes.size()) break;
+        entries.emplace(name, std::vector<uint8_t>(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + size)));
+        at += size;
+    }
+    return entries;
+}
+
+const std::map<std::string, std::vector<uint8_t>>& package() {
+    static const auto entries = readPackage(QV_PAK_FILE);
+    return entries;
+}
+
+const std::vector<uint8_t>* entry(const std::string& name) {
+    auto found = package().find(name);
+    return found == package().end() ? nullptr : &found->second;
+}
+
+const char* const kEffects[] = {
+    "sound/explode.wav", "sound/explode2.wav", "sound/maledeath.wav", "sound/missile.wav",
+    "sound/plasma.wav",  "sound/clock.wav",    "sound/flyby.wav",     "sound/beamLaser.wav",
+    "sound/item.wav",    "sound/shield.wav",   "sound/cloak.wav",     "sound/explode3.wav",
+    "sound/explode4.wav", "sound/laser.wav",   "sound/plasma2.wav",   "sound/plasma3.wav",
+};
+
+enum Playback { LOOPS, ONCE };
+struct Track {
+    const char* name;
+    Playback playback;   // how the screen that owns it starts it
+};
+const Track kTracks[] = {
+    {"music/Frantic.mod", LOOPS},        {"music/Artificial.mod", LOOPS},  {"music/Lunatic.mod", LOOPS},
+    {"music/ToxicFriend.mod", LOOPS},    {"music/DigitalInferno.mod", LOOPS}, {"music/TempoTrance.mod", LOOPS},
+    {"music/IntoTheMachine.mod", LOOPS}, {"music/HardTranceDub.mod", LOOPS}, {"music/LoopsAndTings.mod", LOOPS},
+    {"music/TranceGeneration.mod", LOOPS}, {"music/3DParadise.mod", LOOPS}, {"music/Platinum.mod", ONCE},
+    {"music/Wybierak.mod", ONCE},        {"music/Solace.s3m", ONCE},
+};
+
+uint32_t read32(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+uint16_t read16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
+
+struct Pcm {
+    int rate = 0, channels = 0, bits = 0;
+    std::vector<int16_t> samples;
+};
+
+bool parseWav(const std::vector<uint8_t>& bytes, Pcm& pcm) {
+    if (bytes.size() < 44 || std::memcmp(&bytes[0], "RIFF", 4) || std::memcmp(&bytes[8], "WAVE", 4)) return false;
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        uint32_t size = read32(bytes, at + 4);
+        if (!std::memcmp(&bytes[at], "fmt ", 4) && read16(bytes, at + 8) == 1) {
+            pcm.channels = read16(bytes, at + 10);
+            pcm.rate = static_cast<int>(read32(bytes, at + 12));
+            pcm.bits = read16(bytes, at + 22);
+        } else if (!std::memcmp(&bytes[at], "data", 4) && at + 8 + size <= bytes.size()) {
+            for (size_t i = at + 8; i + 1 < at + 8 + size; i += 2) pcm.samples.push_back(static_cast<int16_t>(read16(bytes, i)));
+        }
+        at += 8 + size + (size & 1);
+    }
+    return pcm.rate != 0 && !pcm.samples.empty();
+}
+
+double rmsOf(const int16_t* samples, size_t count) {
+    double sum = 0.0;
+    for (size_t i = 0; i < count; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+    return count ? std::sqrt(sum / static_cast<double>(count)) / 32768.0 : 0.0;
+}
+
+double loudestWindowDb(const std::vector<int16_t>& samples, size_t window) {
+    double loudest = 1e-9;
+    for (size_t begin = 0; begin < samples.size(); begin += window / 4)
+        loudest = std::max(loudest, rmsOf(&samples[begin], std::min(window, samples.size() - begin)) *
+                                        std::sqrt(static_cast<double>(std::min(window, samples.size() - begin)) / window));
+    return 20.0 * std::log10(loudest);
+}
+
+std::string writeTemporary(const std::string& name, const std::vector<uint8_t>& bytes) {
+    fs::path path = fs::temp_directory_path() / ("qv_audio_" + std::to_string(::getpid()) + "_" + fs::path(name).filename().string());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+}
+
+// The mixer on the dummy driver: enough to decode effects and load tracks.
+class AudioContent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(package().empty()) << "no package at " << QV_PAK_FILE;
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024), 0) << Mix_GetError();
+    }
+    void TearDown() override {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+};
+
+TEST_F(AudioContent, EveryEffectIsAShortCleanEvenlyLoudMonoWavTheMixerLoads) {
+    std::vector<double> loudness;
+    for (const char* name : kEffects) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t>* bytes = entry(name);
+        ASSERT_NE(bytes, nullptr) << "missing from the package";
+        Pcm pcm;
+        ASSERT_TRUE(parseWav(*bytes, pcm));
+        EXPECT_EQ(pcm.rate, 22050);
+        EXPECT_EQ(pcm.channels, 1);
+        EXPECT_EQ(pcm.bits, 16);
+        EXPECT_LT(pcm.samples.size(), 2u * 22050u) << "an effect should be short";
+        // Starting or stopping away from zero is heard as a click.
+        EXPECT_LT(std::abs(pcm.samples.front()), 330);
+        EXPECT_LT(std::abs(pcm.samples.back()), 330);
+        int peak = 0;
+        for (int16_t s : pcm.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        EXPECT_LT(peak, 32500) << "clipped";
+        loudness.push_back(loudestWindowDb(pcm.samples, 22050 / 20));
+
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+        EXPECT_NE(chunk, nullptr) << Mix_GetError();
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+    ASSERT_EQ(loudness.size(), std::size(kEffects));
+    std::vector<double> sorted = loudness;
+    std::sort(sorted.begin(), sorted.end());
+    double median = sorted[sorted.size() / 2];
+    for (size_t i = 0; i < loudness.size(); ++i)
+        EXPECT_NEAR(loudness[i], median, 6.0) << kEffects[i] << " stands out from the others";
+}
+
+TEST_F(AudioContent, EveryTrackIsAModuleOfItsNamedFormatThatTheMixerLoadsAtFullLength) {
+    for (const Track& track : kTracks) {
+        SCOPED_TRACE(track.name);
+        const std::vector<uint8_t>* bytes = entry(track.name);
+        ASSERT_NE(bytes, nullptr) << "missing from the package";
+        if (fs::path(track.name).extension() == ".mod") {
+            ASSERT_GT(bytes->size(), 1084u);
+            EXPECT_EQ(std::string(bytes->begin() + 1080, bytes->begin() + 1084), "M.K.");
+        } else {
+            ASSERT_GT(bytes->size(), 96u);
+            EXPECT_EQ(std::string(bytes->begin() + 44, bytes->begin() + 48), "SCRM");
+            EXPECT_EQ((*bytes)[29], 16) << "not a Scream Tracker 3 module";
+        }
+        // The game copies every track to one file name whatever its format, as here.
+        std::string path = writeTemporary("music.mod", *bytes);
+        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        ASSERT_NE(music, nullptr) << Mix_GetError();
+        double seconds = Mix_MusicDuration(music);
+        if (seconds >= 0.0) EXPECT_GE(seconds, kShortestTrackSeconds);
+        Mix_FreeMusic(music);
+        fs::remove(path);
+    }
+}
+
+// The disk driver writes what the mixer plays to a file; with no delay it runs far faster than
+// real time, so a whole track can be heard through the game's own music player in a moment.
+class DiskPlayback : public ::testing::Test {
+protected:
+    static constexpr int kRate = 11025;
+    std::string outputPath;
+    void SetUp() override {
+        ASSERT_FALSE(package().empty()) << "no package at " << QV_PAK_FILE;
+        outputPath = (fs::temp_directory_path() / ("qv_disk_audio_" + std::to_string(::getpid()) + ".raw")).string();
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", outputPath.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        ASSERT_EQ(Mix_OpenAudio(kRate, AUDIO_S16LSB, 1, 1024), 0) << Mix_GetError();
+    }
+    void TearDown() override {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        fs::remove(outputPath);
+    }
+    uintmax_t written() const {
+        std::error_code ignored;
+        return fs::file_size(outputPath, ignored);
+    }
+    // Plays the track from the package until `seconds` of output exist or the music stops;
+    // returns what was heard from the moment it started.
+    std::vector<int16_t> play(const char* name, int loops, double seconds) {
+        std::string path = writeTemporary("music.mod", *entry(name));
+        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        EXPECT_NE(music, nullptr) << Mix_GetError();
+        if (!music) return {};
+        uintmax_t start = written();
+        uintmax_t wanted = start + static_cast<uintmax_t>(seconds * kRate) * 2;
+        Mix_PlayMusic(music, loops);
+        for (int waited = 0; written() < wanted && Mix_PlayingMusic() && waited < 60000; ++waited) SDL_Delay(1);
+        uintmax_t end = std::min(written(), wanted);  // the driver goes on writing silence after this
+        Mix_HaltMusic();
+        Mix_FreeMusic(music);
+        fs::remove(path);
+        std::ifstream in(outputPath, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(start));
+        std::vector<int16_t> heard(static_cast<size_t>(end - start) / 2);
+        in.read(reinterpret_cast<char*>(heard.data()), static_cast<std::streamsize>(heard.size() * 2));
+        return heard;
+    }
+};
+
+TEST_F(DiskPlayback, EveryTrackPlaysThroughTheMixerAndIsNotSilent) {
+    for (const Track& track : kTracks) {
+        SCOPED_TRACE(track.name);
+        ASSERT_NE(entry(track.name), nullptr);
+        std::vector<int16_t> heard = play(track.name, 1, 4.0);
+        ASSERT_GE(heard.size(), static_cast<size_t>(3 * kRate));
+        EXPECT_GT(rmsOf(heard.data(), heard.size()), 0.01) << "silent";
+    }
+}
+
+// A gap at the loop, or a loop that jumps somewhere silent, shows as a quiet half second.
+TEST_F(DiskPlayback, TracksTheGameLoopsCarryOnAcrossTheLoopWithoutAGapAndTheOthersEnd) {
+    for (const Track& track : kTracks) {
+        SCOPED_TRACE(track.name);
+        std::string path = writeTemporary("music.mod", *entry(track.name));
+        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        ASSERT_NE(music, nullptr);
+        double seconds = Mix_MusicDuration(music);
+        Mix_FreeMusic(music);
+        fs::remove(path);
+        if (seconds <= 0.0) GTEST_SKIP() << "the mixer cannot tell a module's length";
+        if (track.playback == ONCE) {
+            std::vector<int16_t> heard = play(track.name, 1, seconds + 20.0);
+            EXPECT_LT(heard.size() / static_cast<double>(kRate), seconds + 5.0) << "a track played once does not stop";
+            continue;
+        }
+        std::vector<int16_t> heard = play(track.name, -1, seconds + 30.0);
+        ASSERT_GE(heard.size(), static_cast<size_t>((seconds + 25.0) * kRate)) << "stopped instead of looping";
+        size_t window = kRate / 2;
+        for (size_t begin = static_cast<size_t>((seconds - 5.0) * kRate); begin + window < heard.size(); begin += window / 2)
+            ASSERT_GT(rmsOf(&heard[begin], window), 0.005) << "silence at " << begin / static_cast<double>(kRate) << " s";
+    }
+}
+
+bool haveOpenMpt() { return std::system("command -v openmpt123 >/dev/null 2>&1") == 0; }
+
+TEST(IndependentRenderer, OpenMptRendersEveryTrackWithoutErrorsAtFullLengthUnclippedAndNotSilent) {
+    if (!haveOpenMpt()) GTEST_SKIP() << "openmpt123 is not installed (Debian package openmpt123); skipping";
+    ASSERT_FALSE(package().empty());
+    for (const Track& track : kTracks) {
+        SCOPED_TRACE(track.name);
+        ASSERT_NE(entry(track.name), nullptr);
+        std::string path = writeTemporary(track.name, *entry(track.name));
+        std::string errors = path + ".err";
+        std::string command = "openmpt123 --quiet --batch --stdout --samplerate 22050 --channels 1 --no-float '" + path + "' 2>'" + errors + "'";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::vector<int16_t> samples;
+        int16_t buffer[4096];
+        for (size_t got; (got = fread(buffer, 2, 4096, pipe)) > 0;) samples.insert(samples.end(), buffer, buffer + got);
+        int status = pclose(pipe);
+        std::ifstream errorFile(errors);
+        std::string errorText((std::istreambuf_iterator<char>(errorFile)), std::istreambuf_iterator<char>());
+        fs::remove(path);
+        fs::remove(errors);
+        EXPECT_EQ(status, 0) << errorText;
+        EXPECT_EQ(errorText.find("rror"), std::string::npos) << errorText;
+        EXPECT_GE(samples.size() / 22050.0, kShortestTrackSeconds);
+        EXPECT_GT(rmsOf(samples.data(), samples.size()), 0.02) << "silent";
+        size_t clipped = static_cast<size_t>(std::count_if(samples.begin(), samples.end(), [](int16_t s) { return s == 32767 || s == -32768; }));
+        EXPECT_EQ(clipped, 0u);
+    }
+}
+
+// Two runs of the generators give the same bytes as the package holds.
+TEST(AudioGenerators, RunAgainTheyWriteExactlyWhatThePackageHolds) {
+    fs::path tree = fs::temp_directory_path() / ("qv_audio_regen_" + std::to_string(::getpid()));
+    std::string sfx = std::string(QV_BINARY_DIR) + "/tools/sfx/gen_sfx " + QV_SOURCE_DIR + "/content/sfx/effects.txt " + tree.string();
+    std::string music = std::string(QV_BINARY_DIR) + "/tools/music/gen_music " + QV_SOURCE_DIR + "/content/music " + tree.string();
+    ASSERT_EQ(std::system((sfx + " >/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system((music + " >/dev/null").c_str()), 0);
+    std::vector<std::string> names;
+    for (const char* name : kEffects) names.push_back(name);
+    for (const Track& track : kTracks) names.push_back(track.name);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::ifstream in(tree / name, std::ios::binary);
+        std::vector<uint8_t> again((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_NE(entry(name), nullptr);
+        EXPECT_TRUE(again == *entry(name)) << "the generator's output changed between runs";
+    }
+    fs::remove_all(tree);
+}
+
+}  // namespace
