@@ -182,12 +182,12 @@ TEST(MissionTracks, ThePoolGrowsWithTheStarSystem) {
     }
 }
 
-// With audio off the mixer is never asked: not even a missing entry is looked up.
-TEST_F(AudioTest, WithoutAudioNothingTouchesTheMixerOrThePackage) {
+// With audio off the mixer is never asked, and no music file is written for nobody to play.
+TEST_F(AudioTest, WithoutAudioNothingTouchesTheMixer) {
     engine.audioChannels = 0;
-    usePackage(packageBytes({}));
     remove(platformMusicPath("music.mod"));
     readSoundEffects();
+    usePackage(packageBytes({}));
     playEffect(SFX_EXPLODE);
     prepareMusicTrack("music/Platinum.mod");
     playMissionMusic();
@@ -201,6 +201,20 @@ TEST_F(AudioTest, WithoutAudioNothingTouchesTheMixerOrThePackage) {
     Uint16 format;
     int channels;
     EXPECT_EQ(Mix_QuerySpec(&rate, &format, &channels), 0) << "the device was never opened";
+}
+
+TEST_F(AudioTest, AMissingEffectEndsStartUpEvenWithoutAudio) {
+    engine.audioChannels = 0;
+    std::vector<Entry> entries = audioEntries();
+    entries.erase(entries.begin() + SFX_CLOAK);
+    usePackage(packageBytes(entries));
+    EXPECT_EXIT(
+        {
+            dieWithin(5);
+            platformInjectEvent(platformMakeKeyEvent(EVENT_KEY_DOWN, KEY_SPACE));
+            readSoundEffects();
+        },
+        ::testing::ExitedWithCode(1), "");
 }
 
 } // namespace

@@ -87,8 +87,16 @@ Mix_Chunk* decodeSoundEffect(const char* name) {
 }
 
 void readSoundEffects() {
-    // Without a device the mixer is never touched: samples could not be decoded anyway.
-    if (!audioInUse()) return;
+    // Without a device the mixer is never touched, but every entry must still be in the package.
+    if (!audioInUse()) {
+        for (const EffectEntry& effect : EFFECTS) {
+            extractFromPackage(effect.file, EXTRACT_SOUND);
+            SDL_RWclose(engine.extractedStream);
+            engine.extractedStream = nullptr;
+            releaseExtractedData();
+        }
+        return;
+    }
     Mix_AllocateChannels(MIXER_CHANNELS);
     for (int effect = 0; effect < SFX_COUNT; effect++) {
         if (sounds[effect]) Mix_FreeChunk(sounds[effect]);
