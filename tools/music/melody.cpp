@@ -60,11 +60,11 @@ void appendRhythm(Motif& motif, const char* rhythm, int offset) {
 
 // An arch: the line climbs through the first bar and settles in the second.
 void shapeContour(Motif& motif, dsp::Noise& noise) {
-    static const int kSteps[] = {-2, -1, -1, 0, 1, 1, 2};
+    static const int kSteps[] = {-2, -1, -1, -1, 1, 1, 1, 2};
     int degree = 7 + 2 * noise.below(3);
     for (size_t i = 0; i < motif.size(); ++i) {
         if (i > 0) {
-            int move = kSteps[noise.below(7)];
+            int move = kSteps[noise.below(8)];
             if (noise.below(6) == 0) move = noise.below(2) ? 4 : -3;
             bool rising = motif[i].step < kRowsPerBar;
             if ((rising && move < 0 && noise.below(2)) || (!rising && move > 0 && noise.below(2))) move = -move;
@@ -99,11 +99,11 @@ bool isChordTone(const Chord& chord, int midi) {
     return false;
 }
 
-// The nearest degree (trying the note itself, then one step either way, and so on) that
-// sounds a tone of the chord; only the root when the phrase must close.
-int snapDegree(const std::vector<int>& classes, int tonicMidi, const Chord& chord, int degree, bool rootOnly) {
+// The nearest degree (trying the note itself, then one step either way, the way the line is
+// heading first) that sounds a tone of the chord; only the root when the phrase must close.
+int snapDegree(const std::vector<int>& classes, int tonicMidi, const Chord& chord, int degree, bool rootOnly, int heading) {
     for (int distance = 0; distance < 7; ++distance)
-        for (int sign : {-1, 1}) {
+        for (int sign : {heading, -heading}) {
             int candidate = degree + sign * distance;
             int midi = midiOfDegree(classes, tonicMidi, candidate);
             if (rootOnly ? midi % 12 == chord.root : isChordTone(chord, midi)) return candidate;
@@ -180,17 +180,26 @@ void writeLead(SongPlan& plan, int entry, int channel) {
                 notes.push_back(note);
             }
         }
+        int previousWritten = -100, previousMidi = -1;
         for (size_t i = 0; i < notes.size(); ++i) {
             const MelodyNote& note = notes[i];
             int row = unitStart + note.step;
             const Chord& chord = plan.chordAt(row);
             std::vector<int> classes = scaleOverChord(track, chord);
-            int degree = note.degree + phrases[static_cast<size_t>(u)].shift;
+            int written = note.degree + phrases[static_cast<size_t>(u)].shift;
+            int heading = i > 0 && written < previousWritten ? -1 : 1;
+            int degree = written;
             bool closing = phrases[static_cast<size_t>(u)].cadence && i + 1 == notes.size();
-            if (note.step % kRowsPerChordSlot == 0 || note.length >= 4 || closing)
-                degree = snapDegree(classes, tonicMidi, chord, degree, closing);
+            if (note.step % kRowsPerChordSlot == 0 || note.length >= 4 || closing) {
+                degree = snapDegree(classes, tonicMidi, chord, written, closing, heading);
+                // A line that was meant to move should not stall on the chord tone it left.
+                if (!closing && written != previousWritten && midiOfDegree(classes, tonicMidi, degree) == previousMidi)
+                    degree = snapDegree(classes, tonicMidi, chord, degree + heading, false, heading);
+            }
             int length = closing ? unitStart + unitRows - row : note.length;
-            placeNote(plan, channel, row, length, midiOfDegree(classes, tonicMidi, degree), end);
+            previousWritten = written;
+            previousMidi = midiOfDegree(classes, tonicMidi, degree);
+            placeNote(plan, channel, row, length, previousMidi, end);
         }
     }
 }
