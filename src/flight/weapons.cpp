@@ -17,6 +17,7 @@
 enum ProjectileKind : int {
     PROJECTILE_BOLT = 1,
     PROJECTILE_ROCKET = 2,
+    PROJECTILE_QUIET = 3,
     PROJECTILE_LASER = 4,
     PROJECTILE_FLAME = 5,
     PROJECTILE_CHARGE = 6,
@@ -65,16 +66,17 @@ void attachWeaponSprites()
     }
 }
 
+// Kinds without a rule of their own fire like the plasma bolt.
 static int fireSound(int kind)
 {
     switch (kind) {
-    case PROJECTILE_BOLT:
-    case 7:
-    case 8: return SFX_PLASMA;
     case PROJECTILE_ROCKET: return SFX_MISSILE;
     case PROJECTILE_LASER: return SFX_LASER;
     case PROJECTILE_CHARGE: return SFX_PLASMA3;
-    default: return -1;
+    case PROJECTILE_QUIET:
+    case PROJECTILE_FLAME:
+    case PROJECTILE_STREAM: return -1;
+    default: return SFX_PLASMA;
     }
 }
 
