@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -118,6 +119,56 @@ TEST(SpriteLists, SharedListFillsEveryImageFlightDraws) {
     for (int i = 36; i <= 50; ++i) needed.push_back(i);   // arrows, marker, pods, ores, rockets, charge
     for (int i = 90; i <= 96; ++i) needed.push_back(i);   // faces
     for (int i : needed) EXPECT_TRUE(filled[i]) << "sharedImage " << i << " is not listed";
+}
+
+// Each right-facing craft image has its mirror as the left-facing one (docs/sprites.md), so a
+// list that names the wrong file or the same file twice turns up here.
+SDL_Surface* packageImage(const std::string& name) {
+    std::vector<char> bytes;
+    if (!entryBytes(name, bytes)) return nullptr;
+    SDL_Surface* raw = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!raw) return nullptr;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(raw);
+    return rgb;
+}
+
+bool isMirror(SDL_Surface* right, SDL_Surface* left) {
+    if (right->w != left->w || right->h != left->h) return false;
+    for (int y = 0; y < right->h; ++y) {
+        const uint8_t* r = static_cast<const uint8_t*>(right->pixels) + y * right->pitch;
+        const uint8_t* l = static_cast<const uint8_t*>(left->pixels) + y * left->pitch;
+        for (int x = 0; x < right->w; ++x)
+            if (std::memcmp(r + 3 * x, l + 3 * (right->w - 1 - x), 3) != 0) return false;
+    }
+    return true;
+}
+
+TEST(SpriteLists, LeftFacingCraftAreMirrorsOfTheRightFacing) {
+    std::vector<std::pair<int, int>> pairs = {{30, 29}};   // the courier in DEROZU colours
+    for (int right = 2; right < 60; right += 2) {
+        if (right == 20) right = 21;                       // the prisoner pod has one image
+        if (right == 29) right = 31;
+        if (right == 39) right = 41;                       // fragments 39 and 40 face both ways
+        if (right == 47) right = 48;                       // and so does the wreck
+        pairs.push_back({right, right + 1});
+    }
+    for (const ResourceList& list : kLists) {
+        if (list.lowest == 0) continue;
+        std::vector<ListEntry> entries;
+        ASSERT_TRUE(readList(listPath(list.file), entries));
+        std::vector<std::string> names(60);
+        for (const ListEntry& e : entries)
+            if (e.index >= 0 && e.index < 60) names[e.index] = e.name;
+        for (auto [right, left] : pairs) {
+            SDL_Surface* r = packageImage(names[right]);
+            SDL_Surface* l = packageImage(names[left]);
+            ASSERT_TRUE(r && l) << list.file << " " << right << " / " << left;
+            EXPECT_TRUE(isMirror(r, l)) << list.file << ": " << names[left] << " is not the mirror of " << names[right];
+            SDL_FreeSurface(r);
+            SDL_FreeSurface(l);
+        }
+    }
 }
 
 // --- hit-flash copies ---------------------------------------------------------------------------
