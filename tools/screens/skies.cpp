@@ -12,7 +12,7 @@
 namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-constexpr int kJpegQuality = 90;
+constexpr int kJpegQuality = 95;
 
 const std::map<std::string, BodyKind> kBodyKinds = {
     {"rock", BODY_ROCK}, {"bands", BODY_BANDS}, {"ice", BODY_ICE},
