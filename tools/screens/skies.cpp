@@ -1,9 +1,11 @@
 // skies.cpp: the full-screen backgrounds: nebulae, dust, stars, suns and planets, from the
 // recipes in content/screens/skies.txt.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <thread>
 
 #include "bodies.h"
 #include "imagefiles.h"
@@ -199,7 +201,16 @@ bool paintSky(const Recipe& recipe, const Paths& paths) {
 bool makeSkies(const Paths& paths) {
     std::vector<Recipe> skies = readRecipes(paths.in("skies.txt"), "sky");
     if (skies.empty()) return false;
-    for (const Recipe& r : skies)
-        if (!paintSky(r, paths)) return false;
-    return true;
+    // The skies are independent and dominate the run time: paint them side by side.
+    std::atomic<size_t> next{0};
+    std::atomic<bool> ok{true};
+    unsigned workers = std::max(1u, std::min(std::thread::hardware_concurrency(), static_cast<unsigned>(skies.size())));
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < workers; ++i)
+        threads.emplace_back([&] {
+            for (size_t k = next++; k < skies.size(); k = next++)
+                if (!paintSky(skies[k], paths)) ok = false;
+        });
+    for (std::thread& t : threads) t.join();
+    return ok;
 }
