@@ -232,7 +232,7 @@ TEST_F(FlightEndToEnd, ALaunchedShipMovesInItsBoxAndTheWorldScrollsPast)
     });
     ScenarioResult result = runScenario(scenario);
     auto values = reported(result);
-    EXPECT_EQ(values["launch"], "200 200");
+    EXPECT_EQ(values["launch"], "200 200") << result.output;
     EXPECT_EQ(values["box"], "700 500") << "held right and down: stopped at the box corner";
     EXPECT_EQ(values["scroll"], "-3.00 -3.00");
     int markerX = 0, markerY = 0;
