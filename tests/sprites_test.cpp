@@ -282,4 +282,35 @@ TEST(SpriteGenerator, TwoRunsWriteTheSameBytes) {
     fs::remove_all(base);
 }
 
+// A mistake in the authored sources must stop the build, not leave a sprite out of the package.
+TEST(SpriteGenerator, RejectsBrokenSources) {
+    struct Case {
+        const char* what;
+        const char* art;
+        const char* manifest;
+    };
+    const char* palette = "palette p\n  H metal 100 100 100\nend\n";
+    const Case cases[] = {
+        {nullptr, "craft c\n  palette p\n  grid\n  HH\n  end\nend\n", "single c c\n"},   // the sound one
+        {"a letter without a colour", "craft c\n  palette p\n  grid\n  HQ\n  end\nend\n", "single c c\n"},
+        {"an unknown craft", "craft c\n  palette p\n  grid\n  HH\n  end\nend\n", "single c nothere\n"},
+        {"an unknown paint", "craft c\n  palette p\n  grid\n  HH\n  end\nend\n", "single c c nopaint\n"},
+        {"a craft without an end", "craft c\n  palette p\n  grid\n  HH\n  end\n", "single c c\n"},
+        {"a file made twice", "craft c\n  palette p\n  grid\n  HH\n  end\nend\n", "single c c\nsingle c c\n"},
+        {"an unknown manifest line", "craft c\n  palette p\n  grid\n  HH\n  end\nend\n", "paint c c\n"},
+    };
+    const fs::path tool = fs::path(QV_BINARY_DIR) / "tools/sprites/gen_sprites";
+    const fs::path base = fs::temp_directory_path() / ("qv_sprites_bad_" + std::to_string(getpid()));
+    for (const Case& c : cases) {
+        fs::remove_all(base);
+        fs::create_directories(base / "src");
+        std::ofstream(base / "src/a.spr") << palette << c.art;
+        std::ofstream(base / "src/manifest.txt") << c.manifest;
+        std::string command = tool.string() + " " + (base / "src").string() + " " + (base / "out").string() + " 2>/dev/null";
+        if (c.what) EXPECT_NE(std::system(command.c_str()), 0) << c.what;
+        else EXPECT_EQ(std::system(command.c_str()), 0) << "the unbroken source fails";
+    }
+    fs::remove_all(base);
+}
+
 }  // namespace
