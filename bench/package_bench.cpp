@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include "campaign/gamestate.h"
+#include "core/engine.h"
 #include "core/package.h"
 
 namespace {
@@ -41,6 +44,20 @@ double microsecondsPerLookup(const char* name, int repeats) {
     return runs[runs.size() / 2];
 }
 
+// The image set that a title screen, briefing or cutscene loads: every image of one system.
+double millisecondsPerSystemImageSet(int system) {
+    game.system = int8_t(system);
+    std::vector<double> runs;
+    for (int round = 0; round < 5; round++) {
+        const auto start = std::chrono::steady_clock::now();
+        prepareSystemImages();
+        const auto end = std::chrono::steady_clock::now();
+        runs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
 } // namespace
 
 int main() {
@@ -56,5 +73,11 @@ int main() {
     std::printf("find_first_entry: %.2f us\n", microsecondsPerLookup(names.front().c_str(), 2000));
     std::printf("find_last_entry: %.2f us\n", microsecondsPerLookup(names.back().c_str(), 2000));
     std::printf("find_missing_entry: %.2f us\n", microsecondsPerLookup("data/no-such-file.dat", 2000));
+
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 0;
+    engine.display = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_XRGB8888);
+    std::printf("system_image_set_spirit: %.2f ms\n", millisecondsPerSystemImageSet(0));
+    std::printf("system_image_set_sol: %.2f ms\n", millisecondsPerSystemImageSet(3));
     return 0;
 }

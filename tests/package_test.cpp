@@ -1,6 +1,8 @@
 // The data package: lookup, damaged packages, extraction modes, image decoding, the weapon
 // table, the per-system image sets with their hit-flash copies, and the package builder.
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <algorithm>
 #include <cstring>
@@ -42,6 +44,26 @@ TEST_F(PackageTest, FindsEntriesByExactNameAndTheFirstDuplicateWins) {
     EXPECT_EQ(findInPackage("DATA/A.TXT", false), -1);
     EXPECT_EQ(findInPackage("data/a", false), -1);
     EXPECT_EQ(findInPackage("data/c.txt", false), -1);
+}
+
+// Lookups answer from an index of the file; a package rewritten in place, even to the same
+// size within the same timestamp tick, must be read afresh.
+TEST_F(PackageTest, APackageRewrittenInPlaceIsReadAfresh) {
+    usePackage(packageBytes({{"data/a.txt", "11"}, {"data/b.txt", "22"}}));
+    struct stat first;
+    ASSERT_EQ(stat(packagePath, &first), 0);
+    const timespec sameTimes[2] = {first.st_atim, first.st_mtim};
+    auto rewrite = [&](const std::vector<Entry>& entries) {
+        usePackage(packageBytes(entries));
+        utimensat(AT_FDCWD, packagePath, sameTimes, 0);
+    };
+    EXPECT_EQ(findInPackage("data/a.txt", false), 4 + ENTRY_HEADER);
+    EXPECT_EQ(findInPackage("data/c.txt", false), -1);
+    rewrite({{"data/b.txt", "22"}, {"data/a.txt", "11"}});
+    EXPECT_EQ(findInPackage("data/a.txt", false), 4 + ENTRY_HEADER + 2 + ENTRY_HEADER);
+    rewrite({{"data/b.txt", "22"}, {"data/c.txt", "33"}});
+    EXPECT_EQ(findInPackage("data/c.txt", false), 4 + ENTRY_HEADER + 2 + ENTRY_HEADER);
+    EXPECT_EQ(findInPackage("data/a.txt", false), -1);
 }
 
 TEST_F(PackageTest, BytesAfterTheNameTerminatorAreIgnored) {

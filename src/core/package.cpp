@@ -3,10 +3,13 @@
 #include "core/package.h"
 
 #include <SDL_image.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "campaign/gamestate.h"
@@ -62,12 +65,6 @@ FILE* openPackage() {
     return package;
 }
 
-long fileLength(FILE* file) {
-    if (std::fseek(file, 0, SEEK_END) != 0) return 0;
-    long length = std::ftell(file);
-    return length < 0 ? 0 : length;
-}
-
 // Entry headers are read through a window of the file: most entries are small, so one read
 // usually covers several headers and a scan costs a few reads instead of two calls per entry.
 struct HeaderWindow {
@@ -88,29 +85,74 @@ struct HeaderWindow {
     }
 };
 
-// Walks the entries in order; the first exact name match wins. The walk stops at anything that
-// does not fit inside the file (a cut-off header, a size running past the end), so a damaged
-// package can only make entries missing, never make the reader run or allocate past its end.
-bool locateEntry(FILE* package, const char* name, EntryLocation& found) {
-    const long length = fileLength(package);
+// The index of one package file: the first entry of every name, from one walk over the entry
+// headers. The walk stops at anything that does not fit inside the file (a cut-off header, a
+// size running past the end), so a damaged package can only make entries missing, never make
+// the reader run or allocate past its end.
+struct PackageIndex {
+    bool built = false;
+    std::string path;
+    struct stat file = {};
+    std::unordered_map<std::string, EntryLocation> firstEntry;
+};
+PackageIndex packageIndex;
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+void buildIndex(FILE* package, const struct stat& file) {
+    packageIndex.built = true;
+    packageIndex.path = packagePath;
+    packageIndex.file = file;
+    packageIndex.firstEntry.clear();
+    const long length = long(file.st_size);
     HeaderWindow window;
     window.fd = fileno(package);
     long position = HEADER_SIZE;
     while (position + ENTRY_HEADER_SIZE <= length) {
         const unsigned char* header = window.at(position, ENTRY_HEADER_SIZE);
-        if (!header) return false;
+        if (!header) return;
         const uint32_t size = header[56] | header[57] << 8 | header[58] << 16 | uint32_t(header[59]) << 24;
         const long dataStart = position + ENTRY_HEADER_SIZE;
-        if (size > uint64_t(length - dataStart)) return false;
+        if (size > uint64_t(length - dataStart)) return;
         // A name without its terminating zero matches nothing; the entry is skipped.
-        const bool terminated = std::memchr(header, 0, PACKAGE_NAME_FIELD) != nullptr;
-        if (terminated && std::strcmp(reinterpret_cast<const char*>(header), name) == 0) {
-            found = {.offset = dataStart, .size = size};
-            return true;
+        if (std::memchr(header, 0, PACKAGE_NAME_FIELD)) {
+            packageIndex.firstEntry.emplace(reinterpret_cast<const char*>(header),
+                                            EntryLocation{.offset = dataStart, .size = size});
         }
         position = dataStart + long(size);
     }
-    return false;
+}
+
+// The header in front of an indexed entry still names it: the file was not rewritten since.
+bool headerStillMatches(FILE* package, const char* name, const EntryLocation& entry) {
+    unsigned char header[ENTRY_HEADER_SIZE];
+    if (pread(fileno(package), header, sizeof header, entry.offset - ENTRY_HEADER_SIZE) != ENTRY_HEADER_SIZE)
+        return false;
+    const uint32_t size = header[56] | header[57] << 8 | header[58] << 16 | uint32_t(header[59]) << 24;
+    return size == entry.size && std::memchr(header, 0, PACKAGE_NAME_FIELD) &&
+           std::strcmp(reinterpret_cast<const char*>(header), name) == 0;
+}
+
+bool findInIndex(const char* name, EntryLocation& found) {
+    const auto match = packageIndex.firstEntry.find(name);
+    if (match == packageIndex.firstEntry.end()) return false;
+    found = match->second;
+    return true;
+}
+
+// Every lookup used to walk the whole package; the index makes a lookup one header read. It is
+// rebuilt whenever the file is not the one it was made from, and a miss or a header that no
+// longer matches walks the file afresh, so a rewritten package is never read through a stale map.
+bool locateEntry(FILE* package, const char* name, EntryLocation& found) {
+    struct stat file;
+    if (fstat(fileno(package), &file) != 0) return false;
+    const bool current = packageIndex.built && packageIndex.path == packagePath && sameFile(packageIndex.file, file);
+    if (current && findInIndex(name, found) && headerStillMatches(package, name, found)) return true;
+    buildIndex(package, file);
+    return findInIndex(name, found);
 }
 
 bool readEntry(FILE* package, const EntryLocation& entry, std::vector<uint8_t>& data) {
