@@ -59,7 +59,8 @@ void paintBody(Canvas& c, const Body& b) {
     paintRingHalf(c, b, false);
     float la = b.lightAngle * 3.14159265f / 180;
     // Light direction: towards the light in screen space, a little from the viewer.
-    float lx = std::cos(la) * 0.9f, ly = std::sin(la) * 0.9f, lz = b.lightZ;
+    float lz = b.lightZ, planar = std::sqrt(std::max(0.0f, 1 - lz * lz));
+    float lx = std::cos(la) * planar, ly = std::sin(la) * planar;
     float reach = b.radius * (b.atmosphere.r + b.atmosphere.g + b.atmosphere.b > 0 ? 1.12f : 1.0f) + 2;
     for (int y = std::max(0, static_cast<int>(b.y - reach)); y <= std::min(c.h - 1, static_cast<int>(b.y + reach)); ++y)
         for (int x = std::max(0, static_cast<int>(b.x - reach)); x <= std::min(c.w - 1, static_cast<int>(b.x + reach)); ++x) {

@@ -139,6 +139,7 @@ Body readBody(const std::vector<std::string>& l) {
     auto kind = kBodyKinds.find(l.at(8));
     b.kind = kind == kBodyKinds.end() ? BODY_ROCK : kind->second;
     b.seed = static_cast<uint32_t>(std::stoul(l.at(9)));
+    if (l.size() > 10) b.lightZ = f(l, 10);
     return b;
 }
 
