@@ -32,8 +32,27 @@ constexpr int MISSION_ESCORT_B = 17;
 constexpr int MISSION_MINEFIELD = 24;
 constexpr int MISSION_RIVAL_CHASE = 25;
 constexpr int LAST_STORY_MISSION = 25;
+constexpr int MINE_VALUE = 25;
 constexpr float DRIFT_EDGE = -100;
 constexpr float DASH_EDGE = 1600;
+
+// The chapters of the story that a won mission closes.
+struct StoryCutscenes {
+    int missionNumber;
+    int cutscenes[2];
+};
+constexpr StoryCutscenes STORY_CUTSCENES[] = {
+    {.missionNumber = 5, .cutscenes = {1, 2}},
+    {.missionNumber = 7, .cutscenes = {3}},
+    {.missionNumber = 11, .cutscenes = {4}},
+    {.missionNumber = 13, .cutscenes = {5}},
+    {.missionNumber = 18, .cutscenes = {6}},
+};
+
+// The pad buttons and keys that steer and fire; the exit lets go of them (not of 2, 6, 10, 11).
+constexpr int FLIGHT_BUTTONS[] = {15, 0, 1, 3, 4, 5, 7, 8, 9, 12, 13, 14};
+constexpr int FLIGHT_KEYS[] = {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_SPACE, KEY_RCTRL, KEY_LCTRL};
+constexpr int FIRE_BUTTON = 13;
 
 static uint32_t now() { return platformTicks(); }
 
@@ -73,17 +92,15 @@ static void prepareMission()
 
 static void releaseFireInputs()
 {
-    engine.buttonHeld[13] = 0;
+    engine.buttonHeld[FIRE_BUTTON] = 0;
     engine.keyHeld[KEY_SPACE] = engine.keyHeld[KEY_RCTRL] = engine.keyHeld[KEY_LCTRL] = 0;
 }
 
 static void releaseFlightInputs()
 {
-    static const int buttons[] = {15, 0, 1, 3, 4, 5, 7, 8, 9, 12, 13, 14};
-    static const int keys[] = {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_SPACE, KEY_RCTRL, KEY_LCTRL};
-    for (int button : buttons)
+    for (int button : FLIGHT_BUTTONS)
         engine.buttonHeld[button] = 0;
-    for (int key : keys)
+    for (int key : FLIGHT_KEYS)
         engine.keyHeld[key] = 0;
 }
 
@@ -197,7 +214,7 @@ static void driftInMine()
         return;
     float x = float(randomMod(699) + 800);
     int life = 180 + randomMod(60);
-    dropCollectable(x, player.y, PICKUP_MINE, 25, life);
+    dropCollectable(x, player.y, PICKUP_MINE, MINE_VALUE, life);
 }
 
 static void runReinforcementClock(int32_t& spawnBudget)
@@ -237,15 +254,13 @@ static int routeAfterMission()
     }
     if (number <= LAST_STORY_MISSION)
         showMissionSummary();
-    switch (number) {
-    case 5: playCutscene(1); playCutscene(2); break;
-    case 7: playCutscene(3); break;
-    case 11: playCutscene(4); break;
-    case 13: playCutscene(5); break;
-    case 18: playCutscene(6); break;
-    case MISSION_FINAL: showCredits(); break;
-    default: break;
-    }
+    for (const StoryCutscenes& story : STORY_CUTSCENES)
+        if (story.missionNumber == number)
+            for (int cutscene : story.cutscenes)
+                if (cutscene > 0)
+                    playCutscene(cutscene);
+    if (number == MISSION_FINAL)
+        showCredits();
     if (number <= LAST_STORY_MISSION) {
         advanceCampaign();
         if (game.autosaveSlot >= 0)
@@ -270,7 +285,7 @@ int runMission()
         showFrame();
         if (evaluateObjectives() && engine.missionEndTime == 0)
             engine.missionEndTime = now() + END_DELAY;
-        // A failure alone does not end the ambush of mission 5; its own ending does.
+        // In mission 5 a failure alone does not end the flight: it ends in its own white-out.
         if (anyPrimaryFailed() && engine.missionEndTime == 0 && game.missionNumber != MISSION_WHITE_OUT)
             engine.missionEndTime = now() + END_DELAY;
         if (engine.missionEndTime != 0)
