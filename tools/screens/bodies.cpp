@@ -50,7 +50,11 @@ static void paintRingHalf(Canvas& c, const Body& b, bool front) {
             float lit = 1;
             float la = b.lightAngle * 3.14159265f / 180;
             float side = dx * std::cos(la) + (y + 0.5f - b.y) * std::sin(la);
-            if (side < 0 && std::fabs(-dx * std::sin(la) + (y + 0.5f - b.y) * std::cos(la)) < b.radius) lit = 0.25f;
+            // In the ring's own plane dy is depth: only the part that lies behind the planet, seen
+            // from the light, is in its shadow.
+            float across = -dx * std::sin(la) + (y + 0.5f - b.y) * std::cos(la);
+            float depth = dy * std::sqrt(1 - b.ringTilt * b.ringTilt);
+            if (side < 0) lit = 0.25f + 0.75f * smoothstep(b.radius * 0.95f, b.radius * 1.05f, std::sqrt(across * across + depth * depth));
             c.blend(x, y, b.ringColour * ((0.6f + 0.4f * bands) * lit), 0.9f * edge * (0.5f + 0.5f * bands));
         }
 }
