@@ -62,6 +62,20 @@ float wrapped(float value, float last) {
 
 } // namespace
 
+SDL_Surface* createDisplaySurface(int w, int h) {
+    SDL_Surface* surface = SDL_CreateRGBSurface(0, w, h, 32, 0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000);
+    if (surface && engine.display) {
+        SDL_Surface* converted = SDL_ConvertSurface(surface, engine.display->format, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+    }
+    if (!surface) {
+        std::printf("CreateRGBSurface failed: %s\n", SDL_GetError());
+        showFatalError(FATAL_GRAPHICS, "");
+    }
+    return surface;
+}
+
 void blitImage(SDL_Surface* image, int x, int y, SDL_Surface* dest) {
     // An empty slot draws nothing: a weapon or class may legitimately have no sprite.
     if (!image) return;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <cstdint>
 
+// A new black w x h surface in the displays format; a failure is fatal (kind 2).
+SDL_Surface* createDisplaySurface(int w, int h);
 void blitImage(SDL_Surface* image, int x, int y, SDL_Surface* dest);
 void addDirtyRect(int x, int y, int w, int h);
 void restoreDirtyRects();

@@ -8,7 +8,6 @@
 #include "campaign/gamestate.h"
 #include "core/draw.h"
 #include "core/engine.h"
-#include "core/fatal.h"
 #include "flight/craft.h"
 #include "platform/platform.h"
 #include "story/missions.h"
@@ -266,17 +265,7 @@ void showRadioMessage(int face, const char* text, bool force) {
 
     SDL_Surface* faceImage = face >= 0 && face < SHARED_IMAGE_COUNT ? engine.sharedImage[face] : nullptr;
     if (engine.radioBox) SDL_FreeSurface(engine.radioBox);
-    SDL_Surface* box = SDL_CreateRGBSurface(0, RADIO_BOX_WIDTH, RADIO_BOX_HEIGHT, 32, 0x000000ff, 0x0000ff00,
-                                            0x00ff0000, 0xff000000);
-    if (box && engine.display) {
-        SDL_Surface* converted = SDL_ConvertSurface(box, engine.display->format, 0);
-        SDL_FreeSurface(box);
-        box = converted;
-    }
-    if (!box) {
-        std::printf("CreateRGBSurface failed: %s\n", SDL_GetError());
-        showFatalError(FATAL_GRAPHICS, "");
-    }
+    SDL_Surface* box = createDisplaySurface(RADIO_BOX_WIDTH, RADIO_BOX_HEIGHT);
     SDL_FillRect(box, nullptr, SDL_MapRGB(box->format, 0, 0, 0));
     SDL_SetSurfaceAlphaMod(box, HALF_ALPHA);
     SDL_SetSurfaceBlendMode(box, SDL_BLENDMODE_BLEND);

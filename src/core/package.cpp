@@ -168,21 +168,6 @@ void writeMusicFile(const std::vector<uint8_t>& data) {
     if (std::fclose(out) != 0 || !written) showFatalError(FATAL_MUSIC_UNWRITABLE, "");
 }
 
-SDL_Surface* createImageSurface(int width, int height) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurface(0, width, height, 32, 0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000);
-    if (surface && engine.display) {
-        SDL_Surface* converted = SDL_ConvertSurface(surface, engine.display->format, 0);
-        SDL_FreeSurface(surface);
-        surface = converted;
-    }
-    if (!surface) {
-        std::printf("CreateRGBSurface failed: %s\n", SDL_GetError());
-        showFatalError(FATAL_GRAPHICS, "");
-    }
-    return surface;
-}
-
 void storeImage(SDL_Surface*& slot, SDL_Surface* image) {
     if (slot) SDL_FreeSurface(slot);
     slot = image;
@@ -206,7 +191,7 @@ uint8_t halfWayTo(uint8_t from, uint8_t to) { return uint8_t((from * 127 + to * 
 // and blit path; the key must match the transparent pixels exactly, and no opaque pixel may
 // land on the key.
 SDL_Surface* makeHitFlashCopy(SDL_Surface* source) {
-    SDL_Surface* copy = createImageSurface(source->w, source->h);
+    SDL_Surface* copy = createDisplaySurface(source->w, source->h);
     const uint32_t flashKey = SDL_MapRGB(copy->format, 127, 0, 0);
     const uint32_t nudgedKey = SDL_MapRGB(copy->format, 127, 8, 0);
     uint32_t sourceKey = 0;

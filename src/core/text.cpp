@@ -48,22 +48,6 @@ void recolourSheet(SDL_Surface* sheet, const SheetColour& colour) {
 
 int textLength(const char* text) { return int(std::strlen(text)); }
 
-// A surface for a line of text: black (transparent once keyed), in the display's format.
-SDL_Surface* createTextSurface(int width) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurface(0, width, TEXT_IMAGE_HEIGHT, 32, 0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000);
-    if (surface && engine.display) {
-        SDL_Surface* converted = SDL_ConvertSurface(surface, engine.display->format, 0);
-        SDL_FreeSurface(surface);
-        surface = converted;
-    }
-    if (!surface) {
-        std::printf("CreateRGBSurface failed: %s\n", SDL_GetError());
-        showFatalError(FATAL_GRAPHICS, "");
-    }
-    return surface;
-}
-
 } // namespace
 
 void buildGlyphSheets() {
@@ -124,7 +108,7 @@ int drawOutlinedText(const char* text, int x, int y, int glyphColour, bool wrap,
 }
 
 SDL_Surface* makeOutlinedTextImage(const char* text, int glyphColour) {
-    SDL_Surface* image = createTextSurface(GLYPH_ADVANCE * textLength(text));
+    SDL_Surface* image = createDisplaySurface(GLYPH_ADVANCE * textLength(text), TEXT_IMAGE_HEIGHT);
     drawOutlinedText(text, 1, 1, glyphColour, false, image);
     SDL_SetColorKey(image, SDL_TRUE, SDL_MapRGB(image->format, 0, 0, 0));
     SDL_SetSurfaceRLE(image, 1);
