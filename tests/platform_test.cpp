@@ -41,7 +41,7 @@ TEST(Window, PointerMapsThroughTheLetterboxAndClamps) {
         {240, 0, 1920, 1080, 0, 0},        // top left of the picture, not of the window
         {1679, 1079, 1920, 1080, 799, 599},
         {960, 540, 1920, 1080, 400, 300},
-        {10, 500, 1920, 1080, 0, 277},     // in the left bar: clamped to the edge
+        {10, 500, 1920, 1080, 0, 278},     // in the left bar: clamped to the edge
         {1900, 20, 1920, 1080, 799, 11},
     };
     for (const Case& c : cases) {

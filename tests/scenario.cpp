@@ -201,7 +201,7 @@ ScenarioResult runScenario(const Scenario& scenario) {
     if (madeWorkDir && !scenario.keepWorkDir && !(keep && *keep == '1')) {
         removeTree(result.workDir);
         result.workDir.clear();
-    } else if (madeWorkDir) {
+    } else if (madeWorkDir && !scenario.keepWorkDir) {
         std::fprintf(stderr, "scenario kept in %s\n", result.workDir.c_str());
     }
     return result;

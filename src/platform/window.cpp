@@ -1,16 +1,15 @@
 // window.cpp: SDL start and stop, the window, the 800x600 display surface and how it is shown
-// (scaled, letterboxed, crisp), full screen, the icon and PNG screenshots.
+// (scaled, letterboxed, crisp) through the window's own surface, full screen, the icon and PNG screenshots.
 #include <SDL_image.h>
 #include <sys/stat.h>
 #include <cstdio>
+#include <cstring>
 #include "platform/platform.h"
 
 namespace {
 
 struct Video {
     SDL_Window* window;
-    SDL_Renderer* renderer;
-    SDL_Texture* texture;
     SDL_Surface* display;
     bool headless;
     uint32_t presentedFrames;
@@ -19,7 +18,8 @@ struct Video {
 
 Video video;
 
-// The display is XRGB8888: the texture takes it without conversion.
+// The display is XRGB8888, the format of the window surfaces of X11 and the dummy driver, so
+// presenting at 1x is a plain copy.
 constexpr Uint32 DISPLAY_FORMAT = SDL_PIXELFORMAT_RGB888;
 // A window may take at most this share of the usable desktop, leaving room for its frame.
 constexpr double DESKTOP_SHARE = 0.9;
@@ -34,12 +34,8 @@ bool platformInit() {
 }
 
 void platformQuit() {
-    if (video.texture) SDL_DestroyTexture(video.texture);
-    if (video.renderer) SDL_DestroyRenderer(video.renderer);
     if (video.window) SDL_DestroyWindow(video.window);
     if (video.display) SDL_FreeSurface(video.display);
-    video.texture = nullptr;
-    video.renderer = nullptr;
     video.window = nullptr;
     video.display = nullptr;
     IMG_Quit();
@@ -71,8 +67,11 @@ void windowToScreen(int windowX, int windowY, int windowWidth, int windowHeight,
         x = y = 0;
         return;
     }
-    x = (windowX - area.x) * 800 / area.w;
-    y = (windowY - area.y) * 600 / area.h;
+    // The same 16.16 stepping as SDL's nearest-pixel stretch, so the pointer lands on the
+    // screen pixel that is drawn under it.
+    int64_t stepX = (int64_t{800} << 16) / area.w, stepY = (int64_t{600} << 16) / area.h;
+    x = static_cast<int>((stepX / 2 + (windowX - area.x) * stepX) >> 16);
+    y = static_cast<int>((stepY / 2 + (windowY - area.y) * stepY) >> 16);
     x = x < 0 ? 0 : x > 799 ? 799 : x;
     y = y < 0 ? 0 : y > 599 ? 599 : y;
 }
@@ -81,22 +80,17 @@ bool platformOpenWindow(bool fullScreen) {
     int scale = 1;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = windowScaleFor(usable.w, usable.h);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); // see below
     Uint32 flags = SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     video.window = SDL_CreateWindow("Project: Quorvantide", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     800 * scale, 600 * scale, flags);
     if (!video.window) return false;
     video.display = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, DISPLAY_FORMAT);
     if (!video.display) return false;
-    // A GPU scales the picture for free. Without one, SDL's software renderer would copy every
-    // frame twice; blitting straight into the window's own surface copies it once.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED);
-    if (video.renderer) {
-        video.texture = SDL_CreateTexture(video.renderer, DISPLAY_FORMAT, SDL_TEXTUREACCESS_STREAMING, 800, 600);
-        if (!video.texture) return false;
-    } else if (!SDL_GetWindowSurface(video.window)) {
-        return false;
-    }
+    // The window's own surface, without the GL renderer SDL would otherwise put behind it:
+    // setting up GL costs more start-up time and memory than the whole game, and without a GPU
+    // its per-frame cost is many times that of one blit.
+    if (!SDL_GetWindowSurface(video.window)) return false;
     SDL_ShowCursor(SDL_DISABLE); // the menus draw their own pointer
     return true;
 }
@@ -105,41 +99,64 @@ SDL_Surface* platformDisplay() { return video.display; }
 
 namespace {
 
-void presentWithRenderer(SDL_Surface* display) {
-    SDL_UpdateTexture(video.texture, nullptr, display->pixels, display->pitch);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(video.renderer, &w, &h);
-    ScreenRect area = letterboxRect(w, h);
-    SDL_Rect target = {area.x, area.y, area.w, area.h};
-    SDL_SetRenderDrawColor(video.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(video.renderer);
-    SDL_RenderCopy(video.renderer, video.texture, nullptr, &target);
-    SDL_RenderPresent(video.renderer);
+// Black bars beside or above and below the picture.
+void fillBars(SDL_Surface* window, const SDL_Rect& picture) {
+    Uint32 black = SDL_MapRGB(window->format, 0, 0, 0);
+    SDL_Rect bars[2];
+    if (picture.x > 0) {
+        bars[0] = {0, 0, picture.x, window->h};
+        bars[1] = {picture.x + picture.w, 0, window->w - picture.x - picture.w, window->h};
+    } else {
+        bars[0] = {0, 0, window->w, picture.y};
+        bars[1] = {0, picture.y + picture.h, window->w, window->h - picture.y - picture.h};
+    }
+    SDL_FillRects(window, bars, 2, black);
 }
 
-void presentToWindowSurface(SDL_Surface* display) {
-    // Asked for every frame: a resize replaces the window's surface.
-    SDL_Surface* window = SDL_GetWindowSurface(video.window);
-    if (!window) return;
-    ScreenRect area = letterboxRect(window->w, window->h);
-    SDL_Rect target = {area.x, area.y, area.w, area.h};
-    if (area.w != window->w || area.h != window->h) SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
-    if (area.w == 800 && area.h == 600)
-        SDL_BlitSurface(display, nullptr, window, &target);
-    else
-        SDL_BlitScaled(display, nullptr, window, &target);
-    SDL_UpdateWindowSurface(video.window);
+// Whole multiples, the usual window sizes, get a copy loop of their own: each source row is
+// widened once and the widened row copied down, several times quicker than SDL's stretch.
+bool blitWholeMultiple(SDL_Surface* display, SDL_Surface* window, const SDL_Rect& picture) {
+    int scale = picture.w / 800;
+    if (picture.w != 800 * scale || picture.h != 600 * scale || window->format->BytesPerPixel != 4 ||
+        window->format->format != display->format->format)
+        return false;
+    if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) != 0) return false;
+    for (int y = 0; y < 600; y++) {
+        const auto* source = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(display->pixels) + y * display->pitch);
+        auto* first = reinterpret_cast<Uint32*>(static_cast<Uint8*>(window->pixels) + (picture.y + y * scale) * window->pitch) + picture.x;
+        if (scale == 2) {
+            for (int x = 0; x < 800; x++, first += 2) {
+                Uint64 pair = source[x] | static_cast<Uint64>(source[x]) << 32;
+                std::memcpy(first, &pair, sizeof pair);
+            }
+        } else {
+            for (int x = 0; x < 800; x++)
+                for (int k = 0; k < scale; k++) *first++ = source[x];
+        }
+        const Uint8* widened = static_cast<Uint8*>(window->pixels) + (picture.y + y * scale) * window->pitch + picture.x * 4;
+        for (int k = 1; k < scale; k++)
+            std::memcpy(static_cast<Uint8*>(window->pixels) + (picture.y + y * scale + k) * window->pitch + picture.x * 4, widened,
+                        static_cast<size_t>(picture.w) * 4);
+    }
+    if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
+    return true;
 }
 
 } // namespace
 
 void platformPresent(SDL_Surface* display) {
     video.presentedFrames++;
-    if (!video.headless && video.window && display) {
-        if (video.renderer)
-            presentWithRenderer(display);
-        else
-            presentToWindowSurface(display);
+    // Asked for every frame: a resize or a full-screen switch replaces the window's surface.
+    SDL_Surface* window = !video.headless && video.window && display ? SDL_GetWindowSurface(video.window) : nullptr;
+    if (window) {
+        ScreenRect area = letterboxRect(window->w, window->h);
+        SDL_Rect picture = {area.x, area.y, area.w, area.h};
+        if (area.w != window->w || area.h != window->h) fillBars(window, picture);
+        if (area.w == 800 && area.h == 600)
+            SDL_BlitSurface(display, nullptr, window, &picture);
+        else if (!blitWholeMultiple(display, window, picture))
+            SDL_BlitScaled(display, nullptr, window, &picture); // nearest pixel: stays crisp
+        SDL_UpdateWindowSurface(video.window);
     }
     if (video.presentHook) video.presentHook(display);
 }
