@@ -141,6 +141,8 @@ Scenario flightScenario(std::function<void(int)> script, std::function<void()> p
     scenario.package = package;
     scenario.maxFrames = 30000;
     scenario.entry = [prepare] {
+        // The child inherits whatever earlier tests left in the ship; the launch must set it.
+        player = Craft{};
         startEngineForTests();
         game.musicOn = 0;
         game.missionNumber = FLIGHT_MISSION;
