@@ -181,8 +181,8 @@ void paintFace(Canvas& c, const Character& ch, const Head& h, Random& r) {
     if (!implant) paintEye(c, ch, h.cx + ex, ey);
     Rgb browColour = ch.hairStyle == "bald" ? ch.skin * 0.5f : ch.hair * 0.85f;
     float a = ch.browAngle * 10;
-    drawLine(c, h.cx - ex - 8, ey - 9 - a * 0.3f, h.cx - ex + 7, ey - 10 + a, ch.browWidth * 0.8f, browColour);
-    drawLine(c, h.cx + ex - 7, ey - 10 + a, h.cx + ex + 8, ey - 9 - a * 0.3f, ch.browWidth * 0.8f, browColour);
+    drawLine(c, h.cx - ex - 8, ey - 9 - a * 0.3f, h.cx - ex + 7, ey - 10 + a, ch.browWidth, browColour);
+    drawLine(c, h.cx + ex - 7, ey - 10 + a, h.cx + ex + 8, ey - 9 - a * 0.3f, ch.browWidth, browColour);
     // Nose: a shadow down the far side of the bridge, a light edge on the near side.
     drawLine(c, h.cx + 3, ey + 2, h.cx + 5, ey + 19, 3, ch.skin * 0.62f, 0.7f);
     drawLine(c, h.cx - 2, ey + 3, h.cx - 1, ey + 16, 2, ch.skin * 1.18f, 0.5f);
@@ -190,8 +190,8 @@ void paintFace(Canvas& c, const Character& ch, const Head& h, Random& r) {
     fillEllipse(c, h.cx + 5, ey + 21, 2.4f, 1.5f, ch.skin * 0.45f);
     // Mouth.
     float my = h.mouthY(), mw = 12 * ch.mouthWidth, k = ch.mouthCurve * 9;
-    Rgb lip = mix(ch.skin * 0.62f, rgb(160, 60, 60), 0.35f);
-    curve(c, h.cx - mw, my - k, h.cx, my + k * 0.5f, h.cx + mw, my - k, 2.6f, lip);
+    Rgb lip = mix(ch.skin * 0.45f, rgb(140, 40, 44), 0.35f);
+    curve(c, h.cx - mw, my - k, h.cx, my + k * 0.5f, h.cx + mw, my - k, 3.6f, lip);
     curve(c, h.cx - mw * 0.6f, my + 3.5f, h.cx, my + 5.5f, h.cx + mw * 0.6f, my + 3.5f, 1.6f, ch.skin * 1.15f, 0.5f);
     drawLine(c, h.cx - 8, h.cy + h.ry * 0.88f, h.cx + 8, h.cy + h.ry * 0.88f, 2, ch.skin * 0.8f, 0.4f);   // chin
     if (ch.has("stubble")) {
@@ -296,21 +296,39 @@ void paintHeadgear(Canvas& c, const Character& ch, const Head& h) {
     }
 }
 
+void outlineFigure(Canvas& dst, const Canvas& figure, Rgb ink) {
+    const int reach = kScale;   // one pixel of the finished portrait
+    for (int y = 0; y < figure.h; ++y)
+        for (int x = 0; x < figure.w; ++x) {
+            if (figure.cover[static_cast<size_t>(y) * figure.w + x] >= 0.5f) continue;
+            bool nearFigure = false;
+            for (int j = -reach; j <= reach && !nearFigure; ++j)
+                for (int i = -reach; i <= reach && !nearFigure; ++i)
+                    nearFigure = figure.inside(x + i, y + j) && figure.cover[static_cast<size_t>(y + j) * figure.w + x + i] >= 0.5f;
+            if (nearFigure) dst.blend(x, y, ink, 1);
+        }
+}
+
 bool paintFaceFile(const Recipe& recipe, const Paths& paths, uint32_t seed) {
     Character ch = readCharacter(recipe);
     Head h;
     h.rx *= ch.headW;
     h.ry *= ch.headH;
     Random random(seed);
-    Canvas c(kPaint, kPaint);
-    paintBacking(c, ch);
+    // The figure is painted on its own layer so that it can get the dark contour line of
+    // hand-drawn portraits before it goes onto the backing.
+    Canvas c(kPaint, kPaint, {}, 0);
     paintHairBack(c, ch, h);
     paintBody(c, ch, h);
     paintHead(c, ch, h);
     paintFace(c, ch, h, random);
     paintHairFront(c, ch, h);
     paintHeadgear(c, ch, h);
-    Canvas small = downsample(c, kScale);
+    Canvas portrait(kPaint, kPaint);
+    paintBacking(portrait, ch);
+    outlineFigure(portrait, c, ch.backOuter * 0.35f);
+    stamp(portrait, c, 0, 0);
+    Canvas small = downsample(portrait, kScale);
     return savePng(small, paths.out(recipe.header.at(1)), true);
 }
 }  // namespace
