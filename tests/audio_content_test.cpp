@@ -258,8 +258,10 @@ TEST_F(DiskPlayback, TracksTheGameLoopsCarryOnAcrossTheLoopWithoutAGapAndTheOthe
         fs::remove(path);
         if (seconds <= 0.0) GTEST_SKIP() << "the mixer cannot tell a module's length";
         if (track.playback == ONCE) {
+            // Whatever the driver wrote after the end must be silence, not the song again.
             std::vector<int16_t> heard = play(track.name, 1, seconds + 20.0);
-            EXPECT_LT(heard.size() / static_cast<double>(kRate), seconds + 5.0) << "a track played once does not stop";
+            size_t end = static_cast<size_t>((seconds + 2.0) * kRate);  // the mixer rounds lengths down to whole seconds
+            if (heard.size() > end) EXPECT_LT(rmsOf(&heard[end], heard.size() - end), 0.001) << "a track played once does not stop";
             continue;
         }
         std::vector<int16_t> heard = play(track.name, -1, seconds + 30.0);
