@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr double kTargetRms = 0.3;       // about -10.5 dBFS over the loudest 50 ms
+constexpr double kTargetRms = 0.34;      // about -9.4 dBFS over the loudest 50 ms: the game plays effects at a low channel volume
 constexpr double kPeakCeiling = 0.92;    // headroom so the game's mixer never clips one effect
-constexpr double kMaxDrive = 2.5;        // how far past the ceiling the soft limiter may be pushed
+constexpr double kMaxDrive = 3.0;        // how far past the ceiling the soft limiter may be pushed
 constexpr double kWindowMs = 50.0;
 constexpr double kEdgeFadeMs = 4.0;
 
