@@ -90,7 +90,7 @@ void reflectDown(Shape& s) {
         for (int x = 0; x < s.width; ++x) s.set(x, s.height - 1 - y, s.at(x, y));
 }
 
-bool readGrid(Reader& r, Shape& s, int ox, int oy, std::string& error) {
+void readGrid(Reader& r, Shape& s, int ox, int oy) {
     std::string line;
     std::vector<std::string> rows;
     while (r.next(line)) {
@@ -110,10 +110,54 @@ bool readGrid(Reader& r, Shape& s, int ox, int oy, std::string& error) {
                 if (rows[y][x] == '_') s.set(ox + static_cast<int>(x), oy + static_cast<int>(y), '.');
                 else s.set(ox + static_cast<int>(x), oy + static_cast<int>(y), rows[y][x]);
             }
-    (void)error;
+}
+
+bool isFillOp(const std::string& op) {
+    return op == "rect" || op == "ellipse" || op == "line" || op == "dot" || op == "poly";
+}
+
+// One filled shape: "rect M X Y W H", "ellipse M CX CY RX RY", "line M X0 Y0 X1 Y1", "dot M X Y"
+// or "poly M X,Y X,Y ...". The letter "_" clears instead of filling.
+bool applyFillOp(const std::string& op, std::istringstream& words, Shape& s) {
+    std::string mat;
+    if (!(words >> mat) || mat.size() != 1 || s.width == 0) return false;
+    char m = mat[0] == '_' ? '.' : mat[0];
+    if (op == "rect") {
+        int x, y, w, h;
+        if (!(words >> x >> y >> w >> h)) return false;
+        for (int yy = y; yy < y + h; ++yy)
+            for (int xx = x; xx < x + w; ++xx) s.set(xx, yy, m);
+    } else if (op == "ellipse") {
+        float cx, cy, rx, ry;
+        if (!(words >> cx >> cy >> rx >> ry)) return false;
+        for (int yy = 0; yy < s.height; ++yy)
+            for (int xx = 0; xx < s.width; ++xx) {
+                float nx = (xx + 0.5f - cx) / rx, ny = (yy + 0.5f - cy) / ry;
+                if (nx * nx + ny * ny <= 1.0f) s.set(xx, yy, m);
+            }
+    } else if (op == "line") {
+        int x0, y0, x1, y1;
+        if (!(words >> x0 >> y0 >> x1 >> y1)) return false;
+        drawLine(s, m, x0, y0, x1, y1);
+    } else if (op == "dot") {
+        int x, y;
+        if (!(words >> x >> y)) return false;
+        s.set(x, y, m);
+    } else {
+        std::vector<std::pair<float, float>> pts;
+        std::string w;
+        while (words >> w) {
+            float x, y;
+            if (!readPoint(w, x, y)) return false;
+            pts.push_back({x, y});
+        }
+        if (pts.size() < 3) return false;
+        fillPolygon(s, m, pts);
+    }
     return true;
 }
 
+// Everything between "craft NAME" and its "end".
 bool readCraft(Reader& r, const std::string& name, ArtLibrary& lib, std::string& error) {
     Shape s;
     s.name = name;
@@ -138,60 +182,23 @@ bool readCraft(Reader& r, const std::string& name, ArtLibrary& lib, std::string&
             std::string mat;
             ok = static_cast<bool>(words >> mat) && parseColourLine(words, mat, s.local);
         } else if (op == "size") {
-            ok = static_cast<bool>(words >> s.width >> s.height);
-            s.cells.assign(static_cast<size_t>(s.width) * s.height, '.');
+            ok = static_cast<bool>(words >> s.width >> s.height) && s.width > 0 && s.height > 0;
+            if (ok) s.cells.assign(static_cast<size_t>(s.width) * s.height, '.');
         } else if (op == "grid") {
             int ox = 0, oy = 0;
             words >> ox >> oy;
-            ok = readGrid(r, s, ox, oy, error);
+            readGrid(r, s, ox, oy);
         } else if (op == "reflect") {
             reflectDown(s);
         } else if (op == "flip") {   // upside down: a part that hangs below instead of above
             Shape copy = s;
             for (int y = 0; y < s.height; ++y)
                 for (int x = 0; x < s.width; ++x) s.set(x, y, copy.at(x, s.height - 1 - y));
-        } else if (op == "rect" || op == "ellipse" || op == "line" || op == "dot" || op == "poly") {
-            std::string mat;
-            ok = static_cast<bool>(words >> mat) && mat.size() == 1 && s.width > 0;
-            char m = ok ? mat[0] : '.';
-            if (m == '_') m = '.';
-            if (ok && op == "rect") {
-                int x, y, w, h;
-                ok = static_cast<bool>(words >> x >> y >> w >> h);
-                for (int yy = y; ok && yy < y + h; ++yy)
-                    for (int xx = x; xx < x + w; ++xx) s.set(xx, yy, m);
-            } else if (ok && op == "ellipse") {
-                float cx, cy, rx, ry;
-                ok = static_cast<bool>(words >> cx >> cy >> rx >> ry);
-                for (int yy = 0; ok && yy < s.height; ++yy)
-                    for (int xx = 0; xx < s.width; ++xx) {
-                        float nx = (xx + 0.5f - cx) / rx, ny = (yy + 0.5f - cy) / ry;
-                        if (nx * nx + ny * ny <= 1.0f) s.set(xx, yy, m);
-                    }
-            } else if (ok && op == "line") {
-                int x0, y0, x1, y1;
-                ok = static_cast<bool>(words >> x0 >> y0 >> x1 >> y1);
-                if (ok) drawLine(s, m, x0, y0, x1, y1);
-            } else if (ok && op == "dot") {
-                int x, y;
-                ok = static_cast<bool>(words >> x >> y);
-                if (ok) s.set(x, y, m);
-            } else if (ok) {
-                std::vector<std::pair<float, float>> pts;
-                std::string w;
-                while (ok && words >> w) {
-                    float x, y;
-                    ok = readPoint(w, x, y);
-                    pts.push_back({x, y});
-                }
-                ok = ok && pts.size() >= 3;
-                if (ok) fillPolygon(s, m, pts);
-            }
         } else {
-            ok = false;
+            ok = isFillOp(op) && applyFillOp(op, words, s);
         }
         if (!ok) {
-            if (error.empty()) error = r.where() + "cannot read \"" + line + "\" in craft " + name;
+            error = r.where() + "cannot read \"" + line + "\" in craft " + name;
             return false;
         }
     }
