@@ -21,6 +21,19 @@ int panningOf(const std::string& voice, int padIndex) {
     return 128;
 }
 
+// A misspelt style would silently drop a part: refuse the track instead.
+bool checkStyles(const TrackDescription& track) {
+    for (const SectionSpec& section : track.sections) {
+        const char* part = !isDrumStyle(section.drums) ? "drums" : !isBassStyle(section.bass) ? "bass"
+                         : !isHarmonyStyle(section.harmony) ? "harmony" : section.pad != "none" && section.pad != "hold" ? "pad" : nullptr;
+        if (part) {
+            std::fprintf(stderr, "gen_music: %s: section %s: no such %s style\n", track.title.c_str(), section.name.c_str(), part);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool layOutChords(const TrackDescription& track, SongPlan& plan) {
     plan.entryStartRow.push_back(0);
     for (size_t entry = 0; entry < track.arrangement.size(); ++entry) {
@@ -135,7 +148,7 @@ bool composeSong(const TrackDescription& description, bool forProTracker, Song& 
     SongPlan plan;
     plan.track = &track;
     plan.maxNote = forProTracker ? kModNoteCount - 1 : 59;
-    if (!layOutChords(track, plan)) return false;
+    if (!checkStyles(track) || !layOutChords(track, plan)) return false;
 
     song.title = track.title;
     song.channels = static_cast<int>(track.voices.size());

@@ -125,16 +125,23 @@ int arpeggioParam(const std::vector<int>& voicing) {
     return ((voicing[1] - voicing[0]) << 4) | (voicing[2] - voicing[0]);
 }
 
+const char* const kHarmonyStyles[] = {"none", "arp", "arpbeat", "pad", "stabs", "broken", "updown"};
+
 }  // namespace
+
+bool isDrumStyle(const std::string& name) { return name == "none" || findDrumStyle(name) != nullptr; }
+bool isBassStyle(const std::string& name) { return name == "none" || findPattern(kBassStyles, std::size(kBassStyles), name) != nullptr; }
+bool isHarmonyStyle(const std::string& name) {
+    for (const char* style : kHarmonyStyles)
+        if (name == style) return true;
+    return false;
+}
 
 void writeDrums(SongPlan& plan, int entry, int channel, int hatChannel) {
     const SectionSpec& section = plan.sectionOf(entry);
     int start = plan.entryStartRow[static_cast<size_t>(entry)];
     const DrumStyle* style = findDrumStyle(section.drums);
-    if (!style) {
-        if (section.drums != "none") std::fprintf(stderr, "gen_music: no drum style \"%s\"; silent\n", section.drums.c_str());
-        return;
-    }
+    if (!style) return;
     int bars = plan.entryBars(entry);
     int hatVolume = plan.track->drums.volume / 2;
     for (int bar = 0; bar < bars; ++bar)
@@ -213,9 +220,6 @@ void writeHarmony(SongPlan& plan, int entry, int channel) {
             int tone = (style == "broken" ? kBrokenUp : kBrokenUpDown)[step % 8];
             int midi = tone < 3 ? voicing[static_cast<size_t>(tone)] : voicing[static_cast<size_t>(tone - 3)] + 12;
             play(plan, channel, row, "harmony", midi, step % 4 == 0 ? kNoVolume : plan.track->instruments.at("harmony").volume * 3 / 4);
-        } else {
-            std::fprintf(stderr, "gen_music: no harmony style \"%s\"; silent\n", style.c_str());
-            return;
         }
     }
 }

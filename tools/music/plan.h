@@ -44,6 +44,11 @@ bool parseChord(const std::string& symbol, const TrackDescription& track, Chord&
 // (the raised seventh of a minor key's major dominant) replacing their neighbours.
 std::vector<int> scaleOverChord(const TrackDescription& track, const Chord& chord);
 
+// Whether a section's style name is one the part knows ("none" always is).
+bool isDrumStyle(const std::string& name);
+bool isBassStyle(const std::string& name);
+bool isHarmonyStyle(const std::string& name);
+
 // The parts: each writes its voice's channel for one arranged section.
 void writeDrums(SongPlan& plan, int entry, int channel, int hatChannel);
 void writeBass(SongPlan& plan, int entry, int channel);
