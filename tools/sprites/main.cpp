@@ -211,80 +211,79 @@ std::map<int, Canvas> loadList(const fs::path& tree, const fs::path& list) {
     return out;
 }
 
-// A made-up moment of a fight over a system's background: the look of the sprites in play,
-// including the multi-part craft hung on their arrangement offsets.
-int flightScene(const fs::path& tree, const std::string& system, const fs::path& out) {
-    std::map<int, Canvas> craft = loadList(tree, tree / "data" / ("resources_" + system + ".dat"));
-    std::map<int, Canvas> shared = loadList(tree, tree / "data/resources_all.dat");
-    Canvas c;
-    if (!loadPng((tree / "gfx" / (system + ".jpg")).string(), c)) c = Canvas(800, 600);
-    Canvas player;
-    loadPng((tree / "gfx/razirud1.png").string(), player);
-    auto put = [&](std::map<int, Canvas>& table, int i, int x, int y) {
-        if (table.count(i)) blitOver(c, table[i], x, y);
-    };
-    auto flame = [&](const Canvas& ship, int x, int y, bool facingLeft) {
+struct Scene {
+    Canvas canvas;
+    std::map<int, Canvas> craft, shared;
+    void put(std::map<int, Canvas>& table, int i, int x, int y) {
+        if (table.count(i)) blitOver(canvas, table[i], x, y);
+    }
+    // Flames left behind a moving craft, the oldest furthest back.
+    void trail(const Canvas& ship, int x, int y, bool facingLeft) {
         for (int k = 0; k < 4; ++k) {
             int fx = facingLeft ? x + ship.width + k * 7 : x - k * 7;
             put(shared, 16 + k, fx, y + ship.height / 2 - 3 + (k % 2));
         }
-    };
-    // The multi-part craft, facing right, with its parts placed as the fleet set-up does.
+    }
+};
+
+// The multi-part craft facing right, each part hung on its owner as the fleet set-up does.
+void placeCapital(Scene& scene, const std::string& system, int bx, int by) {
     struct Part { int sprite, dx, dy, owner; };
     int body = system == "mordor" ? 48 : 33, a = body + 2, b = body + 4;
     std::vector<Part> parts;
     if (system == "spirit") parts = {{b, -20, 37, -1}, {a, -25, -21, -1}};
     else if (system == "sol") parts = {{a, 0, -16, -1}, {b, 0, 20, -1}};
     else parts = {{a, 15, 22, -1}, {a, 15, -22, -1}, {b, -35, 20, 0}, {b, -35, -12, 1}};
-    int bx = 470, by = 150;
     std::vector<std::pair<int, int>> placed(parts.size());
     for (size_t i = 0; i < parts.size(); ++i) {
         int ox = parts[i].owner < 0 ? bx : placed[parts[i].owner].first;
         int oy = parts[i].owner < 0 ? by : placed[parts[i].owner].second;
         placed[i] = {ox - parts[i].dx, oy + parts[i].dy};
     }
-    for (int i = static_cast<int>(parts.size()) - 1; i >= 0; --i)   // lower slots are drawn first
-        if (parts[i].owner >= 0) put(craft, parts[i].sprite, placed[i].first, placed[i].second);
+    for (size_t i = 0; i < parts.size(); ++i)   // the lower slots, owned by parts, are drawn first
+        if (parts[i].owner >= 0) scene.put(scene.craft, parts[i].sprite, placed[i].first, placed[i].second);
     for (size_t i = 0; i < parts.size(); ++i)
-        if (parts[i].owner < 0) put(craft, parts[i].sprite, placed[i].first, placed[i].second);
-    put(craft, body, bx, by);
+        if (parts[i].owner < 0) scene.put(scene.craft, parts[i].sprite, placed[i].first, placed[i].second);
+    scene.put(scene.craft, body, bx, by);
+}
+
+void placeEffects(Scene& scene) {
+    struct Mark { int image, x, y; };
+    const Mark marks[] = {{51, 260, 309}, {51, 300, 309}, {51, 340, 309}, {55, 300, 330}, {52, 560, 390},
+                          {52, 500, 340}, {54, 480, 455}, {59, 380, 280}, {61, 420, 300}, {63, 330, 360},
+                          {10, 600, 250}, {8, 640, 270},  {9, 700, 420},  {11, 730, 440}, {5, 520, 200},
+                          {6, 575, 190},  {14, 180, 290}, {21, 690, 310}, {38, 380, 50},  {44, 365, 70}};
+    for (const Mark& m : marks) scene.put(scene.shared, m.image, m.x, m.y);
+    const int pickups[] = {24, 25, 26, 27, 28, 29, 31, 45, 46, 47, 48, 49, 50};
+    for (int i = 0; i < 13; ++i) scene.put(scene.shared, pickups[i], 60 + i * 26, 560 - (i % 3) * 14);
+    // A freighter's pod on its tow line.
+    int podX = 420, podY = 555;
+    for (int i = 0; i < 10; ++i) scene.put(scene.shared, 30, podX - i * (podX - 330) / 10, podY - i * (podY - 520) / 10);
+    scene.put(scene.shared, 32, podX, podY);
+}
+
+// A made-up moment of a fight over a system's background: the look of the sprites in play.
+int flightScene(const fs::path& tree, const std::string& system, const fs::path& out) {
+    Scene scene;
+    scene.craft = loadList(tree, tree / "data" / ("resources_" + system + ".dat"));
+    scene.shared = loadList(tree, tree / "data/resources_all.dat");
+    if (!loadPng((tree / "gfx" / (system + ".jpg")).string(), scene.canvas)) scene.canvas = Canvas(800, 600);
+    placeCapital(scene, system, 470, 150);
     struct Ship { int sprite, x, y; };
     const Ship ships[] = {{3, 620, 380}, {5, 560, 450}, {7, 700, 300}, {9, 520, 330}, {11, 250, 420},
                           {15, 330, 520}, {19, 640, 500}, {42, 80, 80}, {39, 150, 60}, {40, 40, 150},
                           {44, 680, 210}, {32, 420, 120}};
     for (const Ship& s : ships) {
-        put(craft, s.sprite, s.x, s.y);
-        if (craft.count(s.sprite) && s.sprite < 39) flame(craft[s.sprite], s.x, s.y, s.sprite % 2 == 1);
+        scene.put(scene.craft, s.sprite, s.x, s.y);
+        if (scene.craft.count(s.sprite) && s.sprite < 39) scene.trail(scene.craft[s.sprite], s.x, s.y, s.sprite % 2 == 1);
     }
-    blitOver(c, player, 200, 300);
-    flame(player, 200, 300, false);
-    // The freighter's pod on its tow line.
-    int podX = 420, podY = 555;
-    for (int i = 0; i < 10; ++i) put(shared, 30, podX - i * (podX - 330) / 10, podY - i * (podY - 520) / 10);
-    put(shared, 32, podX, podY);
-    // Shots, hits, fire and smoke.
-    for (int i = 0; i < 3; ++i) put(shared, 51, 260 + i * 40, 309);
-    put(shared, 55, 300, 330);
-    put(shared, 52, 560, 390);
-    put(shared, 52, 500, 340);
-    put(shared, 54, 480, 455);
-    put(shared, 59, 380, 280);
-    put(shared, 61, 420, 300);
-    put(shared, 63, 330, 360);
-    put(shared, 10, 600, 250);
-    put(shared, 8, 640, 270);
-    put(shared, 9, 700, 420);
-    put(shared, 11, 730, 440);
-    put(shared, 5, 520, 200);
-    put(shared, 6, 575, 190);
-    put(shared, 14, 180, 290);
-    put(shared, 21, 690, 310);
-    // Pickups.
-    int pickup[] = {24, 25, 26, 27, 28, 29, 31, 45, 46, 47, 48, 49, 50};
-    for (int i = 0; i < 13; ++i) put(shared, pickup[i], 60 + i * 26, 560 - (i % 3) * 14);
-    put(shared, 38, 380, 50);
-    put(shared, 44, 365, 70);
-    return savePng(c, out.string()) ? 0 : 1;
+    Canvas player;
+    if (loadPng((tree / "gfx/razirud1.png").string(), player)) {
+        blitOver(scene.canvas, player, 200, 300);
+        scene.trail(player, 200, 300, false);
+    }
+    placeEffects(scene);
+    return savePng(scene.canvas, out.string()) ? 0 : 1;
 }
 
 }  // namespace
