@@ -423,3 +423,30 @@ std::string startupPackage() {
     if (!buildPackage(startupTree(), package)) package.clear();
     return package;
 }
+
+bool engineStarts(std::string* why) {
+    static int state = -1; // -1 not checked, 0 stops, 1 starts
+    static std::string page;
+    if (state < 0) {
+        Scenario s;
+        s.package = startupPackage();
+        s.entry = [] {
+            startEngineForTests();
+            std::printf("engine started\n");
+            std::exit(0);
+        };
+        registerSharedCleanup();
+        if (sharedPackageFolder.empty()) sharedPackageFolder = makeTempDir("qv-startup-pak");
+        page = sharedPackageFolder + "/startup-stopped.png";
+        s.inputs = {
+            {.frame = 1, .kind = ScenarioInput::Screenshot, .path = page},
+            {.frame = 2, .kind = ScenarioInput::ButtonDown, .code = PAD_START},
+        };
+        s.maxFrames = 10;
+        ScenarioResult r = runScenario(s);
+        state = r.exitStatus == 0 && r.output.find("engine started\n") != std::string::npos ? 1 : 0;
+        if (state == 0 && r.screenshots.empty()) page = "(no page was shown)";
+    }
+    if (why) *why = state ? "" : "start-up stops at a missing package entry (QV_SCENARIO_FRAMES=folder keeps its page)";
+    return state == 1;
+}

@@ -50,3 +50,7 @@ bool buildPackage(const std::string& tree, const std::string& output); // runs t
 std::string startupTree();
 // startupTree() packed once per test run.
 std::string startupPackage();
+// Whether startEngineForTests() gets through with startupPackage(); while an entry that some
+// loader needs is still missing from the package it stops at the error page, and *why* names
+// the PNG of that page. Checked once per test run.
+bool engineStarts(std::string* why = nullptr);

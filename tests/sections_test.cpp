@@ -1,0 +1,151 @@
+// The fatal error kinds entered directly, and the stand-in title and base screens that keep the
+// loop of sections playable end to end.
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include "campaign/basescreen.h"
+#include "campaign/gamestate.h"
+#include "core/engine.h"
+#include "core/fatal.h"
+#include "core/startup.h"
+#include "scenario.h"
+#include "story/title.h"
+
+namespace {
+
+// Bright pixels in one text row of a saved frame.
+int brightPixelsInRow(const std::string& png, int y) {
+    SDL_Surface* image = IMG_Load(png.c_str());
+    if (!image) return -1;
+    SDL_Surface* frame = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(image);
+    int count = 0;
+    for (int row = y; row < y + 14; row++)
+        for (int x = 0; x < 800; x++) {
+            Uint32 p = static_cast<Uint32*>(frame->pixels)[row * frame->pitch / 4 + x];
+            if (((p >> 16) & 255) >= 160 && ((p >> 8) & 255) >= 160 && (p & 255) >= 160) count++;
+        }
+    SDL_FreeSurface(frame);
+    return count;
+}
+
+// These tests enter sections directly, which needs every entry that start-up loads.
+#define SKIP_UNLESS_ENGINE_STARTS()                    \
+    do {                                               \
+        std::string why;                               \
+        if (!engineStarts(&why)) GTEST_SKIP() << why;  \
+    } while (0)
+
+} // namespace
+
+TEST(FatalError, EachKindEndsWithStatusOne) {
+    SKIP_UNLESS_ENGINE_STARTS();
+    struct Case { int kind; const char* console; int lineY; } cases[] = {
+        {FATAL_MISSING_FILE, "", 250},   // the not-found page
+        {FATAL_MUSIC_UNWRITABLE, "", 300}, // the load-error page's third line
+        {FATAL_GRAPHICS, "Couldn't create or write to directory ''\n", -1},
+    };
+    for (const Case& c : cases) {
+        std::string folder = makeTempDir("qv-kinds");
+        Scenario s;
+        s.package = startupPackage();
+        int kind = c.kind;
+        s.entry = [kind] {
+            startEngineForTests();
+            std::printf("entering\n");
+            showFatalError(kind, kind == FATAL_MISSING_FILE ? "gfx/nothing.png" : "");
+        };
+        s.inputs = {
+            {.frame = 2, .kind = ScenarioInput::Screenshot, .path = folder + "/page.png"},
+            {.frame = 2, .kind = ScenarioInput::ButtonDown, .code = PAD_START},
+        };
+        s.maxFrames = 20;
+        ScenarioResult r = runScenario(s);
+        EXPECT_EQ(r.exitStatus, 1) << "kind " << c.kind;
+        size_t entered = r.output.find("entering\n");
+        ASSERT_NE(entered, std::string::npos) << r.output;
+        std::string after = r.output.substr(entered + 9);
+        EXPECT_EQ(after.find(c.console), 0u) << "kind " << c.kind << ": " << after;
+        if (c.lineY < 0) {
+            EXPECT_TRUE(r.screenshots.empty()); // kind 2 shows no page and does not wait
+        } else {
+            ASSERT_EQ(r.screenshots.size(), 1u);
+            EXPECT_GT(brightPixelsInRow(r.screenshots[0], c.lineY), 10) << "kind " << c.kind;
+            EXPECT_EQ(brightPixelsInRow(r.screenshots[0], 350), 0);
+        }
+        removeTree(folder);
+    }
+}
+
+TEST(StandInTitle, FireStartsANewGameAndEscapeQuits) {
+    SKIP_UNLESS_ENGINE_STARTS();
+    struct Case { ScenarioInput::Kind kind; int code; const char* printed; int status; } cases[] = {
+        {ScenarioInput::KeyDown, KEY_LCTRL, "title returned 2\n", 0},
+        {ScenarioInput::ButtonDown, PAD_FIRE, "title returned 2\n", 0},
+        {ScenarioInput::KeyDown, KEY_ESCAPE, "Cleaning Up...\n", 0},
+    };
+    for (const Case& c : cases) {
+        Scenario s;
+        s.package = startupPackage();
+        s.entry = [] {
+            startEngineForTests();
+            std::printf("title returned %d\n", runTitleScreen());
+            std::exit(0);
+        };
+        std::string folder = makeTempDir("qv-title");
+        s.inputs = {
+            {.frame = 2, .kind = ScenarioInput::Screenshot, .path = folder + "/title.png"},
+            {.frame = 3, .kind = c.kind, .code = c.code},
+        };
+        s.maxFrames = 50;
+        ScenarioResult r = runScenario(s);
+        EXPECT_EQ(r.exitStatus, c.status);
+        EXPECT_NE(r.output.find(c.printed), std::string::npos) << r.output;
+        ASSERT_EQ(r.screenshots.size(), 1u);
+        EXPECT_GT(brightPixelsInRow(r.screenshots[0], 250), 20); // the product name
+        removeTree(folder);
+    }
+}
+
+TEST(StandInBaseScreen, LaunchesTheFirstOpenMissionOrReturnsToTheTitle) {
+    SKIP_UNLESS_ENGINE_STARTS();
+    struct Case { ScenarioInput::Kind kind; int code; const char* printed; } cases[] = {
+        {ScenarioInput::KeyDown, KEY_RCTRL, "base returned 2, mission 7\n"},
+        {ScenarioInput::KeyDown, KEY_ESCAPE, "base returned 0, mission 0\n"},
+        {ScenarioInput::KeyDown, KEY_SPACE, "still at the base\n"}, // not a launch key
+    };
+    for (const Case& c : cases) {
+        Scenario s;
+        s.package = startupPackage();
+        s.entry = [] {
+            startEngineForTests();
+            game.missionNumber = 0;
+            for (Planet& planet : planets) planet = Planet{.missionId = -1, .missionState = 1};
+            planets[2] = Planet{.name = "Done", .missionId = 3, .missionState = 1};
+            planets[4] = Planet{.name = "Locked", .missionId = 5, .missionState = -1};
+            planets[6] = Planet{.name = "Open", .missionId = 7, .missionState = 0};
+            planets[8] = Planet{.name = "Later", .missionId = 9, .missionState = 0};
+            int next = runBaseScreen();
+            std::printf("base returned %d, mission %d\n", next, game.missionNumber);
+            std::exit(0);
+        };
+        s.onFrame = [](int frame) {
+            if (frame == 40) std::printf("still at the base\n");
+        };
+        std::string folder = makeTempDir("qv-base");
+        s.inputs = {
+            {.frame = 2, .kind = ScenarioInput::Screenshot, .path = folder + "/base.png"},
+            {.frame = 3, .kind = c.kind, .code = c.code},
+        };
+        s.maxFrames = 45;
+        ScenarioResult r = runScenario(s);
+        EXPECT_EQ(r.exitStatus, 0);
+        EXPECT_NE(r.output.find(c.printed), std::string::npos) << r.output;
+        ASSERT_EQ(r.screenshots.size(), 1u);
+        EXPECT_GT(brightPixelsInRow(r.screenshots[0], 200), 20); // where the player is
+        removeTree(folder);
+    }
+}
