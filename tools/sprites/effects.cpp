@@ -406,12 +406,15 @@ Canvas drawAsteroid(int w, int h, uint32_t seed, const Palette& pal) {
                 if (kd < k.r) light += (kd < k.r * 0.7f) ? -0.35f : 0.25f * ((k.x - x) + (k.y - y) > 0 ? -1 : 1);
             }
             Rgb col;
-            if (light > 0.75f) col = mixColour(rock, glint, 0.5f);
+            Rgb highlight = glowingVeins ? scaleColour(rock, 1.3f, 10) : mixColour(rock, glint, 0.5f);
+            if (light > 0.75f) col = highlight;
             else if (light > 0.35f) col = rock;
             else if (light > 0.0f) col = mixColour(rock, dark, 0.55f);
             else col = dark;
             if (d > edge - 1.5f / (w / 2.0f - 1) && light < 0.2f) col = scaleColour(dark, 0.7f);
-            if (glowingVeins && valueNoise(x * 0.35f, y * 0.35f, seed + 11) > 0.78f && light < 0.4f) col = glint;
+            // Thin cracks of fire along the noise's middle contour, only on the shadowed side.
+            if (glowingVeins && std::fabs(fractalNoise(x * 0.12f, y * 0.12f, seed + 11, 2) - 0.5f) < 0.035f && light < 0.5f)
+                col = glint;
             c.set(x, y, col);
         }
     // Outline like the craft, so rocks read over bright nebulae.
