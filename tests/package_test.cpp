@@ -239,6 +239,21 @@ std::string weaponFile(int records, const char* spriteOfFirst = "17") {
     return text;
 }
 
+TEST_F(PackageTest, TextEntriesReadAsStreamsThatEndWithTheEntry) {
+    usePackage(packageBytes({{"data/a.txt", "12 34"}, {"data/empty.txt", ""}, {"data/b.txt", "56"}}));
+    FILE* in = openPackageEntry("data/a.txt", true);
+    ASSERT_NE(in, nullptr);
+    int a = 0, b = 0, c = 0;
+    EXPECT_EQ(std::fscanf(in, "%d %d %d", &a, &b, &c), 2);
+    EXPECT_EQ(b, 34);
+    std::fclose(in);
+    in = openPackageEntry("data/empty.txt", true);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(std::fscanf(in, "%d", &a), EOF);
+    std::fclose(in);
+    EXPECT_EQ(openPackageEntry("data/none.txt", false), nullptr);
+}
+
 TEST_F(PackageTest, ReadsTwentyWeaponsStoringBytesAndFlags) {
     Weapon before = {};
     before.timer = 1234;
@@ -268,8 +283,9 @@ TEST_F(PackageTest, AWeaponSpriteOutsideTheSharedImagesIsDroppedWithOneLine) {
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
 }
 
+// The entry after it holds numbers too: reading must stop where the weapon file ends.
 TEST_F(PackageTest, AWeaponFileThatEndsEarlyStopsStartUpNamingTheFile) {
-    usePackage(packageBytes({{"data/weapons.dat", weaponFile(19)}}));
+    usePackage(packageBytes({{"data/weapons.dat", weaponFile(19)}, {"data/x.dat", weaponFile(5)}}));
     EXPECT_EXIT(
         {
             dieWithin(5);

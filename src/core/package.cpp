@@ -221,8 +221,7 @@ SDL_Surface* makeHitFlashCopy(SDL_Surface* source) {
 // Reads "%d %s" pairs up to the index -1 into table[index]; indices outside 0..limit-1 are
 // skipped, since a list could otherwise write past the table.
 void readResourceList(const char* listName, SDL_Surface** table, int limit) {
-    FILE* in = openPackage();
-    std::fseek(in, findInPackage(listName, true), SEEK_SET);
+    FILE* in = openPackageEntry(listName, true);
     int index = 0;
     char name[PACKAGE_NAME_FIELD];
     while (std::fscanf(in, "%d %55s", &index, name) == 2 && index != LIST_END) {
@@ -245,6 +244,27 @@ int32_t findInPackage(const char* name, bool mustExist) {
     if (found) return int32_t(entry.offset);
     if (mustExist) showFatalError(FATAL_MISSING_FILE, name);
     return -1;
+}
+
+FILE* openPackageEntry(const char* name, bool mustExist) {
+    FILE* package = openPackage();
+    EntryLocation entry{};
+    std::vector<uint8_t> data;
+    const bool found = locateEntry(package, name, entry) && readEntry(package, entry, data);
+    std::fclose(package);
+    if (!found) {
+        if (mustExist) showFatalError(FATAL_MISSING_FILE, name);
+        return nullptr;
+    }
+    // The stream owns a copy and ends where the entry ends; one spare byte lets it hold nothing.
+    FILE* in = fmemopen(nullptr, data.size() + 1, "w+");
+    if (!in) {
+        std::printf("Couldn't read %s: out of memory\n", name);
+        std::exit(1);
+    }
+    std::fwrite(data.data(), 1, data.size(), in);
+    std::rewind(in);
+    return in;
 }
 
 void extractFromPackage(const char* name, int mode) {
@@ -298,8 +318,7 @@ void replaceBackdrop(const char* name) {
 
 void readWeaponTable() {
     const char* const fileName = "data/weapons.dat";
-    FILE* in = openPackage();
-    std::fseek(in, findInPackage(fileName, true), SEEK_SET);
+    FILE* in = openPackageEntry(fileName, true);
     for (int entry = 0; entry < WEAPON_COUNT; entry++) {
         int field[WEAPON_FIELD_COUNT];
         for (int f = 0; f < WEAPON_FIELD_COUNT; f++) {

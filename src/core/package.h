@@ -2,6 +2,7 @@
 #pragma once
 #include <SDL.h>
 #include <cstdint>
+#include <cstdio>
 
 enum ExtractMode : int {
     EXTRACT_IMAGE = 0,
@@ -16,6 +17,9 @@ constexpr uint8_t NO_SPRITE = 255;
 extern const char* packagePath;    // "quorvantide.pak"; tests may point it elsewhere
 
 int32_t findInPackage(const char* name, bool mustExist);
+// A text entry as a stream of its own bytes, so a reader stops where the entry ends instead of
+// running on into the next one; null when missing and not mustExist. The caller closes it.
+FILE* openPackageEntry(const char* name, bool mustExist);
 void extractFromPackage(const char* name, int mode);
 void releaseExtractedData();       // frees the bytes behind extractedStream once it is decoded
 SDL_Surface* decodePackedImage(const char* name);
