@@ -123,6 +123,7 @@ class AudioContent : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(package().empty()) << "no package at " << QV_PAK_FILE;
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
         ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024), 0) << Mix_GetError();
     }
