@@ -2,6 +2,7 @@
 // explosions and 50 pickups. Times one frame's restore, updates and drawing without
 // presenting, then one present, and reports the peak memory of the whole run.
 #include <sys/resource.h>
+#include <time.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,6 +39,26 @@ using Clock = std::chrono::steady_clock;
 double millisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// CPU time of this thread: on a busy machine it leaves out the time others took the core.
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
+void report(const char* name, std::vector<double> times)
+{
+    double total = 0;
+    for (double time : times)
+        total += time;
+    std::sort(times.begin(), times.end());
+    std::printf("%s_mean: %.3f ms\n", name, total / times.size());
+    std::printf("%s_median: %.3f ms\n", name, times[times.size() / 2]);
+    std::printf("%s_p99: %.3f ms\n", name, times[times.size() * 99 / 100]);
+    std::printf("%s_worst: %.3f ms\n", name, times.back());
 }
 
 int randomBetween(int low, int high) { return low + randomMod(high - low + 1); }
@@ -94,15 +115,29 @@ void fillCraft()
     }
 }
 
+// Holds a list at `count` nodes by dropping its oldest: the craft fire and trail flames on
+// their own, and the battle measured is the one of the stated size.
+template <typename Node>
+int trimList(Node* head, Node*& tail, int count)
+{
+    int length = 0;
+    for (Node* node = head->next; node; node = node->next)
+        length++;
+    for (; length > count; length--) {
+        Node* oldest = head->next;
+        head->next = oldest->next;
+        delete oldest;
+    }
+    if (!head->next)
+        tail = head;
+    return length;
+}
+
 void fillLists()
 {
-    int projectiles = 0, explosions = 0, pickups = 0;
-    for (Craft* node = engine.projectileListHead->next; node; node = node->next)
-        projectiles++;
-    for (Craft* node = engine.explosionListHead->next; node; node = node->next)
-        explosions++;
-    for (Collectable* node = engine.collectableListHead->next; node; node = node->next)
-        pickups++;
+    int projectiles = trimList(engine.projectileListHead, engine.projectileListTail, PROJECTILES);
+    int explosions = trimList(engine.explosionListHead, engine.explosionListTail, EXPLOSIONS);
+    int pickups = trimList(engine.collectableListHead, engine.collectableListTail, PICKUPS);
     for (; projectiles < PROJECTILES; projectiles++) {
         Craft& shooter = aliens[randomMod(CRAFT)];
         spawnProjectile(weapons[2 + randomMod(2)], shooter, randomBetween(0, 16), 0);
@@ -148,21 +183,21 @@ int main()
     blitImage(engine.backdrop, 0, 0, engine.display);
     discardDirtyRects();
 
-    std::vector<double> frameTimes;
+    std::vector<double> frameTimes, frameCpuTimes;
     for (int frame = 0; frame < WARM_UP_FRAMES + MEASURED_FRAMES; frame++) {
         fillCraft();
         fillLists();
         Clock::time_point start = Clock::now();
+        double cpuStart = threadMilliseconds();
         flightFrame();
+        double cpu = threadMilliseconds() - cpuStart;
         double elapsed = millisecondsSince(start);
-        if (frame >= WARM_UP_FRAMES)
+        if (frame >= WARM_UP_FRAMES) {
             frameTimes.push_back(elapsed);
+            frameCpuTimes.push_back(cpu);
+        }
         platformDelay(16);
     }
-    double total = 0;
-    for (double time : frameTimes)
-        total += time;
-    std::sort(frameTimes.begin(), frameTimes.end());
 
     platformSetHeadless(false);
     Clock::time_point presentStart = Clock::now();
@@ -172,10 +207,8 @@ int main()
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("battle_frame_mean: %.3f ms\n", total / frameTimes.size());
-    std::printf("battle_frame_median: %.3f ms\n", frameTimes[frameTimes.size() / 2]);
-    std::printf("battle_frame_p99: %.3f ms\n", frameTimes[frameTimes.size() * 99 / 100]);
-    std::printf("battle_frame_worst: %.3f ms\n", frameTimes.back());
+    report("battle_frame", frameTimes);
+    report("battle_frame_cpu", frameCpuTimes);
     std::printf("battle_present: %.3f ms\n", presentTime);
     std::printf("battle_peak_memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
     std::fflush(stdout);
