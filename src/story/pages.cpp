@@ -1,0 +1,227 @@
+// pages.cpp: the three full-screen story pages outside the flight: the rising intro text at
+// start-up, the credits roll and the shaking game-over page.
+#include "story/pages.h"
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#include "campaign/gamestate.h"
+#include "core/audio.h"
+#include "core/draw.h"
+#include "core/engine.h"
+#include "core/input.h"
+#include "core/package.h"
+#include "story/missions.h"
+
+namespace {
+
+constexpr int INTRO_SHOWN_LINES = 9;
+constexpr int INTRO_START_Y = 620;
+constexpr float INTRO_RISE = 0.25f;
+constexpr float INTRO_END_Y = 450.0f;
+constexpr int INTRO_END_PAUSE_MS = 3000;
+
+constexpr int CREDITS_OPENING_LINES = 6;
+constexpr int CREDITS_OPENING_Y = 240;
+constexpr int CREDITS_SCROLL_START_Y = 510;
+constexpr float CREDITS_RISE = 0.3f;
+constexpr float CREDITS_STOP_Y = 400.0f;
+constexpr float CREDITS_TOP = 80.0f;
+constexpr float CREDITS_BOTTOM = 500.0f;
+
+constexpr int PAGE_TEXT_SIZE = 255;
+
+struct CreditLine {
+    SDL_Surface* image;
+    float x, y;
+};
+
+bool musicAvailable() { return game.musicOn && engine.audioChannels != 0; }
+
+bool confirmHeld() {
+    return engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL] || engine.keyHeld[KEY_SPACE] ||
+           engine.buttonHeld[PAD_FIRE];
+}
+
+void releaseConfirmKeys() {
+    engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = engine.keyHeld[KEY_SPACE] = 0;
+    engine.buttonHeld[PAD_FIRE] = 0;
+}
+
+// Every page starts from empty image tables and no leftover rectangles.
+void startPage() {
+    discardDirtyRects();
+    freeGraphics();
+}
+
+void presentAndRest() {
+    showFrame();
+}
+
+void blankScreenThenWait(uint32_t ms) {
+    SDL_FillRect(engine.display, nullptr, engine.colourBlack);
+    presentAndRest();
+    SDL_FillRect(engine.display, nullptr, engine.colourBlack);
+    platformDelay(ms);
+}
+
+// Reads one "%[^\n]%*c" line; an empty line reads as empty text.
+void readTextLine(FILE* file, char* text) {
+    text[0] = 0;
+    if (std::fscanf(file, "%254[^\n]", text) != 1) text[0] = 0;
+    std::fgetc(file);
+}
+
+void readIntroLines(int& count) {
+    count = 0;
+    FILE* file = openPackageText("data/intro.txt", true);
+    if (!file) return;
+    int y = INTRO_START_Y;
+    char text[PAGE_TEXT_SIZE];
+    int gap = 0;
+    while (count < TEXT_LINE_COUNT && std::fscanf(file, "%d ", &gap) == 1 && gap != -1) {
+        readTextLine(file, text);
+        y += gap;
+        renderTextImage(count, text, -1, y, GLYPH_WHITE);
+        ++count;
+    }
+    std::fclose(file);
+}
+
+std::vector<CreditLine> readCredits(FILE* file) {
+    char text[PAGE_TEXT_SIZE];
+    for (int k = 0; k < CREDITS_OPENING_LINES; ++k) {
+        readTextLine(file, text);
+        drawOutlinedText(text, -1, CREDITS_OPENING_Y + 20 * k, GLYPH_WHITE, false, engine.display);
+    }
+    int count = 0;
+    if (std::fscanf(file, "%d", &count) != 1 || count < 0) count = 0;
+    std::fgetc(file);
+    std::vector<CreditLine> lines;
+    int y = CREDITS_SCROLL_START_Y;
+    for (int j = 0; j < count; ++j) {
+        int gap = 0;
+        if (std::fscanf(file, "%d ", &gap) != 1) break;
+        readTextLine(file, text);
+        y += gap;
+        SDL_Surface* image = makeOutlinedTextImage(text, GLYPH_WHITE);
+        lines.push_back({image, float((SCREEN_WIDTH - image->w) / 2), float(y)});
+    }
+    return lines;
+}
+
+void scrollCredits(std::vector<CreditLine>& lines) {
+    uint32_t frameStart = platformTicks();
+    for (;;) {
+        presentAndRest();
+        restoreDirtyRects();
+        pollInput();
+        if (engine.keyHeld[KEY_ESCAPE] || engine.buttonHeld[PAD_BACK]) break;
+        for (CreditLine& line : lines) {
+            if (line.y > CREDITS_TOP && line.y < CREDITS_BOTTOM) blitImage(line.image, int(line.x), int(line.y), engine.display);
+            if (lines.back().y > CREDITS_STOP_Y) line.y -= CREDITS_RISE;
+        }
+        SDL_Rect top = {0, int(CREDITS_TOP), SCREEN_WIDTH, 20};
+        SDL_Rect bottom = {0, int(CREDITS_BOTTOM), SCREEN_WIDTH, 20};
+        SDL_FillRect(engine.display, &top, engine.colourBlack);
+        SDL_FillRect(engine.display, &bottom, engine.colourBlack);
+        paceFrame(frameStart);
+    }
+}
+
+} // namespace
+
+void playIntro() {
+    startPage();
+    int count = 0;
+    readIntroLines(count);
+    replaceBackdrop("gfx/startUp.jpg");
+    SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
+    discardDirtyRects();
+    drainInput();
+    releaseConfirmKeys();
+
+    uint32_t frameStart = platformTicks();
+    for (;;) {
+        presentAndRest();
+        restoreDirtyRects();
+        pollInput();
+        if (confirmHeld()) return;
+        // Fewer than nine lines leave the last one unset: it counts as having arrived.
+        InfoLine& last = engine.textLines[INTRO_SHOWN_LINES - 1];
+        if (count < INTRO_SHOWN_LINES || last.y <= INTRO_END_Y) {
+            platformDelay(INTRO_END_PAUSE_MS);
+            return;
+        }
+        for (int i = 0; i < INTRO_SHOWN_LINES; ++i) {
+            InfoLine& line = engine.textLines[i];
+            line.y -= INTRO_RISE;
+            if (line.image) blitImage(line.image, int(line.x), int(line.y), engine.display);
+        }
+        paceFrame(frameStart);
+    }
+}
+
+void showCredits() {
+    replaceBackdrop("gfx/credits.jpg");
+    startPage();
+    if (musicAvailable()) prepareMusicTrack("music/Solace.s3m");
+    blankScreenThenWait(1000);
+    blitImage(engine.backdrop, 0, 0, engine.display);
+
+    FILE* file = openPackageText("data/credits.txt", true);
+    std::vector<CreditLine> lines;
+    if (file) {
+        lines = readCredits(file);
+        std::fclose(file);
+    }
+    if (musicAvailable()) {
+        setMusicVolume(100);
+        playMusic(1);
+    }
+    platformDelay(3000);
+    presentAndRest();
+    platformDelay(10000);
+
+    blitImage(engine.backdrop, 0, 0, engine.display);
+    engine.loopState = 0;
+    engine.keyHeld[KEY_ESCAPE] = 0;
+    drainInput();
+    scrollCredits(lines);
+    for (CreditLine& line : lines) SDL_FreeSurface(line.image);
+}
+
+void showGameOver() {
+    startPage();
+    if (engine.backdrop) SDL_FillRect(engine.backdrop, nullptr, engine.colourBlack);
+    releaseConfirmKeys();
+    engine.inputMode = INPUT_POINTER;
+    prepareMusicTrack("music/Wybierak.mod");
+    SDL_Surface* image = decodePackedImage("gfx/gameover.png");
+    blankScreenThenWait(1000);
+    if (musicAvailable()) {
+        setMusicVolume(100);
+        playMusic(1);
+    }
+    presentAndRest();
+    drainInput();
+    releaseConfirmKeys();
+    pollInput();
+
+    uint32_t frameStart = platformTicks();
+    bool ctrlHeld = engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL];
+    while (!ctrlHeld && !engine.keyHeld[KEY_SPACE] && !engine.buttonHeld[PAD_FIRE]) {
+        presentAndRest();
+        restoreDirtyRects();
+        // The page shakes by up to two pixels each way.
+        int x = (SCREEN_WIDTH - image->w) / 2 + 2 - randomMod(5);
+        int y = (SCREEN_HEIGHT - image->h) / 2 + 2 - randomMod(5);
+        blitImage(image, x, y, engine.display);
+        paceFrame(frameStart);
+        pollInput();
+        ctrlHeld = engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL];
+    }
+    SDL_FreeSurface(image);
+    if (musicAvailable()) haltMusic();
+    discardDirtyRects();
+}
