@@ -97,6 +97,26 @@ TEST_F(AliensTest, FriendSeesAnyEnemyLevelInFrontAtAnyDistance)
     EXPECT_FALSE(enemyInLine(wingman));
 }
 
+TEST_F(AliensTest, FriendFiresAtAnEnemyInLineOnEvenTimerFrames)
+{
+    weapons[2].kind = 1;
+    weapons[2].ammo[0] = 1;
+    weapons[2].flags = PARALLEL;
+    for (int timer : {51, 52}) {   // counts down to 50 (even) and 51 (odd) before firing
+        resetLists();
+        Craft& wingman = placeAlien(16, FRIEND | ANCHORED, 300, 300);
+        wingman.weapon[0] = wingman.weapon[1] = 2;
+        wingman.fireChance[0] = 1000;
+        wingman.timer = timer;
+        Craft& target = placeAlien(3, ENEMY | ANCHORED | HOLDS_FIRE, 100, 300);   // behind it
+        wingman.target = &target;
+        placeAlien(4, ENEMY | ANCHORED | HOLDS_FIRE, 2000, 305);                  // far ahead, level
+        player.x = 2000;
+        updateAliens();
+        EXPECT_EQ(firstProjectile() != nullptr, timer == 51) << "timer " << timer;
+    }
+}
+
 TEST_F(AliensTest, TargetChoiceByClass)
 {
     struct Case {
