@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -335,6 +339,29 @@ TEST(ScreenImages, BackgroundsStayDarkWhereTextAndCraftAreDrawn) {
         EXPECT_LT(mean, 48.0) << b.name << " is too bright behind white text";
         EXPECT_GT(mean, 4.0) << b.name << " is all but black";
     }
+}
+
+// The package must be reproducible: a fresh run of the screens generator writes exactly
+// the bytes the build packed (threads and seeds must not leak into the output).
+TEST(ScreenGenerator, AFreshRunWritesTheSameBytesAsThePackagedOnes) {
+    namespace fs = std::filesystem;
+    fs::path out = fs::temp_directory_path() / ("qv_screens_" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    std::string command = std::string(QV_BINARY_DIR) + "/tools/screens/gen_screens " + QV_SOURCE_DIR + "/content/screens " + out.string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    int files = 0;
+    for (const auto& item : fs::recursive_directory_iterator(out)) {
+        if (!item.is_regular_file()) continue;
+        std::string name = fs::relative(item.path(), out).generic_string();
+        std::ifstream in(item.path(), std::ios::binary);
+        std::string fresh((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string* packed = entry(name);
+        ASSERT_NE(packed, nullptr) << name << " is made but not packed";
+        EXPECT_TRUE(*packed == fresh) << name << " differs from the packaged copy";
+        ++files;
+    }
+    EXPECT_GE(files, 52) << "the font, 7 faces, 6 backgrounds, 4 logos, 29 icons and buttons, 5 planets";
+    fs::remove_all(out);
 }
 
 }  // namespace
