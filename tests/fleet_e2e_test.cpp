@@ -106,12 +106,14 @@ TEST(FleetEndToEnd, AFleetMissionFightsOnItsOwnAndRefillsItsWave)
             for (int slot = 0; slot < ALIEN_SLOT_COUNT; slot++)
                 wasActive[slot] = aliens[slot].active;
         }
-        if (flightFrame < 0) {
-            // Confirm the briefing.
+        if (flightFrame < 0 || flightFrame > FIGHT_FRAMES + 2) {
+            // Confirm the briefing, and the pages after the flight.
             if (frame % 4 == 0)
                 scenarioPress(ScenarioInput::KeyDown, KEY_LCTRL);
             else if (frame % 4 == 2)
                 scenarioPress(ScenarioInput::KeyUp, KEY_LCTRL);
+            if (flightFrame > 0)
+                flightFrame++;
             return;
         }
         for (int slot = 0; slot < engine.waveSlotCount; slot++) {
