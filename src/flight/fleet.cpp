@@ -3,7 +3,6 @@
 #include "flight/fleet.h"
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include "campaign/gamestate.h"
 #include "core/engine.h"
 #include "core/fatal.h"
@@ -34,38 +33,7 @@ constexpr int SKITTISH_BEHAVIOUR = 4;
 
 int randomBetween(int low, int high) { return low + randomMod(high - low + 1); }
 
-// The bytes of one package entry. The size sits just before the data (the package's entry
-// header), so the text can be parsed without running on into the next entry.
-bool readPackageText(const char* name, bool mustExist, std::string& text)
-{
-    const int32_t offset = findInPackage(name, mustExist);
-    if (offset < 0)
-        return false;
-    FILE* in = std::fopen(packagePath, "rb");
-    if (!in)
-        return false;
-    unsigned char size[4] = {};
-    bool read = std::fseek(in, offset - 4, SEEK_SET) == 0 && std::fread(size, 1, 4, in) == 4;
-    const uint32_t length = size[0] | size[1] << 8 | size[2] << 16 | uint32_t(size[3]) << 24;
-    text.assign(length, '\0');
-    read = read && std::fread(text.data(), 1, length, in) == length;
-    std::fclose(in);
-    return read;
-}
-
-// Reads the next decimal integer from text at position; false at the end of the text or at
-// anything that is not a number.
-bool nextInteger(const std::string& text, size_t& position, int& value)
-{
-    const char* start = text.c_str() + position;
-    char* end = nullptr;
-    const long parsed = std::strtol(start, &end, 10);
-    if (end == start)
-        return false;
-    position += size_t(end - start);
-    value = int(parsed);
-    return true;
-}
+bool readInteger(FILE* in, int& value) { return std::fscanf(in, "%d", &value) == 1; }
 
 void checkClassWeapon(int templateIndex, int weapon)
 {
@@ -347,19 +315,18 @@ bool alliedShipFlies(int missionNumber) { return missionNumber == 9 || missionNu
 
 void loadClassTemplates()
 {
-    std::string text;
-    readPackageText(CLASS_FILE, true, text);
-    size_t position = 0;
+    FILE* in = openPackageEntry(CLASS_FILE, true);
     for (int index = 0; index < CLASS_COUNT; index++) {
         int field[CLASS_FIELD_COUNT];
         for (int& value : field) {
-            if (!nextInteger(text, position, value)) {
+            if (!readInteger(in, value)) {
                 std::printf("%s ends early: class %d of %d is incomplete\n", CLASS_FILE, index, CLASS_COUNT);
                 std::exit(1);
             }
         }
         fillTemplate(index, field);
     }
+    std::fclose(in);
 }
 
 void attachClassSprites()
@@ -385,21 +352,19 @@ void loadFleetFile()
 {
     char name[32];
     std::snprintf(name, sizeof name, "data/aliens%d.dat", game.missionNumber);
-    std::string text;
-    if (!readPackageText(name, false, text))
+    FILE* in = openPackageEntry(name, false);
+    if (!in)
         return;
-    size_t position = 0;
     int escortNumber = 1;
     int slot = 0, templateIndex = 0;
-    while (nextInteger(text, position, slot) && slot != FLEET_END) {
-        if (!nextInteger(text, position, templateIndex))
-            break;
+    while (readInteger(in, slot) && slot != FLEET_END && readInteger(in, templateIndex)) {
         if (slot < 0 || slot >= ALIEN_SLOT_COUNT || templateIndex < 0 || templateIndex >= CLASS_COUNT) {
             std::printf("%s: entry slot %d, class %d is outside the tables, skipped\n", name, slot, templateIndex);
             continue;
         }
         addFleetCraft(slot, templateIndex, escortNumber);
     }
+    std::fclose(in);
     arrangeMultiPartCraft();
 }
 
