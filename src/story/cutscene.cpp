@@ -1,0 +1,199 @@
+// cutscene.cpp: the story scenes between chapters: ships crossing a backdrop while captioned
+// lines with faces appear one after another, all described by one data file per scene.
+#include "story/cutscene.h"
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include "core/draw.h"
+#include "core/engine.h"
+#include "core/hud.h"
+#include "core/input.h"
+#include "core/package.h"
+#include "flight/explosions.h"
+#include "flight/fleet.h"
+#include "story/missions.h"
+
+namespace {
+
+constexpr int CAPTION_COUNT = 10;
+constexpr int CAPTION_TEXT_SIZE = 256;
+constexpr int ACTOR_LINES = 15;
+constexpr int ACTOR_SLOTS = 15;          // only slots 0..14 move and are drawn
+constexpr int CAPTION_WIDTH = 550;
+constexpr int CAPTION_HEIGHT = 60;
+constexpr int CAPTION_Y = 500;
+constexpr int FIRST_CAPTION_FRAMES = 240;
+constexpr int CAPTION_FRAMES = 420;
+constexpr int CAPTION_GAP_FRAMES = 120;
+constexpr float WRAP_AROUND_X = 850.0f;
+constexpr char NO_CAPTION[] = "@none@";
+
+struct Caption {
+    int32_t face;
+    char text[CAPTION_TEXT_SIZE];
+};
+
+Caption captions[CAPTION_COUNT];
+SDL_Surface* captionBox = nullptr;
+
+void releaseCaptionBox() {
+    if (captionBox) SDL_FreeSurface(captionBox);
+    captionBox = nullptr;
+}
+
+// A value below zero asks for a random one: x and y below |value|, speed 1..|value|.
+float randomised(float value, bool isSpeed) {
+    int limit = std::abs(int(value));
+    if (isSpeed) return value <= -1.0f ? float(1 + randomMod(limit)) : value;
+    return value < 0.0f ? float(randomMod(limit)) : value;
+}
+
+void readActors(FILE* file, int number) {
+    for (int line = 0; line < ACTOR_LINES; ++line) {
+        int slot = -1, image = -1;
+        float x = 0, y = 0, dx = 0;
+        if (std::fscanf(file, "%d %d %f %f %f", &slot, &image, &x, &y, &dx) != 5) return;
+        x = randomised(x, false);
+        y = randomised(y, false);
+        dx = randomised(dx, true);
+        if (image < 0) continue;
+        if (slot < 0 || slot >= ALIEN_SLOT_COUNT || image >= CRAFT_IMAGE_COUNT) {
+            std::printf("CUTSCENE: [data/cutscene%d.dat] actor line %d skipped: slot %d, image %d\n", number, line + 1, slot, image);
+            continue;
+        }
+        Craft& actor = aliens[slot];
+        actor.active = 1;
+        actor.x = x;
+        actor.y = y;
+        actor.dx = dx;
+        actor.sprite[0] = engine.craftImage[image];
+    }
+}
+
+void readCaptions(FILE* file) {
+    for (int k = 0; k < CAPTION_COUNT; ++k) {
+        char faceName[64] = "";
+        char text[CAPTION_TEXT_SIZE] = "";
+        if (std::fscanf(file, "%63s%*c", faceName) != 1) return;
+        if (std::fscanf(file, "%255[^\n]", text) != 1) text[0] = 0;
+        int rest;
+        while ((rest = std::fgetc(file)) != EOF && rest != '\n') {}  // a longer caption is cut
+        if (std::strcmp(text, NO_CAPTION) == 0) return;
+        captions[k].face = findFaceIndex(faceName);
+        std::snprintf(captions[k].text, sizeof captions[k].text, "%s", text);
+    }
+}
+
+void readCutsceneFile(int number) {
+    char name[64];
+    std::snprintf(name, sizeof name, "data/cutscene%d.dat", number);
+    FILE* file = openPackageText(name, true);
+    if (!file) return;
+    char backdropName[PACKAGE_NAME_FIELD] = "";
+    if (std::fscanf(file, "%55s", backdropName) == 1) replaceBackdrop(backdropName);
+    std::fscanf(file, "%f %f", &engine.scrollVelocityX, &engine.scrollVelocityY);
+    readActors(file, number);
+    readCaptions(file);
+    std::fclose(file);
+}
+
+void buildCaptionBox(const Caption& caption) {
+    releaseCaptionBox();
+    captionBox = createDisplaySurface(CAPTION_WIDTH, CAPTION_HEIGHT);
+    bool hasFace = caption.face >= 0 && engine.sharedImage[caption.face];
+    drawBevelBox(captionBox, 0, 0, CAPTION_WIDTH - 1, CAPTION_HEIGHT - 1, 0, 0, hasFace ? 170 : 0);
+    if (hasFace) blitImage(engine.sharedImage[caption.face], 5, 5, captionBox);
+    drawOutlinedText(caption.text, hasFace ? 60 : 10, 5, GLYPH_WHITE, true, captionBox);
+}
+
+void releaseSceneImages() {
+    freeGraphics();
+    resetLists();
+}
+
+void moveAndDrawActors() {
+    for (int slot = 0; slot < ACTOR_SLOTS; ++slot) {
+        Craft& actor = aliens[slot];
+        if (!actor.active || !actor.sprite[0]) continue;
+        emitEngineFlame(actor);
+        actor.x += actor.dx + engine.scrollVelocityX;
+        blitImage(actor.sprite[0], int(actor.x), int(actor.y), engine.display);
+        if (actor.x > WRAP_AROUND_X) {
+            actor.x = -50;
+            actor.y = float(randomMod(560));
+        }
+    }
+}
+
+// One step of the caption timeline; false once the captions have run out.
+bool advanceCaptions(int& countdown, bool& showing, int& index) {
+    if (--countdown > 0) return true;
+    if (showing) {
+        showing = false;
+        countdown = CAPTION_GAP_FRAMES;
+        return true;
+    }
+    ++index;
+    if (index >= CAPTION_COUNT || captions[index].text[0] == 0) return false;
+    buildCaptionBox(captions[index]);
+    showing = true;
+    countdown = CAPTION_FRAMES;
+    return true;
+}
+
+} // namespace
+
+void playCutscene(int number) {
+    SDL_FillRect(engine.display, nullptr, engine.colourBlack);
+    showFrame();
+    SDL_FillRect(engine.display, nullptr, engine.colourBlack);
+    platformDelay(1000);
+
+    engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = engine.keyHeld[KEY_SPACE] = 0;
+    engine.buttonHeld[PAD_FIRE] = 0;
+    engine.scrollVelocityX = -0.5f;
+    engine.scrollVelocityY = 0;
+    discardDirtyRects();
+    releaseSceneImages();
+    prepareSystemImages();
+
+    for (Craft& slot : aliens) {
+        slot = craftClasses[0];
+        slot.active = 0;
+        slot.facing = 0;
+        slot.owner = slot.target = &slot;
+    }
+    for (Caption& caption : captions) caption = {.face = -1, .text = ""};
+    readCutsceneFile(number);
+    for (Craft& slot : aliens) {
+        if (!slot.sprite[0]) continue;
+        slot.flameX = slot.sprite[0]->w;
+        slot.flameY = slot.sprite[0]->h / 2;
+    }
+
+    SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
+    drainInput();
+
+    int countdown = FIRST_CAPTION_FRAMES;
+    bool showing = false;
+    int index = -1;
+    uint32_t frameStart = platformTicks();
+    for (;;) {
+        showFrame();
+        restoreDirtyRects();
+        pollInput();
+        drawStars();
+        updateExplosions();
+        moveAndDrawActors();
+        if (!advanceCaptions(countdown, showing, index)) break;
+        if (showing) blitImage(captionBox, (SCREEN_WIDTH - CAPTION_WIDTH) / 2, CAPTION_Y, engine.display);
+        paceFrame(frameStart);
+        if (engine.keyHeld[KEY_ESCAPE] || engine.buttonHeld[PAD_BACK]) break;
+    }
+
+    discardDirtyRects();
+    releaseSceneImages();
+    releaseCaptionBox();
+    SDL_FillRect(engine.display, nullptr, engine.colourBlack);
+    showFrame();
+}
