@@ -193,18 +193,6 @@ void limitMeanBrightness(Canvas& c, float limit) {
     for (Rgb& p : c.px) p = p * k;
 }
 
-void posterize(Canvas& c, int levels) {
-    static const float bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    float step = 255.0f / (levels - 1);
-    for (int y = 0; y < c.h; ++y)
-        for (int x = 0; x < c.w; ++x) {
-            float t = (bayer[y & 3][x & 3] + 0.5f) / 16.0f - 0.5f;
-            Rgb& p = c.at(x, y);
-            auto q = [&](float v) { return std::clamp(std::round(v / step + t) * step, 0.0f, 255.0f); };
-            p = {q(p.r), q(p.g), q(p.b)};
-        }
-}
-
 Canvas downsample(const Canvas& big, int factor) {
     Canvas out(big.w / factor, big.h / factor, {}, 0);
     float n = static_cast<float>(factor * factor);

@@ -59,8 +59,6 @@ float segmentDistance(float px, float py, float x0, float y0, float x1, float y1
 
 // Scales every pixel so the image's mean brightness is at most `limit` (0..255).
 void limitMeanBrightness(Canvas& c, float limit);
-// Reduces each channel to `levels` steps with an ordered dither: the 16-bit era look.
-void posterize(Canvas& c, int levels);
 // Area-averaged reduction by an integer factor (painted at high resolution, shown small).
 Canvas downsample(const Canvas& big, int factor);
 // Copies `src` onto `dst` at (x, y) where src is covered.

@@ -80,6 +80,9 @@ Lettering letter(const std::string& text, const LetteringStyle& s) {
 
 void paintLettering(Canvas& c, const Lettering& l, int ox, int oy, Rgb top, Rgb bottom, Rgb rim, float outline) {
     int firstInk = l.h, lastInk = 0;
+    float deepest = 0;
+    for (float e : l.edge) deepest = std::min(deepest, e);
+    const float thicknessGuess = -2 * deepest;   // the stroke width, from its deepest point
     for (int y = 0; y < l.h; ++y)
         for (int x = 0; x < l.w; ++x)
             if (l.at(x, y) < 0) {
@@ -97,7 +100,7 @@ void paintLettering(Canvas& c, const Lettering& l, int ox, int oy, Rgb top, Rgb 
             float gx = l.at(x + 1, y) - l.at(x - 1, y), gy = l.at(x, y + 1) - l.at(x, y - 1);
             float facing = (gx * -0.6f + gy * -0.8f) * 0.5f;
             float light = clamp01(facing), shade = clamp01(-facing);
-            float nearEdge = 1 - smoothstep(-2.5f, 0.0f, -d);   // 1 at the stroke's edge
+            float nearEdge = 1 - smoothstep(0.0f, 0.35f * thicknessGuess, -d);   // 1 at the stroke's edge
             if (d < 0) body = mix(body, rgb(255, 255, 255), light * nearEdge * 0.8f);
             if (d < 0) body = mix(body, body * 0.45f, shade * nearEdge * 0.8f);
             float inkAlpha = clamp01(0.5f - d);
