@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,87 @@ TEST(IndependentRenderer, OpenMptRendersEveryTrackWithoutErrorsAtFullLengthUncli
         EXPECT_GT(rmsOf(samples.data(), samples.size()), 0.02) << "silent";
         size_t clipped = static_cast<size_t>(std::count_if(samples.begin(), samples.end(), [](int16_t s) { return s == 32767 || s == -32768; }));
         EXPECT_EQ(clipped, 0u);
+    }
+}
+
+// The notes of a 4-channel ProTracker module, row by row through its order list.
+struct ModCell {
+    int note = -1;    // semitones above C of ProTracker's octave 1
+    int effect = 0, param = 0;
+};
+std::vector<std::vector<ModCell>> modRows(const std::vector<uint8_t>& bytes) {
+    static const int kPeriods[36] = {856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453,
+                                     428, 404, 381, 360, 339, 320, 302, 285, 269, 254, 240, 226,
+                                     214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113};
+    std::vector<std::vector<ModCell>> rows;
+    for (int order = 0; order < bytes[950]; ++order) {
+        size_t pattern = 1084 + static_cast<size_t>(bytes[952 + order]) * 1024;
+        for (int row = 0; row < 64; ++row) {
+            std::vector<ModCell> cells(4);
+            for (int channel = 0; channel < 4; ++channel) {
+                const uint8_t* cell = &bytes[pattern + static_cast<size_t>(row * 16 + channel * 4)];
+                int period = (cell[0] & 0x0F) << 8 | cell[1];
+                const int* found = std::find(std::begin(kPeriods), std::end(kPeriods), period);
+                cells[static_cast<size_t>(channel)] = {.note = found == std::end(kPeriods) ? -1 : static_cast<int>(found - kPeriods),
+                                                       .effect = cell[2] & 0x0F, .param = cell[3]};
+            }
+            rows.push_back(cells);
+        }
+    }
+    return rows;
+}
+
+// Which channel plays which part, as the track's description lays them out.
+std::map<std::string, int> voicesOf(const std::string& trackFile) {
+    std::map<std::string, int> channels;
+    for (const auto& item : fs::directory_iterator(std::string(QV_SOURCE_DIR) + "/content/music")) {
+        std::ifstream in(item.path());
+        std::string line, file, voices;
+        while (std::getline(in, line)) {
+            if (line.rfind("file", 0) == 0) file = line.substr(line.find_first_not_of(" ", 4));
+            if (line.rfind("voices", 0) == 0) voices = line.substr(6);
+        }
+        if (file.substr(0, file.find_first_of(" #")) != trackFile) continue;
+        std::istringstream words(voices.substr(0, voices.find('#')));
+        std::string voice;
+        for (int channel = 0; words >> voice; ++channel) channels.emplace(voice, channel);
+    }
+    return channels;
+}
+
+// A melody over chords must agree with them where it is heard most: on the beats the chords
+// change. Every lead note that starts a half bar is compared with the pitches the chord part
+// sounds in that half bar (its notes and their arpeggio offsets).
+TEST(Composition, LeadNotesOnTheChordBeatsAreTonesOfTheChordPlayedUnderThem) {
+    ASSERT_FALSE(package().empty());
+    for (const Track& track : kTracks) {
+        if (fs::path(track.name).extension() != ".mod") continue;
+        SCOPED_TRACE(track.name);
+        std::map<std::string, int> voices = voicesOf(fs::path(track.name).filename().string());
+        ASSERT_TRUE(voices.count("lead") && voices.count("harmony")) << "no lead or chord part in its description";
+        std::vector<std::vector<ModCell>> rows = modRows(*entry(track.name));
+        size_t lead = static_cast<size_t>(voices["lead"]), harmony = static_cast<size_t>(voices["harmony"]);
+        int sounding = -1, compared = 0;
+        for (size_t first = 0; first + 8 <= rows.size(); first += 8) {
+            std::vector<int> chordClasses;
+            for (size_t row = first; row < first + 8; ++row) {
+                const ModCell& chord = rows[row][harmony];
+                if (chord.note >= 0) sounding = chord.note;
+                if (chord.effect == 0xC && chord.param == 0) sounding = -1;
+                if (sounding < 0) continue;
+                chordClasses.push_back(sounding % 12);
+                if (chord.effect == 0 && chord.param) {
+                    chordClasses.push_back((sounding + (chord.param >> 4)) % 12);
+                    chordClasses.push_back((sounding + (chord.param & 15)) % 12);
+                }
+            }
+            int melody = rows[first][lead].note;
+            if (melody < 0 || chordClasses.empty()) continue;
+            ++compared;
+            EXPECT_NE(std::find(chordClasses.begin(), chordClasses.end(), melody % 12), chordClasses.end())
+                << "lead note " << melody << " at row " << first << " is not in the chord";
+        }
+        EXPECT_GT(compared, 16) << "too few lead notes over chords to judge";
     }
 }
 
