@@ -1,12 +1,16 @@
 // The flight HUD: the info-line queue, the radio box, faces, the target arrow and bar, the
 // shield bar and laser cooling, and the elapsed-time clock.
 #include <cstring>
+#include <memory>
 
 #include "campaign/gamestate.h"
 #include "core/hud.h"
 #include "flight/craft.h"
+#include "core/flightloop.h"
+#include "core/startup.h"
 #include "gfx_fixture.h"
 #include "platform/platform.h"
+#include "scenario.h"
 #include "story/missions.h"
 #include "story/script.h"
 
@@ -298,6 +302,73 @@ TEST_F(HudTest, TheMissionClockCountsWholeSecondsWhileTheMissionIsOpen) {
     drawHud();
     EXPECT_EQ(engine.missionSeconds, 2) << "the clock stops once the mission is complete";
     platformUseVirtualClock(false);
+}
+
+// --- in a real flight ------------------------------------------------------------------------
+
+// Bright pixels (all channels 160 or more) inside a rectangle of a saved frame.
+int brightPixels(const std::string& png, int x0, int y0, int w, int h) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) return -1;
+    SDL_Surface* frame = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_XRGB8888, 0);
+    SDL_FreeSurface(loaded);
+    int count = 0;
+    for (int y = y0; y < y0 + h; y++)
+        for (int x = x0; x < x0 + w; x++) {
+            const SDL_Color c = colourAt(frame, x, y);
+            if (c.r >= 160 && c.g >= 160 && c.b >= 160) count++;
+        }
+    SDL_FreeSurface(frame);
+    return count;
+}
+
+// The first mission flown headless: a line posted in flight shows centred above the bottom
+// strip for 240 frames and is then restored away; the strips carry their labels throughout.
+TEST(HudInFlight, AnInfoLineShowsForItsLifeAndTheStripsStay) {
+    std::string why;
+    if (!engineStarts(&why)) GTEST_SKIP() << why;
+    const std::string folder = makeTempDir("qv-hud");
+    Scenario s;
+    s.package = startupPackage();
+    s.maxFrames = 3000;
+    s.entry = [] {
+        startEngineForTests();
+        game.musicOn = 0;
+        game.missionNumber = 1;
+        runMission();
+        std::exit(0);
+    };
+    constexpr int NOT_YET = -1;
+    auto flightFrame = std::make_shared<int>(NOT_YET);
+    s.onFrame = [flightFrame, folder](int frame) {
+        if (*flightFrame == NOT_YET && player.sprite[0] && engine.inputMode == INPUT_PLAIN) *flightFrame = 0;
+        if (*flightFrame == NOT_YET) {
+            // The briefing waits for a confirm.
+            if (frame % 4 == 0) scenarioPress(ScenarioInput::KeyDown, KEY_LCTRL);
+            else if (frame % 4 == 2) scenarioPress(ScenarioInput::KeyUp, KEY_LCTRL);
+            return;
+        }
+        const int now = (*flightFrame)++;
+        // Nothing else may take the line's rows while it is checked.
+        for (int slot = 0; slot < 3; slot++)
+            if (now < 300 && engine.textLines[slot].life && std::strcmp(engine.textLines[slot].text, "HUDHUDHUDHUD"))
+                engine.textLines[slot].life = 0;
+        if (now == 10) showInfoLine("HUDHUDHUDHUD", GLYPH_WHITE);
+        if (now == 20) platformSavePng(engine.display, (folder + "/showing.png").c_str());
+        if (now == 260) platformSavePng(engine.display, (folder + "/gone.png").c_str());
+        if (now == 262) std::exit(0);
+    };
+    const ScenarioResult r = runScenario(s);
+    ASSERT_EQ(r.exitStatus, 0) << r.output;
+    const std::string showing = folder + "/showing.png", gone = folder + "/gone.png";
+    // "HUDHUDHUDHUD" is 108 pixels wide, centred: x 346 to 454, drawn at y 525.
+    EXPECT_GT(brightPixels(showing, 346, 526, 108, 14), 150);
+    EXPECT_LT(brightPixels(gone, 346, 526, 108, 14), 20) << "restored from the backdrop once its life ran out";
+    for (const std::string& frame : {showing, gone}) {
+        EXPECT_GT(brightPixels(frame, 20, 551, 60, 14), 30) << "the \"Shield\" label, " << frame;
+        EXPECT_GT(brightPixels(frame, 20, 21, 60, 14), 30) << "the \"Cash: $\" label, " << frame;
+    }
+    removeTree(folder);
 }
 
 } // namespace
