@@ -1,7 +1,6 @@
 // parts.cpp: the accompaniment: drums, bass line, chord part and held pads, each written one
 // arranged section at a time from a named style of one-bar step patterns.
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "instruments.h"
