@@ -261,6 +261,11 @@ void paintHairFront(Canvas& c, const Character& ch, const Head& h) {
         shadedEllipse(c, h.cx - h.rx - 5, h.cy + 30, 13, 60, ch.hair, outside);
         shadedEllipse(c, h.cx + h.rx + 5, h.cy + 30, 13, 60, ch.hair, outside);
     }
+    if (s != "spiky")
+        for (int i = 0; i < 6; ++i) {
+            float x = h.cx - h.rx * 0.8f + i * h.rx * 0.32f;
+            curve(c, x - 4, top + 6 + std::fabs(i - 2.5f) * 3, x + 2, top + 14, x + 6, h.cy - 24, 1.4f, ch.hair * 1.35f, 0.4f);
+        }
     if (ch.has("greystreak")) curve(c, h.cx - 26, h.cy - 22, h.cx - 8, top - 2, h.cx + 22, top + 8, 4, rgb(210, 206, 200), 0.8f);
 }
 
@@ -296,6 +301,19 @@ void paintHeadgear(Canvas& c, const Character& ch, const Head& h) {
     }
 }
 
+// A cool edge light on the right, from the screen the pilot is looking at.
+void rimLight(Canvas& figure, Rgb light) {
+    const int reach = 2 * kScale;
+    Canvas lit = figure;
+    for (int y = 0; y < figure.h; ++y)
+        for (int x = 0; x < figure.w - reach; ++x) {
+            size_t i = static_cast<size_t>(y) * figure.w + x;
+            if (figure.cover[i] < 0.5f || figure.cover[i + reach] >= 0.5f) continue;
+            lit.px[i] = mix(figure.px[i], light, 0.45f);
+        }
+    figure = lit;
+}
+
 void outlineFigure(Canvas& dst, const Canvas& figure, Rgb ink) {
     const int reach = kScale;   // one pixel of the finished portrait
     for (int y = 0; y < figure.h; ++y)
@@ -326,6 +344,7 @@ bool paintFaceFile(const Recipe& recipe, const Paths& paths, uint32_t seed) {
     paintHeadgear(c, ch, h);
     Canvas portrait(kPaint, kPaint);
     paintBacking(portrait, ch);
+    rimLight(c, mix(ch.backInner, rgb(255, 255, 255), 0.35f));
     outlineFigure(portrait, c, ch.backOuter * 0.35f);
     stamp(portrait, c, 0, 0);
     Canvas small = downsample(portrait, kScale);
