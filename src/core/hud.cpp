@@ -214,6 +214,23 @@ void drawShield() {
     }
 }
 
+// The half-transparent box of a radio message: blue behind a speaker's face, black without one.
+SDL_Surface* makeRadioBox(SDL_Surface* face, const char* text) {
+    SDL_Surface* box = createDisplaySurface(RADIO_BOX_WIDTH, RADIO_BOX_HEIGHT);
+    SDL_FillRect(box, nullptr, SDL_MapRGB(box->format, 0, 0, 0));
+    SDL_SetSurfaceAlphaMod(box, HALF_ALPHA);
+    SDL_SetSurfaceBlendMode(box, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(box, 1);
+    drawBevelBox(box, 0, 0, RADIO_BOX_WIDTH - 1, RADIO_BOX_HEIGHT - 1, 0, 0, face ? 170 : 0);
+    int textX = 10;
+    if (face) {
+        blitImage(face, 5, 5, box);
+        textX = 60;
+    }
+    drawOutlinedText(text, textX, 5, GLYPH_WHITE, true, box);
+    return box;
+}
+
 } // namespace
 
 int chooseArrowImage(int dx, int dy) {
@@ -265,21 +282,7 @@ void showRadioMessage(int face, const char* text, bool force) {
 
     SDL_Surface* faceImage = face >= 0 && face < SHARED_IMAGE_COUNT ? engine.sharedImage[face] : nullptr;
     if (engine.radioBox) SDL_FreeSurface(engine.radioBox);
-    SDL_Surface* box = createDisplaySurface(RADIO_BOX_WIDTH, RADIO_BOX_HEIGHT);
-    SDL_FillRect(box, nullptr, SDL_MapRGB(box->format, 0, 0, 0));
-    SDL_SetSurfaceAlphaMod(box, HALF_ALPHA);
-    SDL_SetSurfaceBlendMode(box, SDL_BLENDMODE_BLEND);
-    SDL_SetSurfaceRLE(box, 1);
-    engine.radioBox = box;
-
-    const int fill = faceImage ? 170 : 0;
-    drawBevelBox(box, 0, 0, RADIO_BOX_WIDTH - 1, RADIO_BOX_HEIGHT - 1, 0, 0, fill);
-    int textX = 10;
-    if (faceImage) {
-        blitImage(faceImage, 5, 5, box);
-        textX = 60;
-    }
-    drawOutlinedText(text, textX, 5, GLYPH_WHITE, true, box);
+    engine.radioBox = makeRadioBox(faceImage, text);
 }
 
 int findFaceIndex(const char* name) {
