@@ -76,8 +76,6 @@ void fillTemplate(int index, const int (&field)[CLASS_FIELD_COUNT])
     t.flags = uint32_t(field[15]);
 }
 
-void towCargo(Craft& craft, int kind) { attachCargo(craft, kind); }
-
 int clampWreckLimit(int maxShield, int floor)
 {
     const int limit = WRECK_FACTOR * maxShield;
@@ -139,9 +137,9 @@ void addFleetCraft(int slot, int templateIndex, int& escortNumber)
     craft.active = 1;
     placeUntilClear(craft);
     if (game.missionNumber == MISSION_CARGO_PODS)
-        towCargo(craft, PICKUP_CARGO);
+        attachCargo(craft, PICKUP_CARGO);
     if (game.missionNumber == MISSION_REZIZO_JOINS)
-        towCargo(craft, CARGO_PRISONER);
+        attachCargo(craft, CARGO_PRISONER);
     if (slot == SLOT_RIVAL) {
         craft.target = &player;
         if (game.missionNumber == MISSION_CHASE_ZODADIV)
@@ -437,7 +435,7 @@ int spawnReinforcement()
         return 0;
     }
     if (craft.classId == CLASS_FREIGHTER)
-        towCargo(craft, PICKUP_CARGO);
+        attachCargo(craft, PICKUP_CARGO);
     if (craft.classId == CLASS_LATE_FIGHTER)
         craft.shield = 25;
     if (craft.classId == CLASS_STRONG_REINFORCEMENT)
