@@ -97,6 +97,24 @@ void writeParts(SongPlan& plan, const TrackDescription& track) {
     if (leadChannel >= 0 && echoChannel >= 0) writeEcho(plan, leadChannel, echoChannel);
 }
 
+// A track that plays once ends on a fading chord rather than cutting off mid-note: in its
+// last bar the tonal voices start nothing new and slide down to silence.
+void fadeOutLastBar(SongPlan& plan, const TrackDescription& track) {
+    constexpr int kSlideDownOnePerTick = 0x01;
+    int lastBar = plan.totalRows - kRowsPerBar;
+    for (size_t c = 0; c < track.voices.size(); ++c) {
+        if (track.voices[c] == "drums" || track.voices[c] == "hats") continue;
+        for (int row = lastBar; row < plan.totalRows; ++row) {
+            Cell& cell = plan.rows[c][static_cast<size_t>(row)];
+            if (row > lastBar) cell = Cell{};
+            if (row > lastBar + 1) {
+                cell.effect = EFFECT_VOLUME_SLIDE;
+                cell.param = kSlideDownOnePerTick;
+            }
+        }
+    }
+}
+
 // A free effect slot in this row (the ProTracker format carries volumes there too).
 int freeChannelAt(const SongPlan& plan, int row, bool forProTracker) {
     for (size_t c = 0; c < plan.rows.size(); ++c) {
@@ -158,6 +176,7 @@ bool composeSong(const TrackDescription& description, bool forProTracker, Song& 
     makeSamples(track, plan, song);
     plan.rows.assign(track.voices.size(), std::vector<Cell>(static_cast<size_t>(plan.totalRows)));
     writeParts(plan, track);
+    if (track.loopPosition < 0) fadeOutLastBar(plan, track);
 
     if (forProTracker) addOpeningEffects(plan, song);
     if (track.loopPosition >= 0) {
