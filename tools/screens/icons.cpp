@@ -4,13 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <sstream>
 
 #include "imagefiles.h"
 #include "screens.h"
 
 namespace {
-constexpr int kScale = 8;
+constexpr int kIconScale = 8;
 constexpr float kPi = 3.14159265f;
 
 struct Tile {
@@ -21,7 +20,7 @@ struct Tile {
 struct Pen {
     Canvas& c;
     float w, h;
-    float s(float v) const { return v * kScale; }
+    float s(float v) const { return v * kIconScale; }
     void line(float x0, float y0, float x1, float y1, float width, Rgb col, float a = 1) { drawLine(c, s(x0), s(y0), s(x1), s(y1), s(width), col, a); }
     void disc(float x, float y, float r, Rgb col, float a = 1) { fillDisc(c, s(x), s(y), s(r), col, a); }
     void ellipse(float x, float y, float rx, float ry, Rgb col, float a = 1) { fillEllipse(c, s(x), s(y), s(rx), s(ry), col, a); }
@@ -253,7 +252,7 @@ void drawSymbol(Pen& p, const std::string& name) {
 
 // A bevelled tile: light upper-left edge, dark lower-right, a soft sheen.
 void paintTile(Canvas& c, const Tile& t, int w, int h) {
-    float r = 3.0f * kScale;
+    float r = 3.0f * kIconScale;
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x) {
             float qx = std::max(0.0f, std::max(r - x - 0.5f, x + 0.5f - (c.w - r)));
@@ -263,8 +262,8 @@ void paintTile(Canvas& c, const Tile& t, int w, int h) {
             if (a <= 0) continue;
             float ix = static_cast<float>(x) / c.w, iy = static_cast<float>(y) / c.h;
             Rgb base = mix(t.light, t.dark, clamp01(0.25f + 0.75f * iy));
-            float edge = std::min(std::min(x, y), std::min(c.w - 1 - x, c.h - 1 - y)) / static_cast<float>(kScale);
-            if (edge < 1.2f) base = (x + y < c.w * h / static_cast<float>(w) + 0 && (x < kScale * 1.2f || y < kScale * 1.2f)) ? mix(t.light, kWhite, 0.5f)
+            float edge = std::min(std::min(x, y), std::min(c.w - 1 - x, c.h - 1 - y)) / static_cast<float>(kIconScale);
+            if (edge < 1.2f) base = (x + y < c.w * h / static_cast<float>(w) + 0 && (x < kIconScale * 1.2f || y < kIconScale * 1.2f)) ? mix(t.light, kWhite, 0.5f)
                                                                                                                       : t.dark * 0.6f;
             else if (edge < 2.4f) base = base * 0.55f;
             base = mix(base, base * 1.25f, clamp01(0.5f - std::fabs(ix - iy)) * 0.3f);
@@ -276,19 +275,19 @@ bool paintIcon(const std::vector<std::string>& l, const std::map<std::string, Ti
     int w = std::stoi(l.at(2)), h = std::stoi(l.at(3));
     auto tile = tiles.find(l.at(4));
     if (tile == tiles.end()) return false;
-    Canvas c(w * kScale, h * kScale, {}, 0);
+    Canvas c(w * kIconScale, h * kIconScale, {}, 0);
     paintTile(c, tile->second, w, h);
     Pen p{c, static_cast<float>(w), static_cast<float>(h)};
     drawSymbol(p, l.at(5));
-    return saveBmp(downsample(c, kScale), paths.out(l.at(1)), true);
+    return saveBmp(downsample(c, kIconScale), paths.out(l.at(1)), true);
 }
 
 bool paintButton(const std::vector<std::string>& l, const std::map<char, std::vector<std::string>>& mini, const Paths& paths) {
     int w = std::stoi(l.at(2)), h = std::stoi(l.at(3));
     Tile t{hexColour(l.at(4)), hexColour(l.at(5))};
-    Canvas big(w * kScale, h * kScale, {}, 0);
+    Canvas big(w * kIconScale, h * kIconScale, {}, 0);
     paintTile(big, t, w, h);
-    Canvas c = downsample(big, kScale);
+    Canvas c = downsample(big, kIconScale);
     const std::string& text = l.at(6);
     int x = (w - static_cast<int>(text.size()) * 4 + 1) / 2, y = (h - 5) / 2;
     for (char ch : text) {
@@ -308,7 +307,7 @@ bool paintButton(const std::vector<std::string>& l, const std::map<char, std::ve
 bool paintCursor(const std::vector<std::string>& l, const Paths& paths) {
     int w = std::stoi(l.at(2)), h = std::stoi(l.at(3));
     Rgb bright = hexColour(l.at(4)), rim = hexColour(l.at(5));
-    Canvas c(w * kScale, h * kScale, {}, 0);
+    Canvas c(w * kIconScale, h * kIconScale, {}, 0);
     Pen p{c, static_cast<float>(w), static_cast<float>(h)};
     // Drawn twice: a dark rim so it reads over any background, then the bright lines.
     for (int pass = 0; pass < 2; ++pass) {
@@ -321,16 +320,9 @@ bool paintCursor(const std::vector<std::string>& l, const Paths& paths) {
         p.line(22, 16, 30, 16, wd, col);
         p.disc(16, 16, pass ? 1.0f : 2.0f, col);
     }
-    return saveBmp(downsample(c, kScale), paths.out(l.at(1)), true);
+    return saveBmp(downsample(c, kIconScale), paths.out(l.at(1)), true);
 }
 
-std::vector<std::string> words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    std::string w;
-    while (in >> w) out.push_back(w);
-    return out;
-}
 }  // namespace
 
 bool makeIcons(const Paths& paths) {
@@ -338,7 +330,7 @@ bool makeIcons(const Paths& paths) {
     std::map<char, std::vector<std::string>> mini;
     std::vector<std::vector<std::string>> jobs;
     for (const std::string& line : readAuthoredLines(paths.in("icons.txt"))) {
-        std::vector<std::string> w = words(line);
+        std::vector<std::string> w = splitWords(line);
         if (w[0] == "tile") tiles[w.at(1)] = Tile{hexColour(w.at(2)), hexColour(w.at(3))};
         else if (w[0] == "mini") mini[w.at(1)[0]] = std::vector<std::string>(w.begin() + 2, w.end());
         else jobs.push_back(w);

@@ -22,12 +22,12 @@ std::vector<std::string> readAuthoredLines(const std::string& path) {
     return lines;
 }
 
-static std::vector<std::string> words(const std::string& line) {
+std::vector<std::string> splitWords(const std::string& line) {
     std::vector<std::string> out;
     std::istringstream in(line);
     std::string w;
     while (in >> w) {
-        if (w[0] == '#') break;
+        if (w == "#") break;   // "# ..." starts a comment; "#" inside a word is ink
         out.push_back(w);
     }
     return out;
@@ -36,7 +36,7 @@ static std::vector<std::string> words(const std::string& line) {
 std::vector<Recipe> readRecipes(const std::string& path, const std::string& kind) {
     std::vector<Recipe> recipes;
     for (const std::string& line : readAuthoredLines(path)) {
-        std::vector<std::string> w = words(line);
+        std::vector<std::string> w = splitWords(line);
         if (w.empty()) continue;
         if (w[0] == kind) {
             recipes.push_back(Recipe{w, {}});

@@ -7,7 +7,7 @@
 #include "screens.h"
 
 namespace {
-constexpr int kScale = 4;
+constexpr int kPlanetScale = 4;
 // Halo light this dim becomes the transparent black around the picture.
 constexpr float kHaloCut = 14;
 
@@ -15,10 +15,10 @@ const std::map<std::string, BodyKind> kKinds = {{"rock", BODY_ROCK}, {"bands", B
 
 bool paintPlanet(const std::vector<std::string>& l, const Paths& paths) {
     int size = std::stoi(l.at(2));
-    Canvas c(size * kScale, size * kScale, {}, 0);
+    Canvas c(size * kPlanetScale, size * kPlanetScale, {}, 0);
     Body b;
-    b.x = b.y = size * kScale * 0.5f;
-    b.radius = std::stof(l.at(3)) * kScale;
+    b.x = b.y = size * kPlanetScale * 0.5f;
+    b.radius = std::stof(l.at(3)) * kPlanetScale;
     b.dark = hexColour(l.at(4));
     b.light = hexColour(l.at(5));
     b.atmosphere = hexColour(l.at(6));
@@ -45,15 +45,15 @@ bool paintPlanet(const std::vector<std::string>& l, const Paths& paths) {
         for (int x = 0; x < size; ++x) {
             Rgb sum;
             float cover = 0;
-            for (int j = 0; j < kScale; ++j)
-                for (int i = 0; i < kScale; ++i) {
-                    Rgb p = c.get(x * kScale + i, y * kScale + j);
+            for (int j = 0; j < kPlanetScale; ++j)
+                for (int i = 0; i < kPlanetScale; ++i) {
+                    Rgb p = c.get(x * kPlanetScale + i, y * kPlanetScale + j);
                     sum = sum + Rgb{std::min(p.r, 255.0f), std::min(p.g, 255.0f), std::min(p.b, 255.0f)};
-                    cover += c.cover[static_cast<size_t>(y * kScale + j) * c.w + x * kScale + i];
+                    cover += c.cover[static_cast<size_t>(y * kPlanetScale + j) * c.w + x * kPlanetScale + i];
                 }
-            Rgb p = sum * (1.0f / (kScale * kScale));
+            Rgb p = sum * (1.0f / (kPlanetScale * kPlanetScale));
             small.at(x, y) = p;
-            small.coverAt(x, y) = (cover / (kScale * kScale) >= 0.5f || (p.r + p.g + p.b) / 3 >= kHaloCut) ? 1.0f : 0.0f;
+            small.coverAt(x, y) = (cover / (kPlanetScale * kPlanetScale) >= 0.5f || (p.r + p.g + p.b) / 3 >= kHaloCut) ? 1.0f : 0.0f;
         }
     return saveGif(small, paths.out(l.at(1)));
 }
@@ -62,14 +62,7 @@ bool paintPlanet(const std::vector<std::string>& l, const Paths& paths) {
 bool makePlanets(const Paths& paths) {
     int made = 0;
     for (const std::string& line : readAuthoredLines(paths.in("planets.txt"))) {
-        std::vector<std::string> w;
-        size_t start = 0;
-        while (start < line.size()) {
-            size_t end = line.find(' ', start);
-            if (end == std::string::npos) end = line.size();
-            if (end > start) w.push_back(line.substr(start, end - start));
-            start = end + 1;
-        }
+        std::vector<std::string> w = splitWords(line);
         if (w.empty() || w[0] != "planet") continue;
         if (!paintPlanet(w, paths)) return false;
         ++made;

@@ -20,6 +20,8 @@ bool makePlanets(const Paths& paths);
 
 // Lines of an authored text file without comments ("# ...") and blank lines.
 std::vector<std::string> readAuthoredLines(const std::string& path);
+// The words of a line, up to a "#" comment.
+std::vector<std::string> splitWords(const std::string& line);
 
 // An authored recipe: a header line "KIND NAME ..." and the "key values..." lines below it,
 // up to the next header of the same kind.
