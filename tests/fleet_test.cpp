@@ -67,7 +67,6 @@ protected:
             {17, "3 39 -1"},
             {23, "14 23 4 0 -1"},
             {26, "15 10 -1"},
-            {6, "4 6 -1"},
         });
     }
 
@@ -368,6 +367,15 @@ TEST_F(FleetTest, PlacementFailsOnlyOverAnotherCraft)
         EXPECT_GE(craft.y, 200);
         EXPECT_LE(craft.y, 400);
     }
+}
+
+TEST_F(FleetTest, AFleetThatCannotBeSpreadOutIsFatal)
+{
+    Craft& wall = placeAlien(24, ENEMY, -850, -650);
+    wall.sprite[0] = plainImage(2500, 1900);
+    game.missionNumber = 17;  // its fleet file has one entry, in slot 3
+    EXPECT_EXIT(loadFleetFile(), testing::ExitedWithCode(1), "");
+    SDL_FreeSurface(wall.sprite[0]);
 }
 
 TEST_F(FleetTest, InterceptionMayBringTheRivalAndTheHunter)
