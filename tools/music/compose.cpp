@@ -1,5 +1,6 @@
 // compose.cpp: turns a track description into a song: lays out the chords and sections,
 // makes the samples, lets each part write its channel, then cuts the rows into patterns.
+#include <algorithm>
 #include <cstdio>
 
 #include "instruments.h"
@@ -97,20 +98,32 @@ void writeParts(SongPlan& plan, const TrackDescription& track) {
     if (leadChannel >= 0 && echoChannel >= 0) writeEcho(plan, leadChannel, echoChannel);
 }
 
-// A track that plays once ends on a fading chord rather than cutting off mid-note: in its
-// last bar the tonal voices start nothing new and slide down to silence.
-void fadeOutLastBar(SongPlan& plan, const TrackDescription& track) {
-    constexpr int kSlideDownOnePerTick = 0x01;
+// A track that plays once ends by fading rather than cutting off mid-note: across its last
+// bar every tonal voice plays on with its volume falling row by row to silence.
+void fadeOutLastBar(SongPlan& plan, const TrackDescription& track, const Song& song, bool forProTracker) {
     int lastBar = plan.totalRows - kRowsPerBar;
     for (size_t c = 0; c < track.voices.size(); ++c) {
-        if (track.voices[c] == "drums" || track.voices[c] == "hats") continue;
-        for (int row = lastBar; row < plan.totalRows; ++row) {
-            Cell& cell = plan.rows[c][static_cast<size_t>(row)];
-            if (row > lastBar) cell = Cell{};
-            if (row > lastBar + 1) {
-                cell.effect = EFFECT_VOLUME_SLIDE;
-                cell.param = kSlideDownOnePerTick;
+        const std::string& voice = track.voices[c];
+        if (voice == "drums" || voice == "hats") continue;
+        int sample = plan.sampleOf.at(voice == "echo" ? "lead" : voice);
+        int level = song.samples[static_cast<size_t>(sample - 1)].volume;
+        int sounding = kNoNote;
+        for (int row = 0; row < lastBar; ++row)
+            if (plan.rows[c][static_cast<size_t>(row)].note != kNoNote) sounding = plan.rows[c][static_cast<size_t>(row)].note;
+        for (int step = 0; step < kRowsPerBar; ++step) {
+            Cell& cell = plan.rows[c][static_cast<size_t>(lastBar + step)];
+            if (cell.note != kNoNote) sounding = cell.note;
+            if (cell.volume != kNoVolume) level = cell.volume;
+            cell.volume = level * (kRowsPerBar - step) / (kRowsPerBar + 1);
+            if (!forProTracker || cell.effect == EFFECT_NONE) continue;
+            // The format has one effect slot and the volume needs it: an arpeggiated chord
+            // is rolled out as notes instead, so the whole chord still fades.
+            if (cell.effect == EFFECT_ARPEGGIO && sounding != kNoNote) {
+                int offsets[3] = {0, cell.param >> 4, cell.param & 0x0F};
+                cell.note = std::min(plan.maxNote, sounding + offsets[step % 3]);
+                cell.sample = sample;
             }
+            cell.effect = EFFECT_NONE;
         }
     }
 }
@@ -176,7 +189,7 @@ bool composeSong(const TrackDescription& description, bool forProTracker, Song& 
     makeSamples(track, plan, song);
     plan.rows.assign(track.voices.size(), std::vector<Cell>(static_cast<size_t>(plan.totalRows)));
     writeParts(plan, track);
-    if (track.loopPosition < 0) fadeOutLastBar(plan, track);
+    if (track.loopPosition < 0) fadeOutLastBar(plan, track, song, forProTracker);
 
     if (forProTracker) addOpeningEffects(plan, song);
     if (track.loopPosition >= 0) {
