@@ -308,8 +308,9 @@ protected:
             {"gfx/ship.png", pngOf(10, 10, 200, 200, 200)},
             {"gfx/item.png", pngOf(4, 4, 90, 90, 90)},
             {"gfx/eyananth.jpg", pngOf(16, 16, 30, 30, 30)},
-            // Index 61 would land on a hit-flash copy and 120 past the table: both skipped.
-            {"data/resources_eyananth.dat", "7 gfx/ship.png\n61 gfx/ship.png\n120 gfx/ship.png\n-1 end\n"},
+            // Index 1 replaces the ship facing left; 61 would land on a hit-flash copy and 120
+            // past the table: both skipped.
+            {"data/resources_eyananth.dat", "7 gfx/ship.png\n1 gfx/ship.png\n61 gfx/item.png\n120 gfx/ship.png\n-1 end\n"},
             {"data/resources_all.dat", "3 gfx/item.png 99 gfx/item.png 100 gfx/item.png -1 x"},
         }));
     }
@@ -331,7 +332,9 @@ TEST_P(SystemImagesTest, LoadsTheShipTheSystemListAndTheSharedList) {
     for (int i : {0, 1, 7}) EXPECT_NE(engine.craftImage[i + HIT_FLASH_OFFSET], nullptr) << i;
     EXPECT_EQ(engine.craftImage[2], nullptr);
     EXPECT_EQ(engine.craftImage[62], nullptr);
-    EXPECT_EQ(engine.craftImage[61]->w, 12) << "the copy of ship image 1, not the listed image 61";
+    EXPECT_EQ(engine.craftImage[0]->w, 12);
+    EXPECT_EQ(engine.craftImage[1]->w, 10) << "the list replaces the ship image loaded before it";
+    EXPECT_EQ(engine.craftImage[61]->w, 10) << "the copy of image 1 as listed, not the listed image 61";
     EXPECT_NE(engine.sharedImage[3], nullptr);
     EXPECT_NE(engine.sharedImage[99], nullptr);
     ASSERT_NE(engine.backdrop, nullptr);
