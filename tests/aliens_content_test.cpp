@@ -3,6 +3,8 @@
 // line fighters of each system stronger than the last.
 #include <gtest/gtest.h>
 #include <SDL.h>
+#include <cstring>
+#include <string>
 #include "campaign/gamestate.h"
 #include "core/engine.h"
 #include "core/package.h"
@@ -111,6 +113,23 @@ TEST_F(ClassFileContent, TemplatesTheRulesNameHoldTheirRoles)
     EXPECT_TRUE(craftClasses[14].weapon[0] == 16 || craftClasses[14].weapon[1] == 16)
         << "the ally's ship carries the disabling gun";
     EXPECT_TRUE(craftClasses[37].flags & INVULNERABLE);
+}
+
+TEST_F(ClassFileContent, EveryFleetFileNamesOnlySlotsAndTemplatesThatExist)
+{
+    const uint8_t savedMission = game.missionNumber;
+    for (int number = 0; number < 28; number++) {
+        game.missionNumber = uint8_t(number);
+        for (Craft& craft : aliens)
+            craft = Craft{.shield = -1};
+        testing::internal::CaptureStdout();
+        loadFleetFile();
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(output.find("outside"), std::string::npos) << "mission " << number << ": " << output;
+    }
+    std::memset(aliens, 0, sizeof aliens);
+    std::memset(cargo, 0, sizeof cargo);
+    game.missionNumber = savedMission;
 }
 
 TEST_F(ClassFileContent, LineFightersGrowStrongerSystemBySystem)
