@@ -1,0 +1,356 @@
+// autopilot.cpp: the test pilot. It reads the game's records to see the field as a player sees
+// the screen and answers only with key presses; the flight itself is the real game's.
+#include "autopilot.h"
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include "campaign/gamestate.h"
+#include "core/engine.h"
+#include "core/flightloop.h"
+#include "core/startup.h"
+#include "flight/collectables.h"
+#include "flight/craft.h"
+#include "platform/platform.h"
+#include "story/missions.h"
+
+namespace {
+
+constexpr int SYSTEM_OF_MISSION[MISSION_COUNT] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 2,
+                                                  2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 1};
+constexpr int FIRST_MISSION_WITH_REZIZO = 8;   // she joins in the summary of 7
+constexpr int FIRST_MISSION_WITH_VURARA = 14;  // and her sister in that of 13
+constexpr int INTERCEPTION_SYSTEM = 2;         // Mordor: the rival and the experimental fighter may come
+
+// Keys the pilot works; the state it last sent for each.
+constexpr int PILOT_KEYS[] = {KEY_LCTRL, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_SPACE, KEY_ESCAPE};
+constexpr int PILOT_KEY_COUNT = sizeof PILOT_KEYS / sizeof PILOT_KEYS[0];
+enum PilotKey { FIRE, UP, DOWN, LEFT, RIGHT, SECONDARY, LEAVE };
+
+const AutopilotRun* flying;
+bool keys[PILOT_KEY_COUNT];
+bool flightStarted, reported;
+int flightFrames;
+int lastSecond;
+
+struct Box {
+    float x, y, w, h;
+    float cx() const { return x + w / 2; }
+    float cy() const { return y + h / 2; }
+};
+
+Box boxOf(const Craft& c) {
+    float w = c.sprite[0] ? static_cast<float>(c.sprite[0]->w) : 40.0f;
+    float h = c.sprite[0] ? static_cast<float>(c.sprite[0]->h) : 20.0f;
+    return {c.x, c.y, w, h};
+}
+
+Box boxOf(const Collectable& c) {
+    float w = c.sprite ? static_cast<float>(c.sprite->w) : 16.0f;
+    float h = c.sprite ? static_cast<float>(c.sprite->h) : 16.0f;
+    return {c.x, c.y, w, h};
+}
+
+bool hasFlag(const Craft& c, uint32_t flag) { return (c.flags & flag) != 0; }
+
+// An objective of this kind and target still asks for something.
+bool objectiveWants(int kind, int target) {
+    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
+        if (mission.primaryKind[i] == kind && mission.primaryStatus[i] == STATUS_OPEN &&
+            (mission.primaryTarget[i] == target || mission.primaryTarget[i] == TARGET_ANY))
+            return true;
+        if (mission.secondaryKind[i] == kind && mission.secondaryStatus[i] == STATUS_OPEN &&
+            (mission.secondaryTarget[i] == target || mission.secondaryTarget[i] == TARGET_ANY))
+            return true;
+    }
+    return false;
+}
+
+// Craft the objectives ask to keep whole or to take intact: never shot at.
+bool mustNotShoot(const Craft& c) {
+    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
+        int kinds[2] = {mission.primaryKind[i], mission.secondaryKind[i]};
+        int targets[2] = {mission.primaryTarget[i], mission.secondaryTarget[i]};
+        int statuses[2] = {mission.primaryStatus[i], mission.secondaryStatus[i]};
+        for (int g = 0; g < 2; g++) {
+            bool guarding = kinds[g] == OBJECTIVE_KEEP_ALIVE && statuses[g] != STATUS_FAILED;
+            bool disabling = kinds[g] == OBJECTIVE_DISABLE && statuses[g] == STATUS_OPEN;
+            bool fleeing = kinds[g] == OBJECTIVE_FLEE && statuses[g] == STATUS_OPEN && targets[g] != 10;
+            if ((guarding || disabling || fleeing) && targets[g] == c.classId) return true;
+        }
+    }
+    return false;
+}
+
+bool shootable(const Craft& c) {
+    return c.active && c.shield > 0 && hasFlag(c, ENEMY) && !hasFlag(c, INVULNERABLE) && !hasFlag(c, DISABLED) &&
+           !mustNotShoot(c);
+}
+
+// Pickups worth flying to: what the objectives collect, and what keeps the ship flying.
+int pickupValue(const Collectable& c) {
+    if (!c.active || c.kind == PICKUP_MINE) return 0;
+    if (objectiveWants(OBJECTIVE_COLLECT, c.kind)) return 3;
+    if (c.kind == PICKUP_RANDOM && objectiveWants(OBJECTIVE_COLLECT, PICKUP_CASH)) return 2;
+    if (c.kind == PICKUP_SHIELD && player.shield < player.maxShield / 2) return 2;
+    if (!flying->cheats && (c.kind == PICKUP_PLASMA_CELLS || c.kind == PICKUP_ROCKETS || c.kind == PICKUP_RANDOM ||
+                            c.kind == PICKUP_RANDOM_POWERUP || c.kind == PICKUP_CASH || c.kind == PICKUP_SHIELD))
+        return 1;
+    return 0;
+}
+
+float distance(const Box& a, const Box& b) { return std::hypot(a.cx() - b.cx(), a.cy() - b.cy()); }
+
+// Something the pilot must not hit lies between the gun and the target.
+bool protectedInLine(const Box& me, const Box& target, bool facingRight) {
+    auto inLine = [&](const Box& b) {
+        bool ahead = facingRight ? b.x + b.w > me.x + me.w && b.x < target.x : b.x < me.x && b.x + b.w > target.x + target.w;
+        return ahead && me.cy() > b.y - 8 && me.cy() < b.y + b.h + 8;
+    };
+    for (const Craft& pod : cargo)
+        if (pod.active && pod.dropKind == PICKUP_CARGO && inLine(boxOf(pod))) return true;
+    for (const Craft& c : aliens)
+        if (c.active && c.shield > 0 && mustNotShoot(c) && hasFlag(c, ENEMY) && inLine(boxOf(c))) return true;
+    return false;
+}
+
+// The craft the pilot guards, if the mission gives it one: enemies near it go first.
+const Craft* guarded() {
+    int mission_ = game.missionNumber;
+    if (mission_ == 8 && aliens[19].active && aliens[19].shield > 0) return &aliens[19];
+    if ((mission_ == 9 || mission_ == 17 || mission_ == 25) && aliens[SLOT_ESCORTED].active &&
+        aliens[SLOT_ESCORTED].shield > 0)
+        return &aliens[SLOT_ESCORTED];
+    if (mission_ == 13 && aliens[SLOT_KEY_CRAFT].active && aliens[SLOT_KEY_CRAFT].shield > 0)
+        return &aliens[SLOT_KEY_CRAFT];
+    if (mission_ == 7 && aliens[SLOT_REZIZO].active && aliens[SLOT_REZIZO].shield > 0) return &aliens[SLOT_REZIZO];
+    return nullptr;
+}
+
+bool namedByObjective(const Craft& c) {
+    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++)
+        if (mission.primaryKind[i] == OBJECTIVE_DESTROY && mission.primaryStatus[i] == STATUS_OPEN &&
+            mission.primaryTarget[i] == c.classId)
+            return true;
+    return false;
+}
+
+const Craft* chooseEnemy(const Box& me) {
+    const Craft* guard = guarded();
+    Box guardBox = guard ? boxOf(*guard) : me;
+    const Craft* best = nullptr;
+    float bestScore = 1e30f;
+    for (const Craft& c : aliens) {
+        if (!shootable(c)) continue;
+        Box b = boxOf(c);
+        float score = distance(b, me);
+        if (guard) score = std::min(score, distance(b, guardBox) * 0.7f);
+        // The named target comes first unless something is right on top of the pilot.
+        if (namedByObjective(c)) score -= 400;
+        if (c.classId == 25 || c.classId == 26) score -= distance(b, me) < 250 ? 300 : 0;   // rocks about to ram
+        if (score < bestScore) {
+            bestScore = score;
+            best = &c;
+        }
+    }
+    return best;
+}
+
+const Collectable* choosePickup(const Box& me) {
+    const Collectable* best = nullptr;
+    float bestScore = 1e30f;
+    for (Collectable* c = engine.collectableListHead; c; c = c->next) {
+        int value = pickupValue(*c);
+        if (!value) continue;
+        float score = distance(boxOf(*c), me) / static_cast<float>(value);
+        if (value == 1 && score > 300) continue;
+        if (score < bestScore) {
+            bestScore = score;
+            best = c;
+        }
+    }
+    return best;
+}
+
+
+// Steer toward a point: vertical to line up, horizontal to keep the wanted distance.
+void steer(const Box& me, float tx, float ty, float keepAway) {
+    float dy = ty - me.cy();
+    if (dy < -4) keys[UP] = true;
+    if (dy > 4) keys[DOWN] = true;
+    float dx = tx - me.cx();
+    float gap = std::fabs(dx);
+    bool right = dx > 0;
+    // The world keeps drifting after a turn, so the pilot eases off before it arrives.
+    float drift = -engine.scrollVelocityX * (right ? 1.0f : -1.0f);
+    if (gap > keepAway + 60 + drift * 40) keys[right ? RIGHT : LEFT] = true;
+    else if (gap < keepAway * 0.4f) keys[right ? LEFT : RIGHT] = true;
+    else {
+        bool facingRight = player.facing == 0;
+        if (facingRight != right) keys[right ? RIGHT : LEFT] = true;
+    }
+}
+
+void decideFlight() {
+    std::memset(keys, 0, sizeof keys);
+    if (player.shield <= 0) return;
+    Box me = boxOf(player);
+
+    if (mission.remainingPrimary == 0 && engine.missionEndTime == 0 && game.missionNumber != MISSION_FINAL) {
+        keys[LEAVE] = true;
+        return;
+    }
+
+    const Collectable* pickup = choosePickup(me);
+    const Craft* enemy = chooseEnemy(me);
+    bool chasePickup = pickup && (!enemy || pickupValue(*pickup) >= 2 || distance(boxOf(*pickup), me) < 200);
+    if (chasePickup) {
+        Box p = boxOf(*pickup);
+        steer(me, p.cx(), p.cy(), 0);
+        keys[p.cx() > me.cx() ? RIGHT : LEFT] = std::fabs(p.cx() - me.cx()) > 6;
+    } else if (enemy) {
+        Box e = boxOf(*enemy);
+        steer(me, e.cx(), e.cy(), 220);
+    } else {
+        const Craft* guard = guarded();
+        if (guard) steer(me, boxOf(*guard).cx(), boxOf(*guard).cy(), 150);
+    }
+
+    // Fire at whatever shootable craft is in line, ahead and in range.
+    bool facingRight = player.facing == 0;
+    for (const Craft& c : aliens) {
+        if (!shootable(c)) continue;
+        Box b = boxOf(c);
+        bool ahead = facingRight ? b.x > me.x : b.x < me.x;
+        if (!ahead || std::fabs(b.cx() - me.cx()) > 560) continue;
+        if (me.cy() < b.y - 4 || me.cy() > b.y + b.h + 4) continue;
+        if (protectedInLine(me, b, facingRight)) continue;
+        keys[FIRE] = true;
+        if (c.maxShield >= 20) keys[SECONDARY] = true;
+        break;
+    }
+}
+
+// The game takes one input event per frame, so the pilot sends at most one: the first key, in
+// PILOT_KEYS order, whose held state differs from what it wants.
+void sendOneChange(const bool wanted[PILOT_KEY_COUNT]) {
+    for (int k = 0; k < PILOT_KEY_COUNT; k++) {
+        bool held = engine.keyHeld[PILOT_KEYS[k]] != 0;
+        if (wanted[k] == held) continue;
+        scenarioPress(wanted[k] ? ScenarioInput::KeyDown : ScenarioInput::KeyUp, PILOT_KEYS[k]);
+        return;
+    }
+}
+
+void report(const char* when) {
+    if (reported) return;
+    reported = true;
+    bool won = player.shield > 0 && !anyPrimaryFailed() &&
+               !(game.missionNumber == MISSION_SPIRIT_FINALE && hasFlag(aliens[SLOT_KEY_CRAFT], DEPARTED));
+    std::printf("autopilot mission %d won %d seconds %d frames %d kills %d (%s)\n", flying->mission, won ? 1 : 0,
+                engine.missionSeconds, flightFrames, game.kills, when);
+    std::fflush(stdout);
+}
+
+void pilotFrame(int frame) {
+    if (std::getenv("QV_AUTOPILOT_TRACE") && frame % 100 == 0) {
+        std::fprintf(stderr, "frame %d mode %d loop %d end %u s %d shield %d at %.0f,%.0f face %d scroll %.1f,%.1f rem %d kills %d keys",
+                     frame, engine.inputMode, engine.loopState, engine.missionEndTime, engine.missionSeconds,
+                     player.shield, player.x, player.y, player.facing, engine.scrollVelocityX, engine.scrollVelocityY,
+                     mission.remainingPrimary, game.kills);
+        for (bool k : keys) std::fprintf(stderr, "%d", k ? 1 : 0);
+        std::fprintf(stderr, " held ");
+        for (int k : PILOT_KEYS) std::fprintf(stderr, "%d", engine.keyHeld[k]);
+        for (int i = 0; i < ALIEN_SLOT_COUNT; i++)
+            if (aliens[i].active && aliens[i].shield > 0)
+                std::fprintf(stderr, " [%d c%d %.0f,%.0f s%d f%x]", i, aliens[i].classId, aliens[i].x, aliens[i].y,
+                             aliens[i].shield, aliens[i].flags);
+        std::fprintf(stderr, "\n");
+    }
+    if (!flightStarted && engine.inputMode == 2 && player.active) flightStarted = true;
+    bool flightOver = flightStarted && engine.missionEndTime != 0 && engine.loopState == 1;
+    bool whiteOut = game.missionNumber == MISSION_SPIRIT_FINALE && hasFlag(aliens[SLOT_KEY_CRAFT], DEPARTED);
+    if (flightStarted && !reported && (flightOver || whiteOut)) {
+        report("flight over");
+        if (!flying->stayForSummary) std::exit(0);
+    }
+    if (!flightStarted || reported) {
+        // Briefing and summary wait for a fresh press of fire.
+        scenarioPress(frame % 2 == 0 ? ScenarioInput::KeyDown : ScenarioInput::KeyUp, KEY_LCTRL);
+        return;
+    }
+    flightFrames++;
+    decideFlight();
+    sendOneChange(keys);
+}
+
+void applyLoadout(const AutopilotRun& run) {
+    int system = SYSTEM_OF_MISSION[run.mission];
+    game.system = static_cast<int8_t>(run.mission == MISSION_INTERCEPTION ? INTERCEPTION_SYSTEM : system);
+    assignSystemMissions(game.system);
+    game.missionNumber = static_cast<uint8_t>(run.mission);
+    game.hasRezizo = run.mission >= FIRST_MISSION_WITH_REZIZO ? 1 : 0;
+    game.hasVurara = run.mission >= FIRST_MISSION_WITH_VURARA ? 1 : 0;
+    const Loadout& l = run.loadout;
+    game.shieldLevel = static_cast<uint8_t>(l.shieldLevel);
+    weapons[0].ammo[0] = static_cast<uint8_t>(l.plasmaOutput);
+    weapons[0].damage = static_cast<uint8_t>(l.plasmaDamage);
+    weapons[0].reload[0] = static_cast<int8_t>(l.plasmaReload);
+    game.powerupOutputLimit = static_cast<uint8_t>(std::max<int>(game.powerupOutputLimit, l.plasmaOutput));
+    game.powerupDamageLimit = static_cast<uint8_t>(std::max<int>(game.powerupDamageLimit, l.plasmaDamage));
+    player.ammo[0] = static_cast<uint8_t>(l.plasmaCells);
+    if (l.secondaryWeapon >= 0) player.weapon[1] = static_cast<int8_t>(l.secondaryWeapon);
+    if (l.rockets >= 0) player.ammo[1] = static_cast<uint8_t>(l.rockets);
+    player.maxShield = player.shield = 25 * l.shieldLevel;
+    engine.infiniteShield = engine.infiniteAmmo = run.cheats ? 1 : 0;
+}
+
+void flyInChild() {
+    startEngineForTests();
+    game.musicOn = 0;
+    game.autosaveSlot = -1;
+    applyLoadout(*flying);
+    std::srand(flying->seed);
+    runMission();
+    report("mission returned");
+    std::exit(0);
+}
+
+} // namespace
+
+Loadout campaignLoadout(int mission) {
+    Loadout l;
+    int system = SYSTEM_OF_MISSION[mission];
+    l.shieldLevel = mission == 0 ? 1 : system + 1 + (mission >= 3 && system == 0 ? 0 : 0);
+    return l;
+}
+
+AutopilotResult flyMission(const AutopilotRun& run) {
+    Scenario s;
+    s.inputs = run.extraInputs;
+    s.maxFrames = run.maxFrames;
+    s.entry = [&run] {
+        flying = &run;
+        flyInChild();
+    };
+    s.onFrame = pilotFrame;
+    ScenarioResult r = runScenario(s);
+    AutopilotResult result;
+    result.mission = run.mission;
+    result.output = r.output;
+    result.screenshots = r.screenshots;
+    size_t at = r.output.find("autopilot mission ");
+    if (at != std::string::npos) {
+        int mission = 0, won = 0;
+        std::sscanf(r.output.c_str() + at, "autopilot mission %d won %d seconds %d frames %d kills %d", &mission, &won,
+                    &result.seconds, &result.frames, &result.kills);
+        result.won = won != 0;
+    }
+    return result;
+}
+
+void printAutopilotTable(const std::vector<AutopilotResult>& results, FILE* out) {
+    std::fprintf(out, "%-8s %-6s %-12s %s\n", "mission", "result", "sim. time", "kills");
+    for (const AutopilotResult& r : results)
+        std::fprintf(out, "%-8d %-6s %3d:%02d       %d\n", r.mission, r.won ? "won" : "lost", r.seconds / 60,
+                     r.seconds % 60, r.kills);
+}

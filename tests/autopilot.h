@@ -1,0 +1,46 @@
+// autopilot.h: a test pilot that flies a mission through the real game, headless on the virtual
+// clock, with nothing but key presses: it steers to targets, fires, collects what the objectives
+// ask for, guards what they ask to keep and leaves disabling to the ship that can disable.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+#include "scenario.h"
+
+// Where in the campaign the pilot starts: the system's shield level and what the earlier missions
+// paid for at the shop.
+struct Loadout {
+    int shieldLevel = 1;
+    int plasmaOutput = 1;    // the plasma cannon bought at the shop: shots per volley,
+    int plasmaDamage = 1;    // damage per shot
+    int plasmaReload = 15;   // and frames between volleys
+    int plasmaCells = 0;     // cells carried: with none the power-ups picked up are lost
+    int rockets = -1;        // -1: keep the new game's
+    int secondaryWeapon = -1;
+};
+
+// The loadout a player has when the mission is offered (docs/campaign.md gives the reasoning).
+Loadout campaignLoadout(int mission);
+
+struct AutopilotRun {
+    int mission = 0;
+    bool cheats = true;          // unlimited shield and ammunition, as the cheat menu sets them
+    unsigned seed = 1;
+    Loadout loadout;             // used without cheats
+    bool stayForSummary = false; // fly on through the summary instead of stopping at the flight's end
+    std::vector<ScenarioInput> extraInputs;   // screenshots and the like
+    int maxFrames = 60 * 60 * 15;             // fifteen minutes of play
+};
+
+struct AutopilotResult {
+    int mission = 0;
+    bool won = false;
+    int seconds = 0;             // mission clock when the flight ended
+    int frames = 0;
+    int kills = 0;
+    std::string output;          // the child's printout, for diagnosis
+    std::vector<std::string> screenshots;
+};
+
+AutopilotResult flyMission(const AutopilotRun& run);
+void printAutopilotTable(const std::vector<AutopilotResult>& results, FILE* out);
