@@ -52,7 +52,7 @@ int8_t toSigned8(float value) {
     return static_cast<int8_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 127.0f));
 }
 
-bool checkFits(const Song& song) {
+bool fitsProTracker(const Song& song) {
     const char* problem = nullptr;
     if (song.channels != 4) problem = "a ProTracker module has exactly 4 channels";
     else if (song.samples.size() > kModSampleSlots) problem = "more than 31 samples";
@@ -71,7 +71,7 @@ bool checkFits(const Song& song) {
 }  // namespace
 
 bool writeProTrackerModule(const Song& song, const std::string& path) {
-    if (!checkFits(song)) return false;
+    if (!fitsProTracker(song)) return false;
     std::vector<uint8_t> out;
     putName(out, song.title, 20);
     for (int slot = 0; slot < kModSampleSlots; ++slot) {

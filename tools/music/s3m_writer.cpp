@@ -73,7 +73,7 @@ void writePattern(Writer& out, const Pattern& pattern) {
     out.patch16(lengthAt, static_cast<int>(out.bytes.size() - lengthAt));
 }
 
-bool checkFits(const Song& song) {
+bool fitsScreamTracker(const Song& song) {
     const char* problem = nullptr;
     if (song.channels < 1 || song.channels > kS3mMaxChannels) problem = "channel count outside 1..16";
     else if (song.orders.empty() || song.orders.size() > 254) problem = "order list empty or too long";
@@ -88,7 +88,7 @@ bool checkFits(const Song& song) {
 }  // namespace
 
 bool writeScreamTrackerModule(const Song& song, const std::string& path) {
-    if (!checkFits(song)) return false;
+    if (!fitsScreamTracker(song)) return false;
     Writer out;
     size_t orderCount = song.orders.size() + (song.orders.size() % 2);  // the format wants an even count
     out.putText(song.title, 28);
