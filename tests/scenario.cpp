@@ -18,8 +18,13 @@
 #include <gtest/gtest.h>
 #define QV_SCENARIO_HAS_GTEST 1
 #endif
+#include "campaign/gamestate.h"
+#include "core/engine.h"
+#include "core/package.h"
 #include "core/startup.h"
+#include "flight/craft.h"
 #include "platform/platform.h"
+#include "story/missions.h"
 
 namespace fs = std::filesystem;
 
@@ -96,6 +101,24 @@ void sendScreenshotList() {
     (void)ignored;
 }
 
+// A forked child inherits whatever earlier tests in this process left in the game's records;
+// the game expects them as a fresh program has them.
+void resetGameRecords() {
+    resetEngineToLoadState();
+    packagePath = "quorvantide.pak";
+    std::memset(static_cast<void*>(&game), 0, sizeof game);
+    std::memset(static_cast<void*>(&mission), 0, sizeof mission);
+    std::memset(static_cast<void*>(missionTable), 0, sizeof missionTable);
+    std::memset(static_cast<void*>(planets), 0, sizeof planets);
+    std::memset(static_cast<void*>(&player), 0, sizeof player);
+    std::memset(static_cast<void*>(aliens), 0, sizeof aliens);
+    std::memset(static_cast<void*>(craftClasses), 0, sizeof craftClasses);
+    std::memset(static_cast<void*>(weapons), 0, sizeof weapons);
+    std::memset(static_cast<void*>(cargo), 0, sizeof cargo);
+    platformForgetEvents();
+    platformSetPresentHook(nullptr);
+}
+
 [[noreturn]] void runChild(const Scenario& scenario, const std::string& workDir, const std::string& package,
                            int pipeWrite) {
     outputPipe = pipeWrite;
@@ -110,6 +133,7 @@ void sendScreenshotList() {
     alarm(CHILD_TIME_LIMIT_S);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    resetGameRecords();
     running = &scenario;
     // Registered before the game's own handler, so it runs after the shutdown trace is printed.
     std::atexit(sendScreenshotList);

@@ -142,7 +142,15 @@ TEST(Config, IsReadWithDefaultsAndWrittenBack) {
         {"junk", {}, "0 1 1\n"},
     };
     for (const Case& c : cases) {
-        Scenario s = quitAfter(2);
+        // Quit once the new campaign is set up (after the intro): the silent-run rule is applied there.
+        Scenario s = quitAfter(20000);
+        s.onFrame = [](int) {
+            static bool sent;
+            if (game.currentPlanet == -1 && !sent) {
+                sent = true;
+                scenarioPress(ScenarioInput::Quit, 0);
+            }
+        };
         s.args = c.args;
         s.workDir = makeTempDir("qv-conf");
         if (c.before) writeFile(s.workDir + "/conf", c.before);

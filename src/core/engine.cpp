@@ -111,6 +111,15 @@ void resetLists() {
     clearList(engine.debrisListHead, engine.debrisListTail);
 }
 
+void resetEngineToLoadState() {
+    std::memset(&engine, 0, sizeof engine);
+    dirtySentinel = DirtyRect{};
+    engine.dirtyListHead = engine.dirtyListTail = &dirtySentinel;
+    std::memset(typedText, ' ', sizeof typedText - 1);
+    typedText[sizeof typedText - 1] = '\0';
+    std::memset(stars, 0, sizeof stars);
+}
+
 void clearHudLines() {
     for (int slot : {3, 0, 1, 2}) engine.textLines[slot].life = 0;
 }

@@ -131,6 +131,7 @@ void mapColourTable();             // maps the 13 colours to the display format
 void freeGraphics();               // frees every image table slot (keeps display, backdrop, glyphs)
 void resetLists();                 // clears the four object lists and the dirty list
 void clearHudLines();              // hides the radio line and the three info lines
+void resetEngineToLoadState();     // tests: the record zero-filled, as at program load
 
 // Random numbers as the game's rules use them: the C generator taken modulo n.
 inline int randomMod(int n) { return n > 0 ? rand() % n : 0; }

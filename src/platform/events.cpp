@@ -263,6 +263,11 @@ int translateSdlEvent(const SDL_Event& event, InputEvent* out, int capacity) {
 
 void platformInjectEvent(const InputEvent& event) { injected.push_back(event); }
 
+void platformForgetEvents() {
+    injected.clear();
+    pending.clear();
+}
+
 bool platformPollEvent(InputEvent& event) {
     for (std::deque<InputEvent>* queue : {&injected, &pending}) {
         if (!queue->empty()) {

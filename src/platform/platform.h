@@ -107,6 +107,7 @@ int translateSdlEvent(const SDL_Event& event, InputEvent* out, int capacity); //
 
 // Hooks for the scenario harness.
 void platformInjectEvent(const InputEvent& event);  // delivered by the next polls, in order
+void platformForgetEvents();               // empties the queues, quit requests included
 InputEvent platformMakeKeyEvent(InputEventType type, int code);
 void platformSetPresentHook(void (*hook)(SDL_Surface* display));
 void platformSetHeadless(bool on);         // present counts frames but uploads nothing
