@@ -113,6 +113,14 @@ bool protectedInLine(const Box& me, const Box& target, bool facingRight) {
     return false;
 }
 
+bool anythingToKeepWhole() {
+    for (const Craft& pod : cargo)
+        if (pod.active && pod.dropKind == PICKUP_CARGO) return true;
+    for (const Craft& c : aliens)
+        if (c.active && c.shield > 0 && mustNotShoot(c)) return true;
+    return false;
+}
+
 // The craft the pilot guards, if the mission gives it one: enemies near it go first.
 const Craft* guarded() {
     int mission_ = game.missionNumber;
@@ -144,8 +152,8 @@ const Craft* chooseEnemy(const Box& me) {
         Box b = boxOf(c);
         float score = distance(b, me);
         if (guard) score = std::min(score, distance(b, guardBox) * 0.7f);
-        // The named target comes first unless something is right on top of the pilot.
-        if (namedByObjective(c)) score -= 400;
+        // The named target comes first: the field drifts, and a target left behind drifts away.
+        if (namedByObjective(c)) score -= 5000;
         if (c.classId == 25 || c.classId == 26) score -= distance(b, me) < 250 ? 300 : 0;   // rocks about to ram
         if (score < bestScore) {
             bestScore = score;
@@ -225,7 +233,8 @@ void decideFlight() {
         if (me.cy() < b.y - 4 || me.cy() > b.y + b.h + 4) continue;
         if (protectedInLine(me, b, facingRight)) continue;
         keys[FIRE] = true;
-        if (c.maxShield >= 20) keys[SECONDARY] = true;
+        // Rockets hit whatever they meet, so none fly while something must be kept whole.
+        if (c.maxShield >= 20 && !anythingToKeepWhole()) keys[SECONDARY] = true;
         break;
     }
 }
@@ -309,6 +318,7 @@ void flyInChild() {
     game.musicOn = 0;
     game.autosaveSlot = -1;
     applyLoadout(*flying);
+    std::atexit([] { report("quit"); });
     std::srand(flying->seed);
     runMission();
     report("mission returned");
