@@ -306,6 +306,9 @@ void applyLoadout(const AutopilotRun& run) {
     weapons[0].reload[0] = static_cast<int8_t>(l.plasmaReload);
     game.powerupOutputLimit = static_cast<uint8_t>(std::max<int>(game.powerupOutputLimit, l.plasmaOutput));
     game.powerupDamageLimit = static_cast<uint8_t>(std::max<int>(game.powerupDamageLimit, l.plasmaDamage));
+    weapons[1] = weapons[0];
+    game.maxPlasmaCells = static_cast<uint8_t>(std::max<int>(game.maxPlasmaCells, l.plasmaCells));
+    game.maxRockets = static_cast<uint8_t>(std::max<int>(game.maxRockets, l.rockets));
     player.ammo[0] = static_cast<uint8_t>(l.plasmaCells);
     if (l.secondaryWeapon >= 0) player.weapon[1] = static_cast<int8_t>(l.secondaryWeapon);
     if (l.rockets >= 0) player.ammo[1] = static_cast<uint8_t>(l.rockets);
@@ -325,13 +328,32 @@ void flyInChild() {
     std::exit(0);
 }
 
+// What the shop has sold by each point of the campaign, bought with what the missions before it
+// paid; docs/campaign.md sets out the sums.
+struct LoadoutStep {
+    int fromMission;
+    Loadout loadout;
+};
+constexpr LoadoutStep LOADOUT_STEPS[] = {
+    {0, {.shieldLevel = 1, .plasmaOutput = 1, .plasmaDamage = 1, .plasmaReload = 15, .plasmaCells = 0, .rockets = 5}},
+    {3, {.shieldLevel = 1, .plasmaOutput = 2, .plasmaDamage = 1, .plasmaReload = 15, .plasmaCells = 0, .rockets = 10}},
+    {6, {.shieldLevel = 2, .plasmaOutput = 2, .plasmaDamage = 1, .plasmaReload = 15, .plasmaCells = 50, .rockets = 10}},
+    {9, {.shieldLevel = 2, .plasmaOutput = 2, .plasmaDamage = 2, .plasmaReload = 15, .plasmaCells = 100, .rockets = 10}},
+    {12, {.shieldLevel = 3, .plasmaOutput = 2, .plasmaDamage = 2, .plasmaReload = 13, .plasmaCells = 100, .rockets = 10}},
+    {16, {.shieldLevel = 3, .plasmaOutput = 3, .plasmaDamage = 2, .plasmaReload = 13, .plasmaCells = 100, .rockets = 15}},
+    {19, {.shieldLevel = 4, .plasmaOutput = 3, .plasmaDamage = 3, .plasmaReload = 13, .plasmaCells = 100, .rockets = 20}},
+    {23, {.shieldLevel = 4, .plasmaOutput = 3, .plasmaDamage = 3, .plasmaReload = 11, .plasmaCells = 150, .rockets = 20}},
+};
+constexpr int INTERCEPTION_LOADOUT_MISSION = 14;   // a Mordor interception, flown between its missions
+
 } // namespace
 
 Loadout campaignLoadout(int mission) {
-    Loadout l;
-    int system = SYSTEM_OF_MISSION[mission];
-    l.shieldLevel = mission == 0 ? 1 : system + 1 + (mission >= 3 && system == 0 ? 0 : 0);
-    return l;
+    if (mission == MISSION_INTERCEPTION) mission = INTERCEPTION_LOADOUT_MISSION;
+    Loadout chosen = LOADOUT_STEPS[0].loadout;
+    for (const LoadoutStep& step : LOADOUT_STEPS)
+        if (mission >= step.fromMission) chosen = step.loadout;
+    return chosen;
 }
 
 AutopilotResult flyMission(const AutopilotRun& run) {
