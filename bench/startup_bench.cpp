@@ -1,5 +1,5 @@
-// startup_bench: start-up to the first presented frame, CPU use while a screen idles at the
-// 16 ms pace, and peak memory at that point; the real clock and the full package throughout.
+// startup_bench: start-up to the first presented frame, CPU use while the title screen idles at
+// the 16 ms pace, and peak memory at that point; the real clock and the full package throughout.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int STARTUP_RUNS = 9;
-constexpr int IDLE_SETTLE_FRAMES = 30;    // let start-up's allocations and caches settle
+constexpr int SKIP_INTRO_FRAME = 5;       // fire skips the intro: the title is the screen that idles
+constexpr int IDLE_SETTLE_FRAMES = 60;    // let start-up's allocations and caches settle
 constexpr int IDLE_MEASURE_FRAMES = 250;  // four seconds at the 16 ms pace
 
 int resultPipe = -1;
@@ -53,6 +54,8 @@ double idleWallStart, idleCpuStart;
 
 void idleHook(SDL_Surface*) {
     uint32_t frame = platformPresentedFrames();
+    if (frame == SKIP_INTRO_FRAME) platformInjectEvent(platformMakeKeyEvent(EVENT_KEY_DOWN, KEY_LCTRL));
+    if (frame == SKIP_INTRO_FRAME + 1) platformInjectEvent(platformMakeKeyEvent(EVENT_KEY_UP, KEY_LCTRL));
     if (frame == IDLE_SETTLE_FRAMES) {
         idleWallStart = nowSeconds();
         idleCpuStart = cpuSeconds();

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 #include "platform/platform.h"
 #include "scenario.h"
 
@@ -12,18 +13,30 @@ namespace {
 // A pattern in which every display pixel differs from its neighbours.
 Uint32 patternAt(int x, int y) { return static_cast<Uint32>((x * 7 + y * 13) & 0xff) << 16 | (x & 0xff) << 8 | (y & 0xff); }
 
-// Runs in the scenario child: opens the window, resizes it, presents the pattern and compares
-// every window pixel with the display pixel that the letterbox mapping says it shows.
-void checkPresentAt(int width, int height) {
+struct Size { int w, h; };
+
+void drawPattern(SDL_Surface* display, int shift) {
+    for (int y = 0; y < 600; y++)
+        for (int x = 0; x < 800; x++)
+            static_cast<Uint32*>(display->pixels)[y * display->pitch / 4 + x] = patternAt(x + shift, y);
+}
+
+// Runs in the scenario child: opens the window, takes it through the sizes, presenting at each,
+// and compares every window pixel at the last size with the display pixel that the letterbox
+// mapping says it shows.
+void checkPresentAt(std::vector<Size> sizes) {
     if (!platformInit() || !platformOpenWindow(false)) std::exit(2);
     platformSetHeadless(false);
     SDL_Surface* display = platformDisplay();
-    for (int y = 0; y < 600; y++)
-        for (int x = 0; x < 800; x++)
-            static_cast<Uint32*>(display->pixels)[y * display->pitch / 4 + x] = patternAt(x, y);
     SDL_Window* window = SDL_GetWindowFromID(1);
-    SDL_SetWindowSize(window, width, height);
-    platformPresent(display);
+    int shift = 0;
+    for (const Size& size : sizes) {
+        SDL_SetWindowSize(window, size.w, size.h);
+        SDL_PumpEvents();
+        drawPattern(display, ++shift); // the display stays drawable across every change
+        platformPresent(display);
+    }
+    auto patternAt = [shift](int x, int y) { return ::patternAt(x + shift, y); };
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     ScreenRect area = letterboxRect(surface->w, surface->h);
     int wrong = 0;
@@ -53,11 +66,28 @@ TEST(Present, EveryWindowPixelShowsItsDisplayPixelOrABar) {
     };
     for (const Case& c : cases) {
         Scenario s;
-        s.entry = [c] { checkPresentAt(c.w, c.h); };
+        s.entry = [c] { checkPresentAt({{c.w, c.h}}); };
         ScenarioResult r = runScenario(s);
         EXPECT_EQ(r.exitStatus, 0) << r.output;
         char expected[64];
         std::snprintf(expected, sizeof expected, "window %dx%d, 0 wrong pixels", c.w, c.h);
+        EXPECT_NE(r.output.find(expected), std::string::npos) << r.output;
+    }
+}
+
+TEST(Present, ResizingAwayFromAndBackToTheNativeSizeKeepsThePicture) {
+    const std::vector<Size> paths[] = {
+        {{800, 600}, {1600, 1200}, {800, 600}},
+        {{800, 600}, {1000, 700}, {800, 600}, {800, 600}},
+        {{1600, 1200}, {800, 600}, {2400, 1800}},
+    };
+    for (const std::vector<Size>& path : paths) {
+        Scenario s;
+        s.entry = [path] { checkPresentAt(path); };
+        ScenarioResult r = runScenario(s);
+        EXPECT_EQ(r.exitStatus, 0) << r.output;
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "window %dx%d, 0 wrong pixels", path.back().w, path.back().h);
         EXPECT_NE(r.output.find(expected), std::string::npos) << r.output;
     }
 }

@@ -182,7 +182,7 @@ TEST(CheatOption, ShowsTheRefusalForTwoAndAHalfSecondsThenStartsNormally) {
     ScenarioResult r = runScenario(s);
     EXPECT_EQ(r.exitStatus, 0);
     ASSERT_EQ(r.screenshots.size(), 1u);
-    // Frame 1 is the refusal, frame 2 the black screen 2000 ms later, frame 3 the title 500 ms on.
+    // Frame 1 is the refusal, frame 2 the black screen 2000 ms later, frame 3 the next screen 500 ms on.
     unsigned t1 = 0, t2 = 0, t3 = 0;
     size_t at = r.output.find("frame 1 at ");
     ASSERT_NE(at, std::string::npos);

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <sys/stat.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include "platform/platform.h"
 
@@ -10,7 +11,9 @@ namespace {
 
 struct Video {
     SDL_Window* window;
-    SDL_Surface* display;
+    SDL_Surface* display;     // pixels: `backing`, or the window's own while `shared`
+    Uint8* backing;
+    bool shared;
     bool headless;
     uint32_t presentedFrames;
     void (*presentHook)(SDL_Surface*);
@@ -24,6 +27,37 @@ constexpr Uint32 DISPLAY_FORMAT = SDL_PIXELFORMAT_RGB888;
 // A window may take at most this share of the usable desktop, leaving room for its frame.
 constexpr double DESKTOP_SHARE = 0.9;
 
+constexpr int DISPLAY_PITCH = 800 * 4;
+constexpr size_t DISPLAY_BYTES = size_t{DISPLAY_PITCH} * 600;
+
+// At exactly 800x600 the display draws straight into the window's surface, so presenting copies
+// nothing. The sharing ends before SDL can drop that surface (a resize, full screen), with the
+// picture moved back into the display's own buffer.
+void stopSharingPixels() {
+    if (!video.shared) return;
+    std::memcpy(video.backing, video.display->pixels, DISPLAY_BYTES);
+    video.display->pixels = video.backing;
+    video.shared = false;
+}
+
+bool startSharingPixels(SDL_Surface* window) {
+    if (window->w != 800 || window->h != 600 || window->pitch != DISPLAY_PITCH ||
+        window->format->format != DISPLAY_FORMAT || SDL_MUSTLOCK(window))
+        return false;
+    std::memcpy(window->pixels, video.display->pixels, DISPLAY_BYTES);
+    video.display->pixels = window->pixels;
+    video.shared = true;
+    return true;
+}
+
+// Runs inside SDL's event pump, as soon as the window changes and before its old surface goes.
+int watchWindowChanges(void*, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT &&
+        (event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event->window.event == SDL_WINDOWEVENT_RESIZED))
+        stopSharingPixels();
+    return 1;
+}
+
 } // namespace
 
 bool platformInit() {
@@ -34,10 +68,14 @@ bool platformInit() {
 }
 
 void platformQuit() {
+    SDL_DelEventWatch(watchWindowChanges, nullptr);
+    stopSharingPixels();
     if (video.window) SDL_DestroyWindow(video.window);
     if (video.display) SDL_FreeSurface(video.display);
+    std::free(video.backing);
     video.window = nullptr;
     video.display = nullptr;
+    video.backing = nullptr;
     IMG_Quit();
     SDL_Quit();
 }
@@ -85,8 +123,10 @@ bool platformOpenWindow(bool fullScreen) {
     video.window = SDL_CreateWindow("Project: Quorvantide", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     800 * scale, 600 * scale, flags);
     if (!video.window) return false;
-    video.display = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, DISPLAY_FORMAT);
+    video.backing = static_cast<Uint8*>(std::calloc(DISPLAY_BYTES, 1));
+    video.display = video.backing ? SDL_CreateRGBSurfaceWithFormatFrom(video.backing, 800, 600, 32, DISPLAY_PITCH, DISPLAY_FORMAT) : nullptr;
     if (!video.display) return false;
+    SDL_AddEventWatch(watchWindowChanges, nullptr);
     // The window's own surface, without the GL renderer SDL would otherwise put behind it:
     // setting up GL costs more start-up time and memory than the whole game, and without a GPU
     // its per-frame cost is many times that of one blit.
@@ -148,7 +188,14 @@ void platformPresent(SDL_Surface* display) {
     video.presentedFrames++;
     // Asked for every frame: a resize or a full-screen switch replaces the window's surface.
     SDL_Surface* window = !video.headless && video.window && display ? SDL_GetWindowSurface(video.window) : nullptr;
-    if (window) {
+    if (window && video.shared && window->pixels != display->pixels) {
+        // Replaced behind the watch's back: the old pixels are gone, so there is nothing to keep.
+        video.display->pixels = video.backing;
+        video.shared = false;
+    }
+    if (window && (video.shared || (display == video.display && startSharingPixels(window)))) {
+        SDL_UpdateWindowSurface(video.window);
+    } else if (window) {
         ScreenRect area = letterboxRect(window->w, window->h);
         SDL_Rect picture = {area.x, area.y, area.w, area.h};
         if (area.w != window->w || area.h != window->h) fillBars(window, picture);
@@ -162,7 +209,9 @@ void platformPresent(SDL_Surface* display) {
 }
 
 void platformSetFullScreen(bool on) {
-    if (video.window) SDL_SetWindowFullscreen(video.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!video.window) return;
+    stopSharingPixels();
+    SDL_SetWindowFullscreen(video.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void platformSetIcon(SDL_Surface* icon) {
