@@ -26,6 +26,9 @@ bool makeMusicFolder() {
     if (!mkdtemp(pattern.data())) return false;
     musicFolder = pattern;
     musicFolderOwner = getpid();
+    // Also gone when the process ends without the game's shutdown (a test, a tool).
+    static bool removalRegistered;
+    if (!removalRegistered) removalRegistered = std::atexit(platformRemoveMusicFolder) == 0;
     return true;
 }
 
