@@ -395,6 +395,19 @@ TEST_F(AliensTest, CrashingCraftBackOffAndEscortsBounceThem)
     EXPECT_EQ(other.timer, 15);
 }
 
+TEST_F(AliensTest, CraftWaitingForTheirScriptAreNoObstacle)
+{
+    player.x = player.y = 2000;
+    Craft& mover = placeAlien(7, ENEMY | HOLDS_FIRE, 600, 600);
+    mover.timer = 100;
+    mover.dx = -5;
+    Craft& waiting = placeAlien(8, ENEMY | ANCHORED, 604, 600);
+    waiting.active = 0;  // a fleet craft that a scripted event brings in later
+    moveAndCollide(mover);
+    EXPECT_EQ(mover.x, 605) << "nothing to bump into yet";
+    EXPECT_FLOAT_EQ(mover.dx, -5.0f);
+}
+
 TEST_F(AliensTest, HitFlashRunsDownOffScreenToo)
 {
     Craft& far = placeAlien(0, ENEMY | HOLDS_FIRE | ANCHORED, -3000, 300);

@@ -333,7 +333,8 @@ bool collideWithCraft(Craft& craft)
 {
     bool collided = false;
     for (Craft& other : aliens) {
-        if (other.owner == craft.owner || other.owner == craft.owner->owner || other.shield <= 0)
+        // A craft still waiting off the field for its script keeps its shield but is not there.
+        if (!other.active || other.owner == craft.owner || other.owner == craft.owner->owner || other.shield <= 0)
             continue;
         if (!craftOverlap(craft, other))
             continue;
