@@ -30,6 +30,8 @@ const AutopilotRun* flying;
 bool keys[PILOT_KEY_COUNT];
 bool flightStarted, reported;
 int flightFrames;
+int framesSinceReport;
+constexpr int SUMMARY_SETTLE_FRAMES = 200;   // the flight's exit and the summary's own pause
 int lastSecond;
 
 struct Box {
@@ -103,8 +105,10 @@ float distance(const Box& a, const Box& b) { return std::hypot(a.cx() - b.cx(), 
 // Something the pilot must not hit lies between the gun and the target.
 bool protectedInLine(const Box& me, const Box& target, bool facingRight) {
     auto inLine = [&](const Box& b) {
-        bool ahead = facingRight ? b.x + b.w > me.x + me.w && b.x < target.x : b.x < me.x && b.x + b.w > target.x + target.w;
-        return ahead && me.cy() > b.y - 8 && me.cy() < b.y + b.h + 8;
+        // Shots that miss fly on, so anything ahead counts, not only what is short of the target.
+        (void)target;
+        bool ahead = facingRight ? b.x + b.w > me.x + me.w && b.x < me.x + 900 : b.x < me.x && b.x + b.w > me.x - 900;
+        return ahead && me.cy() > b.y - 10 && me.cy() < b.y + b.h + 10;
     };
     for (const Craft& pod : cargo)
         if (pod.active && pod.dropKind == PICKUP_CARGO && inLine(boxOf(pod))) return true;
@@ -140,6 +144,18 @@ bool namedByObjective(const Craft& c) {
             mission.primaryTarget[i] == c.classId)
             return true;
     return false;
+}
+
+// The row to line up on: the middle of the craft, or the edge away from a pod it tows, so that the
+// shots that miss do not hit the pod.
+float aimRow(const Craft& c) {
+    Box b = boxOf(c);
+    for (const Craft& pod : cargo) {
+        if (!pod.active || pod.owner != &c || pod.dropKind != PICKUP_CARGO) continue;
+        Box p = boxOf(pod);
+        return p.cy() < b.cy() ? b.y + b.h - 3 : b.y + 3;
+    }
+    return b.cy();
 }
 
 const Craft* chooseEnemy(const Box& me) {
@@ -198,6 +214,31 @@ void steer(const Box& me, float tx, float ty, float keepAway) {
     }
 }
 
+// A shot that will cross the ship's row soon: the pilot sidesteps it, the way a player does.
+// Returns -1 to move up, 1 to move down, 0 when nothing is coming.
+int dodge(const Box& me) {
+    if (flying->cheats) return 0;
+    float nearest = 1e9f;
+    int way = 0;
+    for (Craft* p = engine.projectileListHead; p; p = p->next) {
+        if (!p->active || p->owner == &player || (p->owner && hasFlag(*p->owner, FRIEND))) continue;
+        float vx = p->dx + engine.scrollVelocityX, vy = p->dy + engine.scrollVelocityY;
+        float gap = me.cx() - p->x;
+        if (std::fabs(vx) < 0.5f || gap * vx <= 0) continue;
+        float t = gap / vx;
+        if (t > 45) continue;
+        float crossing = p->y + vy * t;
+        if (std::fabs(crossing - me.cy()) > me.h / 2 + 14) continue;
+        if (t < nearest) {
+            nearest = t;
+            way = crossing >= me.cy() ? -1 : 1;
+            if (me.y < 130) way = 1;
+            if (me.y > 470) way = -1;
+        }
+    }
+    return way;
+}
+
 void decideFlight() {
     std::memset(keys, 0, sizeof keys);
     if (player.shield <= 0) return;
@@ -217,10 +258,16 @@ void decideFlight() {
         keys[p.cx() > me.cx() ? RIGHT : LEFT] = std::fabs(p.cx() - me.cx()) > 6;
     } else if (enemy) {
         Box e = boxOf(*enemy);
-        steer(me, e.cx(), e.cy(), 220);
+        steer(me, e.cx(), aimRow(*enemy), flying->cheats ? 220 : 320);
     } else {
         const Craft* guard = guarded();
         if (guard) steer(me, boxOf(*guard).cx(), boxOf(*guard).cy(), 150);
+    }
+
+    int sidestep = dodge(me);
+    if (sidestep) {
+        keys[UP] = sidestep < 0;
+        keys[DOWN] = sidestep > 0;
     }
 
     // Fire at whatever shootable craft is in line, ahead and in range.
@@ -255,8 +302,9 @@ void report(const char* when) {
     reported = true;
     bool won = player.shield > 0 && !anyPrimaryFailed() &&
                !(game.missionNumber == MISSION_SPIRIT_FINALE && hasFlag(aliens[SLOT_KEY_CRAFT], DEPARTED));
-    std::printf("autopilot mission %d won %d seconds %d frames %d kills %d (%s)\n", flying->mission, won ? 1 : 0,
-                engine.missionSeconds, flightFrames, game.kills, when);
+    std::printf("autopilot mission %d won %d seconds %d frames %d kills %d (%s, shield %d, failed %d)\n",
+                flying->mission, won ? 1 : 0, engine.missionSeconds, flightFrames, game.kills, when, player.shield,
+                anyPrimaryFailed() ? 1 : 0);
     std::fflush(stdout);
 }
 
@@ -283,6 +331,11 @@ void pilotFrame(int frame) {
         if (!flying->stayForSummary) std::exit(0);
     }
     if (!flightStarted || reported) {
+        if (frame < flying->confirmAfterFrame) return;
+        if (reported && !flying->summaryPicture.empty() && framesSinceReport++ < SUMMARY_SETTLE_FRAMES) {
+            if (framesSinceReport == SUMMARY_SETTLE_FRAMES) platformSavePng(engine.display, flying->summaryPicture.c_str());
+            return;
+        }
         // Briefing and summary wait for a fresh press of fire.
         scenarioPress(frame % 2 == 0 ? ScenarioInput::KeyDown : ScenarioInput::KeyUp, KEY_LCTRL);
         return;

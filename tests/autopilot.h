@@ -29,6 +29,8 @@ struct AutopilotRun {
     Loadout loadout;             // used without cheats
     bool stayForSummary = false; // fly on through the summary instead of stopping at the flight's end
     std::vector<ScenarioInput> extraInputs;   // screenshots and the like
+    int confirmAfterFrame = 0;                // leave the briefing up until this frame
+    std::string summaryPicture;               // with stayForSummary: the summary saved as this PNG
     int maxFrames = 60 * 60 * 15;             // fifteen minutes of play
 };
 

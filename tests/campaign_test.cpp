@@ -56,11 +56,40 @@ TEST(Autopilot, WinsOutOfTenWithoutCheats) {
             run.cheats = false;
             run.seed = static_cast<unsigned>(seed);
             run.loadout = campaignLoadout(mission);
-            wins += flyMission(run).won ? 1 : 0;
+            AutopilotResult r = flyMission(run);
+            wins += r.won ? 1 : 0;
+            if (std::getenv("QV_AUTOPILOT_TRACE")) {
+                size_t at = r.output.find("autopilot mission");
+                if (at != std::string::npos) std::printf("%s", r.output.substr(at, r.output.find('\n', at) - at + 1).c_str());
+            }
         }
         std::printf("%-8d %d/%d\n", mission, wins, count);
         std::fflush(stdout);
     }
+}
+
+} // namespace
+
+namespace {
+
+// QV_AUTOPILOT_PICTURES=folder saves the briefing, a fight with the radio speaking and the summary
+// of a won mission, to be looked at.
+TEST(Autopilot, PicturesOfABriefingAFightAndASummary) {
+    const char* folder = std::getenv("QV_AUTOPILOT_PICTURES");
+    if (!folder) GTEST_SKIP() << "set QV_AUTOPILOT_PICTURES to a folder";
+    std::string dir = folder;
+    AutopilotRun run;
+    run.mission = 11;
+    run.loadout = campaignLoadout(run.mission);
+    run.confirmAfterFrame = 120;
+    run.stayForSummary = true;
+    run.summaryPicture = dir + "/summary.png";
+    run.extraInputs = {{.frame = 100, .kind = ScenarioInput::Screenshot, .path = dir + "/briefing.png"},
+                       {.frame = 880, .kind = ScenarioInput::Screenshot, .path = dir + "/fight.png"},
+                       {.frame = 1300, .kind = ScenarioInput::Screenshot, .path = dir + "/fight2.png"}};
+    AutopilotResult r = flyMission(run);
+    EXPECT_TRUE(r.won) << r.output;
+    EXPECT_EQ(r.screenshots.size(), 3u) << r.output;
 }
 
 } // namespace

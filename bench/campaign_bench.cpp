@@ -1,0 +1,39 @@
+// campaign_bench.cpp: the autopilot flies the whole campaign (story missions 0 to 26 but the two
+// won in interceptions, and one interception) with the cheat menu's unlimited shield and ammunition;
+// the figure is simulated minutes of play per real second.
+#include <chrono>
+#include <cstdio>
+#include <vector>
+#include "../tests/autopilot.cpp"
+#include "../tests/scenario.cpp"
+
+// The harness names the frames it keeps after the running test; a benchmark runs none.
+namespace testing {
+UnitTest* UnitTest::GetInstance() { return nullptr; }
+const TestInfo* UnitTest::current_test_info() const { return nullptr; }
+} // namespace testing
+
+int main() {
+    std::vector<AutopilotResult> results;
+    auto start = std::chrono::steady_clock::now();
+    int frames = 0;
+    for (int n = 0; n < MISSION_COUNT; n++) {
+        if (n == 6 || n == 12) continue;
+        AutopilotRun run;
+        run.mission = n;
+        run.loadout = campaignLoadout(n);
+        results.push_back(flyMission(run));
+        frames += results.back().frames;
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    printAutopilotTable(results, stdout);
+    int won = 0;
+    for (const AutopilotResult& r : results) won += r.won ? 1 : 0;
+    // A frame of flight is 16 ms of play.
+    double simulatedMinutes = frames * 0.016 / 60.0;
+    std::printf("campaign_missions_won: %d of %zu\n", won, results.size());
+    std::printf("campaign_simulated_minutes: %.1f min\n", simulatedMinutes);
+    std::printf("campaign_real_time: %.2f s\n", seconds);
+    std::printf("campaign_speed: %.2f simulated min/s\n", simulatedMinutes / seconds);
+    return 0;
+}
