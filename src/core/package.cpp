@@ -300,6 +300,10 @@ SDL_Surface* decodePackedImage(const char* name) {
         std::printf("Couldn't load %s: %s\n", name, IMG_GetError());
         showFatalError(FATAL_MISSING_FILE, name);
     }
+    return keyedDisplayImage(decoded);
+}
+
+SDL_Surface* keyedDisplayImage(SDL_Surface* decoded) {
     if (engine.display) {
         if (SDL_Surface* converted = SDL_ConvertSurface(decoded, engine.display->format, 0)) {
             SDL_FreeSurface(decoded);

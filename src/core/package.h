@@ -23,6 +23,8 @@ FILE* openPackageEntry(const char* name, bool mustExist);
 void extractFromPackage(const char* name, int mode);
 void releaseExtractedData();       // frees the bytes behind extractedStream once it is decoded
 SDL_Surface* decodePackedImage(const char* name);
+// Takes a decoded image into the display format with black transparent; frees or returns it.
+SDL_Surface* keyedDisplayImage(SDL_Surface* decoded);
 void replaceBackdrop(const char* name);
 void readWeaponTable();
 void prepareSystemImages();

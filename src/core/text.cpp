@@ -61,15 +61,7 @@ void buildGlyphSheets() {
             std::exit(1);
         }
         if (i > 0) recolourSheet(decoded, SHEET_COLOURS[i]);
-        SDL_Surface* sheet = decoded;
-        if (engine.display) {
-            if (SDL_Surface* converted = SDL_ConvertSurface(decoded, engine.display->format, 0)) {
-                SDL_FreeSurface(decoded);
-                sheet = converted;
-            }
-        }
-        SDL_SetColorKey(sheet, SDL_TRUE, SDL_MapRGB(sheet->format, 0, 0, 0));
-        SDL_SetSurfaceRLE(sheet, 1);
+        SDL_Surface* sheet = keyedDisplayImage(decoded);
         if (engine.glyphSheet[i]) SDL_FreeSurface(engine.glyphSheet[i]);
         engine.glyphSheet[i] = sheet;
     }
