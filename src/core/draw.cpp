@@ -91,18 +91,13 @@ void addDirtyRect(int x, int y, int w, int h) {
 }
 
 void restoreDirtyRects() {
-    DirtyRect* node = engine.dirtyListHead->next;
-    while (node) {
+    for (DirtyRect* node = engine.dirtyListHead->next; node; node = node->next) {
         SDL_Rect area = {.x = node->x, .y = node->y, .w = node->w, .h = node->h};
         SDL_Rect target = area;
         if (engine.backdrop && SDL_BlitSurface(engine.backdrop, &area, engine.display, &target) < 0)
             blitFailed();
-        DirtyRect* next = node->next;
-        delete node;
-        node = next;
     }
-    engine.dirtyListHead->next = nullptr;
-    engine.dirtyListTail = engine.dirtyListHead;
+    discardDirtyRects();
 }
 
 void discardDirtyRects() {
