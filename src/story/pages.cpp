@@ -54,13 +54,9 @@ void startPage() {
     freeGraphics();
 }
 
-void presentAndRest() {
-    showFrame();
-}
-
 void blankScreenThenWait(uint32_t ms) {
     SDL_FillRect(engine.display, nullptr, engine.colourBlack);
-    presentAndRest();
+    showFrame();
     SDL_FillRect(engine.display, nullptr, engine.colourBlack);
     platformDelay(ms);
 }
@@ -113,7 +109,7 @@ std::vector<CreditLine> readCredits(FILE* file) {
 void scrollCredits(std::vector<CreditLine>& lines) {
     uint32_t frameStart = platformTicks();
     for (;;) {
-        presentAndRest();
+        showFrame();
         restoreDirtyRects();
         pollInput();
         if (engine.keyHeld[KEY_ESCAPE] || engine.buttonHeld[PAD_BACK]) break;
@@ -143,7 +139,7 @@ void playIntro() {
 
     uint32_t frameStart = platformTicks();
     for (;;) {
-        presentAndRest();
+        showFrame();
         restoreDirtyRects();
         pollInput();
         if (confirmHeld()) return;
@@ -180,7 +176,7 @@ void showCredits() {
         playMusic(1);
     }
     platformDelay(3000);
-    presentAndRest();
+    showFrame();
     platformDelay(10000);
 
     blitImage(engine.backdrop, 0, 0, engine.display);
@@ -203,7 +199,7 @@ void showGameOver() {
         setMusicVolume(100);
         playMusic(1);
     }
-    presentAndRest();
+    showFrame();
     drainInput();
     releaseConfirmKeys();
     pollInput();
@@ -211,7 +207,7 @@ void showGameOver() {
     uint32_t frameStart = platformTicks();
     bool ctrlHeld = engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL];
     while (!ctrlHeld && !engine.keyHeld[KEY_SPACE] && !engine.buttonHeld[PAD_FIRE]) {
-        presentAndRest();
+        showFrame();
         restoreDirtyRects();
         // The page shakes by up to two pixels each way.
         int x = (SCREEN_WIDTH - image->w) / 2 + 2 - randomMod(5);
