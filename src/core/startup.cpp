@@ -13,6 +13,7 @@
 #include "core/flightloop.h"
 #include "core/package.h"
 #include "flight/chatter.h"
+#include "flight/collectables.h"
 #include "flight/fleet.h"
 #include "story/cutscene.h"
 #include "story/pages.h"
