@@ -111,6 +111,13 @@ bool loadGame(int slot) {
     return true;
 }
 
+void deleteSave(int slot) {
+    if (slot < 1 || slot > SAVE_SLOT_COUNT) return;
+    char path[sizeof engine.homeDirectory + 16];
+    savePath(slot, path, sizeof path);
+    std::remove(path);
+}
+
 int scanSaveSlots() {
     struct timespec bestTime {};
     int bestSlot = 0;

@@ -1,0 +1,573 @@
+// shop.cpp: the upgrade shop of the base screen: the item catalogue from the data package,
+// the buying and selling rules of each item, and the six panels that show the ship's fit.
+#include "campaign/shop.h"
+#include <algorithm>
+#include <iterator>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "campaign/gamestate.h"
+#include "core/draw.h"
+#include "core/engine.h"
+#include "core/package.h"
+#include "flight/craft.h"
+
+ShopItem shopCatalogue[SHOP_ITEM_COUNT];
+int8_t shopSelection = SHOP_NOTHING_SELECTED;
+
+namespace {
+
+// [SECTION] Items and their rules
+
+enum ShopItemIndex : int {
+    ITEM_PLASMA_OUTPUT = 0,
+    ITEM_PLASMA_CONDENSOR = 1,
+    ITEM_LIQUID_NITROGEN = 2,
+    ITEM_PLASMA_CELLS = 3,
+    ITEM_ROCKETS = 4,
+    ITEM_PLASMA_CANNONS = 5,
+    ITEM_PLASMA_POWER = 6,
+    ITEM_COOLER = 7,
+    ITEM_PLASMA_CAPACITY = 8,
+    ITEM_ROCKET_CAPACITY = 9,
+    ITEM_FIRST_SECONDARY = 10,
+};
+
+constexpr const char* ITEM_FILE = "data/shop.dat";
+
+// Secondary weapons by their weapon table number.
+constexpr int8_t WEAPON_NONE = -1;
+constexpr int8_t WEAPON_ROCKETS = 5;
+constexpr int8_t WEAPON_LASER = 9;
+constexpr int8_t WEAPON_CHARGER = 10;
+constexpr int NO_ROCKET_LIMIT = -1;
+
+struct SecondaryOffer {
+    int8_t weapon;
+    int rocketLimit;     // rockets the weapon can carry beyond maxRockets; NO_ROCKET_LIMIT when none
+    bool usesRockets;    // the laser and the charger carry none
+};
+// Items 10..16 in order.
+constexpr SecondaryOffer SECONDARY_OFFERS[] = {
+    {.weapon = 6, .rocketLimit = NO_ROCKET_LIMIT, .usesRockets = true},   // double rockets
+    {.weapon = 7, .rocketLimit = NO_ROCKET_LIMIT, .usesRockets = true},   // micro rockets
+    {.weapon = WEAPON_LASER, .rocketLimit = 0, .usesRockets = false},
+    {.weapon = 11, .rocketLimit = 20, .usesRockets = true},               // homing missile
+    {.weapon = WEAPON_CHARGER, .rocketLimit = 0, .usesRockets = false},
+    {.weapon = 12, .rocketLimit = 10, .usesRockets = true},               // double homing missiles
+    {.weapon = 13, .rocketLimit = 10, .usesRockets = true},               // micro homing missiles
+};
+static_assert(ITEM_FIRST_SECONDARY + std::size(SECONDARY_OFFERS) == SHOP_ITEM_COUNT);
+
+// Items offered by star system: the later the system, the more.
+constexpr int ITEMS_OFFERED[SYSTEM_COUNT] = {11, 13, 15, 17};
+
+// Limits of the upgrades (the power-up reload limits and reload times count down: smaller is faster).
+constexpr int POWERUP_LIMIT_MOST = 5;
+constexpr int POWERUP_LIMIT_LEAST = 2;
+constexpr int POWERUP_RELOAD_FASTEST = 7;
+constexpr int POWERUP_RELOAD_SLOWEST = 13;
+constexpr int CANNON_MOST = 3;
+constexpr int CANNON_LEAST = 1;
+constexpr int COOLER_FASTEST = 11;
+constexpr int COOLER_SLOWEST = 15;
+constexpr int RELOAD_STEP = 2;
+constexpr int PLASMA_CELL_STEP = 10;
+constexpr int PLASMA_CAPACITY_MOST = 250;
+constexpr int PLASMA_CAPACITY_LEAST = 100;
+constexpr int PLASMA_CAPACITY_STEP = 10;
+constexpr int ROCKET_CAPACITY_MOST = 50;
+constexpr int ROCKET_CAPACITY_STEP = 5;
+constexpr int SHIELD_PER_LEVEL = 25;
+constexpr int ACCEPTED = 0;
+
+const SecondaryOffer* offerOf(int item) {
+    return item >= ITEM_FIRST_SECONDARY && item < SHOP_ITEM_COUNT ? &SECONDARY_OFFERS[item - ITEM_FIRST_SECONDARY]
+                                                                   : nullptr;
+}
+
+const SecondaryOffer* fittedOffer() {
+    for (const SecondaryOffer& offer : SECONDARY_OFFERS)
+        if (offer.weapon == player.weapon[1]) return &offer;
+    return nullptr;
+}
+
+bool beamFitted() { return player.weapon[1] == WEAPON_LASER || player.weapon[1] == WEAPON_CHARGER; }
+
+uint8_t& plasmaCells() { return player.ammo[0]; }
+uint8_t& rockets() { return player.ammo[1]; }
+Weapon& boughtPlasma() { return weapons[0]; }
+
+int buyRocket() {
+    if (beamFitted()) return SHOP_NO_ROCKETS_FOR_BEAM;
+    if (rockets() >= game.maxRockets) return SHOP_AMMO_LIMIT;
+    const SecondaryOffer* fitted = fittedOffer();
+    if (fitted && fitted->rocketLimit != NO_ROCKET_LIMIT && rockets() >= fitted->rocketLimit)
+        return SHOP_WEAPON_AMMO_LIMIT;
+    rockets()++;
+    return ACCEPTED;
+}
+
+int fitSecondary(const SecondaryOffer& offer) {
+    if (player.weapon[1] == offer.weapon) return SHOP_ALREADY_FITTED;
+    player.weapon[1] = offer.weapon;
+    if (offer.rocketLimit != NO_ROCKET_LIMIT) rockets() = uint8_t(std::min<int>(rockets(), offer.rocketLimit));
+    return ACCEPTED;
+}
+
+// Applies the buying rule of an item; ACCEPTED or the refusal's message code.
+int applyPurchase(int item) {
+    Weapon& plasma = boughtPlasma();
+    switch (item) {
+    case ITEM_PLASMA_OUTPUT:
+        if (game.powerupOutputLimit >= POWERUP_LIMIT_MOST) return SHOP_CAPACITY_REACHED;
+        game.powerupOutputLimit++;
+        return ACCEPTED;
+    case ITEM_PLASMA_CONDENSOR:
+        if (game.powerupDamageLimit >= POWERUP_LIMIT_MOST) return SHOP_CAPACITY_REACHED;
+        game.powerupDamageLimit++;
+        return ACCEPTED;
+    case ITEM_LIQUID_NITROGEN:
+        if (game.powerupReloadLimit <= POWERUP_RELOAD_FASTEST) return SHOP_CAPACITY_REACHED;
+        game.powerupReloadLimit -= RELOAD_STEP;
+        return ACCEPTED;
+    case ITEM_PLASMA_CELLS:
+        if (plasmaCells() >= game.maxPlasmaCells) return SHOP_AMMO_LIMIT;
+        plasmaCells() = uint8_t(std::min(plasmaCells() + PLASMA_CELL_STEP, int(game.maxPlasmaCells)));
+        return ACCEPTED;
+    case ITEM_ROCKETS: return buyRocket();
+    case ITEM_PLASMA_CANNONS:
+        if (plasma.ammo[0] >= CANNON_MOST) return SHOP_CAPACITY_REACHED;
+        plasma.ammo[0]++;
+        game.powerupOutputLimit = std::max(game.powerupOutputLimit, plasma.ammo[0]);
+        return ACCEPTED;
+    case ITEM_PLASMA_POWER:
+        if (plasma.damage >= CANNON_MOST) return SHOP_CAPACITY_REACHED;
+        plasma.damage++;
+        game.powerupDamageLimit = std::max(game.powerupDamageLimit, plasma.damage);
+        return ACCEPTED;
+    case ITEM_COOLER:
+        if (plasma.reload[0] <= COOLER_FASTEST) return SHOP_CAPACITY_REACHED;
+        plasma.reload[0] = int8_t(plasma.reload[0] - RELOAD_STEP);
+        game.powerupReloadLimit = uint8_t(std::min<int>(game.powerupReloadLimit, plasma.reload[0]));
+        return ACCEPTED;
+    case ITEM_PLASMA_CAPACITY:
+        if (game.maxPlasmaCells >= PLASMA_CAPACITY_MOST) return SHOP_CAPACITY_REACHED;
+        game.maxPlasmaCells = uint8_t(std::min(game.maxPlasmaCells + PLASMA_CAPACITY_STEP, PLASMA_CAPACITY_MOST));
+        return ACCEPTED;
+    case ITEM_ROCKET_CAPACITY:
+        if (beamFitted()) return SHOP_NO_ROCKETS_FOR_BEAM;
+        if (game.maxRockets >= ROCKET_CAPACITY_MOST) return SHOP_CAPACITY_REACHED;
+        game.maxRockets += ROCKET_CAPACITY_STEP;
+        return ACCEPTED;
+    default: return fitSecondary(*offerOf(item));
+    }
+}
+
+// Applies the selling rule of an item; ACCEPTED or the refusal's code (SHOP_NOTHING_SELECTED
+// refuses without a message).
+int applySale(int item) {
+    Weapon& plasma = boughtPlasma();
+    switch (item) {
+    case ITEM_PLASMA_OUTPUT:
+        if (game.powerupOutputLimit <= POWERUP_LIMIT_LEAST) return SHOP_CANNOT_SELL;
+        game.powerupOutputLimit--;
+        return ACCEPTED;
+    case ITEM_PLASMA_CONDENSOR:
+        if (game.powerupDamageLimit <= POWERUP_LIMIT_LEAST) return SHOP_CANNOT_SELL;
+        game.powerupDamageLimit--;
+        return ACCEPTED;
+    case ITEM_LIQUID_NITROGEN:
+        if (game.powerupReloadLimit >= POWERUP_RELOAD_SLOWEST) return SHOP_CANNOT_SELL;
+        game.powerupReloadLimit += RELOAD_STEP;
+        return ACCEPTED;
+    case ITEM_PLASMA_CELLS:
+        if (plasmaCells() == 0) return SHOP_NOTHING_TO_SELL;
+        plasmaCells() = uint8_t(std::max(plasmaCells() - PLASMA_CELL_STEP, 0));
+        plasmaCells() = std::min(plasmaCells(), game.maxPlasmaCells);
+        return ACCEPTED;
+    case ITEM_ROCKETS:
+        if (rockets() == 0) return SHOP_NOTHING_TO_SELL;
+        rockets()--;
+        return ACCEPTED;
+    case ITEM_PLASMA_CANNONS:
+        if (plasma.ammo[0] <= CANNON_LEAST) return SHOP_CANNOT_SELL;
+        plasma.ammo[0]--;
+        return ACCEPTED;
+    case ITEM_PLASMA_POWER:
+        if (plasma.damage <= CANNON_LEAST) return SHOP_CANNOT_SELL;
+        plasma.damage--;
+        return ACCEPTED;
+    case ITEM_COOLER:
+        if (plasma.reload[0] >= COOLER_SLOWEST) return SHOP_CANNOT_SELL;
+        plasma.reload[0] = int8_t(plasma.reload[0] + RELOAD_STEP);
+        return ACCEPTED;
+    case ITEM_PLASMA_CAPACITY:
+        if (game.maxPlasmaCells <= PLASMA_CAPACITY_LEAST) return SHOP_NOTHING_SELECTED;
+        game.maxPlasmaCells -= PLASMA_CAPACITY_STEP;
+        plasmaCells() = std::min(plasmaCells(), game.maxPlasmaCells);
+        return ACCEPTED;
+    case ITEM_ROCKET_CAPACITY:
+        if (game.maxRockets == 0) return SHOP_NOTHING_SELECTED;
+        game.maxRockets = uint8_t(std::max(game.maxRockets - ROCKET_CAPACITY_STEP, 0));
+        rockets() = std::min(rockets(), game.maxRockets);
+        return ACCEPTED;
+    default: {
+        const SecondaryOffer& offer = *offerOf(item);
+        if (player.weapon[1] != offer.weapon) return SHOP_NOTHING_SELECTED;
+        player.weapon[1] = WEAPON_NONE;
+        if (!offer.usesRockets) rockets() = 0;
+        return ACCEPTED;
+    }
+    }
+}
+
+bool isItem(int item) { return item >= 0 && item < SHOP_ITEM_COUNT; }
+
+// [SECTION] The item file
+
+void readLine(FILE* in, char* out, size_t size) {
+    char line[512];
+    if (!std::fgets(line, sizeof line, in)) line[0] = '\0';
+    line[std::strcspn(line, "\r\n")] = '\0';
+    std::snprintf(out, size, "%s", line);
+}
+
+void skipRestOfLine(FILE* in) {
+    for (int c = std::fgetc(in); c != EOF && c != '\n'; c = std::fgetc(in)) {}
+}
+
+void loadCatalogue() {
+    FILE* in = openPackageEntry(ITEM_FILE, true);
+    for (int i = 0; i < SHOP_ITEM_COUNT; i++) {
+        ShopItem& item = shopCatalogue[i];
+        readLine(in, item.description, sizeof item.description);
+        readLine(in, item.label, sizeof item.label);
+        int price, image, x, y;
+        if (std::fscanf(in, "%d %d %d %d", &price, &image, &x, &y) != 4) {
+            std::printf("%s ends early: item %d of %d is incomplete\n", ITEM_FILE, i, SHOP_ITEM_COUNT);
+            std::fclose(in);
+            std::exit(1);
+        }
+        skipRestOfLine(in);
+        item.price = price;
+        item.image = uint8_t(image);
+        item.x = x;
+        item.y = y;
+    }
+    std::fclose(in);
+}
+
+// [SECTION] Panels
+
+enum ShopPanel : int {
+    PANEL_PRIMARY = 0,
+    PANEL_POWERUP = 1,
+    PANEL_SECONDARY = 2,
+    PANEL_ITEMS = 3,
+    PANEL_STORES = 4,
+    PANEL_INFORMATION = 5,
+};
+
+struct PanelPlace {
+    int x, y, w, h;
+};
+constexpr PanelPlace PANEL_PLACES[SHOP_PANEL_COUNT] = {
+    {.x = 20, .y = 395, .w = 246, .h = 91},   // primary
+    {.x = 275, .y = 395, .w = 246, .h = 91},  // power-up
+    {.x = 530, .y = 395, .w = 246, .h = 91},  // secondary
+    {.x = 100, .y = 180, .w = 601, .h = 121}, // items
+    {.x = 100, .y = 50, .w = 601, .h = 101},  // stores
+    {.x = 100, .y = 320, .w = 601, .h = 56},  // information
+};
+
+struct Rgb {
+    int r, g, b;
+};
+constexpr Rgb FRAME_PLAIN = {0, 0, 85}, BAR_PLAIN = {0, 0, 153};
+constexpr Rgb FRAME_MARKED = {85, 0, 0}, BAR_MARKED = {153, 0, 0};
+constexpr Rgb ITEMS_BOX = {0, 0, 34};
+constexpr Rgb STORES_PLAIN = {0, 0, 51}, STORES_MARKED = {51, 0, 0};
+constexpr Rgb INFO_TITLE = {0, 153, 0}, INFO_BODY = {0, 51, 0};
+constexpr uint8_t STORES_ALPHA = 128;
+
+// Each icon is drawn 10 pixels right of and 2 below its hit box.
+constexpr int ICON_OFFSET_X = 10, ICON_OFFSET_Y = 2;
+constexpr int ITEM_HIT_W = 32, ITEM_HIT_H = 25;
+
+constexpr int BUY_ICON = 27, SELL_ICON = 28, SHIP_IMAGE = 29;
+constexpr int BUY_X = 60, BUY_Y = 350, SELL_X = 710, SELL_Y = 350;
+// The sell button's hit box starts left of where its icon is drawn.
+constexpr int BUY_HIT_X = 60, SELL_HIT_X = 700, BUTTON_HIT_Y = 350, BUTTON_HIT_W = 24, BUTTON_HIT_H = 16;
+constexpr float SHIP_X = 380, SHIP_Y = 95;
+
+// Which panel shows what an item changes; its frame turns red while the item is selected.
+int panelOfItem(int item) {
+    switch (item) {
+    case ITEM_PLASMA_OUTPUT:
+    case ITEM_PLASMA_CONDENSOR:
+    case ITEM_LIQUID_NITROGEN:
+    case ITEM_PLASMA_CAPACITY: return PANEL_POWERUP;
+    case ITEM_PLASMA_CANNONS:
+    case ITEM_PLASMA_POWER:
+    case ITEM_COOLER: return PANEL_PRIMARY;
+    case ITEM_PLASMA_CELLS:
+    case ITEM_ROCKETS: return PANEL_STORES;
+    default: return isItem(item) ? PANEL_SECONDARY : -1;
+    }
+}
+
+bool isMarked(int panel) { return isItem(shopSelection) && panelOfItem(shopSelection) == panel; }
+
+void box(SDL_Surface* panel, int x, int y, int w, int h, Rgb colour) {
+    drawBevelBox(panel, x, y, w, h, colour.r, colour.g, colour.b);
+}
+
+void text(SDL_Surface* panel, int x, int y, const char* line, int glyphColour = GLYPH_WHITE) {
+    drawOutlinedText(line, x, y, glyphColour, false, panel);
+}
+
+// The shared look of the three small panels: a frame and a title bar.
+void drawSmallFrame(SDL_Surface* panel, int which, const char* title) {
+    bool marked = isMarked(which);
+    box(panel, 0, 0, 245, 90, marked ? FRAME_MARKED : FRAME_PLAIN);
+    box(panel, 0, 0, 245, 20, marked ? BAR_MARKED : BAR_PLAIN);
+    text(panel, 10, 3, title);
+}
+
+int coolerStage(int reload) { return (15 - reload) / 2 + 1; }
+
+void drawPrimaryPanel(SDL_Surface* panel) {
+    const Weapon& plasma = boughtPlasma();
+    char line[64];
+    drawSmallFrame(panel, PANEL_PRIMARY, "Primary Weapon");
+    std::snprintf(line, sizeof line, "Plasma Cannons : %d", plasma.ammo[0]);
+    text(panel, 10, 22, line);
+    std::snprintf(line, sizeof line, "Plasma Power   : Stage %d", plasma.damage);
+    text(panel, 10, 37, line);
+    std::snprintf(line, sizeof line, "Cooler         : Stage %d", coolerStage(plasma.reload[0]));
+    text(panel, 10, 52, line);
+}
+
+void drawPowerupPanel(SDL_Surface* panel) {
+    char line[64];
+    drawSmallFrame(panel, PANEL_POWERUP, "Powerup Weapon");
+    std::snprintf(line, sizeof line, "Plasma Output    : Stage %d", game.powerupOutputLimit);
+    text(panel, 10, 22, line);
+    std::snprintf(line, sizeof line, "Plasma Condensor : Stage %d", game.powerupDamageLimit);
+    text(panel, 10, 37, line);
+    std::snprintf(line, sizeof line, "Liquid Nitrogen  : Stage %d", coolerStage(game.powerupReloadLimit));
+    text(panel, 10, 52, line);
+    std::snprintf(line, sizeof line, "Plasma Capacity  : %d", game.maxPlasmaCells);
+    text(panel, 10, 67, line);
+}
+
+const char* secondaryTypeLine(int weapon) {
+    switch (weapon) {
+    case WEAPON_NONE: return "Type : None";
+    case WEAPON_ROCKETS: return "Type : Rockets";
+    case 6: return "Type : Dbl Rockets";
+    case 7: return "Type : Micro Rockets";
+    case WEAPON_LASER: return "Type : Laser";
+    case WEAPON_CHARGER: return "Type : Charger";
+    case 11: return "Type : Homing Missile";
+    case 12: return "Type : Dbl Homing Missiles";
+    case 13: return "Type : Mcr Homing Missiles";
+    default: return "";
+    }
+}
+
+void drawSecondaryPanel(SDL_Surface* panel) {
+    drawSmallFrame(panel, PANEL_SECONDARY, "Secondary Weapon");
+    text(panel, 10, 22, secondaryTypeLine(player.weapon[1]));
+    if (player.weapon[1] == WEAPON_NONE || beamFitted()) return;
+    char line[32];
+    std::snprintf(line, sizeof line, "Capacity : %d", game.maxRockets);
+    text(panel, 10, 37, line);
+}
+
+void drawItemsPanel(SDL_Surface* panel) {
+    box(panel, 0, 0, 600, 120, ITEMS_BOX);
+    text(panel, 10, 2, "Temporary Weapons");
+    text(panel, 260, 2, "Ammo and Storage");
+    text(panel, 10, 62, "Primary Weapons");
+    text(panel, 260, 62, "Secondary Weapons");
+    const PanelPlace& place = PANEL_PLACES[PANEL_ITEMS];
+    for (int i = 0; i < shopItemsOffered(); i++) {
+        const ShopItem& item = shopCatalogue[i];
+        // An icon number from the file that names no image draws nothing.
+        if (item.image >= SHARED_IMAGE_COUNT) continue;
+        blitImage(engine.sharedImage[item.image], item.x + ICON_OFFSET_X - place.x,
+                  item.y + ICON_OFFSET_Y - place.y, panel);
+    }
+}
+
+void drawStoresPanel(SDL_Surface* panel) {
+    box(panel, 0, 0, 600, 100, isMarked(PANEL_STORES) ? STORES_MARKED : STORES_PLAIN);
+    char line[48];
+    std::snprintf(line, sizeof line, "Shield Units : %d", SHIELD_PER_LEVEL * game.shieldLevel);
+    text(panel, 10, 4, line);
+    std::snprintf(line, sizeof line, "Cash : $%d", game.cash);
+    text(panel, 10, 80, line);
+    std::snprintf(line, sizeof line, "Plasma Cells : %.3d", plasmaCells());
+    text(panel, 430, 4, line);
+    std::snprintf(line, sizeof line, "Rockets : %.3d", rockets());
+    text(panel, 475, 80, line);
+}
+
+const char* messageText(int code) {
+    switch (code) {
+    case SHOP_TOO_EXPENSIVE: return "You don't have enough money";
+    case SHOP_AMMO_LIMIT: return "Ammunition limit reached";
+    case SHOP_CANNOT_SELL: return "You cannot sell that item";
+    case SHOP_NOTHING_TO_SELL: return "Nothing to sell";
+    case SHOP_NO_ROCKETS_FOR_BEAM: return "Rockets cannot be bought for Laser or Charger Cannon";
+    case SHOP_ALREADY_FITTED: return "You already have that weapon";
+    case SHOP_WEAPON_AMMO_LIMIT: return "This weapon's ammo limit has been reached";
+    default: return "";
+    }
+}
+
+void drawInformationPanel(SDL_Surface* panel) {
+    box(panel, 0, 0, 600, 35, INFO_TITLE);
+    box(panel, 0, 20, 600, 35, INFO_BODY);
+    text(panel, 5, 4, "Information");
+    if (isItem(shopSelection)) {
+        const ShopItem& item = shopCatalogue[shopSelection];
+        char line[sizeof item.label + 24];
+        if (item.price == 0) std::snprintf(line, sizeof line, "%s (N/A)", item.label);
+        else std::snprintf(line, sizeof line, "%s ($%d)", item.label, item.price);
+        text(panel, 5, 22, item.description);
+        text(panel, 20, 38, line, GLYPH_CYAN);
+    } else if (shopSelection == SHOP_CAPACITY_REACHED) {
+        text(panel, 5, 22, "Cannot upgrade ship");
+        text(panel, 20, 38, "Hardware capacity has been reached", GLYPH_CYAN);
+    } else if (shopSelection == SHOP_NO_ROCKETS_FOR_BEAM) {
+        text(panel, 5, 30, messageText(shopSelection));
+    } else {
+        text(panel, 20, 30, messageText(shopSelection));
+    }
+}
+
+SDL_Surface* panelSurface(int which) {
+    SDL_Surface*& panel = engine.shopPanel[which];
+    if (!panel) panel = createDisplaySurface(PANEL_PLACES[which].w, PANEL_PLACES[which].h);
+    return panel;
+}
+
+// [SECTION] Pointer
+
+bool selectHeld() { return engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL] || engine.buttonHeld[PAD_FIRE]; }
+
+void clearSelect() {
+    engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = 0;
+    engine.buttonHeld[PAD_FIRE] = 0;
+}
+
+// The pointer's 6 x 6 hot box against a rectangle, edges included.
+bool pointerOver(int x1, int y1, int x2, int y2) {
+    return engine.pointerX + 19 >= x1 && engine.pointerX + 13 <= x2 && engine.pointerY + 19 >= y1 &&
+           engine.pointerY + 13 <= y2;
+}
+
+} // namespace
+
+int shopItemsOffered() {
+    int system = std::clamp<int>(game.system, 0, SYSTEM_COUNT - 1);
+    return ITEMS_OFFERED[system];
+}
+
+void updateShopPrices() {
+    const Weapon& plasma = boughtPlasma();
+    auto priced = [](int item, int price, bool unavailable) { shopCatalogue[item].price = unavailable ? 0 : price; };
+    priced(ITEM_PLASMA_OUTPUT, 500 * game.powerupOutputLimit, game.powerupOutputLimit == POWERUP_LIMIT_MOST);
+    priced(ITEM_PLASMA_CONDENSOR, 500 * game.powerupDamageLimit, game.powerupDamageLimit == POWERUP_LIMIT_MOST);
+    priced(ITEM_LIQUID_NITROGEN, 500 * (16 - game.powerupReloadLimit),
+           game.powerupReloadLimit == POWERUP_RELOAD_FASTEST);
+    priced(ITEM_PLASMA_CANNONS, 2000 * plasma.ammo[0], plasma.ammo[0] == CANNON_MOST);
+    priced(ITEM_PLASMA_POWER, 2000 * plasma.damage, plasma.damage == CANNON_MOST);
+    priced(ITEM_COOLER, 2000 * (16 - plasma.reload[0]), plasma.reload[0] == COOLER_FASTEST);
+    priced(ITEM_PLASMA_CAPACITY, 5 * game.maxPlasmaCells, false);
+    priced(ITEM_ROCKET_CAPACITY, 25 * game.maxRockets, false);
+}
+
+void redrawShop() {
+    updateShopPrices();
+    drawPrimaryPanel(panelSurface(PANEL_PRIMARY));
+    drawPowerupPanel(panelSurface(PANEL_POWERUP));
+    drawSecondaryPanel(panelSurface(PANEL_SECONDARY));
+    drawItemsPanel(panelSurface(PANEL_ITEMS));
+    SDL_Surface* stores = panelSurface(PANEL_STORES);
+    SDL_SetSurfaceBlendMode(stores, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceAlphaMod(stores, STORES_ALPHA);
+    drawStoresPanel(stores);
+    drawInformationPanel(panelSurface(PANEL_INFORMATION));
+}
+
+void setUpShop() {
+    loadCatalogue();
+    shopSelection = SHOP_NOTHING_SELECTED;
+    player.x = SHIP_X;
+    player.y = SHIP_Y;
+    redrawShop();
+}
+
+void buyItem(int item) {
+    if (!isItem(item)) return;
+    const uint32_t price = uint32_t(shopCatalogue[item].price);
+    if (uint32_t(game.cash) < price && !engine.infiniteCash) {
+        shopSelection = SHOP_TOO_EXPENSIVE;
+        redrawShop();
+        return;
+    }
+    int refusal = applyPurchase(item);
+    if (refusal != ACCEPTED) {
+        shopSelection = int8_t(refusal);
+        return;
+    }
+    if (!engine.infiniteCash) game.cash = int32_t(uint32_t(game.cash) - price);
+    if (offerOf(item)) shopSelection = SHOP_NOTHING_SELECTED;
+}
+
+void sellItem(int item) {
+    if (!isItem(item)) return;
+    const int32_t shownPrice = shopCatalogue[item].price;
+    int refusal = applySale(item);
+    if (refusal != ACCEPTED) {
+        shopSelection = int8_t(refusal);
+        return;
+    }
+    game.cash += shownPrice / 2;
+    if (offerOf(item)) shopSelection = SHOP_NOTHING_SELECTED;
+}
+
+void runShopFrame() {
+    for (int which = 0; which < SHOP_PANEL_COUNT; which++)
+        blitImage(engine.shopPanel[which], PANEL_PLACES[which].x, PANEL_PLACES[which].y, engine.display);
+    if (shopSelection >= 0) {
+        blitImage(engine.sharedImage[BUY_ICON], BUY_X, BUY_Y, engine.display);
+        blitImage(engine.sharedImage[SELL_ICON], SELL_X, SELL_Y, engine.display);
+    }
+    blitImage(engine.sharedImage[SHIP_IMAGE], int(player.x), int(player.y), engine.display);
+
+    if (!selectHeld()) return;
+    for (int i = 0; i < shopItemsOffered(); i++) {
+        const ShopItem& item = shopCatalogue[i];
+        if (pointerOver(item.x, item.y, item.x + ITEM_HIT_W, item.y + ITEM_HIT_H)) {
+            clearSelect();
+            shopSelection = int8_t(i);
+            redrawShop();
+        }
+    }
+    if (shopSelection < 0) return;
+    if (pointerOver(BUY_HIT_X, BUTTON_HIT_Y, BUY_HIT_X + BUTTON_HIT_W, BUTTON_HIT_Y + BUTTON_HIT_H)) {
+        buyItem(shopSelection);
+        clearSelect();
+        redrawShop();
+    }
+    if (pointerOver(SELL_HIT_X, BUTTON_HIT_Y, SELL_HIT_X + BUTTON_HIT_W, BUTTON_HIT_Y + BUTTON_HIT_H)) {
+        sellItem(shopSelection);
+        clearSelect();
+        redrawShop();
+    }
+}
