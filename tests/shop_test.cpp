@@ -1,0 +1,368 @@
+// The shop: prices that follow the upgrades, what each purchase and sale does and when it is
+// refused, the panel that a selection marks, the item file, and the shop driven by the pointer
+// in the real game.
+#include <gtest/gtest.h>
+#include <SDL_image.h>
+#include <cstring>
+#include <functional>
+#include <string>
+#include "campaign/gamestate.h"
+#include "campaign/shop.h"
+#include "core/draw.h"
+#include "core/engine.h"
+#include "core/input.h"
+#include "core/package.h"
+#include "core/startup.h"
+#include "flight/craft.h"
+#include "gfx_fixture.h"
+#include "scenario.h"
+
+namespace {
+
+constexpr int8_t ROCKETS = 5, LASER = 9, CHARGER = 10, HOMING = 11, DOUBLE_HOMING = 12, MICRO_HOMING = 13;
+
+// The campaign as a new game leaves it, with the plasma cannon as the weapon file starts it.
+void newGameFit() {
+    std::memset(&game, 0, sizeof game);
+    game.powerupReloadLimit = 13;
+    game.powerupDamageLimit = 2;
+    game.powerupOutputLimit = 2;
+    game.maxPlasmaCells = 100;
+    game.maxRockets = 10;
+    game.shieldLevel = 1;
+    player = Craft{};
+    player.weapon[1] = ROCKETS;
+    player.ammo[1] = 5;
+    weapons[0] = Craft{};
+    weapons[0].ammo[0] = 1;
+    weapons[0].damage = 1;
+    weapons[0].reload[0] = 15;
+    for (int i = 0; i < SHOP_ITEM_COUNT; i++) shopCatalogue[i] = ShopItem{.price = 100 * (i + 1)};
+    engine.infiniteCash = 0;
+    shopSelection = SHOP_NOTHING_SELECTED;
+}
+
+// Room for more rockets than the weapon itself may carry.
+void fitWithRockets(int8_t weapon, int rockets) {
+    game.maxRockets = 30;
+    player.ammo[1] = uint8_t(rockets);
+    player.weapon[1] = weapon;
+}
+
+class Shop : public gfx::DrawTest {
+protected:
+    void SetUp() override {
+        gfx::DrawTest::SetUp();
+        newGameFit();
+    }
+    void TearDown() override {
+        for (SDL_Surface*& panel : engine.shopPanel) {
+            if (panel) SDL_FreeSurface(panel);
+            panel = nullptr;
+        }
+        engine.infiniteCash = 0;
+        gfx::DrawTest::TearDown();
+    }
+    // Buys with the prices as the shop would show them.
+    static void buy(int item) {
+        updateShopPrices();
+        buyItem(item);
+    }
+    static void sell(int item) {
+        updateShopPrices();
+        sellItem(item);
+    }
+};
+
+TEST_F(Shop, NewGamePricesFollowTheUpgradeLevels) {
+    updateShopPrices();
+    const struct {
+        int item, price;
+    } prices[] = {{0, 1000}, {1, 1000}, {2, 1500}, {5, 2000}, {6, 2000}, {7, 2000}, {8, 500}, {9, 250}};
+    for (const auto& expected : prices) EXPECT_EQ(shopCatalogue[expected.item].price, expected.price) << expected.item;
+    EXPECT_EQ(shopCatalogue[3].price, 400) << "items 3 and 4 keep the file's price";
+
+    game.powerupReloadLimit = 7;
+    weapons[0].reload[0] = 11;
+    game.powerupOutputLimit = 5;
+    updateShopPrices();
+    EXPECT_EQ(shopCatalogue[0].price, 0);
+    EXPECT_EQ(shopCatalogue[2].price, 0);
+    EXPECT_EQ(shopCatalogue[7].price, 0);
+}
+
+TEST_F(Shop, PlasmaCannonsRiseToThreeAndThenRefuse) {
+    game.cash = 10000;
+    shopSelection = 5;
+    buy(5);
+    buy(5);
+    EXPECT_EQ(weapons[0].ammo[0], 3);
+    EXPECT_EQ(game.powerupOutputLimit, 3) << "the power-up limit follows the cannon";
+    EXPECT_EQ(game.cash, 10000 - 2000 - 4000);
+    EXPECT_EQ(shopSelection, 5) << "a bought upgrade stays selected";
+    updateShopPrices();
+    EXPECT_EQ(shopCatalogue[5].price, 0) << "shown as N/A";
+
+    buy(5);
+    EXPECT_EQ(shopSelection, SHOP_CAPACITY_REACHED);
+    EXPECT_EQ(game.cash, 4000) << "a refusal costs nothing";
+
+    sell(5);
+    EXPECT_EQ(weapons[0].ammo[0], 2);
+    EXPECT_EQ(game.cash, 4000) << "selling at the top pays half of a price of 0";
+    sell(5);
+    EXPECT_EQ(game.cash, 4000 + 2000) << "half of 2000 x 2";
+}
+
+TEST_F(Shop, RefusalsShowTheirMessageAndChangeNothing) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        int item;
+        bool buying;
+        int code;
+    };
+    const Case cases[] = {
+        {"poor", [] { game.cash = 10; }, 0, true, SHOP_TOO_EXPENSIVE},
+        {"output at 5", [] { game.powerupOutputLimit = 5; }, 0, true, SHOP_CAPACITY_REACHED},
+        {"output at 2", [] {}, 0, false, SHOP_CANNOT_SELL},
+        {"condensor at 2", [] {}, 1, false, SHOP_CANNOT_SELL},
+        {"nitrogen at 7", [] { game.powerupReloadLimit = 7; }, 2, true, SHOP_CAPACITY_REACHED},
+        {"nitrogen at 13", [] {}, 2, false, SHOP_CANNOT_SELL},
+        {"cells full", [] { player.ammo[0] = 100; }, 3, true, SHOP_AMMO_LIMIT},
+        {"no cells", [] {}, 3, false, SHOP_NOTHING_TO_SELL},
+        {"rockets with laser", [] { player.weapon[1] = LASER; }, 4, true, SHOP_NO_ROCKETS_FOR_BEAM},
+        {"rockets with charger", [] { player.weapon[1] = CHARGER; }, 4, true, SHOP_NO_ROCKETS_FOR_BEAM},
+        {"rockets at capacity", [] { player.ammo[1] = 10; }, 4, true, SHOP_AMMO_LIMIT},
+        {"homing at 20", [] { fitWithRockets(HOMING, 20); }, 4, true, SHOP_WEAPON_AMMO_LIMIT},
+        {"micro homing at 10", [] { fitWithRockets(MICRO_HOMING, 10); }, 4, true, SHOP_WEAPON_AMMO_LIMIT},
+        {"no rockets", [] { player.ammo[1] = 0; }, 4, false, SHOP_NOTHING_TO_SELL},
+        {"one cannon", [] {}, 5, false, SHOP_CANNOT_SELL},
+        {"power at 3", [] { weapons[0].damage = 3; }, 6, true, SHOP_CAPACITY_REACHED},
+        {"cooler at 11", [] { weapons[0].reload[0] = 11; }, 7, true, SHOP_CAPACITY_REACHED},
+        {"cooler at 15", [] {}, 7, false, SHOP_CANNOT_SELL},
+        {"plasma capacity at 250", [] { game.maxPlasmaCells = 250; }, 8, true, SHOP_CAPACITY_REACHED},
+        {"plasma capacity at 100 clears without a message", [] {}, 8, false, SHOP_NOTHING_SELECTED},
+        {"rocket racks with laser", [] { player.weapon[1] = LASER; }, 9, true, SHOP_NO_ROCKETS_FOR_BEAM},
+        {"rocket racks at 50", [] { game.maxRockets = 50; }, 9, true, SHOP_CAPACITY_REACHED},
+        {"rocket racks at 0", [] { game.maxRockets = 0; }, 9, false, SHOP_NOTHING_SELECTED},
+        {"homing fitted", [] { player.weapon[1] = HOMING; }, 13, true, SHOP_ALREADY_FITTED},
+        {"laser not fitted", [] {}, 12, false, SHOP_NOTHING_SELECTED},
+    };
+    for (const Case& c : cases) {
+        newGameFit();
+        game.cash = 1000000;
+        c.arrange();
+        shopSelection = int8_t(c.item);
+        GameState before = game;
+        Craft playerBefore = player, plasmaBefore = weapons[0];
+        c.buying ? buy(c.item) : sell(c.item);
+        EXPECT_EQ(shopSelection, c.code) << c.name;
+        EXPECT_EQ(std::memcmp(&game, &before, sizeof game), 0) << c.name;
+        EXPECT_EQ(std::memcmp(&player, &playerBefore, sizeof player), 0) << c.name;
+        EXPECT_EQ(std::memcmp(&weapons[0], &plasmaBefore, sizeof(Craft)), 0) << c.name;
+    }
+}
+
+TEST_F(Shop, SecondaryWeaponsReplaceEachOtherAndTrimTheRockets) {
+    game.cash = 100000;
+    game.maxRockets = 30;
+    player.ammo[1] = 30;
+    shopSelection = 13;
+    buy(13);
+    EXPECT_EQ(player.weapon[1], HOMING);
+    EXPECT_EQ(player.ammo[1], 20);
+    EXPECT_EQ(game.cash, 100000 - 1400);
+    EXPECT_EQ(shopSelection, SHOP_NOTHING_SELECTED) << "a fitted weapon is no longer selected";
+
+    buy(15);
+    EXPECT_EQ(player.weapon[1], DOUBLE_HOMING);
+    EXPECT_EQ(player.ammo[1], 10);
+    buy(12);
+    EXPECT_EQ(player.weapon[1], LASER);
+    EXPECT_EQ(player.ammo[1], 0);
+
+    player.ammo[1] = 7;  // the laser keeps its heat there in flight
+    sell(12);
+    EXPECT_EQ(player.weapon[1], -1);
+    EXPECT_EQ(player.ammo[1], 0);
+    EXPECT_EQ(shopSelection, SHOP_NOTHING_SELECTED);
+    EXPECT_EQ(game.cash, 100000 - 1400 - 1600 - 1300 + 650);
+
+    player.ammo[1] = 8;
+    buy(10);
+    sell(10);
+    EXPECT_EQ(player.weapon[1], -1);
+    EXPECT_EQ(player.ammo[1], 8) << "selling a rocket launcher keeps the rockets";
+}
+
+TEST_F(Shop, AmmunitionAndStorageStayWithinCapacity) {
+    game.cash = 100000;
+    player.ammo[0] = 95;
+    buy(3);
+    EXPECT_EQ(player.ammo[0], 100);
+    player.ammo[0] = 5;
+    sell(3);
+    EXPECT_EQ(player.ammo[0], 0);
+
+    game.maxPlasmaCells = 150;
+    player.ammo[0] = 150;
+    int cash = game.cash;
+    sell(8);
+    EXPECT_EQ(game.maxPlasmaCells, 140);
+    EXPECT_EQ(player.ammo[0], 140);
+    EXPECT_EQ(game.cash, cash + 375);
+
+    game.maxRockets = 15;
+    player.ammo[1] = 15;
+    cash = game.cash;
+    sell(9);
+    EXPECT_EQ(game.maxRockets, 10);
+    EXPECT_EQ(player.ammo[1], 10);
+    EXPECT_EQ(game.cash, cash + 187) << "half of 375, rounded down";
+
+    game.maxPlasmaCells = 245;
+    buy(8);
+    EXPECT_EQ(game.maxPlasmaCells, 250);
+}
+
+TEST_F(Shop, InfiniteCashBuysEverythingForNothing) {
+    game.cash = 5;
+    engine.infiniteCash = 1;
+    for (int item = 0; item < SHOP_ITEM_COUNT; item++) {
+        shopSelection = int8_t(item);
+        buy(item);
+        EXPECT_NE(shopSelection, SHOP_TOO_EXPENSIVE) << item;
+        EXPECT_GE(shopSelection, SHOP_NOTHING_SELECTED) << "item " << item << " refused";
+    }
+    EXPECT_EQ(game.cash, 5);
+    EXPECT_EQ(player.weapon[1], MICRO_HOMING);
+    EXPECT_EQ(game.maxRockets, 15);
+}
+
+TEST_F(Shop, CashIsComparedUnsigned) {
+    game.cash = -1;  // reads as the largest amount
+    shopSelection = 0;
+    buy(0);
+    EXPECT_EQ(game.powerupOutputLimit, 3);
+    EXPECT_EQ(shopSelection, 0);
+}
+
+TEST_F(Shop, TheSelectedItemMarksThePanelOfWhatItChanges) {
+    const struct {
+        int x, y;  // a pixel of each panel's frame below its title bar
+    } frames[] = {{20 + 230, 395 + 86}, {275 + 230, 395 + 86}, {530 + 230, 395 + 86}};
+    const struct {
+        int item;
+        int markedFrame;   // 0 primary, 1 power-up, 2 secondary, -1 none of the three
+        bool storesMarked;
+    } cases[] = {{-1, -1, false}, {0, 1, false}, {8, 1, false}, {5, 0, false}, {7, 0, false},
+                 {9, 2, false},   {16, 2, false}, {3, -1, true}, {4, -1, true}};
+    for (const auto& c : cases) {
+        shopSelection = int8_t(c.item);
+        redrawShop();
+        clearDisplay();
+        runShopFrame();
+        for (int f = 0; f < 3; f++) {
+            SDL_Color colour = gfx::colourAt(engine.display, frames[f].x, frames[f].y);
+            bool red = colour.r == 85 && colour.b == 0, blue = colour.b == 85 && colour.r == 0;
+            EXPECT_TRUE(f == c.markedFrame ? red : blue) << "item " << c.item << " panel " << f;
+        }
+        // The stores panel is drawn at half strength over black.
+        SDL_Color stores = gfx::colourAt(engine.shopPanel[4], 300, 50);
+        EXPECT_EQ(c.storesMarked ? stores.r : stores.b, 51) << "item " << c.item;
+        EXPECT_EQ(SDL_GetSurfaceAlphaMod(engine.shopPanel[4], &stores.a), 0);
+        EXPECT_EQ(stores.a, 128);
+    }
+}
+
+class ShopFile : public Shop {
+protected:
+    std::vector<gfx::Entry> fixtureEntries() const override {
+        std::string file;
+        for (int i = 0; i < SHOP_ITEM_COUNT; i++) {
+            file += i == 0 ? std::string(60, 'd') + "\n" + std::string(300, 'l') + "\r\n" : "Item\nLabel\n";
+            file += std::to_string(10 * i) + " " + (i == 1 ? "250" : std::to_string(9 + i)) + " " +
+                    std::to_string(100 + i) + " 200\r\n";
+        }
+        return {{"gfx/smallFont.bmp", gfx::fontBmp()}, {"data/shop.dat", file}};
+    }
+};
+
+TEST_F(ShopFile, SetUpReadsEveryItemAndPlacesTheShip) {
+    shopSelection = 3;
+    setUpShop();
+    EXPECT_EQ(std::strlen(shopCatalogue[0].description), 49u) << "long lines are cut to the field";
+    EXPECT_EQ(std::strlen(shopCatalogue[0].label), 254u);
+    EXPECT_STREQ(shopCatalogue[16].description, "Item");
+    EXPECT_EQ(shopCatalogue[16].price, 160);
+    EXPECT_EQ(shopCatalogue[16].x, 116);
+    EXPECT_EQ(shopCatalogue[16].y, 200);
+    EXPECT_EQ(shopCatalogue[1].image, 250) << "an icon past the image table is kept but never drawn";
+    EXPECT_EQ(shopSelection, SHOP_NOTHING_SELECTED);
+    EXPECT_EQ(player.x, 380);
+    EXPECT_EQ(player.y, 95);
+    for (SDL_Surface* panel : engine.shopPanel) EXPECT_NE(panel, nullptr);
+}
+
+// [SECTION] In the real game: the shop on the pointer, with the package's own item file.
+
+// Runs the shop as the base screen's shop mode does, so the panels are seen the way a player sees them.
+void runShopOnly(int cash, int frames) {
+    startEngineForTests();
+    game.cash = cash;
+    engine.inputMode = INPUT_POINTER;
+    replaceBackdrop("gfx/spirit.jpg");
+    const char* images[] = {"gfx/cursor.bmp"};
+    engine.sharedImage[0] = decodePackedImage(images[0]);
+    for (int i = 1; i <= 26; i++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "gfx/icon%d.bmp", i);
+        engine.sharedImage[i] = decodePackedImage(name);
+    }
+    engine.sharedImage[27] = decodePackedImage("gfx/buyIcon.bmp");
+    engine.sharedImage[28] = decodePackedImage("gfx/sellIcon.bmp");
+    engine.sharedImage[29] = decodePackedImage("gfx/razirud1.png");
+    setUpShop();
+    SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
+    drainInput();
+    uint32_t frameStart = platformTicks();
+    for (int frame = 0; frame < frames; frame++) {
+        showFrame();
+        restoreDirtyRects();
+        runShopFrame();
+        engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = engine.buttonHeld[PAD_FIRE] = 0;
+        pollInput();
+        blitImage(engine.sharedImage[0], engine.pointerX, engine.pointerY, engine.display);
+        paceFrame(frameStart);
+    }
+    std::printf("cash %d shots %d output %d weapon %d selection %d\n", game.cash, weapons[0].ammo[0],
+                game.powerupOutputLimit, player.weapon[1], shopSelection);
+    std::exit(0);
+}
+
+// Clicks at a screen point with the pointer's hot box over it.
+void click(std::vector<ScenarioInput>& inputs, int frame, int x, int y) {
+    inputs.push_back({.frame = frame, .kind = ScenarioInput::PointerMove, .x = x - 16, .y = y - 16});
+    inputs.push_back({.frame = frame + 2, .kind = ScenarioInput::MouseDown, .code = MOUSE_BUTTON_LEFT,
+                      .x = x - 16, .y = y - 16});
+}
+
+TEST(ShopOnScreen, ClickingAnItemAndBuySpendsTheCash) {
+    Scenario s;
+    s.entry = [] { runShopOnly(5000, 80); };
+    click(s.inputs, 5, 100 + 16, 258 + 12);   // plasma cannon
+    s.inputs.push_back({.frame = 20, .kind = ScenarioInput::Screenshot, .path = "selected.png"});
+    click(s.inputs, 25, 60 + 12, 350 + 8);    // buy
+    click(s.inputs, 35, 60 + 12, 350 + 8);    // buy again: 4000 is more than is left
+    s.inputs.push_back({.frame = 55, .kind = ScenarioInput::Screenshot, .path = "poor.png"});
+    click(s.inputs, 60, 560 + 16, 258 + 12);  // double homing missiles: not sold in Spirit
+    s.inputs.push_back({.frame = 70, .kind = ScenarioInput::Screenshot, .path = "after.png"});
+    s.keepWorkDir = true;
+    ScenarioResult r = runScenario(s);
+    ASSERT_EQ(r.exitStatus, 0) << r.output;
+    EXPECT_NE(r.output.find("cash 3000 shots 2 output 2 weapon 5 selection -2"), std::string::npos) << r.output;
+    removeTree(r.workDir);
+}
+
+} // namespace
