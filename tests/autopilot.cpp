@@ -171,6 +171,8 @@ const Craft* chooseEnemy(const Box& me) {
         // The named target comes first: the field drifts, and a target left behind drifts away.
         if (namedByObjective(c)) score -= 5000;
         if (c.classId == 25 || c.classId == 26) score -= distance(b, me) < 250 ? 300 : 0;   // rocks about to ram
+        // A gunship close by hurts more than anything the objectives name.
+        if (!flying->cheats && c.fireChance[1] > 0 && c.maxShield >= 20 && distance(b, me) < 450) score -= 6000;
         if (score < bestScore) {
             bestScore = score;
             best = &c;
@@ -226,15 +228,24 @@ int dodge(const Box& me) {
         float gap = me.cx() - p->x;
         if (std::fabs(vx) < 0.5f || gap * vx <= 0) continue;
         float t = gap / vx;
-        if (t > 45) continue;
+        if (t > 60) continue;
         float crossing = p->y + vy * t;
-        if (std::fabs(crossing - me.cy()) > me.h / 2 + 14) continue;
+        if (std::fabs(crossing - me.cy()) > me.h / 2 + 20) continue;
         if (t < nearest) {
             nearest = t;
             way = crossing >= me.cy() ? -1 : 1;
             if (me.y < 130) way = 1;
             if (me.y > 470) way = -1;
         }
+    }
+    // Mines drift in on the ship's own row.
+    for (Collectable* c = engine.collectableListHead; c && !way; c = c->next) {
+        if (!c->active || c->kind != PICKUP_MINE) continue;
+        Box m = boxOf(*c);
+        if (std::fabs(m.cx() - me.cx()) > 160 || std::fabs(m.cy() - me.cy()) > me.h / 2 + m.h / 2 + 16) continue;
+        way = m.cy() >= me.cy() ? -1 : 1;
+        if (me.y < 130) way = 1;
+        if (me.y > 470) way = -1;
     }
     return way;
 }
@@ -268,6 +279,7 @@ void decideFlight() {
     if (sidestep) {
         keys[UP] = sidestep < 0;
         keys[DOWN] = sidestep > 0;
+        keys[LEFT] = keys[RIGHT] = false;
     }
 
     // Fire at whatever shootable craft is in line, ahead and in range.
@@ -341,6 +353,18 @@ void pilotFrame(int frame) {
         return;
     }
     flightFrames++;
+    static int lastShield = 0;
+    if (std::getenv("QV_AUTOPILOT_TRACE") && player.shield < lastShield && player.shield > -1) {
+        std::fprintf(stderr, "hit %d -> %d:", lastShield, player.shield);
+        Box me = boxOf(player);
+        for (Craft* p = engine.projectileListHead; p; p = p->next)
+            if (std::fabs(p->x - me.cx()) < 80 && std::fabs(p->y - me.cy()) < 60)
+                std::fprintf(stderr, " [shot owner c%d dmg %d kind %d]", p->owner ? p->owner->classId : -1, p->damage, p->kind);
+        for (const Craft& c : aliens)
+            if (c.active && c.shield > 0 && distance(boxOf(c), me) < 90) std::fprintf(stderr, " [near c%d]", c.classId);
+        std::fprintf(stderr, "\n");
+    }
+    lastShield = player.shield;
     decideFlight();
     sendOneChange(keys);
 }
