@@ -1,5 +1,5 @@
-// The fatal error kinds entered directly, and the stand-in title and base screens that keep the
-// loop of sections playable end to end.
+// The fatal error kinds entered directly, and the stand-in base screen that keeps the loop of
+// sections playable end to end.
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,7 +12,6 @@
 #include "core/fatal.h"
 #include "core/startup.h"
 #include "scenario.h"
-#include "story/title.h"
 
 namespace {
 
@@ -76,36 +75,6 @@ TEST(FatalError, EachKindEndsWithStatusOne) {
             EXPECT_GT(brightPixelsInRow(r.screenshots[0], c.lineY), 10) << "kind " << c.kind;
             EXPECT_EQ(brightPixelsInRow(r.screenshots[0], 350), 0);
         }
-        removeTree(folder);
-    }
-}
-
-TEST(StandInTitle, FireStartsANewGameAndEscapeQuits) {
-    SKIP_UNLESS_ENGINE_STARTS();
-    struct Case { ScenarioInput::Kind kind; int code; const char* printed; int status; } cases[] = {
-        {ScenarioInput::KeyDown, KEY_LCTRL, "title returned 2\n", 0},
-        {ScenarioInput::ButtonDown, PAD_FIRE, "title returned 2\n", 0},
-        {ScenarioInput::KeyDown, KEY_ESCAPE, "Cleaning Up...\n", 0},
-    };
-    for (const Case& c : cases) {
-        Scenario s;
-        s.package = startupPackage();
-        s.entry = [] {
-            startEngineForTests();
-            std::printf("title returned %d\n", runTitleScreen());
-            std::exit(0);
-        };
-        std::string folder = makeTempDir("qv-title");
-        s.inputs = {
-            {.frame = 2, .kind = ScenarioInput::Screenshot, .path = folder + "/title.png"},
-            {.frame = 3, .kind = c.kind, .code = c.code},
-        };
-        s.maxFrames = 50;
-        ScenarioResult r = runScenario(s);
-        EXPECT_EQ(r.exitStatus, c.status);
-        EXPECT_NE(r.output.find(c.printed), std::string::npos) << r.output;
-        ASSERT_EQ(r.screenshots.size(), 1u);
-        EXPECT_GT(brightPixelsInRow(r.screenshots[0], 250), 20); // the product name
         removeTree(folder);
     }
 }

@@ -1,65 +1,493 @@
-// title.cpp: a stand-in title screen until the real one with its logos and menus arrives: the
-// backdrop, the product name, a drifting star field, and fire to start a new game.
+// title.cpp: the title screen: a fresh campaign, the timed logos over a drifting star field with
+// ships crossing it, and the main menu with its load, options and cheat sub-menus.
 #include "story/title.h"
+#include <cstdio>
 #include <cstdlib>
 #include "campaign/gamestate.h"
+#include "campaign/savegame.h"
+#include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/input.h"
 #include "core/package.h"
 #include "core/startup.h"
+#include "flight/craft.h"
+#include "flight/explosions.h"
+#include "story/pages.h"
 
 namespace {
 
+// Text objects: slots of engine.textLines.
+enum TitleText : int {
+    TEXT_PRESENTS = 0,
+    TEXT_SDL_GAME = 1,
+    TEXT_START = 2,
+    TEXT_LOAD = 3,
+    TEXT_CONTINUE = 4,
+    TEXT_OPTIONS = 5,
+    TEXT_CHEATS = 6,
+    TEXT_QUIT = 7,
+    TEXT_SOUND = 8,
+    TEXT_MUSIC = 9,
+    TEXT_FULLSCREEN = 10,
+    TEXT_AUTOSAVE = 11,
+    TEXT_BACK = 12,
+    TEXT_FIRST_SLOT = 13,      // 13..17, made by scanSaveSlots
+    TEXT_SHIELD = 18,
+    TEXT_AMMO = 19,
+    TEXT_CASH = 20,
+    TEXT_TIME = 21,
+};
+
+enum TitleMenu : int8_t {
+    MENU_MAIN = 0,
+    MENU_LOAD = 1,
+    MENU_OPTIONS = 2,
+    MENU_CHEATS = 3,
+};
+
+// Main menu items; 2 and 3 exist only with a save, 5 is QUIT until the cheat menu is unlocked.
+enum MainItem : int8_t {
+    ITEM_START = 1,
+    ITEM_LOAD = 2,
+    ITEM_CONTINUE = 3,
+    ITEM_OPTIONS = 4,
+    ITEM_CHEATS_OR_QUIT = 5,
+    ITEM_QUIT_UNLOCKED = 6,
+};
+
+enum OptionItem : int8_t {
+    ITEM_SOUND = 1,
+    ITEM_MUSIC = 2,
+    ITEM_FULLSCREEN = 3,
+    ITEM_AUTOSAVE = 4,
+    SUB_MENU_BACK = 5,
+};
+
+constexpr int TITLE_SHIPS = 15;
+constexpr int TITLE_SHIP_CLASSES = 3;       // classes 0..2, now and then 7 or 9 instead
+constexpr int TITLE_SHIP_RARE_CLASS = 7;
+constexpr int TITLE_SHIP_RARER_CLASS = 9;
+constexpr int TITLE_SHIP_RARITY = 5;        // 1 in 5 for each replacement
+constexpr float TITLE_SHIP_WRAP_X = 830.0f;
+constexpr float TITLE_SHIP_REENTRY_X = -10.0f;
+
+// The logo sequence, in ms since the loop began.
+constexpr uint32_t MAKER_LOGO_FROM = 2001, MAKER_LOGO_UNTIL = 7999;
+constexpr uint32_t PRESENTS_FROM = 9001, PRESENTS_UNTIL = 14999;
+constexpr uint32_t SDL_GAME_FROM = 16001, SDL_GAME_UNTIL = 20999;
+constexpr uint32_t PRODUCT_LOGO_AFTER = 25500;
+constexpr uint32_t MENU_AFTER = 27499;
+constexpr uint32_t SKIP_UNTIL = 27500;
+
+constexpr int MENU_AREA_X = 280, MENU_AREA_Y = 345, MENU_AREA_W = 235, MENU_AREA_H = 145;
+constexpr int BAR_X = 290, BAR_W = 215, BAR_H = 22;
+constexpr int BAR_TOP = 326, BAR_SPACING = 20;
+constexpr int BACK_LOWER_BY = 20;           // a sub-menu's BACK sits one line below the rest
+constexpr int MENU_TOP = 350;
+constexpr int QUIT_Y = 430, QUIT_Y_UNLOCKED = 450;
+constexpr int SUB_MENU_BACK_Y = 450;
+constexpr int LOAD_BACK_GAP = 40;
+constexpr int PULSE_MAX = 255, PULSE_STEP = 2;
+
+const char VERSION_TEXT[] = "Version 1.1";
+constexpr int VERSION_X = 695, VERSION_Y = 580;
+constexpr int VERSION_STRIP_Y = 580, VERSION_STRIP_H = 20;
+
+const char TITLE_MUSIC[] = "music/Platinum.mod";
 const char TITLE_BACKDROP[] = "gfx/spirit.jpg";
+const char MAKER_LOGO[] = "gfx/tvlogo.gif";
+const char PRODUCT_LOGO[] = "gfx/qvlogo.gif";
 
-// Until the art is in the package a plain black backdrop serves.
-void loadTitleBackdrop() {
-    if (findInPackage(TITLE_BACKDROP, false) >= 0) {
-        replaceBackdrop(TITLE_BACKDROP);
-        return;
+struct TitleState {
+    int8_t newestSave;
+    int8_t menu;
+    int8_t selected;
+    int8_t itemCount;
+    int8_t loadSlot;
+    int pulse;
+    int8_t pulseStep;
+    int barY;
+    bool introFinished;
+    uint32_t startTime;
+    uint32_t frameStart;
+    SDL_Surface* makerLogo;
+    SDL_Surface* productLogo;
+    int8_t shipClass[TITLE_SHIPS];
+};
+
+bool audioInUse() { return engine.audioChannels != 0; }
+bool hasSave(const TitleState& title) { return title.newestSave != 0; }
+
+void setText(int slot, const char* text, int y) { renderTextImage(slot, text, -1, y, GLYPH_WHITE); }
+
+void setSwitchText(int slot, const char* name, bool on, int y) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s - %s", name, on ? "ON" : "OFF");
+    setText(slot, text, y);
+}
+
+void rebuildOptionTexts() {
+    setSwitchText(TEXT_SOUND, "SOUND", game.soundOn, MENU_TOP);
+    setSwitchText(TEXT_MUSIC, "MUSIC", game.musicOn, MENU_TOP + BAR_SPACING);
+    setSwitchText(TEXT_FULLSCREEN, "FULLSCREEN", game.fullScreen, MENU_TOP + 2 * BAR_SPACING);
+    char text[64];
+    if (game.autosaveSlot < 0)
+        std::snprintf(text, sizeof text, "AUTO SAVE SLOT - NONE");
+    else
+        std::snprintf(text, sizeof text, "AUTO SAVE SLOT - #%d", game.autosaveSlot + 1);
+    setText(TEXT_AUTOSAVE, text, MENU_TOP + 3 * BAR_SPACING);
+}
+
+void rebuildCheatTexts() {
+    setSwitchText(TEXT_SHIELD, "UNLIMITED SHIELD", engine.infiniteShield, MENU_TOP);
+    setSwitchText(TEXT_AMMO, "UNLIMITED AMMO", engine.infiniteAmmo, MENU_TOP + BAR_SPACING);
+    setSwitchText(TEXT_CASH, "UNLIMITED CASH", engine.infiniteCash, MENU_TOP + 2 * BAR_SPACING);
+    setSwitchText(TEXT_TIME, "UNLIMITED TIME", engine.infiniteTime, MENU_TOP + 3 * BAR_SPACING);
+}
+
+void setTextObjects() {
+    setText(TEXT_PRESENTS, "PRESENTS", 300);
+    setText(TEXT_SDL_GAME, "AN SDL GAME", 300);
+    setText(TEXT_START, "START NEW GAME", MENU_TOP);
+    setText(TEXT_LOAD, "LOAD GAME", MENU_TOP + BAR_SPACING);
+    setText(TEXT_CONTINUE, "CONTINUE CURRENT GAME", MENU_TOP + 2 * BAR_SPACING);
+    setText(TEXT_OPTIONS, "OPTIONS", MENU_TOP + 3 * BAR_SPACING);
+    setText(TEXT_CHEATS, "CHEAT OPTIONS", MENU_TOP + 4 * BAR_SPACING);
+    setText(TEXT_QUIT, "QUIT", QUIT_Y);
+    rebuildOptionTexts();
+    setText(TEXT_BACK, "BACK TO MAIN MENU", SUB_MENU_BACK_Y);
+    rebuildCheatTexts();
+}
+
+void releaseLogos(TitleState& title) {
+    if (title.makerLogo) SDL_FreeSurface(title.makerLogo);
+    if (title.productLogo) SDL_FreeSurface(title.productLogo);
+    title.makerLogo = title.productLogo = nullptr;
+}
+
+void drawCentred(SDL_Surface* image) {
+    blitImage(image, (SCREEN_WIDTH - image->w) / 2, (SCREEN_HEIGHT - image->h) / 2, engine.display);
+}
+
+void drawTextObject(int slot) {
+    const InfoLine& line = engine.textLines[slot];
+    if (line.image) blitImage(line.image, int(line.x), int(line.y), engine.display);
+}
+
+void clearConfirmKeys() {
+    engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = engine.keyHeld[KEY_SPACE] = 0;
+    engine.buttonHeld[PAD_FIRE] = 0;
+}
+
+void pointShipsAtTheirSprites(const TitleState& title) {
+    for (int slot = 0; slot < TITLE_SHIPS; slot++) aliens[slot].sprite[0] = craftClasses[title.shipClass[slot]].sprite[0];
+}
+
+void launchTitleShips(TitleState& title) {
+    for (int slot = 0; slot < TITLE_SHIPS; slot++) {
+        int8_t shipClass = int8_t(randomMod(TITLE_SHIP_CLASSES));
+        if (randomMod(TITLE_SHIP_RARITY) == 0) shipClass = TITLE_SHIP_RARE_CLASS;
+        if (randomMod(TITLE_SHIP_RARITY) == 0) shipClass = TITLE_SHIP_RARER_CLASS;
+        title.shipClass[slot] = shipClass;
+        Craft& ship = aliens[slot];
+        ship = craftClasses[shipClass];
+        ship.x = float(randomMod(SCREEN_WIDTH));
+        ship.y = float(randomMod(560));
+        ship.dx = float(1 + randomMod(3));
+        ship.facing = 0;   // right
     }
-    if (engine.backdrop) SDL_FreeSurface(engine.backdrop);
-    engine.backdrop = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, engine.display->format->format);
-    SDL_FillRect(engine.backdrop, nullptr, engine.colourBlack);
 }
 
-bool firePressed() {
+void moveTitleShips() {
+    for (int slot = 0; slot < TITLE_SHIPS; slot++) {
+        Craft& ship = aliens[slot];
+        emitEngineFlame(ship);
+        ship.x += ship.dx;
+        if (ship.sprite[0]) blitImage(ship.sprite[0], int(ship.x), int(ship.y), engine.display);
+        if (ship.x > TITLE_SHIP_WRAP_X) {
+            ship.x = TITLE_SHIP_REENTRY_X;
+            ship.y = float(randomMod(580));
+            ship.dx = float(1 + randomMod(3));
+        }
+    }
+}
+
+// The version goes onto the backdrop, so it stays without being drawn again.
+void finishIntro(TitleState& title) {
+    drawOutlinedText(VERSION_TEXT, VERSION_X, VERSION_Y, GLYPH_WHITE, false, engine.backdrop);
+    addDirtyRect(0, VERSION_STRIP_Y, SCREEN_WIDTH, VERSION_STRIP_H);
+    title.introFinished = true;
+}
+
+// The backdrop, the images and the text objects as the screen needs them; at entry and again
+// after the credits, which release all of them.
+void loadScreenImages(TitleState& title) {
+    prepareSystemImages();
+    replaceBackdrop(TITLE_BACKDROP);
+    title.newestSave = int8_t(scanSaveSlots());
+    setTextObjects();
+}
+
+void returnFromCredits(TitleState& title) {
+    discardDirtyRects();
+    resetLists();
+    loadScreenImages(title);
+    pointShipsAtTheirSprites(title);
+    if (title.introFinished) finishIntro(title);
+    SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
+}
+
+void drawTimeline(const TitleState& title) {
+    const uint32_t elapsed = title.frameStart - title.startTime;
+    if (!title.introFinished) {
+        if (elapsed >= MAKER_LOGO_FROM && elapsed <= MAKER_LOGO_UNTIL) drawCentred(title.makerLogo);
+        if (elapsed >= PRESENTS_FROM && elapsed <= PRESENTS_UNTIL) drawTextObject(TEXT_PRESENTS);
+        if (elapsed >= SDL_GAME_FROM && elapsed <= SDL_GAME_UNTIL) drawTextObject(TEXT_SDL_GAME);
+    }
+    if (elapsed > PRODUCT_LOGO_AFTER || title.introFinished) drawCentred(title.productLogo);
+}
+
+// Draws the current menu's items and returns how many it has.
+int drawMenuItems(const TitleState& title) {
+    switch (title.menu) {
+    case MENU_MAIN: {
+        const bool unlocked = engine.cheatMenuUnlocked != 0;
+        engine.textLines[TEXT_QUIT].y = float(unlocked ? QUIT_Y_UNLOCKED : QUIT_Y);
+        drawTextObject(TEXT_START);
+        if (hasSave(title)) {
+            drawTextObject(TEXT_LOAD);
+            drawTextObject(TEXT_CONTINUE);
+        }
+        drawTextObject(TEXT_OPTIONS);
+        if (unlocked) drawTextObject(TEXT_CHEATS);
+        drawTextObject(TEXT_QUIT);
+        return unlocked ? ITEM_QUIT_UNLOCKED : ITEM_CHEATS_OR_QUIT;
+    }
+    case MENU_LOAD: {
+        int count = 0;
+        float lastY = MENU_TOP;
+        for (int slot = 0; slot < SAVE_SLOT_COUNT; slot++) {
+            const InfoLine& line = engine.textLines[TEXT_FIRST_SLOT + slot];
+            if (!line.image) continue;
+            drawTextObject(TEXT_FIRST_SLOT + slot);
+            lastY = line.y;
+            count++;
+        }
+        engine.textLines[TEXT_BACK].y = lastY + LOAD_BACK_GAP;
+        drawTextObject(TEXT_BACK);
+        return count + 1;
+    }
+    default: {
+        const int first = title.menu == MENU_OPTIONS ? TEXT_SOUND : TEXT_SHIELD;
+        for (int item = 0; item < 4; item++) drawTextObject(first + item);
+        engine.textLines[TEXT_BACK].y = SUB_MENU_BACK_Y;
+        drawTextObject(TEXT_BACK);
+        return SUB_MENU_BACK;
+    }
+    }
+}
+
+bool takeKey(int key, int button) {
+    if (!engine.keyHeld[key] && !engine.buttonHeld[button]) return false;
+    engine.keyHeld[key] = 0;
+    engine.buttonHeld[button] = 0;
+    return true;
+}
+
+// Without a save LOAD GAME and CONTINUE are not there: the bar jumps over them.
+void moveSelection(TitleState& title) {
+    const bool skipLoadItems = title.menu == MENU_MAIN && !hasSave(title);
+    if (takeKey(KEY_UP, PAD_UP)) {
+        title.selected = int8_t(title.selected > 1 ? title.selected - 1 : title.itemCount);
+        if (skipLoadItems && (title.selected == ITEM_LOAD || title.selected == ITEM_CONTINUE)) title.selected = ITEM_START;
+    }
+    if (takeKey(KEY_DOWN, PAD_DOWN)) {
+        title.selected = int8_t(title.selected < title.itemCount ? title.selected + 1 : 1);
+        if (skipLoadItems && (title.selected == ITEM_LOAD || title.selected == ITEM_CONTINUE)) title.selected = ITEM_OPTIONS;
+    }
+}
+
+int barYFor(const TitleState& title) {
+    const bool onBack = title.menu != MENU_MAIN && title.selected == title.itemCount;
+    return BAR_TOP + BAR_SPACING * title.selected + (onBack ? BACK_LOWER_BY : 0);
+}
+
+void runMenu(TitleState& title) {
+    addDirtyRect(MENU_AREA_X, MENU_AREA_Y, MENU_AREA_W, MENU_AREA_H);
+    drawBevelBox(engine.display, BAR_X, title.barY, BAR_W, BAR_H, title.pulse, 0, 0);
+    title.itemCount = int8_t(drawMenuItems(title));
+    title.pulse += title.pulseStep;
+    if (title.pulse < 1) {
+        title.pulse = 0;
+        title.pulseStep = PULSE_STEP;
+    } else if (title.pulse > PULSE_MAX - 1) {
+        title.pulse = PULSE_MAX;
+        title.pulseStep = -PULSE_STEP;
+    }
+    moveSelection(title);
+    title.barY = barYFor(title);
+    if (!title.introFinished) finishIntro(title);
+}
+
+void openMenu(TitleState& title, int8_t menu) {
+    title.menu = menu;
+    title.selected = 1;
+}
+
+void toggle(int8_t& flag) { flag = flag ? 0 : 1; }
+
+void changeOption(int item) {
+    switch (item) {
+    case ITEM_SOUND:
+        if (audioInUse()) toggle(game.soundOn);
+        break;
+    case ITEM_MUSIC:
+        if (!audioInUse()) break;
+        toggle(game.musicOn);
+        if (!game.musicOn)
+            pauseMusic();
+        else if (musicPaused())
+            resumeMusic();
+        else
+            playMusic(1);
+        break;
+    case ITEM_FULLSCREEN:
+        toggle(game.fullScreen);
+        platformSetFullScreen(game.fullScreen != 0);
+        break;
+    case ITEM_AUTOSAVE:
+        game.autosaveSlot = int8_t(game.autosaveSlot + 1 > SAVE_SLOT_COUNT - 1 ? -1 : game.autosaveSlot + 1);
+        break;
+    }
+    rebuildOptionTexts();
+}
+
+void changeCheat(int item) {
+    int8_t* const cheats[] = {&engine.infiniteShield, &engine.infiniteAmmo, &engine.infiniteCash, &engine.infiniteTime};
+    if (item >= 1 && item <= 4) toggle(*cheats[item - 1]);
+    rebuildCheatTexts();
+}
+
+void leave() { engine.loopState = 1; }
+
+void actOnSelection(TitleState& title) {
+    const int item = title.selected;
+    switch (title.menu) {
+    case MENU_MAIN:
+        if (item == ITEM_LOAD) {
+            openMenu(title, MENU_LOAD);
+        } else if (item == ITEM_OPTIONS) {
+            openMenu(title, MENU_OPTIONS);
+        } else if (item == ITEM_CHEATS_OR_QUIT && engine.cheatMenuUnlocked) {
+            openMenu(title, MENU_CHEATS);
+        } else {
+            leave();   // START NEW GAME, CONTINUE CURRENT GAME (the newest save) or QUIT
+        }
+        break;
+    case MENU_LOAD:
+        if (item == title.itemCount) {
+            openMenu(title, MENU_MAIN);
+        } else {
+            title.loadSlot = int8_t(item);
+            title.selected = ITEM_CONTINUE;
+            leave();
+        }
+        break;
+    case MENU_OPTIONS:
+        if (item == SUB_MENU_BACK) openMenu(title, MENU_MAIN);
+        else changeOption(item);
+        break;
+    case MENU_CHEATS:
+        if (item == SUB_MENU_BACK) openMenu(title, MENU_MAIN);
+        else changeCheat(item);
+        break;
+    }
+}
+
+bool confirmHeld() {
     return engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL] || engine.keyHeld[KEY_SPACE] ||
-           engine.buttonHeld[PAD_FIRE] || engine.buttonHeld[PAD_START];
+           engine.buttonHeld[PAD_FIRE];
 }
 
-} // namespace
-
-int runTitleScreen() {
+void enterTitle(TitleState& title) {
     newGame();
     engine.inputMode = INPUT_TYPED;
     discardDirtyRects();
     freeGraphics();
     resetLists();
-    loadTitleBackdrop();
-    // The words go onto the backdrop, so restoring dirty rectangles keeps them.
-    drawOutlinedText("Project: Quorvantide", -1, 250, GLYPH_WHITE, false, engine.backdrop);
-    drawOutlinedText("Press Fire to Start", -1, 400, GLYPH_YELLOW, false, engine.backdrop);
-    discardDirtyRects();
-    SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
+
+    game.system = 0;
+    game.missionNumber = 0;
+    SDL_FillRect(engine.display, nullptr, engine.colourBlack);
+    showFrame();
+    SDL_FillRect(engine.display, nullptr, engine.colourBlack);
+    platformDelay(1000);
+
+    prepareMusicTrack(TITLE_MUSIC);
+    loadScreenImages(title);
+    title.loadSlot = title.newestSave;
+    title.makerLogo = decodePackedImage(MAKER_LOGO);
+    title.productLogo = decodePackedImage(PRODUCT_LOGO);
+
     engine.scrollVelocityX = -0.5f;
     engine.scrollVelocityY = 0;
+    title.startTime = platformTicks();
+    launchTitleShips(title);
+
+    title.selected = hasSave(title) ? ITEM_CONTINUE : ITEM_START;
+    title.menu = MENU_MAIN;
+    title.pulse = PULSE_MAX;
+    title.pulseStep = -PULSE_STEP;
+    title.barY = barYFor(title);
+
+    SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
     engine.loopState = 0;
     drainInput();
+    engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = 0;
+    if (game.musicOn && audioInUse()) playMusic(1);
+}
 
-    uint32_t frameStart = platformTicks();
-    for (;;) {
+} // namespace
+
+int runTitleScreen() {
+    TitleState title{};
+    enterTitle(title);
+
+    while (!engine.loopState) {
         showFrame();
         restoreDirtyRects();
+        title.frameStart = platformTicks();
         drawStars();
+        updateExplosions();
+        moveTitleShips();
+        drawTimeline(title);
+        if (title.introFinished || title.frameStart - title.startTime > MENU_AFTER) runMenu(title);
+
         pollInput();
-        if (engine.keyHeld[KEY_ESCAPE]) std::exit(0);
-        if (firePressed()) break;
-        paceFrame(frameStart);
+        if (engine.creditsRequested) {
+            showCredits();
+            engine.creditsRequested = 0;
+            returnFromCredits(title);
+        }
+        if (confirmHeld()) {
+            if (!title.introFinished && title.frameStart - title.startTime <= SKIP_UNTIL)
+                finishIntro(title);
+            else
+                actOnSelection(title);
+            clearConfirmKeys();
+        }
+        platformWaitUntil(title.frameStart + 16);
     }
-    engine.scrollVelocityX = 0;
+
+    haltMusic();
+    releaseLogos(title);
+    clearConfirmKeys();
     resetLists();
-    drainInput();
-    return SECTION_MISSION;
+    if (title.selected == ITEM_START) return SECTION_MISSION;
+    if (title.selected == ITEM_CONTINUE) {
+        newGame();
+        return loadGame(title.loadSlot) ? SECTION_BASE : SECTION_TITLE;
+    }
+    std::exit(0);
 }

@@ -1,4 +1,6 @@
 // title.h: the title screen and its menus.
 #pragma once
 
+// Runs the title screen until a choice: 2 start a new game, 1 a game was loaded, 0 loading
+// failed. QUIT ends the program with status 0.
 int runTitleScreen();
