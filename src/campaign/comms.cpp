@@ -1,0 +1,169 @@
+// comms.cpp: the base screen's comms panel: the messages of the planets whose missions are open,
+// and the conversation behind each one, read from its file in the data package.
+#include "campaign/comms.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "campaign/gamestate.h"
+#include "core/draw.h"
+#include "core/engine.h"
+#include "core/hud.h"
+#include "core/package.h"
+
+namespace {
+
+constexpr int8_t PAGE_LIST = 0;
+constexpr int8_t PAGE_CONVERSATION = 1;
+constexpr int8_t NO_MESSAGE = -1;
+constexpr int8_t MISSION_OPEN = 0;
+constexpr int LIST_ROWS = 4;
+constexpr int ROW_HEIGHT = 60;
+constexpr int GLYPH_ADVANCE = 9;
+constexpr int LINE_BUFFER = 1024;
+
+// Where the panel sits on the screen, for the click rectangles.
+constexpr int PANEL_SCREEN_X = 170;
+constexpr int PANEL_SCREEN_Y = 70;
+
+constexpr int TEXT_INDENT = 80;
+constexpr int FIRST_LINE_Y = 50;
+constexpr int PARAGRAPH_GAP = 25;
+constexpr int FACE_HEIGHT = 60;
+
+constexpr const char* PLAYER_NAME = "Reziv Zazorozud";
+constexpr const char* CREW_FACE_FILE = "gfx/face_crew.png";
+
+bool pointerOver(int x1, int y1, int x2, int y2) {
+    return engine.pointerX + 19 >= x1 && engine.pointerX + 13 <= x2 && engine.pointerY + 19 >= y1 &&
+           engine.pointerY + 13 <= y2;
+}
+
+bool selectHeld() { return engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL] || engine.buttonHeld[PAD_FIRE]; }
+
+void clearSelect() { engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = engine.buttonHeld[PAD_FIRE] = 0; }
+
+bool messageShows(const Planet& planet) { return planet.messageRow != NO_MESSAGE && planet.missionState == MISSION_OPEN; }
+
+// The base screen loads the faces of the story's people only; the crewman's is fetched the first
+// time a message needs it and goes with the rest of the table when the screen next opens.
+SDL_Surface* faceImage(int face) {
+    if (face < FACE_REZIV || face > FACE_CREW) return nullptr;
+    if (face == FACE_CREW && !engine.sharedImage[FACE_CREW]) engine.sharedImage[FACE_CREW] = decodePackedImage(CREW_FACE_FILE);
+    return engine.sharedImage[face];
+}
+
+const char* currentPlanetName() {
+    if (game.currentPlanet >= 0 && game.currentPlanet < PLANET_COUNT) return planets[game.currentPlanet].name;
+    return game.currentPlanetName;
+}
+
+// One line of the conversation file without its line ending; false at its end.
+bool readLine(FILE* in, char (&line)[LINE_BUFFER]) {
+    if (!std::fgets(line, sizeof line, in)) return false;
+    const size_t length = std::strcspn(line, "\r\n");
+    if (line[length] == '\0' && !std::feof(in))
+        for (int c = std::fgetc(in); c != '\n' && c != EOF; c = std::fgetc(in)) {}
+    line[length] = '\0';
+    return true;
+}
+
+void drawReturnButton(SDL_Surface* panel) {
+    drawBevelBox(panel, 5, panel->h - 28, 180, 20, 37, 0, 0);
+    drawOutlinedText("RETURN TO MESSAGES", 15, panel->h - 25, GLYPH_WHITE, false, panel);
+}
+
+// The lines after the count: faces beside the paragraphs that follow them.
+void drawConversationLines(SDL_Surface* panel, FILE* in, int count) {
+    int y = FIRST_LINE_Y;
+    char line[LINE_BUFFER];
+    for (int i = 0; i < count && readLine(in, line); i++) {
+        const int face = findFaceIndex(line);
+        if (face != -1) {
+            blitImage(faceImage(face), 10, y, panel);
+            continue;
+        }
+        const int lastLineY = drawOutlinedText(line, TEXT_INDENT, y, GLYPH_WHITE, true, panel);
+        y = std::max(lastLineY + PARAGRAPH_GAP, y + FACE_HEIGHT);
+    }
+}
+
+} // namespace
+
+void drawCommsHeader(SDL_Surface* panel) {
+    if (engine.commsPage == PAGE_CONVERSATION) return;
+    drawBevelBox(panel, 0, 10, panel->w - 1, 55, 0, 34, 0);
+    blitImage(engine.sharedImage[FACE_REZIV], 20, 15, panel);
+    drawText(PLAYER_NAME, 80, 15, GLYPH_WHITE, false, panel);
+    char location[80];
+    std::snprintf(location, sizeof location, "Current Location: %s", currentPlanetName());
+    drawText(location, 80, 35, GLYPH_WHITE, false, panel);
+}
+
+void drawCommsList(SDL_Surface* panel) {
+    engine.commsPage = PAGE_LIST;
+    drawBevelBox(panel, 0, 0, panel->w - 1, panel->h - 1, 0, 0, 37);
+    drawText("+++ RECIEVED MESSAGES +++", 115, 80, GLYPH_GREEN, false, panel);
+    for (const Planet& planet : planets) {
+        if (!messageShows(planet)) continue;
+        const int top = ROW_HEIGHT * planet.messageRow;
+        drawBevelBox(panel, 0, top + 105, panel->w - 1, 55, 0, 0, 119);
+        blitImage(faceImage(planet.face), 20, top + 110, panel);
+        drawText(planet.subject, 80, top + 110, GLYPH_WHITE, false, panel);
+        drawText(planet.message, 80, top + 130, GLYPH_CYAN, false, panel);
+        drawOutlinedText("INCOMPLETE", 350, top + 110, GLYPH_RED, false, panel);
+    }
+    drawCommsHeader(panel);
+}
+
+void openConversation(SDL_Surface* panel, int row) {
+    // Every planet in the row counts, so of two sharing a row the later one's conversation shows.
+    int brief = 0;
+    bool found = false;
+    for (const Planet& planet : planets) {
+        if (!messageShows(planet) || planet.messageRow != row) continue;
+        brief = planet.briefNumber;
+        found = true;
+    }
+    if (!found) return;
+
+    drawBevelBox(panel, 0, 0, panel->w - 1, panel->h - 1, 0, 0, 37);
+    char fileName[32];
+    std::snprintf(fileName, sizeof fileName, "data/brief%d.txt", brief);
+    FILE* in = openPackageEntry(fileName, true);
+    char name[LINE_BUFFER];
+    if (!readLine(in, name)) name[0] = '\0';
+    char title[LINE_BUFFER + 40];
+    std::snprintf(title, sizeof title, "+++ Communication with %s +++", name);
+    const int titleX = (panel->w - GLYPH_ADVANCE * int(std::strlen(title))) / 2;
+    drawOutlinedText(title, titleX, 20, GLYPH_GREEN, false, panel);
+
+    int count = 0;
+    if (std::fscanf(in, "%d", &count) != 1) count = 0;
+    for (int c = std::fgetc(in); c != '\n' && c != EOF; c = std::fgetc(in)) {}
+    drawConversationLines(panel, in, count);
+    std::fclose(in);
+
+    drawReturnButton(panel);
+    engine.commsPage = PAGE_CONVERSATION;
+}
+
+void handleCommsClick(SDL_Surface* panel) {
+    if (!selectHeld()) return;
+    if (engine.commsPage == PAGE_LIST) {
+        for (int r = 0; r < LIST_ROWS; r++) {
+            const int top = PANEL_SCREEN_Y + 110 + ROW_HEIGHT * r;
+            if (pointerOver(PANEL_SCREEN_X, top, 600, top + 50)) {
+                openConversation(panel, r);
+                clearSelect();
+                return;
+            }
+        }
+        return;
+    }
+    if (pointerOver(PANEL_SCREEN_X, 440, 330, 460)) {
+        drawCommsList(panel);
+        clearSelect();
+    }
+}

@@ -1,0 +1,193 @@
+// starmap.cpp: the planet files of the four star systems and the system map drawn from them:
+// the sun, the orbits, the planets turning on them, and choosing a planet with the pointer.
+#include "campaign/starmap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "campaign/gamestate.h"
+#include "core/draw.h"
+#include "core/engine.h"
+#include "core/fatal.h"
+#include "core/hud.h"
+#include "core/package.h"
+
+namespace {
+
+const char* const planetFiles[SYSTEM_COUNT] = {
+    "data/planets_spirit.dat",
+    "data/planets_eyananth.dat",
+    "data/planets_mordor.dat",
+    "data/planets_sol.dat",
+};
+
+constexpr int SUN_IMAGE = 30;
+constexpr int SUN_X = 370;
+constexpr int SUN_Y = 220;
+constexpr int ORBIT_CENTRE_X = 400;
+constexpr int ORBIT_CENTRE_Y = 250;
+constexpr int FIRST_ORBIT_RADIUS = 50;
+constexpr int LAST_ORBIT_RADIUS = 299;
+constexpr int ORBIT_GREY = 153;
+constexpr int32_t OFF_MAP = -1;
+constexpr float OUTWARD_SLOWDOWN = 0.75f;
+constexpr int HOVER_LABEL_Y = 545;
+constexpr int GLYPH_ADVANCE = 9;
+constexpr int LINE_BUFFER = 512;
+
+// The base screen's 6 x 6 pointer hot box against a rectangle, edges included.
+bool pointerOver(int x1, int y1, int x2, int y2) {
+    return engine.pointerX + 19 >= x1 && engine.pointerX + 13 <= x2 && engine.pointerY + 19 >= y1 &&
+           engine.pointerY + 13 <= y2;
+}
+
+bool selectHeld() { return engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL] || engine.buttonHeld[PAD_FIRE]; }
+
+void clearSelect() { engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = engine.buttonHeld[PAD_FIRE] = 0; }
+
+// Keeps what fits the field: names and message lines are cut, never run over.
+template <size_t N> void copyText(char (&field)[N], const char* text) {
+    const size_t length = std::min(std::strlen(text), N - 1);
+    std::memcpy(field, text, length);
+    field[length] = '\0';
+}
+
+// One whole line without its line ending; false at the end of the entry.
+bool readLine(FILE* in, char (&line)[LINE_BUFFER]) {
+    if (!std::fgets(line, sizeof line, in)) return false;
+    const size_t length = std::strcspn(line, "\r\n");
+    // A line longer than the buffer: the rest of it is dropped, not read as the next line.
+    if (line[length] == '\0' && !std::feof(in))
+        for (int c = std::fgetc(in); c != '\n' && c != EOF; c = std::fgetc(in)) {}
+    line[length] = '\0';
+    return true;
+}
+
+void skipRestOfLine(FILE* in) {
+    for (int c = std::fgetc(in); c != '\n' && c != EOF; c = std::fgetc(in)) {}
+}
+
+// A picture index from the file; one outside the image table leaves the planet without one.
+SDL_Surface* planetImage(const char* fileName, int index) {
+    if (index >= 0 && index < SHARED_IMAGE_COUNT) return engine.sharedImage[index];
+    std::printf("%s: image index %d is outside 0..%d\n", fileName, index, SHARED_IMAGE_COUNT - 1);
+    return nullptr;
+}
+
+[[noreturn]] void planetFileEndsEarly(const char* fileName, int planet) {
+    std::printf("%s ends early: planet %d of %d is incomplete\n", fileName, planet, PLANET_COUNT);
+    std::exit(1);
+}
+
+void readOrbits(FILE* in, const char* fileName) {
+    for (int k = 0; k < PLANET_COUNT; k++) {
+        Planet& planet = planets[k];
+        char name[LINE_BUFFER];
+        int image = 0;
+        if (std::fscanf(in, "%d %511s %d", &planet.orbit, name, &image) != 3) planetFileEndsEarly(fileName, k);
+        copyText(planet.name, name);
+        planet.image = planetImage(fileName, image);
+    }
+    skipRestOfLine(in);
+}
+
+void readMessages(FILE* in, const char* fileName) {
+    for (int k = 0; k < PLANET_COUNT; k++) {
+        Planet& planet = planets[k];
+        int brief = 0, row = 0;
+        char face[LINE_BUFFER];
+        if (std::fscanf(in, "%d %d %511s", &brief, &row, face) != 3) planetFileEndsEarly(fileName, k);
+        skipRestOfLine(in);
+        planet.briefNumber = int8_t(brief);
+        planet.messageRow = int8_t(row);
+        planet.face = int8_t(findFaceIndex(face));
+        char line[LINE_BUFFER];
+        if (!readLine(in, line)) planetFileEndsEarly(fileName, k);
+        copyText(planet.subject, line);
+        if (!readLine(in, line)) planetFileEndsEarly(fileName, k);
+        copyText(planet.message, line);
+    }
+}
+
+// Midpoint circle, straight into the display's pixels.
+void drawOrbit(int radius) {
+    SDL_Surface* screen = engine.display;
+    const uint32_t grey = SDL_MapRGB(screen->format, ORBIT_GREY, ORBIT_GREY, ORBIT_GREY);
+    if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0) {
+        std::printf("Can't lock screen: %s\n", SDL_GetError());
+        showFatalError(FATAL_GRAPHICS, "");
+    }
+    int x = 0, y = radius, decision = 1 - radius;
+    while (x <= y) {
+        const int octant[8][2] = {{x, y}, {y, x}, {-x, y}, {-y, x}, {x, -y}, {y, -x}, {-x, -y}, {-y, -x}};
+        for (const auto& p : octant) putPixel(screen, ORBIT_CENTRE_X + p[0], ORBIT_CENTRE_Y + p[1], grey);
+        if (decision < 0) {
+            decision += 2 * x + 3;
+        } else {
+            decision += 2 * (x - y) + 5;
+            y--;
+        }
+        x++;
+    }
+    if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+}
+
+void choosePlanet(int k) {
+    const Planet& planet = planets[k];
+    game.targetPlanet = int8_t(k);
+    // In the first system there are no journeys: the player is there at once.
+    if (game.system == 0) {
+        game.currentPlanet = int8_t(k);
+        game.missionNumber = uint8_t(planet.missionId);
+        copyText(game.currentPlanetName, planet.name);
+    } else {
+        copyText(game.targetPlanetName, planet.name);
+    }
+}
+
+// Draws planet k on its orbit; true when it was chosen.
+bool drawPlanet(int k, int radius, float a, float b) {
+    const Planet& planet = planets[k];
+    const int w = planet.image ? planet.image->w : 0;
+    const int h = planet.image ? planet.image->h : 0;
+    const int x = int(std::sin(double(a)) * radius + ORBIT_CENTRE_X) - w / 2;
+    const int y = int(std::cos(double(b)) * radius + ORBIT_CENTRE_Y) - h / 2;
+    blitImage(planet.image, x, y, engine.display);
+    if (!pointerOver(x, y, x + w, y + h)) return false;
+
+    const int labelX = (SCREEN_WIDTH - GLYPH_ADVANCE * int(std::strlen(planet.name))) / 2;
+    drawOutlinedText(planet.name, labelX, HOVER_LABEL_Y, GLYPH_WHITE, false, engine.display);
+    if (!selectHeld()) return false;
+    choosePlanet(k);
+    clearSelect();
+    return true;
+}
+
+} // namespace
+
+void loadPlanets() {
+    const int system = game.system >= 0 && game.system < SYSTEM_COUNT ? game.system : 0;
+    const char* fileName = planetFiles[system];
+    FILE* in = openPackageEntry(fileName, true);
+    readOrbits(in, fileName);
+    readMessages(in, fileName);
+    std::fclose(in);
+}
+
+int drawSystemMap(float a, float b) {
+    blitImage(engine.sharedImage[SUN_IMAGE], SUN_X, SUN_Y, engine.display);
+    int chosen = 0;
+    int radius = FIRST_ORBIT_RADIUS;
+    for (int k = 0;; k++) {
+        a *= OUTWARD_SLOWDOWN;
+        b *= OUTWARD_SLOWDOWN;
+        drawOrbit(radius);
+        if (drawPlanet(k, radius, a, b)) chosen = 1;
+        if (k == PLANET_COUNT - 1 || planets[k + 1].orbit == OFF_MAP) break;
+        radius += planets[k + 1].orbit;
+        if (radius > LAST_ORBIT_RADIUS) break;
+    }
+    return chosen;
+}
