@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include "campaign/basescreen.h"
-#include "campaign/gamestate.h"
 #include "core/engine.h"
 #include "core/fatal.h"
 #include "core/startup.h"
@@ -75,46 +73,6 @@ TEST(FatalError, EachKindEndsWithStatusOne) {
             EXPECT_GT(brightPixelsInRow(r.screenshots[0], c.lineY), 10) << "kind " << c.kind;
             EXPECT_EQ(brightPixelsInRow(r.screenshots[0], 350), 0);
         }
-        removeTree(folder);
-    }
-}
-
-TEST(StandInBaseScreen, LaunchesTheFirstOpenMissionOrReturnsToTheTitle) {
-    SKIP_UNLESS_ENGINE_STARTS();
-    struct Case { ScenarioInput::Kind kind; int code; const char* printed; } cases[] = {
-        {ScenarioInput::KeyDown, KEY_RCTRL, "base returned 2, mission 7\n"},
-        {ScenarioInput::KeyDown, KEY_ESCAPE, "base returned 0, mission 0\n"},
-        {ScenarioInput::KeyDown, KEY_SPACE, "still at the base\n"}, // not a launch key
-    };
-    for (const Case& c : cases) {
-        Scenario s;
-        s.package = startupPackage();
-        s.entry = [] {
-            startEngineForTests();
-            game.missionNumber = 0;
-            for (Planet& planet : planets) planet = Planet{.missionId = -1, .missionState = 1};
-            planets[2] = Planet{.name = "Done", .missionId = 3, .missionState = 1};
-            planets[4] = Planet{.name = "Locked", .missionId = 5, .missionState = -1};
-            planets[6] = Planet{.name = "Open", .missionId = 7, .missionState = 0};
-            planets[8] = Planet{.name = "Later", .missionId = 9, .missionState = 0};
-            int next = runBaseScreen();
-            std::printf("base returned %d, mission %d\n", next, game.missionNumber);
-            std::exit(0);
-        };
-        s.onFrame = [](int frame) {
-            if (frame == 40) std::printf("still at the base\n");
-        };
-        std::string folder = makeTempDir("qv-base");
-        s.inputs = {
-            {.frame = 2, .kind = ScenarioInput::Screenshot, .path = folder + "/base.png"},
-            {.frame = 3, .kind = c.kind, .code = c.code},
-        };
-        s.maxFrames = 45;
-        ScenarioResult r = runScenario(s);
-        EXPECT_EQ(r.exitStatus, 0);
-        EXPECT_NE(r.output.find(c.printed), std::string::npos) << r.output;
-        ASSERT_EQ(r.screenshots.size(), 1u);
-        EXPECT_GT(brightPixelsInRow(r.screenshots[0], 200), 20); // where the player is
         removeTree(folder);
     }
 }

@@ -1,67 +1,504 @@
-// basescreen.cpp: a stand-in base screen until the real one with its icon bar and panels
-// arrives: where the player is, the mission on offer, fire to launch it, Escape to the title.
+// basescreen.cpp: the base screen between missions: its frame loop over the system's backdrop,
+// the icon bar, the panel of each mode, journeys between planets with their interceptions, and
+// the pointer that every panel of this screen hit-tests with.
+//
+// [SECTION] Pointer and select input
+// [SECTION] Screen state and labels
+// [SECTION] Opening and closing
+// [SECTION] Modes
+// [SECTION] Icon bar
+// [SECTION] Frame loop
 #include "campaign/basescreen.h"
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include "campaign/comms.h"
 #include "campaign/gamestate.h"
+#include "campaign/savegame.h"
+#include "campaign/shop.h"
+#include "campaign/starmap.h"
+#include "campaign/status.h"
+#include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
+#include "core/fatal.h"
+#include "core/hud.h"
 #include "core/input.h"
+#include "core/package.h"
 #include "core/startup.h"
+#include "flight/craft.h"
+#include "story/missions.h"
+
+// [SECTION] Pointer and select input
 
 namespace {
 
-// The first planet with an open mission; -1 when none is open.
-int openMissionPlanet() {
-    for (int i = 0; i < PLANET_COUNT; i++)
-        if (planets[i].missionState == 0 && planets[i].missionId != -1) return i;
-    return -1;
+constexpr int HOT_BOX_NEAR = 13;   // the hot box spans pointer + 13 .. pointer + 19
+constexpr int HOT_BOX_FAR = 19;
+constexpr int POINTER_MARGIN = 10;
+
+} // namespace
+
+bool pointerHits(int x1, int y1, int x2, int y2) {
+    return engine.pointerX + HOT_BOX_FAR >= x1 && engine.pointerX + HOT_BOX_NEAR <= x2 &&
+           engine.pointerY + HOT_BOX_FAR >= y1 && engine.pointerY + HOT_BOX_NEAR <= y2;
 }
 
-void drawBaseText(int planet) {
-    char line[160];
-    const char* place = game.currentPlanetName[0] ? game.currentPlanetName : "no planet yet";
-    int system = game.system >= 0 && game.system < SYSTEM_COUNT ? game.system : 0;
-    std::snprintf(line, sizeof line, "Stationed at %s, %s system", place, systemNames[system]);
-    drawOutlinedText(line, -1, 200, GLYPH_WHITE, false, engine.backdrop);
-    if (planet >= 0) {
-        std::snprintf(line, sizeof line, "Mission on offer at %s", planets[planet].name);
-        drawOutlinedText(line, -1, 250, GLYPH_CYAN, false, engine.backdrop);
-        drawOutlinedText("Press Fire to launch", -1, 400, GLYPH_YELLOW, false, engine.backdrop);
-    } else {
-        drawOutlinedText("No mission is on offer", -1, 250, GLYPH_CYAN, false, engine.backdrop);
+bool selectHeld() {
+    return engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL] || engine.buttonHeld[PAD_FIRE];
+}
+
+void clearSelectInput() {
+    engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = 0;
+    engine.buttonHeld[PAD_FIRE] = 0;
+}
+
+void updateCursor() {
+    pollInput();
+    engine.pointerX = std::clamp<int32_t>(engine.pointerX, POINTER_MARGIN, SCREEN_WIDTH - POINTER_MARGIN);
+    engine.pointerY = std::clamp<int32_t>(engine.pointerY, POINTER_MARGIN, SCREEN_HEIGHT - POINTER_MARGIN);
+    blitImage(engine.sharedImage[0], engine.pointerX, engine.pointerY, engine.display);
+}
+
+// [SECTION] Screen state and labels
+
+namespace {
+
+constexpr int SYSTEM_SPIRIT = 0;
+constexpr int SYSTEM_SOL = 3;
+constexpr int SOL_HUNT_PLANET = 2;        // interceptions in Sol only while its mission is open
+constexpr int INTERCEPTION_BASE = 300;    // the period is this divided by the system number
+constexpr int FASTEST_JOURNEY = 5;
+constexpr int SHIELD_PER_LEVEL = 25;
+constexpr float MAP_START_ANGLE = 300.0f;
+constexpr float MAP_TURN_STEP = 0.01f;
+
+constexpr int ICON_COUNT = 8;
+constexpr int ICON_X = 80;
+constexpr int ICON_STEP = 90;
+constexpr int ICON_Y = 500;
+constexpr int ICON_SIZE = 32;
+constexpr int ICON_LAUNCH_IMAGE = 1;      // bar icons 1..8 follow the modes
+constexpr int ICON_JOURNEY_IMAGE = 26;
+constexpr int HOVER_LABEL_Y = 545;
+constexpr int SYSTEM_LABEL_Y = 15;
+
+enum Label : int {
+    LABEL_ICON_FIRST = 0,                 // the eight icon labels, mode order
+    LABEL_SYSTEM = 8,
+    LABEL_STATIONED = 9,
+    LABEL_DESTINATION = 10,
+    LABEL_GO_TO_DESTINATION = 11,
+    LABEL_COUNT = 12,
+};
+
+const char* const ICON_LABELS[ICON_COUNT] = {
+    "Start Next Mission", "View System Map", "Current Status", "Save Game",
+    "Upgrade RAZIRUD", "Comms", "Options", "Exit to Title Screen",
+};
+
+const char* const SYSTEM_BACKGROUNDS[SYSTEM_COUNT] = {
+    "gfx/spirit.jpg", "gfx/eyananth.jpg", "gfx/mordor.jpg", "gfx/sol.jpg",
+};
+
+struct SharedImageFile {
+    int index;
+    const char* name;
+};
+
+// Icons 1..26 are added by number; the faces are the whole face table, so every sender of a
+// message can show its face.
+const SharedImageFile BASE_IMAGES[] = {
+    {.index = 0, .name = "gfx/cursor.bmp"},
+    {.index = 27, .name = "gfx/buyIcon.bmp"},
+    {.index = 28, .name = "gfx/sellIcon.bmp"},
+    {.index = 29, .name = "gfx/razirud1.png"},
+    {.index = 30, .name = "gfx/planet_sun.gif"},
+    {.index = 31, .name = "gfx/planet_green.gif"},
+    {.index = 32, .name = "gfx/planet_blue.gif"},
+    {.index = 33, .name = "gfx/planet_red.gif"},
+    {.index = 34, .name = "gfx/planet_orange.gif"},
+    {.index = FACE_REZIV, .name = "gfx/face_reziv.png"},
+    {.index = FACE_RUZ, .name = "gfx/face_ruz.png"},
+    {.index = FACE_VOVUZ, .name = "gfx/face_vovuz.png"},
+    {.index = FACE_VUDEV, .name = "gfx/face_vudev.png"},
+    {.index = FACE_REZIZO, .name = "gfx/face_rezizo.png"},
+    {.index = FACE_VURARA, .name = "gfx/face_vurara.png"},
+    {.index = FACE_CREW, .name = "gfx/face_crew.png"},
+};
+constexpr int ICON_FILE_COUNT = 26;
+
+struct PanelPlace {
+    int x, y, w, h;
+};
+constexpr PanelPlace STATUS_PLACE = {.x = 100, .y = 80, .w = 600, .h = 330};
+constexpr PanelPlace SAVE_PLACE = {.x = 200, .y = 100, .w = 350, .h = 300};
+constexpr PanelPlace OPTIONS_PLACE = {.x = 230, .y = 130, .w = 320, .h = 240};
+constexpr PanelPlace COMMS_PLACE = {.x = 170, .y = 70, .w = 450, .h = 400};
+constexpr uint8_t STATUS_ALPHA = 128;
+
+struct BaseScreen {
+    int mode;
+    SDL_Surface* statusPanel;
+    SDL_Surface* savePanel;
+    SDL_Surface* optionsPanel;
+    SDL_Surface* commsPanel;
+    SDL_Surface* label[LABEL_COUNT];
+    int labelX[LABEL_COUNT];
+    int speed;                 // journey progress per frame
+    int progress;              // journey progress, arrives at JOURNEY_LENGTH
+    int period;                // interception chance 1 in period per journey frame
+    float mapAngleA, mapAngleB;
+    bool mapTurning;
+    int saveSelection;
+    int result;
+    bool fullRedraw;
+};
+
+BaseScreen base;
+
+int currentSystem() { return game.system >= 0 && game.system < SYSTEM_COUNT ? game.system : SYSTEM_SPIRIT; }
+
+// A planet index taken from the campaign record, or null when it names none.
+Planet* planetAt(int index) { return index >= 0 && index < PLANET_COUNT ? &planets[index] : nullptr; }
+
+const char* planetName(int index) {
+    const Planet* planet = planetAt(index);
+    return planet ? planet->name : "None";
+}
+
+// A planet without a mission can still read 0 from a save file; it has nothing to launch.
+bool hasOpenMission(int index) {
+    const Planet* planet = planetAt(index);
+    return planet && planet->missionState == 0 && planet->missionId >= 0 && planet->missionId < MISSION_COUNT;
+}
+
+bool atTarget() { return game.currentPlanet == game.targetPlanet; }
+
+void setLabel(int label, const char* text) {
+    if (base.label[label]) SDL_FreeSurface(base.label[label]);
+    base.label[label] = makeOutlinedTextImage(text, GLYPH_WHITE);
+    base.labelX[label] = label <= LABEL_SYSTEM ? (SCREEN_WIDTH - base.label[label]->w) / 2 : 0;
+}
+
+void setStationedLabel() {
+    char text[80];
+    std::snprintf(text, sizeof text, "Stationed At: %s", planetName(game.currentPlanet));
+    setLabel(LABEL_STATIONED, text);
+}
+
+void setDestinationLabel() {
+    char text[80];
+    if (game.targetPlanet >= 0)
+        std::snprintf(text, sizeof text, "Destination: %s", planetName(game.targetPlanet));
+    else
+        std::snprintf(text, sizeof text, "Destination: None");
+    setLabel(LABEL_DESTINATION, text);
+}
+
+void makeLabels() {
+    for (int k = 0; k < ICON_COUNT; k++) setLabel(LABEL_ICON_FIRST + k, ICON_LABELS[k]);
+    char text[80];
+    std::snprintf(text, sizeof text, "System : %s", systemNames[currentSystem()]);
+    setLabel(LABEL_SYSTEM, text);
+    setStationedLabel();
+    setDestinationLabel();
+    setLabel(LABEL_GO_TO_DESTINATION, "Go to Destination Planet");
+}
+
+void drawLabel(int label, int x, int y) { blitImage(base.label[label], x, y, engine.display); }
+
+void drawCentredLabel(int label, int y) { drawLabel(label, base.labelX[label], y); }
+
+} // namespace
+
+int journeySpeed(int from, int to) {
+    const int apart = std::max(1, std::abs(from - to));
+    return std::max(1, FASTEST_JOURNEY / apart);
+}
+
+int interceptionPeriod() {
+    const int system = currentSystem();
+    if (system == SYSTEM_SPIRIT) return 0;
+    if (system == SYSTEM_SOL && planets[SOL_HUNT_PLANET].missionState != 0) return 0;
+    return INTERCEPTION_BASE / system;
+}
+
+// [SECTION] Opening and closing
+
+namespace {
+
+void loadBaseImages() {
+    for (const SharedImageFile& file : BASE_IMAGES)
+        engine.sharedImage[file.index] = decodePackedImage(file.name);
+    for (int n = 1; n <= ICON_FILE_COUNT; n++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "gfx/icon%d.bmp", n);
+        engine.sharedImage[n] = decodePackedImage(name);
     }
-    drawOutlinedText("Escape returns to the title screen", -1, 450, GLYPH_WHITE, false, engine.backdrop);
+}
+
+void makePanels() {
+    base.statusPanel = createDisplaySurface(STATUS_PLACE.w, STATUS_PLACE.h);
+    SDL_FillRect(base.statusPanel, nullptr, SDL_MapRGB(base.statusPanel->format, 0, 0, 153));
+    SDL_SetSurfaceBlendMode(base.statusPanel, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceAlphaMod(base.statusPanel, STATUS_ALPHA);
+    base.savePanel = createDisplaySurface(SAVE_PLACE.w, SAVE_PLACE.h);
+    base.optionsPanel = createDisplaySurface(OPTIONS_PLACE.w, OPTIONS_PLACE.h);
+    base.commsPanel = createDisplaySurface(COMMS_PLACE.w, COMMS_PLACE.h);
+}
+
+void freeSurface(SDL_Surface*& surface) {
+    if (surface) SDL_FreeSurface(surface);
+    surface = nullptr;
+}
+
+void freePanelsAndLabels() {
+    freeSurface(base.statusPanel);
+    freeSurface(base.savePanel);
+    freeSurface(base.optionsPanel);
+    freeSurface(base.commsPanel);
+    for (SDL_Surface*& label : base.label) freeSurface(label);
+}
+
+void clearDisplay() { SDL_FillRect(engine.display, nullptr, engine.colourBlack); }
+
+// Everything before the first frame, in the order the screen's rules give.
+void openBaseScreen() {
+    freeGraphics();
+    unlockNextMissions();
+    engine.inputMode = INPUT_POINTER;
+    clearDisplay();
+    showFrame();
+    clearDisplay();
+    scanSaveSlots();
+    platformDelay(1000);
+
+    prepareMusicTrack("music/3DParadise.mod");
+    replaceBackdrop(SYSTEM_BACKGROUNDS[currentSystem()]);
+    engine.pointerX = engine.pointerY = 500;
+    loadBaseImages();
+    engine.scrollVelocityX = engine.scrollVelocityY = 0;
+    engine.loopState = 0;
+    clearSelectInput();
+
+    buildStatusLines();
+    setUpShop();
+    loadPlanets();
+    makePanels();
+    drawSavePanel(base.savePanel, -1);
+    drawOptionsPanel(base.optionsPanel);
+    drawCommsList(base.commsPanel);
+    base.period = interceptionPeriod();
+    if (engine.audioChannels && game.musicOn) playMusic(-1);
+    makeLabels();
+
+    player.maxShield = SHIELD_PER_LEVEL * game.shieldLevel;
+    if (game.travelProgress < 1) {
+        player.shield = player.maxShield;
+        base.mode = BASE_MAP;
+    } else {
+        base.mode = BASE_LAUNCH;   // an interception broke a journey off: it goes on at once
+    }
+    base.mapAngleA = base.mapAngleB = MAP_START_ANGLE;
+    base.mapTurning = true;
+    drainInput();
+    base.saveSelection = -1;
+    base.result = SECTION_TITLE;
+    base.fullRedraw = true;
+}
+
+int closeBaseScreen() {
+    haltMusic();
+    freePanelsAndLabels();
+    // After an interception the shield carries into the fight as it was.
+    if (game.travelProgress == 0) player.shield = SHIELD_PER_LEVEL * game.shieldLevel;
+    player.maxShield = SHIELD_PER_LEVEL * game.shieldLevel;
+    return base.result;
+}
+
+void leave(int result) {
+    base.result = result;
+    engine.loopState = 1;
+}
+
+// [SECTION] Modes
+
+void launchOrSetOff() {
+    if (atTarget()) {
+        if (hasOpenMission(game.currentPlanet)) {
+            game.missionNumber = uint8_t(planets[game.currentPlanet].missionId);
+            leave(SECTION_MISSION);
+        } else {
+            base.mode = BASE_MAP;
+            base.fullRedraw = true;
+        }
+        return;
+    }
+    base.speed = journeySpeed(game.currentPlanet, game.targetPlanet);
+    setLabel(LABEL_STATIONED, planetName(game.currentPlanet));
+    setLabel(LABEL_DESTINATION, planetName(game.targetPlanet));
+    base.progress = game.travelProgress > 0 ? game.travelProgress : 1;
+    base.mode = BASE_JOURNEY;
+}
+
+void showMap() {
+    if (engine.keyHeld[KEY_SPACE] || engine.buttonHeld[PAD_FIRE]) base.mapTurning = !base.mapTurning;
+    if (base.mapTurning) {
+        base.mapAngleA += MAP_TURN_STEP;
+        base.mapAngleB += MAP_TURN_STEP;
+    }
+    if (drawSystemMap(base.mapAngleA, base.mapAngleB)) {
+        if (currentSystem() == SYSTEM_SPIRIT) {
+            setStationedLabel();
+            drawCommsHeader(base.commsPanel);
+        } else {
+            setDestinationLabel();
+        }
+    }
+    drawLabel(LABEL_STATIONED, 90, 450);
+    if (currentSystem() != SYSTEM_SPIRIT && !atTarget()) drawLabel(LABEL_DESTINATION, 550, 450);
+}
+
+void arrive() {
+    game.currentPlanet = game.targetPlanet;
+    player.shield = player.maxShield;
+    game.travelProgress = 0;
+    setStationedLabel();
+    std::snprintf(game.currentPlanetName, sizeof game.currentPlanetName, "%s", planetName(game.currentPlanet));
+    drawCommsHeader(base.commsPanel);
+    base.mode = BASE_MAP;
+    base.fullRedraw = true;
+}
+
+void travel() {
+    // The map stays live: a planet chosen now becomes where the journey ends.
+    if (drawSystemMap(base.mapAngleA, base.mapAngleB)) setLabel(LABEL_DESTINATION, planetName(game.targetPlanet));
+    if (const Planet* from = planetAt(game.currentPlanet)) blitImage(from->image, 150, 450, engine.display);
+    drawLabel(LABEL_STATIONED, 135, 480);
+    if (const Planet* to = planetAt(game.targetPlanet)) blitImage(to->image, 650, 450, engine.display);
+    drawLabel(LABEL_DESTINATION, 635, 480);
+
+    base.progress += base.speed;
+    SDL_Rect bar = {.x = 180, .y = 450, .w = base.progress, .h = 20};
+    SDL_FillRect(engine.display, &bar, engine.colourRed);
+    if (base.progress >= JOURNEY_LENGTH) {
+        arrive();
+    } else if (base.period > 0 && randomMod(base.period) == 0) {
+        game.travelProgress = base.progress;
+        game.missionNumber = MISSION_INTERCEPTION;
+        leave(SECTION_MISSION);
+    }
+}
+
+void blitPanel(SDL_Surface* panel, const PanelPlace& place) { blitImage(panel, place.x, place.y, engine.display); }
+
+void runMode() {
+    switch (base.mode) {
+    case BASE_LAUNCH: launchOrSetOff(); break;
+    case BASE_MAP: showMap(); break;
+    case BASE_STATUS: scrollStatusLines(base.statusPanel); break;
+    case BASE_SAVE:
+        blitPanel(base.savePanel, SAVE_PLACE);
+        base.saveSelection = handleSavePanelClick(base.savePanel, base.saveSelection);
+        break;
+    case BASE_SHOP: runShopFrame(); break;
+    case BASE_COMMS:
+        blitPanel(base.commsPanel, COMMS_PLACE);
+        handleCommsClick(base.commsPanel);
+        break;
+    case BASE_OPTIONS:
+        blitPanel(base.optionsPanel, OPTIONS_PLACE);
+        handleOptionsClick(base.optionsPanel);
+        break;
+    case BASE_EXIT: leave(SECTION_TITLE); break;
+    case BASE_JOURNEY: travel(); break;
+    default: base.mode = BASE_MAP; break;
+    }
+}
+
+// [SECTION] Icon bar
+
+// The launch slot: the mission here, the journey when a destination is set, else nothing.
+SDL_Surface* launchIcon() {
+    if (!atTarget()) return engine.sharedImage[ICON_JOURNEY_IMAGE];
+    if (hasOpenMission(game.currentPlanet)) return engine.sharedImage[ICON_LAUNCH_IMAGE];
+    return nullptr;
+}
+
+void drawHoverLabel(int slot) {
+    if (slot == BASE_LAUNCH) {
+        const int label = atTarget() ? LABEL_ICON_FIRST : LABEL_GO_TO_DESTINATION;
+        drawLabel(label, base.labelX[LABEL_ICON_FIRST], HOVER_LABEL_Y);
+    } else {
+        drawCentredLabel(LABEL_ICON_FIRST + slot, HOVER_LABEL_Y);
+    }
+}
+
+void runIconBar() {
+    for (int slot = 0; slot < ICON_COUNT; slot++) {
+        SDL_Surface* icon = slot == BASE_LAUNCH ? launchIcon() : engine.sharedImage[ICON_LAUNCH_IMAGE + slot];
+        if (slot == BASE_LAUNCH && !icon) continue;
+        const int x = ICON_X + ICON_STEP * slot;
+        blitImage(icon, x, ICON_Y, engine.display);
+        if (!pointerHits(x, ICON_Y, x + ICON_SIZE, ICON_Y + ICON_SIZE)) continue;
+        drawHoverLabel(slot);
+        if (selectHeld()) {
+            base.mode = slot;
+            clearSelectInput();
+            base.fullRedraw = true;
+        }
+    }
+}
+
+// [SECTION] Frame loop
+
+void drawGrid() {
+    for (int x = 40; x < SCREEN_WIDTH; x += 40) {
+        SDL_Rect line = {.x = x, .y = 0, .w = 1, .h = SCREEN_HEIGHT};
+        SDL_FillRect(engine.display, &line, engine.colourNavy);
+    }
+    for (int y = 40; y < SCREEN_HEIGHT; y += 40) {
+        SDL_Rect line = {.x = 0, .y = y, .w = SCREEN_WIDTH, .h = 1};
+        SDL_FillRect(engine.display, &line, engine.colourNavy);
+    }
+}
+
+void restoreScreen() {
+    if (!base.fullRedraw) {
+        restoreDirtyRects();
+        return;
+    }
+    // The whole copy covers every rectangle of the last frame.
+    discardDirtyRects();
+    if (SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr) < 0) {
+        std::printf("BlitSurface error: %s\n", SDL_GetError());
+        showFatalError(FATAL_GRAPHICS, "");
+    }
+    addDirtyRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
 }
 
 } // namespace
 
 int runBaseScreen() {
-    unlockNextMissions();
-    int planet = openMissionPlanet();
-    engine.inputMode = INPUT_POINTER;
-    if (engine.backdrop) SDL_FreeSurface(engine.backdrop);
-    engine.backdrop = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, engine.display->format->format);
-    SDL_FillRect(engine.backdrop, nullptr, engine.colourNavy);
-    drawBaseText(planet);
-    discardDirtyRects();
-    SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
-    engine.loopState = 0;
-    drainInput();
-
+    openBaseScreen();
     uint32_t frameStart = platformTicks();
     for (;;) {
         showFrame();
-        restoreDirtyRects();
-        pollInput();
-        if (engine.keyHeld[KEY_ESCAPE]) {
-            drainInput();
-            return SECTION_TITLE;
-        }
-        bool fire = engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL] || engine.buttonHeld[PAD_FIRE];
-        if (fire && planet >= 0) break;
+        restoreScreen();
+        drawStars();
+        drawGrid();
+        // Now and then the stars start drifting, and keep on until the screen closes.
+        if (randomMod(1000) < 2) engine.scrollVelocityX = engine.scrollVelocityY = 1.0f;
+        drawCentredLabel(LABEL_SYSTEM, SYSTEM_LABEL_Y);
+        base.fullRedraw = false;
+        runMode();
+        addDirtyRect(300, HOVER_LABEL_Y, 200, 15);
+        if (base.mode != BASE_JOURNEY) runIconBar();
+        clearSelectInput();
+        engine.keyHeld[KEY_SPACE] = 0;
+        updateCursor();
         paceFrame(frameStart);
+        if (engine.loopState) return closeBaseScreen();
     }
-    game.missionNumber = static_cast<uint8_t>(planets[planet].missionId);
-    drainInput();
-    return SECTION_MISSION;
 }

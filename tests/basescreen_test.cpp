@@ -1,0 +1,193 @@
+// The base screen end to end: the icon bar launches the planet's mission or leaves to the
+// title, journeys take their frames and refill the shield on arrival, interceptions break them
+// off, and the icons open their panels. Also the two rules the journeys run on.
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+#include "campaign/basescreen.h"
+#include "campaign/gamestate.h"
+#include "core/engine.h"
+#include "core/startup.h"
+#include "flight/craft.h"
+#include "scenario.h"
+
+namespace {
+
+#define SKIP_UNLESS_ENGINE_STARTS()                    \
+    do {                                               \
+        std::string why;                               \
+        if (!engineStarts(&why)) GTEST_SKIP() << why;  \
+    } while (0)
+
+// The pointer that puts the centre of its hot box on (x, y).
+ScenarioInput pointAt(int frame, int x, int y) {
+    return {.frame = frame, .kind = ScenarioInput::PointerMove, .x = x - 16, .y = y - 16};
+}
+
+ScenarioInput clickAt(int frame, int x, int y) {
+    return {.frame = frame, .kind = ScenarioInput::MouseDown, .code = 1, .x = x - 16, .y = y - 16};
+}
+
+// The centre of icon slot k of the bar.
+int iconX(int slot) { return 96 + 90 * slot; }
+constexpr int ICON_CENTRE_Y = 516;
+
+// Runs the base screen once in a child after setUp has placed the campaign; the child prints
+// how the screen ended and, through onFrame, when the player arrived somewhere.
+ScenarioResult runBase(std::function<void()> setUp, std::vector<ScenarioInput> inputs, int maxFrames,
+                       std::function<void(int)> onFrame = nullptr) {
+    Scenario s;
+    s.package = startupPackage();
+    s.entry = [setUp] {
+        startEngineForTests();
+        std::srand(7);
+        setUp();
+        int next = runBaseScreen();
+        std::printf("base returned %d, mission %d, progress %d, shield %d/%d\n", next, game.missionNumber,
+                    game.travelProgress, player.shield, player.maxShield);
+        std::exit(0);
+    };
+    s.onFrame = onFrame;
+    s.inputs = std::move(inputs);
+    s.maxFrames = maxFrames;
+    return runScenario(s);
+}
+
+// Stationed at planet `at` of a freshly assigned system, heading for `to`.
+void placeCampaign(int system, int at, int to) {
+    game.system = int8_t(system);
+    assignSystemMissions(system);
+    game.currentPlanet = int8_t(at);
+    game.targetPlanet = int8_t(to);
+    game.shieldLevel = 4;
+    game.travelProgress = 0;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+} // namespace
+
+TEST(BaseScreen, TheLaunchSlotLaunchesAnOpenMissionAndTheLastSlotLeavesForTheTitle) {
+    SKIP_UNLESS_ENGINE_STARTS();
+    struct Case {
+        const char* name;
+        int planet;              // in Spirit: 0 offers mission 1; after marking it done, nothing
+        bool done;
+        std::vector<ScenarioInput> inputs;
+        const char* printed;
+    } cases[] = {
+        {"click on the mission icon", 0, false, {clickAt(5, iconX(0), ICON_CENTRE_Y)}, "base returned 2, mission 1,"},
+        {"pad: point, then fire", 0, false,
+         {pointAt(5, iconX(0), ICON_CENTRE_Y), {.frame = 8, .kind = ScenarioInput::ButtonDown, .code = PAD_FIRE}},
+         "base returned 2, mission 1,"},
+        // A done planet leaves the slot empty: the click there does nothing, the exit icon works.
+        {"done planet: empty slot, then exit", 0, true,
+         {clickAt(5, iconX(0), ICON_CENTRE_Y), clickAt(30, iconX(7), ICON_CENTRE_Y)}, "base returned 0, mission 0,"},
+        {"exit icon", 0, false, {clickAt(5, iconX(7), ICON_CENTRE_Y)}, "base returned 0, mission 0,"},
+    };
+    for (const Case& c : cases) {
+        int planet = c.planet;
+        bool done = c.done;
+        ScenarioResult r = runBase(
+            [planet, done] {
+                placeCampaign(0, planet, planet);
+                game.missionNumber = 0;
+                if (done) planets[planet].missionState = 1;
+            },
+            c.inputs, 100, [](int frame) {
+                if (frame == 25) std::printf("still at the base\n");
+            });
+        EXPECT_EQ(r.exitStatus, 0) << c.name;
+        EXPECT_TRUE(contains(r.output, c.printed)) << c.name << ": " << r.output;
+        EXPECT_EQ(contains(r.output, "still at the base"), done) << c.name << ": " << r.output;
+    }
+}
+
+TEST(BaseScreen, JourneysTakeTheirFramesAndRefillTheShieldOnlyOnArrival) {
+    SKIP_UNLESS_ENGINE_STARTS();
+    // In Sol there are no interceptions before planet 2's mission opens, so every journey arrives.
+    struct Case { const char* name; int from, to, progress, frames; } cases[] = {
+        {"one planet apart", 8, 7, 1, 90},
+        {"three apart, at speed 1", 8, 5, 1, 449},
+        {"resumed at 200 after an interception", 8, 4, 200, 250},
+    };
+    for (const Case& c : cases) {
+        Case k = c;
+        ScenarioResult r = runBase(
+            [k] {
+                placeCampaign(3, k.from, k.to);
+                game.travelProgress = k.progress;   // the screen opens on the journey at once
+                player.shield = 7;
+            },
+            {}, 600, [k](int frame) {
+                static bool arrived = false;
+                if (frame == 3) std::printf("shield on the way %d\n", player.shield);
+                if (!arrived && game.currentPlanet == k.to) {
+                    arrived = true;
+                    std::printf("arrived on frame %d, shield %d, progress %d\n", frame, player.shield,
+                                game.travelProgress);
+                }
+            });
+        EXPECT_TRUE(contains(r.output, "shield on the way 7\n")) << c.name << ": " << r.output;
+        // The first loop frame sets off; each journey frame after it adds the speed.
+        char arrival[96];
+        std::snprintf(arrival, sizeof arrival, "arrived on frame %d, shield 100, progress 0\n", c.frames + 3);
+        EXPECT_TRUE(contains(r.output, arrival)) << c.name << ": " << r.output;
+    }
+}
+
+TEST(BaseScreen, AnInterceptionLeavesForMission27KeepingTheJourneyAndTheShield) {
+    SKIP_UNLESS_ENGINE_STARTS();
+    ScenarioResult r = runBase(
+        [] {
+            placeCampaign(2, 0, 5);   // Mordor: one chance in 150 each frame
+            game.travelProgress = 1;
+            player.shield = 7;
+        },
+        {}, 600);
+    int next = -1, mission = -1, progress = -1, shield = -1, maxShield = -1;
+    size_t at = r.output.find("base returned");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    std::sscanf(r.output.c_str() + at, "base returned %d, mission %d, progress %d, shield %d/%d", &next, &mission,
+                &progress, &shield, &maxShield);
+    EXPECT_EQ(next, 2);
+    EXPECT_EQ(mission, 27);
+    EXPECT_GT(progress, 1);
+    EXPECT_LT(progress, 450);
+    EXPECT_EQ(shield, 7);
+    EXPECT_EQ(maxShield, 100);
+}
+
+TEST(BaseScreen, OptionsAutosaveRowCyclesThroughTheFiveSlotsBackToNone) {
+    SKIP_UNLESS_ENGINE_STARTS();
+    std::vector<ScenarioInput> inputs = {clickAt(5, iconX(6), ICON_CENTRE_Y)};
+    for (int n = 0; n < 6; n++) inputs.push_back(clickAt(10 + 3 * n, 460, 333));
+    inputs.push_back(clickAt(40, iconX(7), ICON_CENTRE_Y));
+    ScenarioResult r = runBase([] { placeCampaign(0, 0, 0); }, inputs, 100, [](int) {
+        static int shown = -2;
+        if (game.autosaveSlot != shown) std::printf("autosave %d\n", shown = game.autosaveSlot);
+    });
+    EXPECT_TRUE(contains(r.output, "autosave -1\nautosave 0\nautosave 1\nautosave 2\nautosave 3\nautosave 4\n"
+                                   "autosave -1\nbase returned 0"))
+        << r.output;
+}
+
+TEST(BaseScreen, JourneyRules) {
+    struct SpeedCase { int from, to, speed; } speeds[] = {{0, 1, 5}, {3, 1, 2}, {0, 3, 1}, {9, 0, 1}};
+    for (const SpeedCase& c : speeds) EXPECT_EQ(journeySpeed(c.from, c.to), c.speed) << c.from << " to " << c.to;
+
+    struct PeriodCase { int system; int solPlanet2State; int period; } periods[] = {
+        {0, 0, 0}, {1, 0, 300}, {2, 0, 150}, {3, -1, 0}, {3, 0, 100}, {3, 1, 0},
+    };
+    for (const PeriodCase& c : periods) {
+        game.system = int8_t(c.system);
+        assignSystemMissions(c.system);
+        planets[2].missionState = int8_t(c.solPlanet2State);
+        EXPECT_EQ(interceptionPeriod(), c.period) << "system " << c.system << ", planet 2 " << c.solPlanet2State;
+    }
+}
