@@ -1,0 +1,431 @@
+// The title screen end to end: the logo sequence, the menus and their bar, what each choice
+// returns, options and cheats, save slots, the typed words, all driven by scripted keys.
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/stat.h>
+#include <utime.h>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+#include "campaign/gamestate.h"
+#include "campaign/savegame.h"
+#include "core/audio.h"
+#include "core/engine.h"
+#include "core/startup.h"
+#include "scenario.h"
+#include "story/title.h"
+
+namespace {
+
+#define SKIP_UNLESS_ENGINE_STARTS()                    \
+    do {                                               \
+        std::string why;                               \
+        if (!engineStarts(&why)) GTEST_SKIP() << why;  \
+    } while (0)
+
+constexpr int KEY_SPACING = 4;        // frames between scripted presses
+
+struct Rgb { int r, g, b; };
+
+SDL_Surface* loadFrame(const std::string& path) {
+    SDL_Surface* image = IMG_Load(path.c_str());
+    if (!image) return nullptr;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(image);
+    return rgb;
+}
+
+Rgb pixelAt(SDL_Surface* frame, int x, int y) {
+    Uint32 value = static_cast<Uint32*>(frame->pixels)[y * frame->pitch / 4 + x];
+    return {int((value >> 16) & 255), int((value >> 8) & 255), int(value & 255)};
+}
+
+bool isBright(Rgb c) { return c.r >= 160 && c.g >= 160 && c.b >= 160; }
+
+int brightPixels(SDL_Surface* frame, SDL_Rect area) {
+    int count = 0;
+    for (int y = area.y; y < area.y + area.h; y++)
+        for (int x = area.x; x < area.x + area.w; x++)
+            if (isBright(pixelAt(frame, x, y))) count++;
+    return count;
+}
+
+// The highlight bar's top edge is one unbroken white line across the menu column.
+int barTop(SDL_Surface* frame) {
+    for (int y = 300; y < 520; y++) {
+        bool line = true;
+        for (int x = 292; x < 500 && line; x++) {
+            Rgb c = pixelAt(frame, x, y);
+            line = c.r == 255 && c.g == 255 && c.b == 255;
+        }
+        if (line) return y;
+    }
+    return -1;
+}
+
+// Scripted presses (down, then up a frame later), KEY_SPACING frames apart. A press shows on
+// the screen three frames later: polled, acted on, drawn, presented.
+struct Script {
+    int frame = 3;                     // the first loop frame after the entry's black screen
+    std::vector<ScenarioInput> inputs;
+    Script& press(int key) {
+        inputs.push_back({.frame = frame, .kind = ScenarioInput::KeyDown, .code = key});
+        inputs.push_back({.frame = frame + 1, .kind = ScenarioInput::KeyUp, .code = key});
+        frame += KEY_SPACING;
+        return *this;
+    }
+    Script& type(const char* word) {
+        for (const char* c = word; *c; c++) press(*c);
+        return *this;
+    }
+    Script& wait(int frames) {
+        frame += frames;
+        return *this;
+    }
+    // Saves the frame on which the last press has come out.
+    Script& shot() {
+        inputs.push_back({.frame = frame - 1, .kind = ScenarioInput::Screenshot});
+        return *this;
+    }
+    Script& shotAt(int at) {
+        inputs.push_back({.frame = at, .kind = ScenarioInput::Screenshot});
+        return *this;
+    }
+};
+
+struct TitleRun {
+    std::function<void()> setup = [] {};   // in the child, after start-up, before the title
+    Script script;
+    std::function<void(int)> onFrame;
+    int maxFrames = 0;                     // default: a little after the last press
+};
+
+// Runs the title once and prints what it returned and the campaign it left.
+ScenarioResult runTitle(const TitleRun& run) {
+    Scenario s;
+    s.package = startupPackage();
+    auto setup = run.setup;
+    s.entry = [setup] {
+        startEngineForTests();
+        std::srand(7);   // the same ships every run, so they cross the menu in the same places
+        setup();
+        int next = runTitleScreen();
+        std::printf("title returned %d, cash %d, system %d, planet %s\n", next, game.cash, game.system,
+                    game.currentPlanetName);
+        std::exit(0);
+    };
+    s.inputs = run.script.inputs;
+    s.onFrame = run.onFrame;
+    s.maxFrames = run.maxFrames ? run.maxFrames : run.script.frame + 10;
+    s.keepWorkDir = true;
+    return runScenario(s);
+}
+
+// Frames saved by a run, loaded; the work folder is removed afterwards.
+struct Frames {
+    std::vector<SDL_Surface*> images;
+    explicit Frames(const ScenarioResult& r) {
+        for (const std::string& path : r.screenshots) images.push_back(loadFrame(path));
+        if (!r.workDir.empty()) removeTree(r.workDir);
+    }
+    ~Frames() {
+        for (SDL_Surface* image : images)
+            if (image) SDL_FreeSurface(image);
+    }
+    SDL_Surface* operator[](size_t i) const { return i < images.size() ? images[i] : nullptr; }
+};
+
+// A save in the given slot holding the given cash, planet and age in seconds.
+void writeSave(int slot, int cash, const char* planet, int ageSeconds) {
+    game.cash = cash;
+    game.system = 1;
+    std::snprintf(game.currentPlanetName, sizeof game.currentPlanetName, "%s", planet);
+    saveGame(slot);
+    char path[32];
+    std::snprintf(path, sizeof path, "save%.2d.dat", slot);
+    struct utimbuf times = {.actime = time(nullptr) - ageSeconds, .modtime = time(nullptr) - ageSeconds};
+    utime(path, &times);
+}
+
+} // namespace
+
+
+constexpr int BAR_ON_ITEM_1 = 346;   // 326 + 20 per item
+constexpr int BAR_ON_ITEM_3 = 386;
+constexpr int BAR_ON_ITEM_4 = 406;
+constexpr int BAR_ON_ITEM_5 = 426;
+constexpr int BAR_ON_SUB_MENU_BACK = 446;  // item 5, one line lower
+constexpr int BAR_ON_ITEM_6 = 446;
+const SDL_Rect VERSION_AREA = {695, 580, 9 * 11, 14};
+const SDL_Rect LOGO_AREA = {150, 200, 500, 120};
+
+TEST(TitleScreen, LogosRunOnTheClockThenTheMenuAppears) {
+    SKIP_UNLESS_ENGINE_STARTS();
+    // 17 ms a frame: the maker logo at 3.4 s, PRESENTS at 10 s, the product logo at 26 s, the menu after 27.5 s.
+    TitleRun run;
+    run.script.shotAt(100).shotAt(200).shotAt(590).shotAt(1540).shotAt(1630);
+    run.maxFrames = 1632;
+    ScenarioResult r = runTitle(run);
+    EXPECT_EQ(r.exitStatus, 0);
+    Frames f(r);
+    ASSERT_EQ(f.images.size(), 5u);
+    const SDL_Rect presents = {364, 300, 9 * 8, 14};
+    EXPECT_LT(brightPixels(f[0], LOGO_AREA), 1000) << "nothing yet at 1.7 s";
+    EXPECT_GT(brightPixels(f[1], LOGO_AREA), 1000) << "the maker logo";
+    EXPECT_GT(brightPixels(f[2], presents), 60);
+    EXPECT_LT(brightPixels(f[2], LOGO_AREA), 1000) << "the maker logo is gone";
+    EXPECT_GT(brightPixels(f[3], LOGO_AREA), 1000) << "the product logo";
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(barTop(f[i]), -1) << "frame " << i;
+        EXPECT_LT(brightPixels(f[i], VERSION_AREA), 10) << "frame " << i;
+    }
+    EXPECT_EQ(barTop(f[4]), BAR_ON_ITEM_1);
+    EXPECT_GT(brightPixels(f[4], VERSION_AREA), 40);
+    EXPECT_GT(brightPixels(f[4], LOGO_AREA), 1000);
+}
+
+TEST(TitleScreen, ConfirmDuringTheLogosSkipsToTheMenu) {
+    SKIP_UNLESS_ENGINE_STARTS();
+    struct Case { ScenarioInput::Kind kind; int code; } cases[] = {
+        {ScenarioInput::KeyDown, KEY_LCTRL},
+        {ScenarioInput::KeyDown, KEY_SPACE},
+        {ScenarioInput::ButtonDown, PAD_FIRE},
+    };
+    for (const Case& c : cases) {
+        TitleRun run;
+        run.script.inputs = {{.frame = 3, .kind = c.kind, .code = c.code}};
+        run.script.shotAt(6).shotAt(60);
+        run.maxFrames = 62;
+        ScenarioResult r = runTitle(run);
+        Frames f(r);
+        ASSERT_EQ(f.images.size(), 2u);
+        for (int i = 0; i < 2; i++) {
+            EXPECT_EQ(barTop(f[i]), BAR_ON_ITEM_1) << "code " << c.code;
+            EXPECT_GT(brightPixels(f[i], VERSION_AREA), 40);
+            EXPECT_GT(brightPixels(f[i], LOGO_AREA), 1000);
+        }
+        // The skip press is used up: it does not also start a game.
+        EXPECT_EQ(r.output.find("title returned"), std::string::npos);
+    }
+}
+
+TEST(TitleScreen, WithoutASaveTheBarSkipsLoadAndContinue) {
+    SKIP_UNLESS_ENGINE_STARTS();
+    TitleRun run;
+    Script& s = run.script;
+    s.press(KEY_LCTRL).shot();
+    s.press(KEY_DOWN).shot().press(KEY_DOWN).shot().press(KEY_DOWN).shot();
+    s.press(KEY_UP).shot().press(KEY_UP).shot().press(KEY_UP).shot();
+    ScenarioResult r = runTitle(run);
+    Frames f(r);
+    const int expected[] = {BAR_ON_ITEM_1, BAR_ON_ITEM_4, BAR_ON_ITEM_5, BAR_ON_ITEM_1,
+                            BAR_ON_ITEM_5, BAR_ON_ITEM_4, BAR_ON_ITEM_1};
+    ASSERT_EQ(f.images.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); i++) EXPECT_EQ(barTop(f[i]), expected[i]) << "step " << i;
+    // START NEW GAME, OPTIONS and QUIT only.
+    const SDL_Rect load = {350, 370, 100, 14}, resume = {300, 390, 200, 14}, options = {360, 410, 80, 14};
+    EXPECT_LT(brightPixels(f[1], load), 10);
+    EXPECT_LT(brightPixels(f[1], resume), 10);
+    EXPECT_GT(brightPixels(f[0], options), 40);
+}
+
+TEST(TitleScreen, EachMainChoiceLeavesAsItShould) {
+    SKIP_UNLESS_ENGINE_STARTS();
+    struct Case { const char* name; std::vector<int> keys; const char* printed; bool shutDown; } cases[] = {
+        {"start", {KEY_LCTRL, KEY_LCTRL}, "title returned 2, cash 0", false},
+        {"quit", {KEY_LCTRL, KEY_UP, KEY_RCTRL}, nullptr, true},
+        {"quit by pad", {KEY_LCTRL, KEY_DOWN, KEY_DOWN, KEY_SPACE}, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        TitleRun run;
+        for (int key : c.keys) run.script.press(key);
+        run.maxFrames = run.script.frame + 30;
+        ScenarioResult r = runTitle(run);
+        EXPECT_EQ(r.exitStatus, 0) << c.name;
+        if (c.printed) EXPECT_NE(r.output.find(c.printed), std::string::npos) << c.name << ": " << r.output;
+        else EXPECT_EQ(r.output.find("title returned"), std::string::npos) << c.name << ": " << r.output;
+        if (c.shutDown) EXPECT_NE(r.output.find("Cleaning Up..."), std::string::npos) << c.name;
+        removeTree(r.workDir);
+    }
+}
+
+TEST(TitleScreen, SavesAreContinuedOrLoadedBySlot) {
+    SKIP_UNLESS_ENGINE_STARTS();
+    // Slot 2 is the newest; slot 4 is empty.
+    auto threeSaves = [] {
+        writeSave(1, 100, "Hail", 300);
+        writeSave(2, 200, "Nerod", 10);
+        writeSave(3, 300, "Odeon", 200);
+    };
+    struct Case { const char* name; std::vector<int> keys; const char* printed; } cases[] = {
+        {"continue the newest", {KEY_LCTRL, KEY_LCTRL}, "title returned 1, cash 200, system 1, planet Nerod"},
+        {"load slot 3", {KEY_LCTRL, KEY_UP, KEY_LCTRL, KEY_DOWN, KEY_DOWN, KEY_LCTRL}, "title returned 1, cash 300"},
+        {"load an empty slot", {KEY_LCTRL, KEY_UP, KEY_LCTRL, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_LCTRL},
+         "title returned 0, cash 0, system 0"},
+        {"back from the load menu", {KEY_LCTRL, KEY_UP, KEY_LCTRL, KEY_UP, KEY_LCTRL, KEY_LCTRL},
+         "title returned 2, cash 0"},
+    };
+    for (const Case& c : cases) {
+        TitleRun run;
+        run.setup = threeSaves;
+        run.script.press(KEY_LCTRL).shot();
+        for (size_t i = 1; i < c.keys.size(); i++) run.script.press(c.keys[i]).shot();
+        ScenarioResult r = runTitle(run);
+        EXPECT_NE(r.output.find(c.printed), std::string::npos) << c.name << ": " << r.output;
+        Frames f(r);
+        ASSERT_GE(f.images.size(), 1u);
+        EXPECT_EQ(barTop(f[0]), BAR_ON_ITEM_3) << c.name << ": the bar starts on CONTINUE CURRENT GAME";
+        if (std::string(c.name) == "back from the load menu") {
+            EXPECT_EQ(barTop(f[2]), BAR_ON_ITEM_1) << "the load menu opens at its first slot";
+            EXPECT_EQ(barTop(f[3]), 466) << "up from the first slot: BACK, 40 below the last slot line";
+            EXPECT_EQ(barTop(f[4]), BAR_ON_ITEM_1) << "back in the main menu at its first item";
+        }
+    }
+}
+
+TEST(TitleScreen, ContinueWithACorruptNewestSaveStaysOnTheTitle) {
+    SKIP_UNLESS_ENGINE_STARTS();
+    TitleRun run;
+    run.setup = [] {
+        writeSave(1, 100, "Hail", 300);
+        writeFile("save02.dat", std::string(475, '\1'));
+    };
+    run.script.press(KEY_LCTRL).press(KEY_LCTRL);
+    ScenarioResult r = runTitle(run);
+    EXPECT_NE(r.output.find("Save game error. The file was not of the expected format.\ntitle returned 0"),
+              std::string::npos) << r.output;
+    removeTree(r.workDir);
+}
+
+// Prints a text object whenever it changes, so a run shows every state a menu line went through.
+std::function<void(int)> printTextChanges(std::vector<int> slots) {
+    return [slots](int) {
+        static std::string last[TEXT_LINE_COUNT];
+        for (int slot : slots) {
+            std::string now = engine.textLines[slot].text;
+            if (now != last[slot]) std::printf("[%s]", now.c_str());
+            last[slot] = now;
+        }
+    };
+}
+
+// What printTextChanges printed, up to the title's end or the shutdown.
+std::string printedLines(const std::string& output) {
+    size_t end = std::min(output.find("title returned"), output.find("Cleaning Up..."));
+    std::string lines = output.substr(0, end);
+    size_t first = lines.find('[');
+    return first == std::string::npos ? "" : lines.substr(first);
+}
+
+TEST(TitleScreen, AutoSaveSlotCyclesThroughNoneAndTheFiveSlots) {
+    SKIP_UNLESS_ENGINE_STARTS();
+    TitleRun run;
+    run.script.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL);  // OPTIONS
+    run.script.press(KEY_DOWN).press(KEY_DOWN).press(KEY_DOWN);
+    for (int i = 0; i < 6; i++) run.script.press(KEY_LCTRL);
+    run.onFrame = printTextChanges({11});
+    ScenarioResult r = runTitle(run);
+    EXPECT_EQ(printedLines(r.output),
+              "[AUTO SAVE SLOT - NONE][AUTO SAVE SLOT - #1][AUTO SAVE SLOT - #2][AUTO SAVE SLOT - #3]"
+              "[AUTO SAVE SLOT - #4][AUTO SAVE SLOT - #5][AUTO SAVE SLOT - NONE]");
+    removeTree(r.workDir);
+}
+
+TEST(TitleScreen, SoundAndMusicChangeOnlyWithAudio) {
+    SKIP_UNLESS_ENGINE_STARTS();
+    struct Case { int audioChannels; const char* lines; } cases[] = {
+        {2, "[SOUND - ON][MUSIC - ON][FULLSCREEN - OFF][SOUND - OFF][MUSIC - OFF][FULLSCREEN - ON]"},
+        {0, "[SOUND - OFF][MUSIC - OFF][FULLSCREEN - OFF][FULLSCREEN - ON]"},
+    };
+    for (const Case& c : cases) {
+        TitleRun run;
+        int channels = c.audioChannels;
+        run.setup = [channels] {
+            engine.audioChannels = int8_t(channels);
+            game.soundOn = game.musicOn = 1;
+            game.fullScreen = 0;
+        };
+        run.script.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL);  // OPTIONS
+        run.script.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL);
+        run.onFrame = printTextChanges({8, 9, 10});
+        ScenarioResult r = runTitle(run);
+        EXPECT_EQ(printedLines(r.output), c.lines) << "audio channels " << c.audioChannels;
+        removeTree(r.workDir);
+    }
+}
+
+TEST(TitleScreen, MusicOffPausesTheTitleTrackAndOnResumesIt) {
+    SKIP_UNLESS_ENGINE_STARTS();
+    TitleRun run;
+    run.setup = [] { game.musicOn = 1; };
+    run.script.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL).press(KEY_DOWN);  // OPTIONS, MUSIC
+    run.script.press(KEY_LCTRL).wait(4).press(KEY_LCTRL).wait(4);
+    run.onFrame = [](int) {
+        static int last = -1;
+        int now = (musicPlaying() ? 1 : 0) + (musicPaused() ? 2 : 0);
+        if (now != last) std::printf("[music %s]", now == 1 ? "playing" : now == 2 ? "paused" : "silent");
+        last = now;
+    };
+    ScenarioResult r = runTitle(run);
+    // Silent through the black second of the entry, then the title track.
+    EXPECT_EQ(printedLines(r.output), "[music silent][music playing][music paused][music playing]");
+    removeTree(r.workDir);
+}
+
+TEST(TitleScreen, UpFromTheFirstOptionSelectsBack) {
+    SKIP_UNLESS_ENGINE_STARTS();
+    TitleRun run;
+    run.script.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL).shot();  // OPTIONS
+    run.script.press(KEY_UP).shot().press(KEY_LCTRL).shot();
+    ScenarioResult r = runTitle(run);
+    Frames f(r);
+    ASSERT_EQ(f.images.size(), 3u);
+    EXPECT_EQ(barTop(f[0]), BAR_ON_ITEM_1);
+    EXPECT_EQ(barTop(f[1]), BAR_ON_SUB_MENU_BACK);
+    EXPECT_EQ(barTop(f[2]), BAR_ON_ITEM_1);
+    EXPECT_GT(brightPixels(f[2], {360, 410, 80, 14}), 40) << "OPTIONS is back: the main menu";
+}
+
+TEST(TitleScreen, TheTypedCodeOpensTheCheatMenu) {
+    SKIP_UNLESS_ENGINE_STARTS();
+    TitleRun run;
+    Script& s = run.script;
+    s.press(KEY_LCTRL).type("quillfrogmazelyn").shot();
+    s.press(KEY_UP).shot();                               // QUIT, now item 6
+    s.press(KEY_UP).press(KEY_LCTRL);                     // CHEAT OPTIONS
+    s.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_DOWN).press(KEY_LCTRL);  // shield and cash
+    run.onFrame = printTextChanges({18, 19, 20, 21});
+    ScenarioResult r = runTitle(run);
+    EXPECT_EQ(printedLines(r.output),
+              "[UNLIMITED SHIELD - OFF][UNLIMITED AMMO - OFF][UNLIMITED CASH - OFF][UNLIMITED TIME - OFF]"
+              "[UNLIMITED SHIELD - ON][UNLIMITED CASH - ON]");
+    Frames f(r);
+    ASSERT_EQ(f.images.size(), 2u);
+    EXPECT_GT(brightPixels(f[0], {364, 430, 9 * 13, 14}), 60) << "CHEAT OPTIONS";
+    EXPECT_GT(brightPixels(f[0], {382, 450, 9 * 4, 14}), 20) << "QUIT, one line lower";
+    EXPECT_EQ(barTop(f[1]), BAR_ON_ITEM_6);
+}
+
+TEST(TitleScreen, TypedCreditsPlayAndTheTitleComesBack) {
+    SKIP_UNLESS_ENGINE_STARTS();
+    TitleRun run;
+    run.script.press(KEY_LCTRL).type("credits").wait(20).press(KEY_ESCAPE).wait(4).shot();
+    run.script.press(KEY_DOWN).shot().press(KEY_UP).press(KEY_LCTRL);
+    run.onFrame = [](int) {
+        static bool inCredits;
+        if (engine.creditsRequested && !inCredits) std::printf("[credits]");
+        inCredits = engine.creditsRequested;
+    };
+    ScenarioResult r = runTitle(run);
+    EXPECT_NE(r.output.find("[credits]title returned 2"), std::string::npos) << r.output;
+    Frames f(r);
+    ASSERT_EQ(f.images.size(), 2u);
+    EXPECT_EQ(barTop(f[0]), BAR_ON_ITEM_1);
+    EXPECT_GT(brightPixels(f[0], VERSION_AREA), 40);
+    EXPECT_GT(brightPixels(f[0], LOGO_AREA), 1000);
+    EXPECT_EQ(barTop(f[1]), BAR_ON_ITEM_4);
+}
