@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "campaign/basescreen.h"
 #include "campaign/gamestate.h"
 #include "core/draw.h"
 #include "core/engine.h"
@@ -34,15 +35,6 @@ constexpr int FACE_HEIGHT = 60;
 
 constexpr const char* PLAYER_NAME = "Reziv Zazorozud";
 constexpr const char* CREW_FACE_FILE = "gfx/face_crew.png";
-
-bool pointerOver(int x1, int y1, int x2, int y2) {
-    return engine.pointerX + 19 >= x1 && engine.pointerX + 13 <= x2 && engine.pointerY + 19 >= y1 &&
-           engine.pointerY + 13 <= y2;
-}
-
-bool selectHeld() { return engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL] || engine.buttonHeld[PAD_FIRE]; }
-
-void clearSelect() { engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = engine.buttonHeld[PAD_FIRE] = 0; }
 
 bool messageShows(const Planet& planet) { return planet.messageRow != NO_MESSAGE && planet.missionState == MISSION_OPEN; }
 
@@ -154,16 +146,16 @@ void handleCommsClick(SDL_Surface* panel) {
     if (engine.commsPage == PAGE_LIST) {
         for (int r = 0; r < LIST_ROWS; r++) {
             const int top = PANEL_SCREEN_Y + 110 + ROW_HEIGHT * r;
-            if (pointerOver(PANEL_SCREEN_X, top, 600, top + 50)) {
+            if (pointerHits(PANEL_SCREEN_X, top, 600, top + 50)) {
                 openConversation(panel, r);
-                clearSelect();
+                clearSelectInput();
                 return;
             }
         }
         return;
     }
-    if (pointerOver(PANEL_SCREEN_X, 440, 330, 460)) {
+    if (pointerHits(PANEL_SCREEN_X, 440, 330, 460)) {
         drawCommsList(panel);
-        clearSelect();
+        clearSelectInput();
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "campaign/basescreen.h"
 #include "campaign/gamestate.h"
 #include "core/draw.h"
 #include "core/engine.h"
@@ -36,16 +37,6 @@ constexpr float OUTWARD_SLOWDOWN = 0.75f;
 constexpr int HOVER_LABEL_Y = 545;
 constexpr int GLYPH_ADVANCE = 9;
 constexpr int LINE_BUFFER = 512;
-
-// The base screen's 6 x 6 pointer hot box against a rectangle, edges included.
-bool pointerOver(int x1, int y1, int x2, int y2) {
-    return engine.pointerX + 19 >= x1 && engine.pointerX + 13 <= x2 && engine.pointerY + 19 >= y1 &&
-           engine.pointerY + 13 <= y2;
-}
-
-bool selectHeld() { return engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL] || engine.buttonHeld[PAD_FIRE]; }
-
-void clearSelect() { engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = engine.buttonHeld[PAD_FIRE] = 0; }
 
 // Keeps what fits the field: names and message lines are cut, never run over.
 template <size_t N> void copyText(char (&field)[N], const char* text) {
@@ -155,13 +146,13 @@ bool drawPlanet(int k, int radius, float a, float b) {
     const int x = int(std::sin(double(a)) * radius + ORBIT_CENTRE_X) - w / 2;
     const int y = int(std::cos(double(b)) * radius + ORBIT_CENTRE_Y) - h / 2;
     blitImage(planet.image, x, y, engine.display);
-    if (!pointerOver(x, y, x + w, y + h)) return false;
+    if (!pointerHits(x, y, x + w, y + h)) return false;
 
     const int labelX = (SCREEN_WIDTH - GLYPH_ADVANCE * int(std::strlen(planet.name))) / 2;
     drawOutlinedText(planet.name, labelX, HOVER_LABEL_Y, GLYPH_WHITE, false, engine.display);
     if (!selectHeld()) return false;
     choosePlanet(k);
-    clearSelect();
+    clearSelectInput();
     return true;
 }
 
