@@ -5,11 +5,14 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include "campaign/basescreen.h"
 #include "campaign/gamestate.h"
 #include "campaign/savegame.h"
 #include "core/draw.h"
 #include "core/engine.h"
+#include "core/startup.h"
 #include "gfx_fixture.h"
+#include "scenario.h"
 
 namespace {
 
@@ -165,6 +168,55 @@ TEST_F(SavePanel, PointerHitsTheRowsByItsHotBox) {
         engine.keyHeld[KEY_RCTRL] = 1;
         EXPECT_EQ(handleSavePanelClick(panel, SAVE_PANEL_NO_SELECTION), c.chosen) << c.name;
     }
+}
+
+// [SECTION] In the real game: saving from the base screen.
+
+fs::path file(const std::string& folder, int slot) {
+    char name[16];
+    std::snprintf(name, sizeof name, "save%.2d.dat", slot);
+    return fs::path(folder) / name;
+}
+
+void click(std::vector<ScenarioInput>& inputs, int frame, Point at) {
+    inputs.push_back({.frame = frame, .kind = ScenarioInput::PointerMove, .x = at.x - 16, .y = at.y - 16});
+    inputs.push_back({.frame = frame + 2, .kind = ScenarioInput::MouseDown, .code = MOUSE_BUTTON_LEFT,
+                      .x = at.x - 16, .y = at.y - 16});
+}
+
+constexpr Point SAVE_ICON = {350 + 16, 500 + 16}, EXIT_ICON = {710 + 16, 500 + 16};
+
+TEST(SavePanelOnScreen, SavingFromTheBaseScreenWritesTheChosenSlot) {
+    Scenario s;
+    s.entry = [] {
+        startEngineForTests();
+        game.musicOn = 0;
+        game.cash = 4321;
+        std::snprintf(game.currentPlanetName, sizeof game.currentPlanetName, "Hail");
+        int section = runBaseScreen();
+        std::printf("section %d\n", section);
+        std::exit(0);
+    };
+    click(s.inputs, 5, SAVE_ICON);
+    click(s.inputs, 15, SAVE_BUTTON);   // no slot chosen yet: nothing happens
+    click(s.inputs, 25, slotRow(1));
+    s.inputs.push_back({.frame = 35, .kind = ScenarioInput::Screenshot, .path = "chosen.png"});
+    click(s.inputs, 40, SAVE_BUTTON);
+    s.inputs.push_back({.frame = 50, .kind = ScenarioInput::Screenshot, .path = "message.png"});
+    click(s.inputs, 55, EXIT_ICON);
+    s.keepWorkDir = true;
+    s.maxFrames = 200;
+    ScenarioResult r = runScenario(s);
+    ASSERT_EQ(r.exitStatus, 0) << r.output;
+    EXPECT_NE(r.output.find("section 0"), std::string::npos) << r.output;
+    std::string saved = readFile(file(r.workDir, 2).string());
+    ASSERT_EQ(saved.size(), size_t(GAME_STATE_SIZE)) << "only slot 2 is written";
+    GameState stored{};
+    std::memcpy(&stored, saved.data(), sizeof stored);
+    EXPECT_EQ(stored.cash, 4321);
+    EXPECT_STREQ(stored.currentPlanetName, "Hail");
+    for (int slot : {1, 3, 4, 5}) EXPECT_FALSE(fs::exists(file(r.workDir, slot))) << slot;
+    removeTree(r.workDir);
 }
 
 } // namespace

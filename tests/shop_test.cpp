@@ -2,22 +2,24 @@
 // refused, the panel that a selection marks, the item file, and the shop driven by the pointer
 // in the real game.
 #include <gtest/gtest.h>
-#include <SDL_image.h>
 #include <cstring>
 #include <functional>
 #include <string>
+#include "campaign/basescreen.h"
 #include "campaign/gamestate.h"
 #include "campaign/shop.h"
 #include "core/draw.h"
 #include "core/engine.h"
-#include "core/input.h"
-#include "core/package.h"
 #include "core/startup.h"
 #include "flight/craft.h"
 #include "gfx_fixture.h"
 #include "scenario.h"
 
 namespace {
+
+struct Point {
+    int x, y;
+};
 
 constexpr int8_t ROCKETS = 5, LASER = 9, CHARGER = 10, HOMING = 11, DOUBLE_HOMING = 12, MICRO_HOMING = 13;
 
@@ -305,41 +307,7 @@ TEST_F(ShopFile, SetUpReadsEveryItemAndPlacesTheShip) {
     for (SDL_Surface* panel : engine.shopPanel) EXPECT_NE(panel, nullptr);
 }
 
-// [SECTION] In the real game: the shop on the pointer, with the package's own item file.
-
-// Runs the shop as the base screen's shop mode does, so the panels are seen the way a player sees them.
-void runShopOnly(int cash, int frames) {
-    startEngineForTests();
-    game.cash = cash;
-    engine.inputMode = INPUT_POINTER;
-    replaceBackdrop("gfx/spirit.jpg");
-    const char* images[] = {"gfx/cursor.bmp"};
-    engine.sharedImage[0] = decodePackedImage(images[0]);
-    for (int i = 1; i <= 26; i++) {
-        char name[32];
-        std::snprintf(name, sizeof name, "gfx/icon%d.bmp", i);
-        engine.sharedImage[i] = decodePackedImage(name);
-    }
-    engine.sharedImage[27] = decodePackedImage("gfx/buyIcon.bmp");
-    engine.sharedImage[28] = decodePackedImage("gfx/sellIcon.bmp");
-    engine.sharedImage[29] = decodePackedImage("gfx/razirud1.png");
-    setUpShop();
-    SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
-    drainInput();
-    uint32_t frameStart = platformTicks();
-    for (int frame = 0; frame < frames; frame++) {
-        showFrame();
-        restoreDirtyRects();
-        runShopFrame();
-        engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = engine.buttonHeld[PAD_FIRE] = 0;
-        pollInput();
-        blitImage(engine.sharedImage[0], engine.pointerX, engine.pointerY, engine.display);
-        paceFrame(frameStart);
-    }
-    std::printf("cash %d shots %d output %d weapon %d selection %d\n", game.cash, weapons[0].ammo[0],
-                game.powerupOutputLimit, player.weapon[1], shopSelection);
-    std::exit(0);
-}
+// [SECTION] In the real game: the base screen's shop on the pointer, with the package's item file.
 
 // Clicks at a screen point with the pointer's hot box over it.
 void click(std::vector<ScenarioInput>& inputs, int frame, int x, int y) {
@@ -348,21 +316,33 @@ void click(std::vector<ScenarioInput>& inputs, int frame, int x, int y) {
                       .x = x - 16, .y = y - 16});
 }
 
-TEST(ShopOnScreen, ClickingAnItemAndBuySpendsTheCash) {
+constexpr Point SHOP_ICON = {440 + 16, 500 + 16}, EXIT_ICON = {710 + 16, 500 + 16};
+constexpr Point BUY_BUTTON = {60 + 12, 350 + 8};
+
+TEST(ShopOnScreen, BuyingThroughTheBaseScreen) {
     Scenario s;
-    s.entry = [] { runShopOnly(5000, 80); };
-    click(s.inputs, 5, 100 + 16, 258 + 12);   // plasma cannon
-    s.inputs.push_back({.frame = 20, .kind = ScenarioInput::Screenshot, .path = "selected.png"});
-    click(s.inputs, 25, 60 + 12, 350 + 8);    // buy
-    click(s.inputs, 35, 60 + 12, 350 + 8);    // buy again: 4000 is more than is left
-    s.inputs.push_back({.frame = 55, .kind = ScenarioInput::Screenshot, .path = "poor.png"});
-    click(s.inputs, 60, 560 + 16, 258 + 12);  // double homing missiles: not sold in Spirit
-    s.inputs.push_back({.frame = 70, .kind = ScenarioInput::Screenshot, .path = "after.png"});
-    s.keepWorkDir = true;
+    s.entry = [] {
+        startEngineForTests();
+        game.musicOn = 0;
+        game.cash = 5000;
+        int section = runBaseScreen();
+        std::printf("section %d cash %d shots %d output %d weapon %d selection %d\n", section, game.cash,
+                    weapons[0].ammo[0], game.powerupOutputLimit, player.weapon[1], shopSelection);
+        std::exit(0);
+    };
+    click(s.inputs, 5, SHOP_ICON.x, SHOP_ICON.y);
+    click(s.inputs, 15, 100 + 16, 258 + 12);  // plasma cannon
+    s.inputs.push_back({.frame = 30, .kind = ScenarioInput::Screenshot, .path = "selected.png"});
+    click(s.inputs, 35, BUY_BUTTON.x, BUY_BUTTON.y);
+    click(s.inputs, 45, BUY_BUTTON.x, BUY_BUTTON.y);  // 4000 is more than is left
+    s.inputs.push_back({.frame = 60, .kind = ScenarioInput::Screenshot, .path = "poor.png"});
+    click(s.inputs, 65, 560 + 16, 258 + 12);  // double homing missiles are not sold in Spirit
+    click(s.inputs, 75, EXIT_ICON.x, EXIT_ICON.y);
+    s.maxFrames = 200;
     ScenarioResult r = runScenario(s);
     ASSERT_EQ(r.exitStatus, 0) << r.output;
-    EXPECT_NE(r.output.find("cash 3000 shots 2 output 2 weapon 5 selection -2"), std::string::npos) << r.output;
-    removeTree(r.workDir);
+    EXPECT_NE(r.output.find("section 0 cash 3000 shots 2 output 2 weapon 5 selection -2"), std::string::npos)
+        << r.output;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // savepanel.cpp: the base screen's save panel: the five slots, SAVE, CANCEL and DELETE, and the
 // messages after saving or deleting.
 #include <SDL.h>
+#include "campaign/basescreen.h"
 #include "campaign/savegame.h"
 #include "core/draw.h"
 #include "core/engine.h"
@@ -33,19 +34,6 @@ constexpr int BUTTON_HIT_Y1 = 365, BUTTON_HIT_Y2 = 390;
 
 bool isSlotIndex(int selection) { return selection >= 0 && selection < SAVE_SLOT_COUNT; }
 
-bool selectHeld() { return engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL] || engine.buttonHeld[PAD_FIRE]; }
-
-void clearSelect() {
-    engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = 0;
-    engine.buttonHeld[PAD_FIRE] = 0;
-}
-
-// The pointer's 6 x 6 hot box against a rectangle, edges included.
-bool pointerOver(int x1, int y1, int x2, int y2) {
-    return engine.pointerX + 19 >= x1 && engine.pointerX + 13 <= x2 && engine.pointerY + 19 >= y1 &&
-           engine.pointerY + 13 <= y2;
-}
-
 void text(SDL_Surface* panel, int x, int y, const char* line) {
     drawOutlinedText(line, x, y, GLYPH_WHITE, false, panel);
 }
@@ -62,7 +50,7 @@ void drawButtons(SDL_Surface* panel) {
 
 bool buttonHit(int which) {
     const Button& button = BUTTONS[which];
-    return pointerOver(button.hitX1, BUTTON_HIT_Y1, button.hitX1 + BUTTON_W, BUTTON_HIT_Y2);
+    return pointerHits(button.hitX1, BUTTON_HIT_Y1, button.hitX1 + BUTTON_W, BUTTON_HIT_Y2);
 }
 
 } // namespace
@@ -80,7 +68,7 @@ void drawSavePanel(SDL_Surface* panel, int selection) {
     else if (selection == SAVE_PANEL_NO_SELECTION) text(panel, HELP_X, HELP_TOP, "First click a Save game slot to use");
     else if (selection == SAVE_PANEL_SAVED) text(panel, MESSAGE_X, HELP_TOP, "Game Saved");
     else if (selection == SAVE_PANEL_DELETED) text(panel, MESSAGE_X, HELP_TOP, "Save Deleted");
-    clearSelect();
+    clearSelectInput();
 }
 
 int handleSavePanelClick(SDL_Surface* panel, int selection) {
@@ -88,7 +76,7 @@ int handleSavePanelClick(SDL_Surface* panel, int selection) {
     int clickedRow = SAVE_PANEL_NO_SELECTION;
     for (int i = 0; i < SAVE_SLOT_COUNT; i++) {
         int top = ROW_HIT_TOP + ROW_SPACING * i;
-        if (pointerOver(ROW_HIT_X1, top, ROW_HIT_X2, top + ROW_HIT_H)) {
+        if (pointerHits(ROW_HIT_X1, top, ROW_HIT_X2, top + ROW_HIT_H)) {
             drawSavePanel(panel, i);
             clickedRow = i;
         }

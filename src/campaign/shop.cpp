@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "campaign/basescreen.h"
 #include "campaign/gamestate.h"
 #include "core/draw.h"
 #include "core/engine.h"
@@ -455,21 +456,6 @@ SDL_Surface* panelSurface(int which) {
     return panel;
 }
 
-// [SECTION] Pointer
-
-bool selectHeld() { return engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL] || engine.buttonHeld[PAD_FIRE]; }
-
-void clearSelect() {
-    engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = 0;
-    engine.buttonHeld[PAD_FIRE] = 0;
-}
-
-// The pointer's 6 x 6 hot box against a rectangle, edges included.
-bool pointerOver(int x1, int y1, int x2, int y2) {
-    return engine.pointerX + 19 >= x1 && engine.pointerX + 13 <= x2 && engine.pointerY + 19 >= y1 &&
-           engine.pointerY + 13 <= y2;
-}
-
 } // namespace
 
 int shopItemsOffered() {
@@ -553,21 +539,21 @@ void runShopFrame() {
     if (!selectHeld()) return;
     for (int i = 0; i < shopItemsOffered(); i++) {
         const ShopItem& item = shopCatalogue[i];
-        if (pointerOver(item.x, item.y, item.x + ITEM_HIT_W, item.y + ITEM_HIT_H)) {
-            clearSelect();
+        if (pointerHits(item.x, item.y, item.x + ITEM_HIT_W, item.y + ITEM_HIT_H)) {
+            clearSelectInput();
             shopSelection = int8_t(i);
             redrawShop();
         }
     }
     if (shopSelection < 0) return;
-    if (pointerOver(BUY_HIT_X, BUTTON_HIT_Y, BUY_HIT_X + BUTTON_HIT_W, BUTTON_HIT_Y + BUTTON_HIT_H)) {
+    if (pointerHits(BUY_HIT_X, BUTTON_HIT_Y, BUY_HIT_X + BUTTON_HIT_W, BUTTON_HIT_Y + BUTTON_HIT_H)) {
         buyItem(shopSelection);
-        clearSelect();
+        clearSelectInput();
         redrawShop();
     }
-    if (pointerOver(SELL_HIT_X, BUTTON_HIT_Y, SELL_HIT_X + BUTTON_HIT_W, BUTTON_HIT_Y + BUTTON_HIT_H)) {
+    if (pointerHits(SELL_HIT_X, BUTTON_HIT_Y, SELL_HIT_X + BUTTON_HIT_W, BUTTON_HIT_Y + BUTTON_HIT_H)) {
         sellItem(shopSelection);
-        clearSelect();
+        clearSelectInput();
         redrawShop();
     }
 }
