@@ -69,6 +69,9 @@ constexpr int TITLE_SHIP_CLASSES = 3;       // classes 0..2, now and then 7 or 9
 constexpr int TITLE_SHIP_RARE_CLASS = 7;
 constexpr int TITLE_SHIP_RARER_CLASS = 9;
 constexpr int TITLE_SHIP_RARITY = 5;        // 1 in 5 for each replacement
+constexpr int TITLE_SHIP_START_HEIGHT = 560;   // y below this at the start
+constexpr int TITLE_SHIP_REENTRY_HEIGHT = 580; // and when a ship comes round again
+constexpr int TITLE_SHIP_SPEEDS = 3;           // 1..3 pixels a frame
 constexpr float TITLE_SHIP_WRAP_X = 830.0f;
 constexpr float TITLE_SHIP_REENTRY_X = -10.0f;
 
@@ -84,7 +87,9 @@ constexpr int MENU_AREA_X = 280, MENU_AREA_Y = 345, MENU_AREA_W = 235, MENU_AREA
 constexpr int BAR_X = 290, BAR_W = 215, BAR_H = 22;
 constexpr int BAR_TOP = 326, BAR_SPACING = 20;
 constexpr int BACK_LOWER_BY = 20;           // a sub-menu's BACK sits one line below the rest
+constexpr int LOGO_TEXT_Y = 300;
 constexpr int MENU_TOP = 350;
+constexpr int SUB_MENU_SWITCHES = 4;        // the lines above BACK in the options and cheat menus
 constexpr int QUIT_Y = 430, QUIT_Y_UNLOCKED = 450;
 constexpr int SUB_MENU_BACK_Y = 450;
 constexpr int LOAD_BACK_GAP = 40;
@@ -147,8 +152,8 @@ void rebuildCheatTexts() {
 }
 
 void setTextObjects() {
-    setText(TEXT_PRESENTS, "PRESENTS", 300);
-    setText(TEXT_SDL_GAME, "AN SDL GAME", 300);
+    setText(TEXT_PRESENTS, "PRESENTS", LOGO_TEXT_Y);
+    setText(TEXT_SDL_GAME, "AN SDL GAME", LOGO_TEXT_Y);
     setText(TEXT_START, "START NEW GAME", MENU_TOP);
     setText(TEXT_LOAD, "LOAD GAME", MENU_TOP + BAR_SPACING);
     setText(TEXT_CONTINUE, "CONTINUE CURRENT GAME", MENU_TOP + 2 * BAR_SPACING);
@@ -193,8 +198,8 @@ void launchTitleShips(TitleState& title) {
         Craft& ship = aliens[slot];
         ship = craftClasses[shipClass];
         ship.x = float(randomMod(SCREEN_WIDTH));
-        ship.y = float(randomMod(560));
-        ship.dx = float(1 + randomMod(3));
+        ship.y = float(randomMod(TITLE_SHIP_START_HEIGHT));
+        ship.dx = float(1 + randomMod(TITLE_SHIP_SPEEDS));
         ship.facing = 0;   // right
     }
 }
@@ -207,8 +212,8 @@ void moveTitleShips() {
         if (ship.sprite[0]) blitImage(ship.sprite[0], int(ship.x), int(ship.y), engine.display);
         if (ship.x > TITLE_SHIP_WRAP_X) {
             ship.x = TITLE_SHIP_REENTRY_X;
-            ship.y = float(randomMod(580));
-            ship.dx = float(1 + randomMod(3));
+            ship.y = float(randomMod(TITLE_SHIP_REENTRY_HEIGHT));
+            ship.dx = float(1 + randomMod(TITLE_SHIP_SPEEDS));
         }
     }
 }
@@ -280,7 +285,7 @@ int drawMenuItems(const TitleState& title) {
     }
     default: {
         const int first = title.menu == MENU_OPTIONS ? TEXT_SOUND : TEXT_SHIELD;
-        for (int item = 0; item < 4; item++) drawTextObject(first + item);
+        for (int item = 0; item < SUB_MENU_SWITCHES; item++) drawTextObject(first + item);
         engine.textLines[TEXT_BACK].y = SUB_MENU_BACK_Y;
         drawTextObject(TEXT_BACK);
         return SUB_MENU_BACK;
@@ -365,11 +370,11 @@ void changeOption(int item) {
 
 void changeCheat(int item) {
     int8_t* const cheats[] = {&engine.infiniteShield, &engine.infiniteAmmo, &engine.infiniteCash, &engine.infiniteTime};
-    if (item >= 1 && item <= 4) toggle(*cheats[item - 1]);
+    if (item >= 1 && item <= SUB_MENU_SWITCHES) toggle(*cheats[item - 1]);
     rebuildCheatTexts();
 }
 
-void leave() { engine.loopState = 1; }
+void leave() { engine.loopState = LOOP_FINISHED; }
 
 void actOnSelection(TitleState& title) {
     const int item = title.selected;
@@ -477,7 +482,7 @@ int runTitleScreen() {
                 actOnSelection(title);
             clearConfirmKeys();
         }
-        platformWaitUntil(title.frameStart + 16);
+        paceFrame(title.frameStart);
     }
 
     haltMusic();
