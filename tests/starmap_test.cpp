@@ -1,14 +1,20 @@
 // The planet files and the system map: what the loader keeps, which planets the map shows,
 // where they turn, and what choosing one does in the first system and in the others.
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "campaign/basescreen.h"
 #include "campaign/gamestate.h"
 #include "campaign/starmap.h"
+#include "core/startup.h"
 #include "core/hud.h"
 #include "gfx_fixture.h"
+#include "platform/platform.h"
+#include "scenario.h"
 
 using namespace gfx;
 
@@ -238,6 +244,180 @@ TEST_F(StarmapTest, ThePointerHotBoxTouchingAnEdgeCounts) {
         EXPECT_EQ(drawSystemMap(300.0f, 300.0f), chosen) << "pointer x " << pointerX << ", planet x " << x;
         engine.buttonHeld[PAD_FIRE] = 0;
     }
+}
+
+} // namespace
+
+// [SECTION] The planet files of the package
+
+namespace {
+
+class PlanetFilesTest : public ::testing::Test {
+protected:
+    const char* savedPackagePath = nullptr;
+    void SetUp() override {
+        openVideo();
+        useDisplay();
+        savedPackagePath = packagePath;
+        packagePath = QV_PAK_FILE;
+        for (SDL_Surface*& picture : pictures()) picture = framedBlock(8, 8, 200, 200, 200);
+    }
+    void TearDown() override {
+        packagePath = savedPackagePath;
+        for (SDL_Surface*& picture : pictures()) {
+            SDL_FreeSurface(picture);
+            picture = nullptr;
+        }
+    }
+    // The sun and the four planet pictures, as the base screen loads them.
+    static std::span<SDL_Surface*> pictures() { return {engine.sharedImage + 30, 5}; }
+    static void loadSystem(int system) {
+        game.system = int8_t(system);
+        loadPlanets();
+        assignSystemMissions(system);
+    }
+    // Planets 0..k-1 are on the map: before the first step of -1 and within the last orbit.
+    static int planetsOnMap() {
+        int radius = 50;
+        for (int k = 1; k < PLANET_COUNT; k++) {
+            if (planets[k].orbit == -1) return k;
+            radius += planets[k].orbit;
+            if (radius > 299) return k;
+        }
+        return PLANET_COUNT;
+    }
+};
+
+TEST_F(PlanetFilesTest, MissionPlanetsHaveTheirStoryNamesAndAreOnTheMap) {
+    struct Named {
+        int system, planet;
+        const char* name;
+    } named[] = {
+        {0, 0, "Hail"},    {0, 1, "Pelimor"}, {0, 2, "Oskrel"},  {0, 3, "Vandu"},    {0, 4, "Kethra"},
+        {1, 0, "Nerod"},   {1, 1, "Sholat"},  {1, 2, "Irrun"},   {1, 3, "Fennix"},   {1, 4, "Caliva"},
+        {1, 9, "Dovrel"},  {2, 0, "Odeon"},   {2, 1, "Mortis"},  {2, 2, "Gharak"},   {2, 3, "Sulphen"},
+        {2, 4, "Tarvos"},  {2, 5, "Nyx"},     {2, 9, "Ashfall"}, {3, 8, "Pluto"},    {3, 7, "Neptune"},
+        {3, 6, "Uranus"},  {3, 5, "Saturn"},  {3, 4, "Jupiter"}, {3, 3, "Mars"},     {3, 2, "Earth"},
+        {3, 1, "Venus"},
+    };
+    for (const Named& n : named) {
+        loadSystem(n.system);
+        EXPECT_STREQ(planets[n.planet].name, n.name) << "system " << n.system << " planet " << n.planet;
+    }
+    for (int system = 0; system < SYSTEM_COUNT; system++) {
+        loadSystem(system);
+        const int onMap = planetsOnMap();
+        for (int k = 0; k < PLANET_COUNT; k++) {
+            SCOPED_TRACE(std::string(systemNames[system]) + " " + planets[k].name);
+            const auto picture = std::find(pictures().begin() + 1, pictures().end(), planets[k].image);
+            EXPECT_NE(picture, pictures().end()) << "one of the four planet pictures";
+            // The two hunting tasks are won in interceptions, so their planets stay off the map.
+            const int mission = planets[k].missionId;
+            const bool wonOnTheLanes = mission == 6 || mission == 12;
+            if (mission != -1) EXPECT_EQ(k < onMap, !wonOnTheLanes);
+        }
+    }
+}
+
+TEST_F(PlanetFilesTest, MessagesOpenTogetherTakeDifferentRowsAndFitTheirBoxes) {
+    for (int system = 0; system < SYSTEM_COUNT; system++) {
+        SCOPED_TRACE(systemNames[system]);
+        loadSystem(system);
+        for (const Planet& p : planets) {
+            if (p.messageRow == -1) continue;
+            EXPECT_NE(p.missionId, -1) << p.name << ": a message from a planet that offers nothing never shows";
+            EXPECT_LE(80 + 9 * int(std::strlen(p.subject)), 350) << p.subject << ": runs into INCOMPLETE";
+            EXPECT_LE(80 + 9 * int(std::strlen(p.message)), 449) << p.message;
+            EXPECT_TRUE(p.messageRow >= 0 && p.messageRow <= 3) << p.name;
+            EXPECT_NE(p.face, -1) << p.name;
+        }
+        // Missions open in waves: each wave must be done before the next unlocks.
+        for (int wave = 0; wave < 8; wave++) {
+            unsigned rowsUsed = 0;
+            bool anyOpen = false;
+            for (Planet& p : planets) {
+                if (p.missionState != 0 || p.missionId == -1) continue;
+                anyOpen = true;
+                if (p.messageRow == -1) continue;
+                EXPECT_FALSE(rowsUsed & (1u << p.messageRow)) << p.name << " shares row " << int(p.messageRow);
+                rowsUsed |= 1u << p.messageRow;
+                p.missionState = 1;
+            }
+            if (!anyOpen) break;
+            unlockNextMissions();
+        }
+    }
+}
+
+// [SECTION] The map on the base screen
+
+// Where planet k is drawn now, found by trying the angles the map can have reached.
+bool locatePlanet(int k, int& centreX, int& centreY) {
+    SDL_Surface* image = planets[k].image;
+    uint32_t middle = 0;
+    SDL_LockSurface(image);
+    middle = pixelAt(image, image->w / 2, image->h / 2);
+    SDL_UnlockSurface(image);
+    int radius = 50;
+    for (int i = 1; i <= k; i++) radius += planets[i].orbit;
+    float angle = 300.0f;
+    for (int turned = 0; turned < 200; turned++, angle += 0.01f) {
+        float a = angle;
+        for (int i = 0; i <= k; i++) a *= 0.75f;
+        const int x = int(std::sin(double(a)) * radius + 400);
+        const int y = int(std::cos(double(a)) * radius + 250);
+        if (x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT && pixelAt(engine.display, x, y) == middle) {
+            centreX = x;
+            centreY = y;
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(StarmapEndToEnd, InSpiritClickingAPlanetStationsThePlayerThere) {
+    std::string why;
+    if (!engineStarts(&why)) GTEST_SKIP() << why;
+    const std::string folder = makeTempDir("qv-starmap");
+    Scenario s;
+    s.args = {"-noaudio"};
+    s.entry = [] {
+        startEngineForTests();
+        game.missionNumber = 0;
+        advanceCampaign();   // stationed at Hail after the first mission
+        runBaseScreen();
+        std::exit(0);
+    };
+    s.onFrame = [folder](int frame) {
+        if (frame == 20) scenarioInject({.frame = 0, .kind = ScenarioInput::MouseDown, .code = MOUSE_BUTTON_RIGHT});
+        static int x = 0, y = 0;
+        if (frame == 25) {
+            if (!locatePlanet(2, x, y)) std::printf("Oskrel not found\n");
+            scenarioInject({.frame = 0, .kind = ScenarioInput::PointerMove, .x = x - 16, .y = y - 16});
+        }
+        if (frame == 28) {
+            platformSavePng(engine.display, (folder + "/hover.png").c_str());
+            scenarioInject({.frame = 0, .kind = ScenarioInput::MouseDown, .code = MOUSE_BUTTON_LEFT, .x = x - 16, .y = y - 16});
+        }
+        if (frame == 32) {
+            platformSavePng(engine.display, (folder + "/chosen.png").c_str());
+            std::printf("stationed %d %s, target %d, mission %d\n", game.currentPlanet, game.currentPlanetName,
+                        game.targetPlanet, game.missionNumber);
+        }
+    };
+    s.maxFrames = 34;
+    ScenarioResult r = runScenario(s);
+    EXPECT_EQ(r.exitStatus, 0) << r.output;
+    EXPECT_NE(r.output.find("stationed 2 Oskrel, target 2, mission 3\n"), std::string::npos) << r.output;
+    SDL_Surface* hover = IMG_Load((folder + "/hover.png").c_str());
+    ASSERT_NE(hover, nullptr);
+    EXPECT_FALSE(litColumns(hover, 545 + 7, 340, 460).empty()) << "the planet's name under the map";
+    SDL_FreeSurface(hover);
+    if (const char* keep = std::getenv("QV_SCENARIO_FRAMES")) {
+        for (const char* name : {"hover.png", "chosen.png"})
+            writeFile(std::string(keep) + "/StarmapEndToEnd-" + name, readFile(folder + "/" + name));
+    }
+    removeTree(folder);
 }
 
 } // namespace
