@@ -21,6 +21,10 @@ constexpr int FIRST_MISSION_WITH_REZIZO = 8;   // she joins in the summary of 7
 constexpr int FIRST_MISSION_WITH_VURARA = 14;  // and her sister in that of 13
 constexpr int INTERCEPTION_SYSTEM = 2;         // Mordor: the rival and the experimental fighter may come
 
+constexpr int HOMING_MISSILE = 11;   // secondary weapons by their weapon-table index
+constexpr int DOUBLE_HOMING_MISSILES = 12;
+constexpr int MICRO_HOMING_MISSILES = 13;
+
 // Keys the pilot works; the state it last sent for each.
 constexpr int PILOT_KEYS[] = {KEY_LCTRL, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_SPACE, KEY_ESCAPE};
 constexpr int PILOT_KEY_COUNT = sizeof PILOT_KEYS / sizeof PILOT_KEYS[0];
@@ -238,6 +242,15 @@ int dodge(const Box& me) {
             if (me.y > 470) way = -1;
         }
     }
+    // Rocks on the ship's row ram it: step aside rather than meet them.
+    for (const Craft& c : aliens) {
+        if (way || !c.active || c.shield <= 0 || (c.classId != 25 && c.classId != 26)) continue;
+        Box r = boxOf(c);
+        if (std::fabs(r.cx() - me.cx()) > 220 || std::fabs(r.cy() - me.cy()) > me.h / 2 + r.h / 2 + 12) continue;
+        way = r.cy() >= me.cy() ? -1 : 1;
+        if (me.y < 130) way = 1;
+        if (me.y > 470) way = -1;
+    }
     // Mines drift in on the ship's own row.
     for (Collectable* c = engine.collectableListHead; c && !way; c = c->next) {
         if (!c->active || c->kind != PICKUP_MINE) continue;
@@ -282,6 +295,23 @@ void decideFlight() {
         keys[LEFT] = keys[RIGHT] = false;
     }
 
+    // Homing missiles find their own way: any target ahead will do.
+    uint8_t secondary = static_cast<uint8_t>(player.weapon[1]);
+    bool homing = secondary == HOMING_MISSILE || secondary == DOUBLE_HOMING_MISSILES || secondary == MICRO_HOMING_MISSILES;
+    if (homing && enemy && !anythingToKeepWhole()) {
+        Box e = boxOf(*enemy);
+        bool ahead = (player.facing == 0) == (e.cx() > me.cx());
+        if (ahead && std::fabs(e.cx() - me.cx()) < 500 && enemy->maxShield >= 20) keys[SECONDARY] = true;
+    }
+
+    // A shot sets a mine off far from the ship.
+    for (Collectable* c = engine.collectableListHead; c; c = c->next) {
+        if (!c->active || c->kind != PICKUP_MINE) continue;
+        Box m = boxOf(*c);
+        bool ahead = (player.facing == 0) == (m.cx() > me.cx());
+        if (ahead && std::fabs(m.cx() - me.cx()) < 600 && std::fabs(m.cy() - me.cy()) < m.h / 2 + 4) keys[FIRE] = true;
+    }
+
     // Fire at whatever shootable craft is in line, ahead and in range.
     bool facingRight = player.facing == 0;
     for (const Craft& c : aliens) {
@@ -291,6 +321,8 @@ void decideFlight() {
         if (!ahead || std::fabs(b.cx() - me.cx()) > 560) continue;
         if (me.cy() < b.y - 4 || me.cy() > b.y + b.h + 4) continue;
         if (protectedInLine(me, b, facingRight)) continue;
+        // A big rock broken close by throws its pieces at the ship.
+        if (!flying->cheats && c.classId == 25 && std::fabs(b.cx() - me.cx()) < 250) continue;
         keys[FIRE] = true;
         // Rockets hit whatever they meet, so none fly while something must be kept whole.
         if (c.maxShield >= 20 && !anythingToKeepWhole()) keys[SECONDARY] = true;
@@ -417,9 +449,12 @@ constexpr LoadoutStep LOADOUT_STEPS[] = {
     {6, {.shieldLevel = 2, .plasmaOutput = 2, .plasmaDamage = 1, .plasmaReload = 15, .plasmaCells = 50, .rockets = 10}},
     {9, {.shieldLevel = 2, .plasmaOutput = 2, .plasmaDamage = 2, .plasmaReload = 15, .plasmaCells = 100, .rockets = 10}},
     {12, {.shieldLevel = 3, .plasmaOutput = 2, .plasmaDamage = 2, .plasmaReload = 13, .plasmaCells = 100, .rockets = 10}},
-    {16, {.shieldLevel = 3, .plasmaOutput = 3, .plasmaDamage = 2, .plasmaReload = 13, .plasmaCells = 100, .rockets = 15}},
-    {19, {.shieldLevel = 4, .plasmaOutput = 3, .plasmaDamage = 3, .plasmaReload = 13, .plasmaCells = 100, .rockets = 20}},
-    {23, {.shieldLevel = 4, .plasmaOutput = 3, .plasmaDamage = 3, .plasmaReload = 11, .plasmaCells = 150, .rockets = 20}},
+    {16, {.shieldLevel = 3, .plasmaOutput = 3, .plasmaDamage = 2, .plasmaReload = 13, .plasmaCells = 100, .rockets = 20,
+          .secondaryWeapon = HOMING_MISSILE}},
+    {19, {.shieldLevel = 4, .plasmaOutput = 3, .plasmaDamage = 3, .plasmaReload = 13, .plasmaCells = 100, .rockets = 20,
+          .secondaryWeapon = HOMING_MISSILE}},
+    {23, {.shieldLevel = 4, .plasmaOutput = 3, .plasmaDamage = 3, .plasmaReload = 11, .plasmaCells = 150, .rockets = 10,
+          .secondaryWeapon = DOUBLE_HOMING_MISSILES}},
 };
 constexpr int INTERCEPTION_LOADOUT_MISSION = 14;   // a Mordor interception, flown between its missions
 
