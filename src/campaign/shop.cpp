@@ -1,5 +1,9 @@
 // shop.cpp: the upgrade shop of the base screen: the item catalogue from the data package,
 // the buying and selling rules of each item, and the six panels that show the ship's fit.
+//
+// [SECTION] Items and their rules
+// [SECTION] The item file
+// [SECTION] Panels
 #include "campaign/shop.h"
 #include <algorithm>
 #include <iterator>
@@ -45,7 +49,7 @@ constexpr int NO_ROCKET_LIMIT = -1;
 
 struct SecondaryOffer {
     int8_t weapon;
-    int rocketLimit;     // rockets the weapon can carry beyond maxRockets; NO_ROCKET_LIMIT when none
+    int rocketLimit;     // the most rockets it carries; NO_ROCKET_LIMIT when only maxRockets counts
     bool usesRockets;    // the laser and the charger carry none
 };
 // Items 10..16 in order.
@@ -336,6 +340,7 @@ void drawSmallFrame(SDL_Surface* panel, int which, const char* title) {
     text(panel, 10, 3, title);
 }
 
+// Stage 1 at the slowest reload of 15 frames, one stage for every 2 frames faster.
 int coolerStage(int reload) { return (15 - reload) / 2 + 1; }
 
 void drawPrimaryPanel(SDL_Surface* panel) {
