@@ -1,13 +1,20 @@
 // The comms panel: which planets list a message, which conversation a row opens, how a
 // conversation lays faces beside its paragraphs, and the clicks between the two pages.
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "campaign/basescreen.h"
 #include "campaign/comms.h"
 #include "campaign/gamestate.h"
+#include "campaign/starmap.h"
+#include "core/startup.h"
 #include "core/hud.h"
 #include "gfx_fixture.h"
+#include "platform/platform.h"
+#include "scenario.h"
 
 using namespace gfx;
 
@@ -204,6 +211,123 @@ TEST_F(CommsTest, ClicksOpenARowAndReturnToTheList) {
     EXPECT_EQ(engine.commsPage, 0);
     EXPECT_EQ(engine.buttonHeld[PAD_FIRE], 0);
     EXPECT_TRUE(faceAt(FACE_RUZ, 20, 170)) << "the list is back";
+}
+
+} // namespace
+
+// [SECTION] The conversations of the package and the panel on the base screen
+
+namespace {
+
+class ConversationFilesTest : public ::testing::Test {
+protected:
+    const char* savedPackagePath = nullptr;
+    void SetUp() override {
+        openVideo();
+        useDisplay();
+        savedPackagePath = packagePath;
+        packagePath = QV_PAK_FILE;
+        freeGlyphSheets();
+        buildGlyphSheets();
+    }
+    void TearDown() override {
+        freeGraphics();
+        discardDirtyRects();
+        packagePath = savedPackagePath;
+    }
+};
+
+// Drawn on a panel taller than the real one, a conversation must leave empty the band that the
+// real panel gives to the return button and below, or its last lines would be lost.
+TEST_F(ConversationFilesTest, EveryMessageOpensAConversationThatFitsThePanel) {
+    const int realHeight = 400, returnButtonTop = realHeight - 28;
+    SDL_Surface* tall = createDisplaySurface(450, 1000);
+    const uint32_t background = SDL_MapRGB(tall->format, 0, 0, 37);
+    int opened = 0;
+    for (int system = 0; system < SYSTEM_COUNT; system++) {
+        game.system = int8_t(system);
+        loadPlanets();
+        for (int k = 0; k < PLANET_COUNT; k++) {
+            const Planet& sender = planets[k];
+            if (sender.messageRow == -1) continue;
+            char name[32];
+            std::snprintf(name, sizeof name, "data/brief%d.txt", sender.briefNumber);
+            SCOPED_TRACE(name);
+            ASSERT_NE(findInPackage(name, false), -1);
+            for (Planet& p : planets) p.missionState = 1;
+            planets[k].missionState = 0;
+            engine.commsPage = 0;
+            openConversation(tall, sender.messageRow);
+            ASSERT_EQ(engine.commsPage, 1);
+            opened++;
+            int overflowRow = -1;
+            for (int y = returnButtonTop - 2; y < tall->h - 40 && overflowRow < 0; y++)
+                for (int x = 1; x < tall->w - 1; x++)
+                    if (pixelAt(tall, x, y) != background) overflowRow = y;
+            EXPECT_EQ(overflowRow, -1) << "text reaches the return button";
+            FILE* in = openPackageEntry(name, true);
+            char talker[128] = "";
+            std::fgets(talker, sizeof talker, in);
+            std::fclose(in);
+            const std::string title = std::string("+++ Communication with ") + talker;
+            EXPECT_LE(9 * int(title.size() - 1 + 4), 450 - 4) << talker << ": the title is wider than the panel";
+        }
+    }
+    EXPECT_EQ(opened, 26);
+    SDL_FreeSurface(tall);
+}
+
+TEST(CommsEndToEnd, OpeningAMessageOnTheBaseScreenAndReturning) {
+    std::string why;
+    if (!engineStarts(&why)) GTEST_SKIP() << why;
+    const std::string folder = makeTempDir("qv-comms");
+    Scenario s;
+    s.args = {"-noaudio"};
+    s.entry = [] {
+        startEngineForTests();
+        game.missionNumber = 0;
+        advanceCampaign();
+        runBaseScreen();
+        std::exit(0);
+    };
+    auto click = [](int frame, int x, int y) {
+        return std::vector<ScenarioInput>{
+            {.frame = frame, .kind = ScenarioInput::PointerMove, .x = x - 16, .y = y - 16},
+            {.frame = frame + 2, .kind = ScenarioInput::MouseDown, .code = MOUSE_BUTTON_LEFT, .x = x - 16, .y = y - 16}};
+    };
+    for (auto [frame, x, y] : {std::tuple{10, 546, 516}, {20, 400, 320}, {40, 250, 450}})
+        for (const ScenarioInput& input : click(frame, x, y)) s.inputs.push_back(input);
+    s.onFrame = [folder](int frame) {
+        if (frame == 18) platformSavePng(engine.display, (folder + "/list.png").c_str());
+        if (frame == 30) platformSavePng(engine.display, (folder + "/conversation.png").c_str());
+        if (frame == 18 || frame == 30 || frame == 50) std::printf("frame %d page %d\n", frame, engine.commsPage);
+    };
+    s.maxFrames = 52;
+    ScenarioResult r = runScenario(s);
+    EXPECT_EQ(r.exitStatus, 0) << r.output;
+    EXPECT_NE(r.output.find("frame 18 page 0\nframe 30 page 1\nframe 50 page 0\n"), std::string::npos) << r.output;
+
+    SDL_Surface* page = IMG_Load((folder + "/conversation.png").c_str());
+    ASSERT_NE(page, nullptr);
+    // The message of Oskrel, in row 2, is a crewman's: his face beside the first paragraph.
+    SDL_Surface* crew = nullptr;
+    {
+        const char* saved = packagePath;
+        packagePath = QV_PAK_FILE;
+        openVideo();
+        useDisplay();
+        crew = decodePackedImage("gfx/face_crew.png");
+        packagePath = saved;
+    }
+    const SDL_Color want = colourAt(crew, 25, 25), got = colourAt(page, 170 + 10 + 25, 70 + 50 + 25);
+    EXPECT_TRUE(std::abs(want.r - got.r) + std::abs(want.g - got.g) + std::abs(want.b - got.b) < 6);
+    SDL_FreeSurface(crew);
+    SDL_FreeSurface(page);
+    if (const char* keep = std::getenv("QV_SCENARIO_FRAMES")) {
+        for (const char* name : {"list.png", "conversation.png"})
+            writeFile(std::string(keep) + "/CommsEndToEnd-" + name, readFile(folder + "/" + name));
+    }
+    removeTree(folder);
 }
 
 } // namespace
