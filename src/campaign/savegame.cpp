@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <cstring>
+#include "campaign/basescreen.h"
 #include "campaign/gamestate.h"
 #include "core/draw.h"
 #include "core/engine.h"
@@ -22,11 +23,6 @@ constexpr const char* FORMAT_ERROR = "Save game error. The file was not of the e
 
 void savePath(int slot, char* path, size_t size) {
     std::snprintf(path, size, "%ssave%.2d.dat", engine.homeDirectory, slot);
-}
-
-void clearSelectInput() {
-    engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = 0;
-    engine.buttonHeld[13] = 0;
 }
 
 // Values that index the game's tables must be in range, or the record is not a campaign.
