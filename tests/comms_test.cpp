@@ -319,7 +319,9 @@ TEST(CommsEndToEnd, OpeningAMessageOnTheBaseScreenAndReturning) {
         crew = decodePackedImage("gfx/face_crew.png");
         packagePath = saved;
     }
+    SDL_LockSurface(crew);
     const SDL_Color want = colourAt(crew, 25, 25), got = colourAt(page, 170 + 10 + 25, 70 + 50 + 25);
+    SDL_UnlockSurface(crew);
     EXPECT_TRUE(std::abs(want.r - got.r) + std::abs(want.g - got.g) + std::abs(want.b - got.b) < 6);
     SDL_FreeSurface(crew);
     SDL_FreeSurface(page);

@@ -354,9 +354,9 @@ TEST_F(PlanetFilesTest, MessagesOpenTogetherTakeDifferentRowsAndFitTheirBoxes) {
 // Where planet k is drawn now, found by trying the angles the map can have reached.
 bool locatePlanet(int k, int& centreX, int& centreY) {
     SDL_Surface* image = planets[k].image;
-    uint32_t middle = 0;
-    SDL_LockSurface(image);
-    middle = pixelAt(image, image->w / 2, image->h / 2);
+    SDL_LockSurface(image);   // run-length encoded until locked
+    const uint32_t middle = pixelAt(image, image->w / 2, image->h / 2);
+    const uint32_t nearMiddle = pixelAt(image, image->w / 2 - 3, image->h / 2 + 2);
     SDL_UnlockSurface(image);
     int radius = 50;
     for (int i = 1; i <= k; i++) radius += planets[i].orbit;
@@ -364,9 +364,11 @@ bool locatePlanet(int k, int& centreX, int& centreY) {
     for (int turned = 0; turned < 200; turned++, angle += 0.01f) {
         float a = angle;
         for (int i = 0; i <= k; i++) a *= 0.75f;
+        // Drawn at the truncated orbit point less half the image, so its middle pixel lands here.
         const int x = int(std::sin(double(a)) * radius + 400);
         const int y = int(std::cos(double(a)) * radius + 250);
-        if (x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT && pixelAt(engine.display, x, y) == middle) {
+        if (x < 3 || x >= SCREEN_WIDTH || y < 0 || y + 2 >= SCREEN_HEIGHT) continue;
+        if (pixelAt(engine.display, x, y) == middle && pixelAt(engine.display, x - 3, y + 2) == nearMiddle) {
             centreX = x;
             centreY = y;
             return true;
