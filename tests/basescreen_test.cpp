@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 #include "campaign/basescreen.h"
@@ -66,6 +67,29 @@ void placeCampaign(int system, int at, int to) {
     game.targetPlanet = int8_t(to);
     game.shieldLevel = 4;
     game.travelProgress = 0;
+}
+
+// Pixels inside the area that differ between two saved frames.
+int changedPixels(const std::string& before, const std::string& after, const SDL_Rect& area) {
+    SDL_Surface* a = IMG_Load(before.c_str());
+    SDL_Surface* b = IMG_Load(after.c_str());
+    int changed = -1;
+    if (a && b) {
+        SDL_Surface* x = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGB888, 0);
+        SDL_Surface* y = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGB888, 0);
+        changed = 0;
+        for (int row = area.y; row < area.y + area.h; row++)
+            for (int col = area.x; col < area.x + area.w; col++) {
+                const Uint32* p = static_cast<const Uint32*>(x->pixels) + row * x->pitch / 4 + col;
+                const Uint32* q = static_cast<const Uint32*>(y->pixels) + row * y->pitch / 4 + col;
+                if (*p != *q) changed++;
+            }
+        SDL_FreeSurface(x);
+        SDL_FreeSurface(y);
+    }
+    if (a) SDL_FreeSurface(a);
+    if (b) SDL_FreeSurface(b);
+    return changed;
 }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -190,4 +214,32 @@ TEST(BaseScreen, JourneyRules) {
         planets[2].missionState = int8_t(c.solPlanet2State);
         EXPECT_EQ(interceptionPeriod(), c.period) << "system " << c.system << ", planet 2 " << c.solPlanet2State;
     }
+}
+
+// Each icon opens its panel over the backdrop: most of the panel's area changes from the map.
+TEST(BaseScreen, IconsOpenTheirPanels) {
+    SKIP_UNLESS_ENGINE_STARTS();
+    struct Panel { int slot; SDL_Rect area; } panels[] = {
+        {2, {100, 80, 600, 330}},   // status
+        {3, {200, 100, 350, 300}},  // save
+        {4, {100, 180, 600, 120}},  // shop: the item panel
+        {5, {170, 70, 450, 400}},   // comms
+        {6, {230, 130, 320, 240}},  // options
+    };
+    const std::string folder = makeTempDir("qv-base");
+    std::vector<ScenarioInput> inputs = {{.frame = 4, .kind = ScenarioInput::Screenshot, .path = folder + "/map.png"}};
+    int frame = 5;
+    for (const Panel& p : panels) {
+        inputs.push_back(clickAt(frame, iconX(p.slot), ICON_CENTRE_Y));
+        const std::string shot = folder + "/slot" + std::to_string(p.slot) + ".png";
+        inputs.push_back({.frame = frame + 4, .kind = ScenarioInput::Screenshot, .path = shot});
+        frame += 10;
+    }
+    ScenarioResult r = runBase([] { placeCampaign(1, 0, 3); }, inputs, frame + 2);
+    ASSERT_EQ(r.screenshots.size(), 1 + std::size(panels)) << r.output;
+    for (size_t n = 0; n < std::size(panels); n++) {
+        const SDL_Rect& a = panels[n].area;
+        EXPECT_GT(changedPixels(r.screenshots[0], r.screenshots[n + 1], a), a.w * a.h / 2) << "slot " << panels[n].slot;
+    }
+    removeTree(folder);
 }
