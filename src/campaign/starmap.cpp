@@ -24,6 +24,7 @@ const char* const planetFiles[SYSTEM_COUNT] = {
     "data/planets_sol.dat",
 };
 
+constexpr int SYSTEM_SPIRIT = 0;
 constexpr int SUN_IMAGE = 30;
 constexpr int SUN_X = 370;
 constexpr int SUN_Y = 220;
@@ -45,19 +46,18 @@ template <size_t N> void copyText(char (&field)[N], const char* text) {
     field[length] = '\0';
 }
 
+void skipRestOfLine(FILE* in) {
+    for (int c = std::fgetc(in); c != '\n' && c != EOF; c = std::fgetc(in)) {}
+}
+
 // One whole line without its line ending; false at the end of the entry.
 bool readLine(FILE* in, char (&line)[LINE_BUFFER]) {
     if (!std::fgets(line, sizeof line, in)) return false;
     const size_t length = std::strcspn(line, "\r\n");
     // A line longer than the buffer: the rest of it is dropped, not read as the next line.
-    if (line[length] == '\0' && !std::feof(in))
-        for (int c = std::fgetc(in); c != '\n' && c != EOF; c = std::fgetc(in)) {}
+    if (line[length] == '\0' && !std::feof(in)) skipRestOfLine(in);
     line[length] = '\0';
     return true;
-}
-
-void skipRestOfLine(FILE* in) {
-    for (int c = std::fgetc(in); c != '\n' && c != EOF; c = std::fgetc(in)) {}
 }
 
 // A picture index from the file; one outside the image table leaves the planet without one.
@@ -129,7 +129,7 @@ void choosePlanet(int k) {
     const Planet& planet = planets[k];
     game.targetPlanet = int8_t(k);
     // In the first system there are no journeys: the player is there at once.
-    if (game.system == 0) {
+    if (game.system == SYSTEM_SPIRIT) {
         game.currentPlanet = int8_t(k);
         game.missionNumber = uint8_t(planet.missionId);
         copyText(game.currentPlanetName, planet.name);
