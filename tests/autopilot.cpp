@@ -174,6 +174,7 @@ const Craft* chooseEnemy(const Box& me) {
         if (guard) score = std::min(score, distance(b, guardBox) * 0.7f);
         // The named target comes first: the field drifts, and a target left behind drifts away.
         if (namedByObjective(c)) score -= 5000;
+        if (c.classId == 33) score -= 7000;   // a tender heals the key craft faster than one gun hurts it
         if (c.classId == 25 || c.classId == 26) score -= distance(b, me) < 250 ? 300 : 0;   // rocks about to ram
         // A gunship close by hurts more than anything the objectives name.
         if (!flying->cheats && c.fireChance[1] > 0 && c.maxShield >= 20 && distance(b, me) < 450) score -= 6000;
@@ -344,7 +345,9 @@ void sendOneChange(const bool wanted[PILOT_KEY_COUNT]) {
 void report(const char* when) {
     if (reported) return;
     reported = true;
-    bool won = player.shield > 0 && !anyPrimaryFailed() &&
+    // Stopped by the frame limit: the mission was never finished.
+    bool finished = std::strcmp(when, "quit") != 0;
+    bool won = finished && player.shield > 0 && !anyPrimaryFailed() &&
                !(game.missionNumber == MISSION_SPIRIT_FINALE && hasFlag(aliens[SLOT_KEY_CRAFT], DEPARTED));
     std::printf("autopilot mission %d won %d seconds %d frames %d kills %d (%s, shield %d, failed %d)\n",
                 flying->mission, won ? 1 : 0, engine.missionSeconds, flightFrames, game.kills, when, player.shield,
