@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -100,8 +101,8 @@ TEST(BaseScreen, TheLaunchSlotLaunchesAnOpenMissionAndTheLastSlotLeavesForTheTit
     SKIP_UNLESS_ENGINE_STARTS();
     struct Case {
         const char* name;
-        int planet;              // in Spirit: 0 offers mission 1; after marking it done, nothing
-        bool done;
+        int planet;              // in Spirit: 0 offers mission 1, 6 none
+        bool stays;              // still at the base after the first click
         std::vector<ScenarioInput> inputs;
         const char* printed;
     } cases[] = {
@@ -113,22 +114,25 @@ TEST(BaseScreen, TheLaunchSlotLaunchesAnOpenMissionAndTheLastSlotLeavesForTheTit
         {"done planet: empty slot, then exit", 0, true,
          {clickAt(5, iconX(0), ICON_CENTRE_Y), clickAt(30, iconX(7), ICON_CENTRE_Y)}, "base returned 0, mission 0,"},
         {"exit icon", 0, false, {clickAt(5, iconX(7), ICON_CENTRE_Y)}, "base returned 0, mission 0,"},
+        // A save file can mark a planet without a mission as open: there is still nothing to fly.
+        {"open state but no mission", 6, true,
+         {clickAt(5, iconX(0), ICON_CENTRE_Y), clickAt(30, iconX(7), ICON_CENTRE_Y)}, "base returned 0, mission 0,"},
     };
     for (const Case& c : cases) {
         int planet = c.planet;
-        bool done = c.done;
+        bool stays = c.stays;
         ScenarioResult r = runBase(
-            [planet, done] {
+            [planet, stays] {
                 placeCampaign(0, planet, planet);
                 game.missionNumber = 0;
-                if (done) planets[planet].missionState = 1;
+                if (stays) planets[planet].missionState = planets[planet].missionId == -1 ? 0 : 1;
             },
             c.inputs, 100, [](int frame) {
                 if (frame == 25) std::printf("still at the base\n");
             });
         EXPECT_EQ(r.exitStatus, 0) << c.name;
         EXPECT_TRUE(contains(r.output, c.printed)) << c.name << ": " << r.output;
-        EXPECT_EQ(contains(r.output, "still at the base"), done) << c.name << ": " << r.output;
+        EXPECT_EQ(contains(r.output, "still at the base"), stays) << c.name << ": " << r.output;
     }
 }
 
@@ -155,6 +159,8 @@ TEST(BaseScreen, JourneysTakeTheirFramesAndRefillTheShieldOnlyOnArrival) {
                     arrived = true;
                     std::printf("arrived on frame %d, shield %d, progress %d\n", frame, player.shield,
                                 game.travelProgress);
+                    const bool named = planets[k.to].name[0] && !std::strcmp(game.currentPlanetName, planets[k.to].name);
+                    std::printf("stationed under the planet's name: %s\n", named ? "yes" : "no");
                 }
             });
         EXPECT_TRUE(contains(r.output, "shield on the way 7\n")) << c.name << ": " << r.output;
@@ -162,6 +168,7 @@ TEST(BaseScreen, JourneysTakeTheirFramesAndRefillTheShieldOnlyOnArrival) {
         char arrival[96];
         std::snprintf(arrival, sizeof arrival, "arrived on frame %d, shield 100, progress 0\n", c.frames + 3);
         EXPECT_TRUE(contains(r.output, arrival)) << c.name << ": " << r.output;
+        EXPECT_TRUE(contains(r.output, "stationed under the planet's name: yes")) << c.name << ": " << r.output;
     }
 }
 
