@@ -159,7 +159,7 @@ BaseScreen base;
 
 int currentSystem() { return game.system >= 0 && game.system < SYSTEM_COUNT ? game.system : SYSTEM_SPIRIT; }
 
-// A planet index taken from the campaign record, or null when it names none.
+// A planet index taken from the campaign record, or null when it names none (-1: no planet yet).
 Planet* planetAt(int index) { return index >= 0 && index < PLANET_COUNT ? &planets[index] : nullptr; }
 
 const char* planetName(int index) {
@@ -189,10 +189,7 @@ void setStationedLabel() {
 
 void setDestinationLabel() {
     char text[80];
-    if (game.targetPlanet >= 0)
-        std::snprintf(text, sizeof text, "Destination: %s", planetName(game.targetPlanet));
-    else
-        std::snprintf(text, sizeof text, "Destination: None");
+    std::snprintf(text, sizeof text, "Destination: %s", planetName(game.targetPlanet));
     setLabel(LABEL_DESTINATION, text);
 }
 
