@@ -22,9 +22,9 @@ double rolloff(int harmonic, double bright) {
 }
 
 // Amplitude and phase of one harmonic of the wave's spectrum.
-void harmonicOf(const InstrumentSpec& spec, int h, double width, double& amplitude, double& phase) {
+void harmonicOf(const InstrumentSpec& patch, int h, double width, double& amplitude, double& phase) {
     phase = 0.0;
-    switch (spec.wave) {
+    switch (patch.wave) {
     case TONE_SAW:
     case TONE_STRINGS: amplitude = 1.0 / h; break;
     case TONE_SQUARE: amplitude = h % 2 ? 1.0 / h : 0.0; break;
@@ -61,14 +61,14 @@ int evenAtLeast(double samples, int minimum) {
 }
 
 // Bells have partials at no whole-number ratio: they cannot loop, so they ring out once.
-Sample synthesizeBell(const std::string& name, const InstrumentSpec& spec, int cycleLength) {
+Sample synthesizeBell(const std::string& name, const InstrumentSpec& patch, int cycleLength) {
     static const double kRatios[] = {1.0, 2.0, 2.76, 4.07, 5.40};
     static const double kLevels[] = {1.0, 0.5, 0.45, 0.25, 0.15};
-    Sample sample{.name = name, .data = {}, .loopStart = 0, .loopLength = 0, .volume = spec.volume};
+    Sample sample{.name = name, .data = {}, .loopStart = 0, .loopLength = 0, .volume = patch.volume};
     double fundamental = kToneRate / cycleLength;
-    double tau = spec.decayMs * kToneRate / 1000.0;
+    double tau = patch.decayMs * kToneRate / 1000.0;
     int length = evenAtLeast(std::min(tau * 5.0, kOneShotMaxSeconds * kToneRate), 64);
-    int attack = std::max(2, static_cast<int>(spec.attackMs * kToneRate / 1000.0));
+    int attack = std::max(2, static_cast<int>(patch.attackMs * kToneRate / 1000.0));
     for (int i = 0; i < length; ++i) {
         double value = 0.0;
         for (int p = 0; p < 5; ++p)
@@ -82,40 +82,40 @@ Sample synthesizeBell(const std::string& name, const InstrumentSpec& spec, int c
 
 }  // namespace
 
-Sample synthesizeTone(const std::string& name, const InstrumentSpec& spec, int cycleLength) {
-    if (spec.wave == TONE_BELL) return synthesizeBell(name, spec, cycleLength);
-    Sample sample{.name = name, .data = {}, .loopStart = 0, .loopLength = 0, .volume = spec.volume};
+Sample synthesizeTone(const std::string& name, const InstrumentSpec& patch, int cycleLength) {
+    if (patch.wave == TONE_BELL) return synthesizeBell(name, patch, cycleLength);
+    Sample sample{.name = name, .data = {}, .loopStart = 0, .loopLength = 0, .volume = patch.volume};
     const int cyclesPerLoop = kLoopLength / cycleLength;
     const int maxHarmonic = cycleLength / 2 - 1;
-    int detune = spec.wave == TONE_STRINGS ? std::max(spec.detune, 2) : spec.detune;
+    int detune = patch.wave == TONE_STRINGS ? std::max(patch.detune, 2) : patch.detune;
     std::vector<int> voiceCycles{cyclesPerLoop};
     if (detune >= 1) voiceCycles.push_back(cyclesPerLoop + 1);
     if (detune >= 2) voiceCycles.push_back(cyclesPerLoop - 1);
 
-    bool oneShot = spec.sustain <= 0.0;
-    double attack = std::max(1.0, spec.attackMs) * kToneRate / 1000.0;
-    double decay = std::max(1.0, spec.decayMs) * kToneRate / 1000.0;
+    bool oneShot = patch.sustain <= 0.0;
+    double attack = std::max(1.0, patch.attackMs) * kToneRate / 1000.0;
+    double decay = std::max(1.0, patch.decayMs) * kToneRate / 1000.0;
     int settle = evenAtLeast(attack + decay, 2);
     int length = oneShot ? evenAtLeast(std::min(attack + decay * 5.0, kOneShotMaxSeconds * kToneRate), 64) : settle + kLoopLength;
     if (!oneShot) {
         sample.loopStart = settle;
         sample.loopLength = kLoopLength;
     }
-    dsp::Noise noise(static_cast<uint64_t>(cycleLength) * 131 + static_cast<uint64_t>(spec.wave));
+    dsp::Noise noise(static_cast<uint64_t>(cycleLength) * 131 + static_cast<uint64_t>(patch.wave));
     std::vector<double> voicePhase;
     for (size_t v = 0; v < voiceCycles.size() * static_cast<size_t>(maxHarmonic + 1); ++v) voicePhase.push_back(noise.uniform() * 2.0 * dsp::kPi);
 
     for (int i = 0; i < length; ++i) {
         double sinceAttack = std::max(0.0, i - attack);
         double change = oneShot ? std::exp(-sinceAttack / decay) : (i < attack ? 1.0 : settleCurve(sinceAttack / (settle - attack)));
-        double level = i < attack ? i / attack : oneShot ? change : spec.sustain + (1.0 - spec.sustain) * change;
+        double level = i < attack ? i / attack : oneShot ? change : patch.sustain + (1.0 - patch.sustain) * change;
         if (oneShot) level *= std::min(1.0, (length - i) / (0.15 * length));
-        double bright = std::clamp(spec.bright + spec.bite * change, 0.0, 1.0);
-        double width = spec.pulseWidth + spec.pulseSweep * std::sin(2.0 * dsp::kPi * i / kLoopLength);
+        double bright = std::clamp(patch.bright + patch.bite * change, 0.0, 1.0);
+        double width = patch.pulseWidth + patch.pulseSweep * std::sin(2.0 * dsp::kPi * i / kLoopLength);
         double value = 0.0;
         for (int h = 1; h <= maxHarmonic; ++h) {
             double amplitude = 0.0, phase = 0.0;
-            harmonicOf(spec, h, width, amplitude, phase);
+            harmonicOf(patch, h, width, amplitude, phase);
             if (amplitude == 0.0) continue;
             amplitude *= rolloff(h, bright);
             if (oneShot) amplitude *= std::exp(-sinceAttack * (h - 1) * 0.15 / decay);  // plucks mellow as they fade
@@ -137,25 +137,25 @@ struct DrumVoice {
     double phase = 0.0;
 };
 
-double kickAt(DrumVoice& voice, const DrumSpec& spec, double t) {
-    double frequency = spec.kickHz * (1.0 + 4.0 * std::exp(-t / 0.03));
+double kickAt(DrumVoice& voice, const DrumSpec& patch, double t) {
+    double frequency = patch.kickHz * (1.0 + 4.0 * std::exp(-t / 0.03));
     voice.phase += frequency / kDrumRate;
-    double body = std::sin(2.0 * dsp::kPi * voice.phase) * std::exp(-t / (0.16 * spec.decay));
+    double body = std::sin(2.0 * dsp::kPi * voice.phase) * std::exp(-t / (0.16 * patch.decay));
     return body + 0.35 * voice.noise.bipolar() * std::exp(-t / 0.002);
 }
 
-double snareAt(DrumVoice& voice, const DrumSpec& spec, double t) {
-    voice.phase += spec.snareHz * (1.0 + 0.5 * std::exp(-t / 0.01)) / kDrumRate;
+double snareAt(DrumVoice& voice, const DrumSpec& patch, double t) {
+    voice.phase += patch.snareHz * (1.0 + 0.5 * std::exp(-t / 0.01)) / kDrumRate;
     double tone = 0.55 * std::sin(2.0 * dsp::kPi * voice.phase) * std::exp(-t / 0.05);
     double rattle = voice.filter.process(voice.noise.bipolar(), 1400.0, 0.7, kDrumRate, dsp::FILTER_HIGH);
-    return tone + 0.9 * rattle * std::exp(-t / (0.11 * spec.decay));
+    return tone + 0.9 * rattle * std::exp(-t / (0.11 * patch.decay));
 }
 
 // Six detuned square waves, as cymbals are made in analogue drum machines, plus some air.
-double metalAt(DrumVoice& voice, const DrumSpec& spec, double t, double decaySeconds) {
+double metalAt(DrumVoice& voice, const DrumSpec& patch, double t, double decaySeconds) {
     static const double kPartials[6] = {205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
     double metal = 0.0;
-    for (double partial : kPartials) metal += std::fmod(t * partial * 1.7 * spec.hatBright, 1.0) < 0.5 ? 1.0 : -1.0;
+    for (double partial : kPartials) metal += std::fmod(t * partial * 1.7 * patch.hatBright, 1.0) < 0.5 ? 1.0 : -1.0;
     double mixed = metal / 6.0 + 0.6 * voice.noise.bipolar();
     return voice.metalFilter.process(mixed, 5200.0, 0.9, kDrumRate, dsp::FILTER_HIGH) * std::exp(-t / decaySeconds);
 }
@@ -172,21 +172,21 @@ const DrumShape kDrumShapes[DRUM_COUNT] = {
 
 }  // namespace
 
-Sample synthesizeDrum(DrumSound sound, const DrumSpec& spec) {
+Sample synthesizeDrum(DrumSound sound, const DrumSpec& patch) {
     const DrumShape& shape = kDrumShapes[sound];
-    Sample sample{.name = shape.name, .data = {}, .loopStart = 0, .loopLength = 0, .volume = std::clamp(static_cast<int>(spec.volume * shape.volumeShare), 1, 64)};
+    Sample sample{.name = shape.name, .data = {}, .loopStart = 0, .loopLength = 0, .volume = std::clamp(static_cast<int>(patch.volume * shape.volumeShare), 1, 64)};
     int length = evenAtLeast(shape.seconds * kDrumRate, 64);
     DrumVoice kick, snare, metal;
     for (int i = 0; i < length; ++i) {
         double t = i / kDrumRate;
         double value = 0.0;
         switch (sound) {
-        case DRUM_KICK: value = kickAt(kick, spec, t); break;
-        case DRUM_SNARE: value = snareAt(snare, spec, t); break;
-        case DRUM_HAT: value = metalAt(metal, spec, t, 0.025); break;
-        case DRUM_OPEN_HAT: value = metalAt(metal, spec, t, 0.12); break;
-        case DRUM_KICK_SNARE: value = 0.75 * kickAt(kick, spec, t) + 0.7 * snareAt(snare, spec, t); break;
-        case DRUM_KICK_CRASH: value = 0.8 * kickAt(kick, spec, t) + 0.5 * metalAt(metal, spec, t, 0.45); break;
+        case DRUM_KICK: value = kickAt(kick, patch, t); break;
+        case DRUM_SNARE: value = snareAt(snare, patch, t); break;
+        case DRUM_HAT: value = metalAt(metal, patch, t, 0.025); break;
+        case DRUM_OPEN_HAT: value = metalAt(metal, patch, t, 0.12); break;
+        case DRUM_KICK_SNARE: value = 0.75 * kickAt(kick, patch, t) + 0.7 * snareAt(snare, patch, t); break;
+        case DRUM_KICK_CRASH: value = 0.8 * kickAt(kick, patch, t) + 0.5 * metalAt(metal, patch, t, 0.45); break;
         case DRUM_COUNT: break;
         }
         double fade = std::min(1.0, (length - i) / (0.2 * length));

@@ -13,5 +13,5 @@ constexpr int baseMidiOf(int cycleLength) { return cycleLength == kBassCycle ? 4
 
 enum DrumSound { DRUM_KICK, DRUM_SNARE, DRUM_HAT, DRUM_OPEN_HAT, DRUM_KICK_SNARE, DRUM_KICK_CRASH, DRUM_COUNT };
 
-Sample synthesizeTone(const std::string& name, const InstrumentSpec& spec, int cycleLength);
-Sample synthesizeDrum(DrumSound sound, const DrumSpec& spec);
+Sample synthesizeTone(const std::string& name, const InstrumentSpec& patch, int cycleLength);
+Sample synthesizeDrum(DrumSound sound, const DrumSpec& patch);

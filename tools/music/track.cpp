@@ -55,38 +55,38 @@ bool toNumber(const std::string& text, double& value) {
     return *end == '\0';
 }
 
-bool parseInstrumentOption(InstrumentSpec& spec, const std::string& key, const std::string& value) {
+bool parseInstrumentOption(InstrumentSpec& patch, const std::string& key, const std::string& value) {
     if (key == "wave") {
         for (const NamedWave& entry : kWaves)
             if (value == entry.name) {
-                spec.wave = entry.wave;
+                patch.wave = entry.wave;
                 return true;
             }
         return false;
     }
     double number = 0.0;
     if (!toNumber(value, number)) return false;
-    if (key == "pw") spec.pulseWidth = number;
-    else if (key == "pwm") spec.pulseSweep = number;
-    else if (key == "detune") spec.detune = static_cast<int>(number);
-    else if (key == "bright") spec.bright = number;
-    else if (key == "bite") spec.bite = number;
-    else if (key == "attack") spec.attackMs = number;
-    else if (key == "decay") spec.decayMs = number;
-    else if (key == "sustain") spec.sustain = number;
-    else if (key == "vol") spec.volume = static_cast<int>(number);
+    if (key == "pw") patch.pulseWidth = number;
+    else if (key == "pwm") patch.pulseSweep = number;
+    else if (key == "detune") patch.detune = static_cast<int>(number);
+    else if (key == "bright") patch.bright = number;
+    else if (key == "bite") patch.bite = number;
+    else if (key == "attack") patch.attackMs = number;
+    else if (key == "decay") patch.decayMs = number;
+    else if (key == "sustain") patch.sustain = number;
+    else if (key == "vol") patch.volume = static_cast<int>(number);
     else return false;
     return true;
 }
 
-bool parseDrumOption(DrumSpec& spec, const std::string& key, const std::string& value) {
+bool parseDrumOption(DrumSpec& patch, const std::string& key, const std::string& value) {
     double number = 0.0;
     if (!toNumber(value, number)) return false;
-    if (key == "kick") spec.kickHz = number;
-    else if (key == "snare") spec.snareHz = number;
-    else if (key == "hat") spec.hatBright = number;
-    else if (key == "decay") spec.decay = number;
-    else if (key == "vol") spec.volume = static_cast<int>(number);
+    if (key == "kick") patch.kickHz = number;
+    else if (key == "snare") patch.snareHz = number;
+    else if (key == "hat") patch.hatBright = number;
+    else if (key == "decay") patch.decay = number;
+    else if (key == "vol") patch.volume = static_cast<int>(number);
     else return false;
     return true;
 }
