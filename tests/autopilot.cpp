@@ -111,7 +111,7 @@ bool protectedInLine(const Box& me, const Box& target, bool facingRight) {
     auto inLine = [&](const Box& b) {
         // Shots that miss fly on, so anything ahead counts, not only what is short of the target.
         (void)target;
-        bool ahead = facingRight ? b.x + b.w > me.x + me.w && b.x < me.x + 900 : b.x < me.x && b.x + b.w > me.x - 900;
+        bool ahead = facingRight ? b.x + b.w > me.x + me.w && b.x < me.x + 560 : b.x < me.x && b.x + b.w > me.x - 560;
         return ahead && me.cy() > b.y - 10 && me.cy() < b.y + b.h + 10;
     };
     for (const Craft& pod : cargo)
@@ -162,6 +162,13 @@ float aimRow(const Craft& c) {
     return b.cy();
 }
 
+bool towsWantedCargo(const Craft& c) {
+    if (!objectiveWants(OBJECTIVE_COLLECT, PICKUP_CARGO)) return false;
+    for (const Craft& pod : cargo)
+        if (pod.active && pod.owner == &c && pod.dropKind == PICKUP_CARGO) return true;
+    return false;
+}
+
 const Craft* chooseEnemy(const Box& me) {
     const Craft* guard = guarded();
     Box guardBox = guard ? boxOf(*guard) : me;
@@ -175,6 +182,8 @@ const Craft* chooseEnemy(const Box& me) {
         // The named target comes first: the field drifts, and a target left behind drifts away.
         if (namedByObjective(c)) score -= 5000;
         if (c.classId == 33) score -= 7000;   // a tender heals the key craft faster than one gun hurts it
+        if (towsWantedCargo(c)) score -= 5000;
+        else if (hasFlag(c, HOLDS_FIRE) && !namedByObjective(c)) score += 3000;   // the ones that shoot back first
         if (c.classId == 25 || c.classId == 26) score -= distance(b, me) < 250 ? 300 : 0;   // rocks about to ram
         // A gunship close by hurts more than anything the objectives name.
         if (!flying->cheats && c.fireChance[1] > 0 && c.maxShield >= 20 && distance(b, me) < 450) score -= 6000;
@@ -325,8 +334,8 @@ void decideFlight() {
         // A big rock broken close by throws its pieces at the ship.
         if (!flying->cheats && c.classId == 25 && std::fabs(b.cx() - me.cx()) < 250) continue;
         keys[FIRE] = true;
-        // Rockets hit whatever they meet, so none fly while something must be kept whole.
-        if (c.maxShield >= 20 && !anythingToKeepWhole()) keys[SECONDARY] = true;
+        // Rockets hit whatever they meet; the line is clear of what must stay whole, checked above.
+        if (c.maxShield >= 20 && !homing) keys[SECONDARY] = true;
         break;
     }
 }
