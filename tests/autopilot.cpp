@@ -107,10 +107,9 @@ int pickupValue(const Collectable& c) {
 float distance(const Box& a, const Box& b) { return std::hypot(a.cx() - b.cx(), a.cy() - b.cy()); }
 
 // Something the pilot must not hit lies between the gun and the target.
-bool protectedInLine(const Box& me, const Box& target, bool facingRight) {
+bool protectedInLine(const Box& me, bool facingRight) {
     auto inLine = [&](const Box& b) {
         // Shots that miss fly on, so anything ahead counts, not only what is short of the target.
-        (void)target;
         bool ahead = facingRight ? b.x + b.w > me.x + me.w && b.x < me.x + 560 : b.x < me.x && b.x + b.w > me.x - 560;
         return ahead && me.cy() > b.y - 10 && me.cy() < b.y + b.h + 10;
     };
@@ -330,7 +329,7 @@ void decideFlight() {
         bool ahead = facingRight ? b.x > me.x : b.x < me.x;
         if (!ahead || std::fabs(b.cx() - me.cx()) > 560) continue;
         if (me.cy() < b.y - 4 || me.cy() > b.y + b.h + 4) continue;
-        if (protectedInLine(me, b, facingRight)) continue;
+        if (protectedInLine(me, facingRight)) continue;
         // A big rock broken close by throws its pieces at the ship.
         if (!flying->cheats && c.classId == 25 && std::fabs(b.cx() - me.cx()) < 250) continue;
         keys[FIRE] = true;
