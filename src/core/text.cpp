@@ -62,6 +62,9 @@ void buildGlyphSheets() {
         }
         if (i > 0) recolourSheet(decoded, SHEET_COLOURS[i]);
         SDL_Surface* sheet = keyedDisplayImage(decoded);
+        // Glyphs are small parts of a wide sheet: SDL2's run-length blit walks every run to the
+        // left of the part on every row, which made text the dearest drawing of a frame.
+        SDL_SetSurfaceRLE(sheet, 0);
         if (engine.glyphSheet[i]) SDL_FreeSurface(engine.glyphSheet[i]);
         engine.glyphSheet[i] = sheet;
     }
