@@ -4,14 +4,9 @@
 #include <chrono>
 #include <cstdio>
 #include <vector>
-#include "../tests/autopilot.cpp"
-#include "../tests/scenario.cpp"
-
-// The harness names the frames it keeps after the running test; a benchmark runs none.
-namespace testing {
-UnitTest* UnitTest::GetInstance() { return nullptr; }
-const TestInfo* UnitTest::current_test_info() const { return nullptr; }
-} // namespace testing
+#include "autopilot.h"
+#include "scenario.h"
+#include "story/missions.h"
 
 int main() {
     std::vector<AutopilotResult> results;
