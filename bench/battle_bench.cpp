@@ -11,6 +11,7 @@
 #include "campaign/gamestate.h"
 #include "core/draw.h"
 #include "core/engine.h"
+#include "core/flightloop.h"
 #include "core/hud.h"
 #include "core/package.h"
 #include "core/startup.h"
@@ -155,15 +156,7 @@ void fillLists()
 void flightFrame()
 {
     restoreDirtyRects();
-    drawStars();
-    updateCollectables();
-    updateProjectiles();
-    updateAliens();
-    updatePlayer();
-    updateCargo();
-    updateDebris();
-    updateExplosions();
-    drawHud();
+    updateFlight();
     engine.blinkCounter = engine.blinkCounter > 0 ? engine.blinkCounter - 1 : 60;
 }
 

@@ -194,7 +194,7 @@ static void endSequenceStep()
     }
 }
 
-static void updateFlight()
+void updateFlight()
 {
     drawStars();
     updateCollectables();
