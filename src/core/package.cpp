@@ -246,13 +246,18 @@ int32_t findInPackage(const char* name, bool mustExist) {
     return -1;
 }
 
-FILE* openPackageEntry(const char* name, bool mustExist) {
+// Reads the named entry's bytes into data; false when the package does not hold it whole.
+static bool readNamedEntry(const char* name, std::vector<uint8_t>& data) {
     FILE* package = openPackage();
     EntryLocation entry{};
-    std::vector<uint8_t> data;
     const bool found = locateEntry(package, name, entry) && readEntry(package, entry, data);
     std::fclose(package);
-    if (!found) {
+    return found;
+}
+
+FILE* openPackageEntry(const char* name, bool mustExist) {
+    std::vector<uint8_t> data;
+    if (!readNamedEntry(name, data)) {
         if (mustExist) showFatalError(FATAL_MISSING_FILE, name);
         return nullptr;
     }
@@ -268,12 +273,8 @@ FILE* openPackageEntry(const char* name, bool mustExist) {
 }
 
 void extractFromPackage(const char* name, int mode) {
-    FILE* package = openPackage();
-    EntryLocation entry{};
     std::vector<uint8_t> data;
-    const bool found = locateEntry(package, name, entry) && readEntry(package, entry, data);
-    std::fclose(package);
-    if (!found) {
+    if (!readNamedEntry(name, data)) {
         // The error page is drawn with the font, so a missing font cannot show it.
         if (mode != EXTRACT_FONT) showFatalError(FATAL_MISSING_FILE, name);
         std::exit(1);
