@@ -474,3 +474,16 @@ bool engineStarts(std::string* why) {
     if (why) *why = state ? "" : "start-up stops at a missing package entry (QV_SCENARIO_FRAMES=folder keeps its page)";
     return state == 1;
 }
+
+SDL_Surface* loadSavedFrame(const std::string& path) {
+    SDL_Surface* image = IMG_Load(path.c_str());
+    if (!image) return nullptr;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(image);
+    return rgb;
+}
+
+FrameColour savedFramePixel(SDL_Surface* frame, int x, int y) {
+    Uint32 value = static_cast<Uint32*>(frame->pixels)[y * frame->pitch / 4 + x];
+    return {int((value >> 16) & 255), int((value >> 8) & 255), int(value & 255)};
+}

@@ -45,6 +45,12 @@ void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 bool buildPackage(const std::string& tree, const std::string& output); // runs the package builder
 
+// A saved PNG frame as XRGB8888, so its pixels can be read directly; null when unreadable.
+struct SDL_Surface;
+struct FrameColour { int r, g, b; };
+SDL_Surface* loadSavedFrame(const std::string& path);
+FrameColour savedFramePixel(SDL_Surface* frame, int x, int y);
+
 // A folder tree with everything start-up reads: the built package's tree, with small stand-ins
 // for the entries that tree does not have yet. Tests copy it, change it and pack it.
 std::string startupTree();

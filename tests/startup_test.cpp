@@ -51,25 +51,10 @@ std::string packageWithout(const char* entry, const std::string& folder) {
     return package;
 }
 
-struct Rgb { int r, g, b; };
-
-// A saved frame as XRGB8888, so pixels are read directly.
-SDL_Surface* loadFrame(const std::string& path) {
-    SDL_Surface* image = IMG_Load(path.c_str());
-    if (!image) return nullptr;
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGB888, 0);
-    SDL_FreeSurface(image);
-    return rgb;
-}
-
-Rgb pixelAt(SDL_Surface* frame, int x, int y) {
-    Uint32 value = static_cast<Uint32*>(frame->pixels)[y * frame->pitch / 4 + x];
-    return {int((value >> 16) & 255), int((value >> 8) & 255), int(value & 255)};
-}
 
 // Glyph pixels: the font may shade its strokes, so these test for a hue, not an exact value.
-bool isWhite(Rgb c) { return c.r >= 160 && c.g >= 160 && c.b >= 160; }
-bool isRed(Rgb c) { return c.r >= 160 && c.g < 60 && c.b < 60; }
+bool isWhite(FrameColour c) { return c.r >= 160 && c.g >= 160 && c.b >= 160; }
+bool isRed(FrameColour c) { return c.r >= 160 && c.g < 60 && c.b < 60; }
 
 // Counts pixels of a rectangle for which the test holds.
 template <typename Test>
@@ -77,7 +62,7 @@ int countPixels(SDL_Surface* frame, SDL_Rect area, Test test) {
     int count = 0;
     for (int y = area.y; y < area.y + area.h; y++)
         for (int x = area.x; x < area.x + area.w; x++)
-            if (test(pixelAt(frame, x, y))) count++;
+            if (test(savedFramePixel(frame, x, y))) count++;
     return count;
 }
 
@@ -190,7 +175,7 @@ TEST(CheatOption, ShowsTheRefusalForTwoAndAHalfSecondsThenStartsNormally) {
     EXPECT_EQ(t2 - t1, 2001u); // the frame's own 1 ms sleep, then the 2000 ms wait
     EXPECT_GE(t3 - t2, 501u);
 
-    SDL_Surface* refusal = loadFrame(r.screenshots[0]);
+    SDL_Surface* refusal = loadSavedFrame(r.screenshots[0]);
     ASSERT_NE(refusal, nullptr);
     EXPECT_GT(countPixels(refusal, {287, 285, 9 * 25, 14}, isWhite), 20);  // "That doesn't work anymore"
     EXPECT_GT(countPixels(refusal, {341, 315, 9 * 13, 14}, isWhite), 10);  // "Try harder..."
@@ -213,7 +198,7 @@ TEST(FatalError, MissingWeaponTableShowsThePageAndExitsOneAfterSpace) {
     EXPECT_TRUE(endsWith(r.output, SHUTDOWN_TRACE)) << r.output;
     ASSERT_EQ(r.screenshots.size(), 1u);
 
-    SDL_Surface* page = loadFrame(r.screenshots[0]);
+    SDL_Surface* page = loadSavedFrame(r.screenshots[0]);
     ASSERT_NE(page, nullptr);
     auto white = isWhite;
     EXPECT_GT(countPixels(page, {287, 200, 9 * 25, 14}, isRed), 30);  // the header
@@ -298,7 +283,7 @@ TEST(Screenshots, F12SavesNumberedPngsIntoTheWorkingDirectory) {
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_TRUE(fs::exists(r.workDir + "/screenshot000.png"));
     EXPECT_TRUE(fs::exists(r.workDir + "/screenshot001.png"));
-    SDL_Surface* shot = loadFrame(r.workDir + "/screenshot000.png");
+    SDL_Surface* shot = loadSavedFrame(r.workDir + "/screenshot000.png");
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->w, 800);
     EXPECT_EQ(shot->h, 600);

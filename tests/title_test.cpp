@@ -29,28 +29,14 @@ namespace {
 
 constexpr int KEY_SPACING = 4;        // frames between scripted presses
 
-struct Rgb { int r, g, b; };
 
-SDL_Surface* loadFrame(const std::string& path) {
-    SDL_Surface* image = IMG_Load(path.c_str());
-    if (!image) return nullptr;
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGB888, 0);
-    SDL_FreeSurface(image);
-    return rgb;
-}
-
-Rgb pixelAt(SDL_Surface* frame, int x, int y) {
-    Uint32 value = static_cast<Uint32*>(frame->pixels)[y * frame->pitch / 4 + x];
-    return {int((value >> 16) & 255), int((value >> 8) & 255), int(value & 255)};
-}
-
-bool isBright(Rgb c) { return c.r >= 160 && c.g >= 160 && c.b >= 160; }
+bool isBright(FrameColour c) { return c.r >= 160 && c.g >= 160 && c.b >= 160; }
 
 int brightPixels(SDL_Surface* frame, SDL_Rect area) {
     int count = 0;
     for (int y = area.y; y < area.y + area.h; y++)
         for (int x = area.x; x < area.x + area.w; x++)
-            if (isBright(pixelAt(frame, x, y))) count++;
+            if (isBright(savedFramePixel(frame, x, y))) count++;
     return count;
 }
 
@@ -59,7 +45,7 @@ int barTop(SDL_Surface* frame) {
     for (int y = 300; y < 520; y++) {
         bool line = true;
         for (int x = 292; x < 500 && line; x++) {
-            Rgb c = pixelAt(frame, x, y);
+            FrameColour c = savedFramePixel(frame, x, y);
             line = c.r == 255 && c.g == 255 && c.b == 255;
         }
         if (line) return y;
@@ -129,7 +115,7 @@ ScenarioResult runTitle(const TitleRun& run) {
 struct Frames {
     std::vector<SDL_Surface*> images;
     explicit Frames(const ScenarioResult& r) {
-        for (const std::string& path : r.screenshots) images.push_back(loadFrame(path));
+        for (const std::string& path : r.screenshots) images.push_back(loadSavedFrame(path));
         if (!r.workDir.empty()) removeTree(r.workDir);
     }
     ~Frames() {
