@@ -439,8 +439,8 @@ void applyLoadout(const AutopilotRun& run) {
 void flyInChild() {
     startEngineForTests();
     game.musicOn = 0;
-    game.autosaveSlot = -1;
     applyLoadout(*flying);
+    game.autosaveSlot = static_cast<int8_t>(flying->autosaveSlot);
     std::atexit([] { report("quit"); });
     std::srand(flying->seed);
     runMission();
@@ -483,6 +483,7 @@ AutopilotResult flyMission(const AutopilotRun& run) {
     Scenario s;
     s.inputs = run.extraInputs;
     s.maxFrames = run.maxFrames;
+    s.workDir = run.workDir;
     s.entry = [&run] {
         flying = &run;
         flyInChild();

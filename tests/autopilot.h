@@ -32,6 +32,8 @@ struct AutopilotRun {
     int confirmAfterFrame = 0;                // leave the briefing up until this frame
     std::string summaryPicture;               // with stayForSummary: the summary saved as this PNG
     int maxFrames = 60 * 60 * 15;             // fifteen minutes of play
+    int autosaveSlot = -1;                    // with stayForSummary: the save the win writes (0..4)
+    std::string workDir;                      // where the child runs (default: a fresh temp folder)
 };
 
 struct AutopilotResult {
