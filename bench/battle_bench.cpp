@@ -37,24 +37,20 @@ const int FIGHTER_TEMPLATES[] = {0, 1, 2, 4, 7, 9, 11, 15, 22, 24};
 
 using Clock = std::chrono::steady_clock;
 
-double millisecondsSince(Clock::time_point start)
-{
+double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 // CPU time of this thread: on a busy machine it leaves out the time others took the core.
-double threadMilliseconds()
-{
+double threadMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
 }
 
-void report(const char* name, std::vector<double> times)
-{
+void report(const char* name, std::vector<double> times) {
     double total = 0;
-    for (double time : times)
-        total += time;
+    for (double time : times) total += time;
     std::sort(times.begin(), times.end());
     std::printf("%s_mean: %.3f ms\n", name, total / times.size());
     std::printf("%s_median: %.3f ms\n", name, times[times.size() / 2]);
@@ -64,8 +60,7 @@ void report(const char* name, std::vector<double> times)
 
 int randomBetween(int low, int high) { return low + randomMod(high - low + 1); }
 
-void startHeadless()
-{
+void startHeadless() {
     setEngineDefaults();
     engine.audioChannels = 0;
     packagePath = QV_PAK_FILE;
@@ -99,12 +94,10 @@ void startHeadless()
 }
 
 // Keeps all 25 slots alive and fighting: two sides, every craft firing as often as it can.
-void fillCraft()
-{
+void fillCraft() {
     for (int slot = 0; slot < CRAFT; slot++) {
         Craft& craft = aliens[slot];
-        if (craft.active && craft.shield > 0)
-            continue;
+        if (craft.active && craft.shield > 0) continue;
         craft = craftClasses[FIGHTER_TEMPLATES[slot % std::size(FIGHTER_TEMPLATES)]];
         craft.active = 1;
         craft.flags = (slot % 3 == 0 ? FRIEND : ENEMY) | FIRES_FREELY;
@@ -118,24 +111,19 @@ void fillCraft()
 
 // Holds a list at `count` nodes by dropping its oldest: the craft fire and trail flames on
 // their own, and the battle measured is the one of the stated size.
-template <typename Node>
-int trimList(Node* head, Node*& tail, int count)
-{
+template <typename Node> int trimList(Node* head, Node*& tail, int count) {
     int length = 0;
-    for (Node* node = head->next; node; node = node->next)
-        length++;
+    for (Node* node = head->next; node; node = node->next) length++;
     for (; length > count; length--) {
         Node* oldest = head->next;
         head->next = oldest->next;
         delete oldest;
     }
-    if (!head->next)
-        tail = head;
+    if (!head->next) tail = head;
     return length;
 }
 
-void fillLists()
-{
+void fillLists() {
     int projectiles = trimList(engine.projectileListHead, engine.projectileListTail, PROJECTILES);
     int explosions = trimList(engine.explosionListHead, engine.explosionListTail, EXPLOSIONS);
     int pickups = trimList(engine.collectableListHead, engine.collectableListTail, PICKUPS);
@@ -153,8 +141,7 @@ void fillLists()
 }
 
 // One flight frame without the present, in the flight loop's order.
-void flightFrame()
-{
+void flightFrame() {
     restoreDirtyRects();
     updateFlight();
     engine.blinkCounter = engine.blinkCounter > 0 ? engine.blinkCounter - 1 : 60;
@@ -162,8 +149,7 @@ void flightFrame()
 
 } // namespace
 
-int main()
-{
+int main() {
     startHeadless();
     resetLists();
     clearCargo();
@@ -172,7 +158,7 @@ int main()
     engine.infiniteShield = 1;
     engine.loopState = 0;
     engine.inputMode = INPUT_PLAIN;
-    engine.keyHeld[KEY_LCTRL] = 1;    // the player fires too
+    engine.keyHeld[KEY_LCTRL] = 1; // the player fires too
     blitImage(engine.backdrop, 0, 0, engine.display);
     discardDirtyRects();
 
@@ -194,8 +180,7 @@ int main()
 
     platformSetHeadless(false);
     Clock::time_point presentStart = Clock::now();
-    for (int i = 0; i < PRESENTS; i++)
-        platformPresent(engine.display);
+    for (int i = 0; i < PRESENTS; i++) platformPresent(engine.display);
     double presentTime = millisecondsSince(presentStart) / PRESENTS;
 
     rusage usage{};

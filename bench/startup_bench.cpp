@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int STARTUP_RUNS = 9;
-constexpr int SKIP_INTRO_FRAME = 5;       // fire skips the intro: the title is the screen that idles
-constexpr int IDLE_SETTLE_FRAMES = 60;    // let start-up's allocations and caches settle
-constexpr int IDLE_MEASURE_FRAMES = 250;  // four seconds at the 16 ms pace
+constexpr int SKIP_INTRO_FRAME = 5;      // fire skips the intro: the title is the screen that idles
+constexpr int IDLE_SETTLE_FRAMES = 60;   // let start-up's allocations and caches settle
+constexpr int IDLE_MEASURE_FRAMES = 250; // four seconds at the 16 ms pace
 
 int resultPipe = -1;
 double runStart;

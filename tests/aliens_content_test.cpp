@@ -15,23 +15,18 @@ namespace {
 
 class ClassFileContent : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (!SDL_WasInit(SDL_INIT_VIDEO))
-            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    void SetUp() override {
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         savedPath = packagePath;
         packagePath = QV_PAK_FILE;
         savedDisplay = engine.display;
         engine.display = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_XRGB8888);
-        if (findInPackage("data/aliens.dat", false) < 0)
-            GTEST_SKIP() << "the built package has no class file";
+        if (findInPackage("data/aliens.dat", false) < 0) GTEST_SKIP() << "the built package has no class file";
         loadClassTemplates();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         freeGraphics();
-        for (CraftClass& t : craftClasses)
-            t.sprite[0] = t.sprite[1] = nullptr;
+        for (CraftClass& t : craftClasses) t.sprite[0] = t.sprite[1] = nullptr;
         SDL_FreeSurface(engine.display);
         engine.display = savedDisplay;
         packagePath = savedPath;
@@ -41,8 +36,7 @@ protected:
     SDL_Surface* savedDisplay = nullptr;
 };
 
-TEST_F(ClassFileContent, EveryTemplateHasItsImagesInEverySystem)
-{
+TEST_F(ClassFileContent, EveryTemplateHasItsImagesInEverySystem) {
     if (findInPackage("data/resources_sol.dat", false) < 0)
         GTEST_SKIP() << "the built package has no flight sprites yet";
     for (int system = 0; system < SYSTEM_COUNT; system++) {
@@ -58,8 +52,7 @@ TEST_F(ClassFileContent, EveryTemplateHasItsImagesInEverySystem)
     }
 }
 
-TEST_F(ClassFileContent, WeaponsAndSpritesStayInsideTheirTables)
-{
+TEST_F(ClassFileContent, WeaponsAndSpritesStayInsideTheirTables) {
     for (int index = 0; index < CLASS_COUNT; index++) {
         const CraftClass& t = craftClasses[index];
         for (int slot = 0; slot < 2; slot++) {
@@ -71,38 +64,32 @@ TEST_F(ClassFileContent, WeaponsAndSpritesStayInsideTheirTables)
         EXPECT_GT(t.maxShield, 0) << "template " << index;
         EXPECT_GE(t.dropChance, 0) << "template " << index;
         EXPECT_LE(t.dropChance, 100) << "template " << index;
-        if (t.dropChance > 0)
-            EXPECT_GT(t.dropValue, 0) << "template " << index << " would drop nothing";
+        if (t.dropChance > 0) EXPECT_GT(t.dropValue, 0) << "template " << index << " would drop nothing";
         EXPECT_NE(t.flags & (ENEMY | FRIEND), uint32_t(ENEMY | FRIEND)) << "template " << index;
     }
 }
 
-TEST_F(ClassFileContent, TemplatesTheRulesNameHoldTheirRoles)
-{
+TEST_F(ClassFileContent, TemplatesTheRulesNameHoldTheirRoles) {
     struct Role {
         int templateIndex, classId;
         uint32_t side;
     } roles[] = {
-        {0, 0, ENEMY},    // the common reinforcement
-        {3, 3, FRIEND},   // the wingmen
-        {7, 7, ENEMY},    // the elite that replaces one reinforcement in six
-        {8, 8, ENEMY},    // the freighter that tows a pod
-        {10, 10, ENEMY},  // the rival
-        {12, 12, ENEMY},  // the slave ship of Eyananth's interceptions
-        {14, 14, FRIEND}, // the ally's ship
-        {20, 20, ENEMY},  // the called-in drone
-        {21, 21, ENEMY},  // the experimental fighter
-        {23, 23, ENEMY},  // the bounty hunter
-        {25, 25, ENEMY},  // asteroid
-        {26, 26, ENEMY},  // fragment
-        {27, 27, ENEMY},
-        {28, 28, ENEMY},
-        {31, 31, ENEMY},  // escort
-        {33, 33, ENEMY},  // repair craft
-        {35, 35, ENEMY},
-        {37, 37, ENEMY},  // parts that fly on
-        {38, 38, ENEMY},
-        {39, 101, ENEMY}, // the courier
+        {0, 0, ENEMY},                                       // the common reinforcement
+        {3, 3, FRIEND},                                      // the wingmen
+        {7, 7, ENEMY},                                       // the elite that replaces one reinforcement in six
+        {8, 8, ENEMY},                                       // the freighter that tows a pod
+        {10, 10, ENEMY},                                     // the rival
+        {12, 12, ENEMY},                                     // the slave ship of Eyananth's interceptions
+        {14, 14, FRIEND},                                    // the ally's ship
+        {20, 20, ENEMY},                                     // the called-in drone
+        {21, 21, ENEMY},                                     // the experimental fighter
+        {23, 23, ENEMY},                                     // the bounty hunter
+        {25, 25, ENEMY},                                     // asteroid
+        {26, 26, ENEMY},                                     // fragment
+        {27, 27, ENEMY},  {28, 28, ENEMY},  {31, 31, ENEMY}, // escort
+        {33, 33, ENEMY},                                     // repair craft
+        {35, 35, ENEMY},  {37, 37, ENEMY},                   // parts that fly on
+        {38, 38, ENEMY},  {39, 101, ENEMY},                  // the courier
     };
     for (const Role& r : roles) {
         const CraftClass& t = craftClasses[r.templateIndex];
@@ -115,13 +102,11 @@ TEST_F(ClassFileContent, TemplatesTheRulesNameHoldTheirRoles)
     EXPECT_TRUE(craftClasses[37].flags & INVULNERABLE);
 }
 
-TEST_F(ClassFileContent, EveryFleetFileNamesOnlySlotsAndTemplatesThatExist)
-{
+TEST_F(ClassFileContent, EveryFleetFileNamesOnlySlotsAndTemplatesThatExist) {
     const uint8_t savedMission = game.missionNumber;
     for (int number = 0; number < 28; number++) {
         game.missionNumber = uint8_t(number);
-        for (Craft& craft : aliens)
-            craft = Craft{.shield = -1};
+        for (Craft& craft : aliens) craft = Craft{.shield = -1};
         testing::internal::CaptureStdout();
         loadFleetFile();
         const std::string output = testing::internal::GetCapturedStdout();
@@ -132,8 +117,7 @@ TEST_F(ClassFileContent, EveryFleetFileNamesOnlySlotsAndTemplatesThatExist)
     game.missionNumber = savedMission;
 }
 
-TEST_F(ClassFileContent, LineFightersGrowStrongerSystemBySystem)
-{
+TEST_F(ClassFileContent, LineFightersGrowStrongerSystemBySystem) {
     // The fleet fighters of Spirit, Eyananth, Mordor and Sol (docs/classes.md).
     const int lineFighters[SYSTEM_COUNT] = {0, 15, 22, 24};
     for (int system = 1; system < SYSTEM_COUNT; system++) {

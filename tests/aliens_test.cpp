@@ -14,8 +14,7 @@ constexpr int TEMPLATE_FRAGMENT = 26;
 
 class AliensTest : public FlightTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         FlightTest::SetUp();
         std::memset(craftClasses, 0, sizeof craftClasses);
         CraftClass& drone = craftClasses[TEMPLATE_DRONE];
@@ -33,8 +32,7 @@ protected:
     }
 
     // An open objective of `kind` on `target`, to see what the alien code reports.
-    static void expectEvent(int kind, int target)
-    {
+    static void expectEvent(int kind, int target) {
         mission.primaryKind[0] = int8_t(kind);
         mission.primaryTarget[0] = int8_t(target);
         mission.primaryCount[0] = 1;
@@ -42,17 +40,14 @@ protected:
     }
     static bool eventReported() { return mission.primaryCount[0] <= 0; }
 
-    static int collectedValue()
-    {
+    static int collectedValue() {
         int total = 0;
-        for (Collectable* item = firstCollectable(); item; item = item->next)
-            total += item->value;
+        for (Collectable* item = firstCollectable(); item; item = item->next) total += item->value;
         return total;
     }
 };
 
-TEST_F(AliensTest, LineOfFireNeedsFacingRangeAndLevel)
-{
+TEST_F(AliensTest, LineOfFireNeedsFacingRangeAndLevel) {
     struct Case {
         const char* name;
         int8_t facing;
@@ -84,8 +79,7 @@ TEST_F(AliensTest, LineOfFireNeedsFacingRangeAndLevel)
     EXPECT_FALSE(lineOfFire(shooter)) << "no target";
 }
 
-TEST_F(AliensTest, FriendSeesAnyEnemyLevelInFrontAtAnyDistance)
-{
+TEST_F(AliensTest, FriendSeesAnyEnemyLevelInFrontAtAnyDistance) {
     Craft& wingman = placeAlien(16, FRIEND, 300, 300);
     placeAlien(3, ENEMY, 3000, 310);
     EXPECT_TRUE(enemyInLine(wingman));
@@ -93,32 +87,30 @@ TEST_F(AliensTest, FriendSeesAnyEnemyLevelInFrontAtAnyDistance)
     EXPECT_FALSE(enemyInLine(wingman));
     placeAlien(4, ENEMY, 100, 300 - SHIP_H - 14);
     EXPECT_TRUE(enemyInLine(wingman));
-    aliens[4].y = 300 - SHIP_H - 15;   // the band is open at both ends
+    aliens[4].y = 300 - SHIP_H - 15; // the band is open at both ends
     EXPECT_FALSE(enemyInLine(wingman));
 }
 
-TEST_F(AliensTest, FriendFiresAtAnEnemyInLineOnEvenTimerFrames)
-{
+TEST_F(AliensTest, FriendFiresAtAnEnemyInLineOnEvenTimerFrames) {
     weapons[2].kind = 1;
     weapons[2].ammo[0] = 1;
     weapons[2].flags = PARALLEL;
-    for (int timer : {51, 52}) {   // counts down to 50 (even) and 51 (odd) before firing
+    for (int timer : {51, 52}) { // counts down to 50 (even) and 51 (odd) before firing
         resetLists();
         Craft& wingman = placeAlien(16, FRIEND | ANCHORED, 300, 300);
         wingman.weapon[0] = wingman.weapon[1] = 2;
         wingman.fireChance[0] = 1000;
         wingman.timer = timer;
-        Craft& target = placeAlien(3, ENEMY | ANCHORED | HOLDS_FIRE, 100, 300);   // behind it
+        Craft& target = placeAlien(3, ENEMY | ANCHORED | HOLDS_FIRE, 100, 300); // behind it
         wingman.target = &target;
-        placeAlien(4, ENEMY | ANCHORED | HOLDS_FIRE, 2000, 305);                  // far ahead, level
+        placeAlien(4, ENEMY | ANCHORED | HOLDS_FIRE, 2000, 305); // far ahead, level
         player.x = 2000;
         updateAliens();
         EXPECT_EQ(firstProjectile() != nullptr, timer == 51) << "timer " << timer;
     }
 }
 
-TEST_F(AliensTest, TargetChoiceByClass)
-{
+TEST_F(AliensTest, TargetChoiceByClass) {
     struct Case {
         const char* name;
         int classId;
@@ -153,8 +145,7 @@ TEST_F(AliensTest, TargetChoiceByClass)
     }
 }
 
-TEST_F(AliensTest, EnemiesSometimesGoStraightForThePlayer)
-{
+TEST_F(AliensTest, EnemiesSometimesGoStraightForThePlayer) {
     Craft& enemy = placeAlien(0, ENEMY, 300, 300);
     int onPlayer = 0;
     for (int i = 0; i < 1000; i++) {
@@ -166,8 +157,7 @@ TEST_F(AliensTest, EnemiesSometimesGoStraightForThePlayer)
     EXPECT_LT(onPlayer, 140);
 }
 
-TEST_F(AliensTest, ChaseClosesOnTheTargetEvenAtSpeedZero)
-{
+TEST_F(AliensTest, ChaseClosesOnTheTargetEvenAtSpeedZero) {
     for (int speed : {0, 3}) {
         Craft& chaser = placeAlien(0, ENEMY, 300, 300);
         chaser.behaviour = 3;
@@ -184,8 +174,7 @@ TEST_F(AliensTest, ChaseClosesOnTheTargetEvenAtSpeedZero)
     }
 }
 
-TEST_F(AliensTest, FriendsOftenGiveUpOnTheKeyCraft)
-{
+TEST_F(AliensTest, FriendsOftenGiveUpOnTheKeyCraft) {
     Craft& wingman = placeAlien(16, FRIEND, 300, 300);
     Craft& key = placeAlien(14, ENEMY, 500, 300);
     int gaveUp = 0;
@@ -198,8 +187,7 @@ TEST_F(AliensTest, FriendsOftenGiveUpOnTheKeyCraft)
     EXPECT_LT(gaveUp, 150);
 }
 
-TEST_F(AliensTest, DepartingCraftLeaveTheFieldAndAreReported)
-{
+TEST_F(AliensTest, DepartingCraftLeaveTheFieldAndAreReported) {
     Craft& fighter = placeAlien(2, ENEMY | DEPARTING, 4990, 300, 77);
     fighter.classId = 21;
     expectEvent(OBJECTIVE_FLEE, 21);
@@ -220,8 +208,7 @@ TEST_F(AliensTest, DepartingCraftLeaveTheFieldAndAreReported)
     EXPECT_TRUE(eventReported());
 }
 
-TEST_F(AliensTest, DisabledCraftNeitherFireNorMoveButDrift)
-{
+TEST_F(AliensTest, DisabledCraftNeitherFireNorMoveButDrift) {
     weapons[2].kind = 1;
     weapons[2].ammo[0] = 1;
     weapons[2].flags = PARALLEL;
@@ -241,8 +228,7 @@ TEST_F(AliensTest, DisabledCraftNeitherFireNorMoveButDrift)
     EXPECT_EQ(engine.enemiesCleared, 0);
 }
 
-TEST_F(AliensTest, WrecksBurnDownToTheirLimitAndKeepDrifting)
-{
+TEST_F(AliensTest, WrecksBurnDownToTheirLimitAndKeepDrifting) {
     Craft& wreck = placeAlien(0, ENEMY, 300, 300);
     wreck.shield = 0;
     wreck.wreckLimit = -3;
@@ -266,8 +252,7 @@ TEST_F(AliensTest, WrecksBurnDownToTheirLimitAndKeepDrifting)
     EXPECT_GT(listLength(engine.explosionListHead), 0);
 }
 
-TEST_F(AliensTest, AttachedPartsDieWithTheirOwnerExceptThoseThatBreakFree)
-{
+TEST_F(AliensTest, AttachedPartsDieWithTheirOwnerExceptThoseThatBreakFree) {
     Craft& body = placeAlien(14, ENEMY, 300, 300);
     body.facing = 1;
     Craft& turret = placeAlien(12, ENEMY, 0, 0);
@@ -291,8 +276,7 @@ TEST_F(AliensTest, AttachedPartsDieWithTheirOwnerExceptThoseThatBreakFree)
     EXPECT_GT(pod.shield, 0);
 }
 
-TEST_F(AliensTest, AsteroidBreaksIntoFragmentsInTheHighestFreeSlots)
-{
+TEST_F(AliensTest, AsteroidBreaksIntoFragmentsInTheHighestFreeSlots) {
     weapons[5].kind = 2;
     player.x = 2000;
     Craft& rock = placeAlien(3, ENEMY, 300, 300);
@@ -306,14 +290,12 @@ TEST_F(AliensTest, AsteroidBreaksIntoFragmentsInTheHighestFreeSlots)
     int fragments = 0;
     for (int slot = 10; slot <= 18; slot++) {
         const Craft& piece = aliens[slot];
-        if (!piece.active)
-            continue;
+        if (!piece.active) continue;
         fragments++;
         EXPECT_TRUE(piece.classId == 20 || piece.classId == 26) << "slot " << slot;
         EXPECT_EQ(piece.wreckLimit, -3 * piece.maxShield);
         EXPECT_EQ(piece.owner, &piece);
-        if (piece.classId == 26)
-            EXPECT_TRUE(piece.spriteIndex[0] == 39 || piece.spriteIndex[0] == 40);
+        if (piece.classId == 26) EXPECT_TRUE(piece.spriteIndex[0] == 39 || piece.spriteIndex[0] == 40);
     }
     EXPECT_GE(fragments, 1);
     EXPECT_LE(fragments, 3);
@@ -331,8 +313,7 @@ TEST_F(AliensTest, AsteroidBreaksIntoFragmentsInTheHighestFreeSlots)
     EXPECT_EQ(firstProjectile(), nullptr);
 }
 
-TEST_F(AliensTest, AsteroidRamsThePlayer)
-{
+TEST_F(AliensTest, AsteroidRamsThePlayer) {
     Craft& rock = placeAlien(0, ENEMY | HOLDS_FIRE, player.x, player.y, 30);
     rock.classId = 25;
     player.shield = 100;
@@ -348,8 +329,7 @@ TEST_F(AliensTest, AsteroidRamsThePlayer)
     EXPECT_EQ(player.shield, 0) << "not below zero";
 }
 
-TEST_F(AliensTest, ChaseMissionNeitherCollidesNorScrollsLivingCraft)
-{
+TEST_F(AliensTest, ChaseMissionNeitherCollidesNorScrollsLivingCraft) {
     game.missionNumber = 18;
     engine.scrollVelocityX = -10;
     Craft& rock = placeAlien(0, ENEMY | HOLDS_FIRE, player.x, player.y, 30);
@@ -363,8 +343,7 @@ TEST_F(AliensTest, ChaseMissionNeitherCollidesNorScrollsLivingCraft)
     EXPECT_EQ(wreck.x, 490);
 }
 
-TEST_F(AliensTest, CrashingCraftBackOffAndEscortsBounceThem)
-{
+TEST_F(AliensTest, CrashingCraftBackOffAndEscortsBounceThem) {
     Craft& key = placeAlien(14, ENEMY | ANCHORED, 1000, 1000);
     Craft& escort = placeAlien(5, ENEMY, 300, 300);
     escort.classId = 31;
@@ -395,29 +374,26 @@ TEST_F(AliensTest, CrashingCraftBackOffAndEscortsBounceThem)
     EXPECT_EQ(other.timer, 15);
 }
 
-TEST_F(AliensTest, CraftWaitingForTheirScriptAreNoObstacle)
-{
+TEST_F(AliensTest, CraftWaitingForTheirScriptAreNoObstacle) {
     player.x = player.y = 2000;
     Craft& mover = placeAlien(7, ENEMY | HOLDS_FIRE, 600, 600);
     mover.timer = 100;
     mover.dx = -5;
     Craft& waiting = placeAlien(8, ENEMY | ANCHORED, 604, 600);
-    waiting.active = 0;  // a fleet craft that a scripted event brings in later
+    waiting.active = 0; // a fleet craft that a scripted event brings in later
     moveAndCollide(mover);
     EXPECT_EQ(mover.x, 605) << "nothing to bump into yet";
     EXPECT_FLOAT_EQ(mover.dx, -5.0f);
 }
 
-TEST_F(AliensTest, HitFlashRunsDownOffScreenToo)
-{
+TEST_F(AliensTest, HitFlashRunsDownOffScreenToo) {
     Craft& far = placeAlien(0, ENEMY | HOLDS_FIRE | ANCHORED, -3000, 300);
     far.hitFlash = 5;
     updateAliens();
     EXPECT_EQ(far.hitFlash, 4);
 }
 
-TEST_F(AliensTest, SiegeRemovesCraftThatSlipPastTheLeftEdge)
-{
+TEST_F(AliensTest, SiegeRemovesCraftThatSlipPastTheLeftEdge) {
     game.missionNumber = 24;
     Craft& gone = placeAlien(0, ENEMY | ANCHORED | HOLDS_FIRE, -301, 300);
     Craft& kept = placeAlien(1, ENEMY | ANCHORED | HOLDS_FIRE, -299, 300);
@@ -426,12 +402,10 @@ TEST_F(AliensTest, SiegeRemovesCraftThatSlipPastTheLeftEdge)
     EXPECT_TRUE(kept.active);
 }
 
-TEST_F(AliensTest, CalledReinforcementArrivesBesideItsCaller)
-{
+TEST_F(AliensTest, CalledReinforcementArrivesBesideItsCaller) {
     Craft& carrier = placeAlien(14, ENEMY, 500, 200);
-    for (int slot = 0; slot < 3; slot++)
-        placeAlien(slot, ENEMY, 2000, 2000);
-    craftClasses[TEMPLATE_DRONE].maxShield = 200;   // the called craft's wreck limit is not clamped
+    for (int slot = 0; slot < 3; slot++) placeAlien(slot, ENEMY, 2000, 2000);
+    craftClasses[TEMPLATE_DRONE].maxShield = 200; // the called craft's wreck limit is not clamped
     callReinforcement(carrier);
     const Craft& drone = aliens[3];
     ASSERT_TRUE(drone.active);
@@ -442,15 +416,13 @@ TEST_F(AliensTest, CalledReinforcementArrivesBesideItsCaller)
     EXPECT_LE(drone.x, 549);
     EXPECT_GE(drone.timer, 50);
 
-    for (int slot = 0; slot < 9; slot++)
-        aliens[slot].active = 1;
+    for (int slot = 0; slot < 9; slot++) aliens[slot].active = 1;
     aliens[9] = Craft{};
     callReinforcement(carrier);
     EXPECT_FALSE(aliens[9].active) << "only the wave slots take called craft";
 }
 
-TEST_F(AliensTest, RivalPhasesInTheFinalFight)
-{
+TEST_F(AliensTest, RivalPhasesInTheFinalFight) {
     Craft& rival = placeAlien(15, ENEMY | UNKILLABLE, 600, 300);
     rival.maxShield = 1500;
     struct Phase {
@@ -477,8 +449,7 @@ TEST_F(AliensTest, RivalPhasesInTheFinalFight)
     EXPECT_EQ(rival.fireChance[0], 100);
 }
 
-TEST_F(AliensTest, RivalDecisionsSwitchWeaponsAndStyles)
-{
+TEST_F(AliensTest, RivalDecisionsSwitchWeaponsAndStyles) {
     Craft& rival = placeAlien(15, ENEMY, 600, 300);
     rival.classId = 10;
     rival.speed = 6;
@@ -497,13 +468,11 @@ TEST_F(AliensTest, RivalDecisionsSwitchWeaponsAndStyles)
 
     game.missionNumber = 26;
     rival.weapon[0] = 15;
-    for (int i = 0; i < 100; i++)
-        rivalDecide(rival);
+    for (int i = 0; i < 100; i++) rivalDecide(rival);
     EXPECT_EQ(rival.weapon[0], 15) << "the final fight keeps the phase's weapon";
 }
 
-TEST_F(AliensTest, KillPaysDropsAndCreditsTheShooter)
-{
+TEST_F(AliensTest, KillPaysDropsAndCreditsTheShooter) {
     Craft shot{};
     shot.owner = &player;
     Craft& victim = placeAlien(0, ENEMY, 300, 300);
@@ -522,7 +491,7 @@ TEST_F(AliensTest, KillPaysDropsAndCreditsTheShooter)
     EXPECT_TRUE(dropped == 60 || dropped == 120) << dropped;
     EXPECT_EQ(victim.dropValue, 0) << "a craft pays out its drops once";
 
-    game.missionNumber = 27;   // interceptions pay no bounty
+    game.missionNumber = 27; // interceptions pay no bounty
     Craft& second = placeAlien(1, ENEMY, 300, 300);
     second.cashValue = 300;
     destroyCraft(shot, second);
@@ -541,8 +510,7 @@ TEST_F(AliensTest, KillPaysDropsAndCreditsTheShooter)
     EXPECT_EQ(game.killsByOthers, 1);
 }
 
-TEST_F(AliensTest, DoubledDropValueWrapsAsAByte)
-{
+TEST_F(AliensTest, DoubledDropValueWrapsAsAByte) {
     Craft shot{};
     shot.owner = &player;
     bool sawWrapped = false;
@@ -560,8 +528,7 @@ TEST_F(AliensTest, DoubledDropValueWrapsAsAByte)
     EXPECT_TRUE(sawWrapped);
 }
 
-TEST_F(AliensTest, LosingAPartHurtsItsOwner)
-{
+TEST_F(AliensTest, LosingAPartHurtsItsOwner) {
     Craft shot{};
     shot.owner = &player;
     Craft& body = placeAlien(14, ENEMY, 300, 300, 50);
@@ -581,8 +548,7 @@ TEST_F(AliensTest, LosingAPartHurtsItsOwner)
     EXPECT_EQ(game.cash, 1000);
 }
 
-TEST_F(AliensTest, SpecialDeathsOfTheRivalTheHunterAndFriends)
-{
+TEST_F(AliensTest, SpecialDeathsOfTheRivalTheHunterAndFriends) {
     Craft shot{};
     shot.owner = &player;
     Craft& rival = placeAlien(15, ENEMY, 300, 300);
@@ -609,8 +575,7 @@ TEST_F(AliensTest, SpecialDeathsOfTheRivalTheHunterAndFriends)
     EXPECT_TRUE(infoShows(">> Friendly craft has been destroy!! <<\n"));
 }
 
-TEST_F(AliensTest, RepairCraftHealsTheKeyCraftUpToItsCeiling)
-{
+TEST_F(AliensTest, RepairCraftHealsTheKeyCraftUpToItsCeiling) {
     Craft& key = placeAlien(14, ENEMY | ANCHORED | HOLDS_FIRE, 300, 300, 100);
     key.shield = 99;
     Craft& tender = placeAlien(3, ENEMY | ANCHORED | HOLDS_FIRE, 600, 300);

@@ -33,11 +33,14 @@ std::map<std::string, std::vector<uint8_t>> readPackage(const char* path) {
     std::map<std::string, std::vector<uint8_t>> entries;
     size_t at = 4;
     while (at + 60 <= bytes.size()) {
-        std::string name(reinterpret_cast<const char*>(&bytes[at]), strnlen(reinterpret_cast<const char*>(&bytes[at]), 56));
-        uint32_t size = bytes[at + 56] | bytes[at + 57] << 8 | bytes[at + 58] << 16 | static_cast<uint32_t>(bytes[at + 59]) << 24;
+        std::string name(reinterpret_cast<const char*>(&bytes[at]),
+                         strnlen(reinterpret_cast<const char*>(&bytes[at]), 56));
+        uint32_t size =
+            bytes[at + 56] | bytes[at + 57] << 8 | bytes[at + 58] << 16 | static_cast<uint32_t>(bytes[at + 59]) << 24;
         at += 60;
         if (at + size > bytes.size()) break;
-        entries.emplace(name, std::vector<uint8_t>(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + size)));
+        entries.emplace(name, std::vector<uint8_t>(bytes.begin() + static_cast<long>(at),
+                                                   bytes.begin() + static_cast<long>(at + size)));
         at += size;
     }
     return entries;
@@ -54,23 +57,23 @@ const std::vector<uint8_t>* entry(const std::string& name) {
 }
 
 const char* const kEffects[] = {
-    "sound/explode.wav", "sound/explode2.wav", "sound/maledeath.wav", "sound/missile.wav",
-    "sound/plasma.wav",  "sound/clock.wav",    "sound/flyby.wav",     "sound/beamLaser.wav",
-    "sound/item.wav",    "sound/shield.wav",   "sound/cloak.wav",     "sound/explode3.wav",
-    "sound/explode4.wav", "sound/laser.wav",   "sound/plasma2.wav",   "sound/plasma3.wav",
+    "sound/explode.wav",  "sound/explode2.wav", "sound/maledeath.wav", "sound/missile.wav",
+    "sound/plasma.wav",   "sound/clock.wav",    "sound/flyby.wav",     "sound/beamLaser.wav",
+    "sound/item.wav",     "sound/shield.wav",   "sound/cloak.wav",     "sound/explode3.wav",
+    "sound/explode4.wav", "sound/laser.wav",    "sound/plasma2.wav",   "sound/plasma3.wav",
 };
 
 enum Playback { LOOPS, ONCE };
 struct Track {
     const char* name;
-    Playback playback;   // how the screen that owns it starts it
+    Playback playback; // how the screen that owns it starts it
 };
 const Track kTracks[] = {
-    {"music/Frantic.mod", LOOPS},        {"music/Artificial.mod", LOOPS},  {"music/Lunatic.mod", LOOPS},
-    {"music/ToxicFriend.mod", LOOPS},    {"music/DigitalInferno.mod", LOOPS}, {"music/TempoTrance.mod", LOOPS},
-    {"music/IntoTheMachine.mod", LOOPS}, {"music/HardTranceDub.mod", LOOPS}, {"music/LoopsAndTings.mod", LOOPS},
-    {"music/TranceGeneration.mod", LOOPS}, {"music/3DParadise.mod", LOOPS}, {"music/Platinum.mod", ONCE},
-    {"music/Wybierak.mod", ONCE},        {"music/Solace.s3m", ONCE},
+    {"music/Frantic.mod", LOOPS},          {"music/Artificial.mod", LOOPS},     {"music/Lunatic.mod", LOOPS},
+    {"music/ToxicFriend.mod", LOOPS},      {"music/DigitalInferno.mod", LOOPS}, {"music/TempoTrance.mod", LOOPS},
+    {"music/IntoTheMachine.mod", LOOPS},   {"music/HardTranceDub.mod", LOOPS},  {"music/LoopsAndTings.mod", LOOPS},
+    {"music/TranceGeneration.mod", LOOPS}, {"music/3DParadise.mod", LOOPS},     {"music/Platinum.mod", ONCE},
+    {"music/Wybierak.mod", ONCE},          {"music/Solace.s3m", ONCE},
 };
 
 uint32_t read32(const std::vector<uint8_t>& b, size_t at) {
@@ -92,7 +95,8 @@ bool parseWav(const std::vector<uint8_t>& bytes, Pcm& pcm) {
             pcm.rate = static_cast<int>(read32(bytes, at + 12));
             pcm.bits = read16(bytes, at + 22);
         } else if (!std::memcmp(&bytes[at], "data", 4) && at + 8 + size <= bytes.size()) {
-            for (size_t i = at + 8; i + 1 < at + 8 + size; i += 2) pcm.samples.push_back(static_cast<int16_t>(read16(bytes, i)));
+            for (size_t i = at + 8; i + 1 < at + 8 + size; i += 2)
+                pcm.samples.push_back(static_cast<int16_t>(read16(bytes, i)));
         }
         at += 8 + size + (size & 1);
     }
@@ -108,14 +112,17 @@ double rmsOf(const int16_t* samples, size_t count) {
 double loudestWindowDb(const std::vector<int16_t>& samples, size_t window) {
     double loudest = 1e-9;
     for (size_t begin = 0; begin < samples.size(); begin += window / 4)
-        loudest = std::max(loudest, rmsOf(&samples[begin], std::min(window, samples.size() - begin)) *
-                                        std::sqrt(static_cast<double>(std::min(window, samples.size() - begin)) / window));
+        loudest =
+            std::max(loudest, rmsOf(&samples[begin], std::min(window, samples.size() - begin)) *
+                                  std::sqrt(static_cast<double>(std::min(window, samples.size() - begin)) / window));
     return 20.0 * std::log10(loudest);
 }
 
 std::string writeTemporary(const std::string& name, const std::vector<uint8_t>& bytes) {
-    fs::path path = fs::temp_directory_path() / ("qv_audio_" + std::to_string(::getpid()) + "_" + fs::path(name).filename().string());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    fs::path path = fs::temp_directory_path() /
+                    ("qv_audio_" + std::to_string(::getpid()) + "_" + fs::path(name).filename().string());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path.string();
 }
 
@@ -226,7 +233,7 @@ protected:
         uintmax_t wanted = start + static_cast<uintmax_t>(seconds * kRate) * 2;
         Mix_PlayMusic(music, loops);
         for (int waited = 0; written() < wanted && Mix_PlayingMusic() && waited < 60000; ++waited) SDL_Delay(1);
-        uintmax_t end = std::min(written(), wanted);  // the driver goes on writing silence after this
+        uintmax_t end = std::min(written(), wanted); // the driver goes on writing silence after this
         Mix_HaltMusic();
         Mix_FreeMusic(music);
         fs::remove(path);
@@ -262,15 +269,18 @@ TEST_F(DiskPlayback, TracksTheGameLoopsCarryOnAcrossTheLoopWithoutAGapAndTheOthe
         if (track.playback == ONCE) {
             // Whatever the driver wrote after the end must be silence, not the song again.
             std::vector<int16_t> heard = play(track.name, 1, seconds + 20.0);
-            size_t end = static_cast<size_t>((seconds + 2.0) * kRate);  // the mixer rounds lengths down to whole seconds
-            if (heard.size() > end) EXPECT_LT(rmsOf(&heard[end], heard.size() - end), 0.001) << "a track played once does not stop";
+            size_t end = static_cast<size_t>((seconds + 2.0) * kRate); // the mixer rounds lengths down to whole seconds
+            if (heard.size() > end)
+                EXPECT_LT(rmsOf(&heard[end], heard.size() - end), 0.001) << "a track played once does not stop";
             continue;
         }
         std::vector<int16_t> heard = play(track.name, -1, seconds + 30.0);
         ASSERT_GE(heard.size(), static_cast<size_t>((seconds + 25.0) * kRate)) << "stopped instead of looping";
         size_t window = kRate / 2;
-        for (size_t begin = static_cast<size_t>((seconds - 5.0) * kRate); begin + window < heard.size(); begin += window / 2)
-            ASSERT_GT(rmsOf(&heard[begin], window), 0.005) << "silence at " << begin / static_cast<double>(kRate) << " s";
+        for (size_t begin = static_cast<size_t>((seconds - 5.0) * kRate); begin + window < heard.size();
+             begin += window / 2)
+            ASSERT_GT(rmsOf(&heard[begin], window), 0.005)
+                << "silence at " << begin / static_cast<double>(kRate) << " s";
     }
 }
 
@@ -284,7 +294,8 @@ TEST(IndependentRenderer, OpenMptRendersEveryTrackWithoutErrorsAtFullLengthUncli
         ASSERT_NE(entry(track.name), nullptr);
         std::string path = writeTemporary(track.name, *entry(track.name));
         std::string errors = path + ".err";
-        std::string command = "openmpt123 --quiet --batch --stdout --samplerate 22050 --channels 1 --no-float '" + path + "' 2>'" + errors + "'";
+        std::string command = "openmpt123 --quiet --batch --stdout --samplerate 22050 --channels 1 --no-float '" +
+                              path + "' 2>'" + errors + "'";
         FILE* pipe = popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::vector<int16_t> samples;
@@ -299,14 +310,15 @@ TEST(IndependentRenderer, OpenMptRendersEveryTrackWithoutErrorsAtFullLengthUncli
         EXPECT_EQ(errorText.find("rror"), std::string::npos) << errorText;
         EXPECT_GE(samples.size() / 22050.0, kShortestTrackSeconds);
         EXPECT_GT(rmsOf(samples.data(), samples.size()), 0.02) << "silent";
-        size_t clipped = static_cast<size_t>(std::count_if(samples.begin(), samples.end(), [](int16_t s) { return s == 32767 || s == -32768; }));
+        size_t clipped = static_cast<size_t>(
+            std::count_if(samples.begin(), samples.end(), [](int16_t s) { return s == 32767 || s == -32768; }));
         EXPECT_EQ(clipped, 0u);
     }
 }
 
 // The notes of a 4-channel ProTracker module, row by row through its order list.
 struct ModCell {
-    int note = -1;    // semitones above C of ProTracker's octave 1
+    int note = -1; // semitones above C of ProTracker's octave 1
     int effect = 0, param = 0;
 };
 std::vector<std::vector<ModCell>> modRows(const std::vector<uint8_t>& bytes) {
@@ -322,8 +334,10 @@ std::vector<std::vector<ModCell>> modRows(const std::vector<uint8_t>& bytes) {
                 const uint8_t* cell = &bytes[pattern + static_cast<size_t>(row * 16 + channel * 4)];
                 int period = (cell[0] & 0x0F) << 8 | cell[1];
                 const int* found = std::find(std::begin(kPeriods), std::end(kPeriods), period);
-                cells[static_cast<size_t>(channel)] = {.note = found == std::end(kPeriods) ? -1 : static_cast<int>(found - kPeriods),
-                                                       .effect = cell[2] & 0x0F, .param = cell[3]};
+                cells[static_cast<size_t>(channel)] = {
+                    .note = found == std::end(kPeriods) ? -1 : static_cast<int>(found - kPeriods),
+                    .effect = cell[2] & 0x0F,
+                    .param = cell[3]};
             }
             rows.push_back(cells);
         }
@@ -388,8 +402,10 @@ TEST(Composition, LeadNotesOnTheChordBeatsAreTonesOfTheChordPlayedUnderThem) {
 // Two runs of the generators give the same bytes as the package holds.
 TEST(AudioGenerators, RunAgainTheyWriteExactlyWhatThePackageHolds) {
     fs::path tree = fs::temp_directory_path() / ("qv_audio_regen_" + std::to_string(::getpid()));
-    std::string sfx = std::string(QV_BINARY_DIR) + "/tools/sfx/gen_sfx " + QV_SOURCE_DIR + "/content/sfx/effects.txt " + tree.string();
-    std::string music = std::string(QV_BINARY_DIR) + "/tools/music/gen_music " + QV_SOURCE_DIR + "/content/music " + tree.string();
+    std::string sfx = std::string(QV_BINARY_DIR) + "/tools/sfx/gen_sfx " + QV_SOURCE_DIR + "/content/sfx/effects.txt " +
+                      tree.string();
+    std::string music =
+        std::string(QV_BINARY_DIR) + "/tools/music/gen_music " + QV_SOURCE_DIR + "/content/music " + tree.string();
     ASSERT_EQ(std::system((sfx + " >/dev/null").c_str()), 0);
     ASSERT_EQ(std::system((music + " >/dev/null").c_str()), 0);
     std::vector<std::string> names;
@@ -405,4 +421,4 @@ TEST(AudioGenerators, RunAgainTheyWriteExactlyWhatThePackageHolds) {
     fs::remove_all(tree);
 }
 
-}  // namespace
+} // namespace

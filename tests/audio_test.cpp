@@ -13,10 +13,10 @@ using namespace gfx;
 namespace {
 
 const char* const EFFECT_FILES[SFX_COUNT] = {
-    "sound/explode.wav", "sound/explode2.wav", "sound/maledeath.wav", "sound/missile.wav",
-    "sound/plasma.wav",  "sound/clock.wav",    "sound/flyby.wav",     "sound/beamLaser.wav",
-    "sound/item.wav",    "sound/shield.wav",   "sound/cloak.wav",     "sound/explode3.wav",
-    "sound/explode4.wav", "sound/laser.wav",   "sound/plasma2.wav",   "sound/plasma3.wav",
+    "sound/explode.wav",  "sound/explode2.wav", "sound/maledeath.wav", "sound/missile.wav",
+    "sound/plasma.wav",   "sound/clock.wav",    "sound/flyby.wav",     "sound/beamLaser.wav",
+    "sound/item.wav",     "sound/shield.wav",   "sound/cloak.wav",     "sound/explode3.wav",
+    "sound/explode4.wav", "sound/laser.wav",    "sound/plasma2.wav",   "sound/plasma3.wav",
 };
 
 // A mono 16-bit WAV of n silent samples; each effect gets its own length so that the chunk on
@@ -29,18 +29,18 @@ std::string wavOf(int samples) {
            std::string(dataSize, '\0');
 }
 
-int samplesOfEffect(int effect) { return 40000 + 1000 * effect; }  // about 2 s: still playing when checked
+int samplesOfEffect(int effect) { return 40000 + 1000 * effect; } // about 2 s: still playing when checked
 
 // A four-channel module with one pattern playing one short sample (the player refuses a module
 // without samples).
 std::string tinyModule() {
     std::string sample(30, '\0');
-    sample[23] = 16;  // length in words
-    sample[25] = 64;  // volume
-    sample[29] = 1;   // repeat length
+    sample[23] = 16; // length in words
+    sample[25] = 64; // volume
+    sample[29] = 1;  // repeat length
     std::string pattern(64 * 4 * 4, '\0');
-    pattern[0] = 0x10;             // sample 1
-    pattern[1] = char(0xd6);       // period 214
+    pattern[0] = 0x10;       // sample 1
+    pattern[1] = char(0xd6); // period 214
     std::string mod = std::string(20, '\0') + sample + std::string(30 * 30, '\0');
     mod += char(1);
     mod += char(127);
@@ -111,19 +111,18 @@ TEST_F(AudioTest, EffectsOfOneFamilyShareAChannelAndTheLastOneIsHeard) {
     EXPECT_EQ(effectOn(0), SFX_LASER);
     playEffect(SFX_MISSILE);
     EXPECT_EQ(effectOn(1), SFX_MISSILE);
-    playEffect(SFX_ITEM);  // first free: channel 2 is the lowest idle one
+    playEffect(SFX_ITEM); // first free: channel 2 is the lowest idle one
     EXPECT_EQ(effectOn(2), SFX_ITEM);
     EXPECT_EQ(effectOn(3), SFX_EXPLODE4) << "a first-free effect never cuts off a playing one";
 }
 
 TEST_F(AudioTest, EveryFixedChannelOfTheTableIsAllocated) {
     openAudio();
-    for (int e = 0; e < SFX_COUNT; e++)
-        EXPECT_LT(effectChannel(e), Mix_AllocateChannels(-1)) << "effect " << e;
+    for (int e = 0; e < SFX_COUNT; e++) EXPECT_LT(effectChannel(e), Mix_AllocateChannels(-1)) << "effect " << e;
 }
 
 TEST_F(AudioTest, NothingPlaysWithSoundOffOrForEffectsPastTheTable) {
-    openAudio(1);  // mono works the same way
+    openAudio(1); // mono works the same way
     game.soundOn = 0;
     playEffect(SFX_EXPLODE);
     EXPECT_EQ(Mix_Playing(-1), 0);
@@ -164,7 +163,8 @@ TEST_F(AudioTest, MissionMusicStartsOnlyWithMusicOn) {
 
 TEST(MissionTracks, ChapterEndsAndTheFinalMissionHaveTheirOwnTracks) {
     for (int system = 0; system < SYSTEM_COUNT; system++) {
-        for (int mission : {5, 11, 18, 25}) EXPECT_STREQ(chooseMissionTrack(system, mission), "music/HardTranceDub.mod");
+        for (int mission : {5, 11, 18, 25})
+            EXPECT_STREQ(chooseMissionTrack(system, mission), "music/HardTranceDub.mod");
         EXPECT_STREQ(chooseMissionTrack(system, 26), "music/LoopsAndTings.mod");
     }
 }

@@ -17,11 +17,11 @@ namespace {
 
 constexpr int SYSTEM_OF_MISSION[MISSION_COUNT] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 2,
                                                   2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 1};
-constexpr int FIRST_MISSION_WITH_REZIZO = 8;   // she joins in the summary of 7
-constexpr int FIRST_MISSION_WITH_VURARA = 14;  // and her sister in that of 13
-constexpr int INTERCEPTION_SYSTEM = 2;         // Mordor: the rival and the experimental fighter may come
+constexpr int FIRST_MISSION_WITH_REZIZO = 8;  // she joins in the summary of 7
+constexpr int FIRST_MISSION_WITH_VURARA = 14; // and her sister in that of 13
+constexpr int INTERCEPTION_SYSTEM = 2;        // Mordor: the rival and the experimental fighter may come
 
-constexpr int HOMING_MISSILE = 11;   // secondary weapons by their weapon-table index
+constexpr int HOMING_MISSILE = 11; // secondary weapons by their weapon-table index
 constexpr int DOUBLE_HOMING_MISSILES = 12;
 constexpr int MICRO_HOMING_MISSILES = 13;
 
@@ -35,7 +35,7 @@ bool keys[PILOT_KEY_COUNT];
 bool flightStarted, reported;
 int flightFrames;
 int framesSinceReport;
-constexpr int SUMMARY_SETTLE_FRAMES = 200;   // the flight's exit and the summary's own pause
+constexpr int SUMMARY_SETTLE_FRAMES = 200; // the flight's exit and the summary's own pause
 int lastSecond;
 
 struct Box {
@@ -180,10 +180,12 @@ const Craft* chooseEnemy(const Box& me) {
         if (guard) score = std::min(score, distance(b, guardBox) * 0.7f);
         // The named target comes first: the field drifts, and a target left behind drifts away.
         if (namedByObjective(c)) score -= 5000;
-        if (c.classId == 33) score -= 7000;   // a tender heals the key craft faster than one gun hurts it
-        if (towsWantedCargo(c)) score -= 5000;
-        else if (hasFlag(c, HOLDS_FIRE) && !namedByObjective(c)) score += 3000;   // the ones that shoot back first
-        if (c.classId == 25 || c.classId == 26) score -= distance(b, me) < 250 ? 300 : 0;   // rocks about to ram
+        if (c.classId == 33) score -= 7000; // a tender heals the key craft faster than one gun hurts it
+        if (towsWantedCargo(c))
+            score -= 5000;
+        else if (hasFlag(c, HOLDS_FIRE) && !namedByObjective(c))
+            score += 3000; // the ones that shoot back first
+        if (c.classId == 25 || c.classId == 26) score -= distance(b, me) < 250 ? 300 : 0; // rocks about to ram
         // A gunship close by hurts more than anything the objectives name.
         if (!flying->cheats && c.fireChance[1] > 0 && c.maxShield >= 20 && distance(b, me) < 450) score -= 6000;
         if (score < bestScore) {
@@ -210,7 +212,6 @@ const Collectable* choosePickup(const Box& me) {
     return best;
 }
 
-
 // Steer toward a point: vertical to line up, horizontal to keep the wanted distance.
 void steer(const Box& me, float tx, float ty, float keepAway) {
     float dy = ty - me.cy();
@@ -221,8 +222,10 @@ void steer(const Box& me, float tx, float ty, float keepAway) {
     bool right = dx > 0;
     // The world keeps drifting after a turn, so the pilot eases off before it arrives.
     float drift = -engine.scrollVelocityX * (right ? 1.0f : -1.0f);
-    if (gap > keepAway + 60 + drift * 40) keys[right ? RIGHT : LEFT] = true;
-    else if (gap < keepAway * 0.4f) keys[right ? LEFT : RIGHT] = true;
+    if (gap > keepAway + 60 + drift * 40)
+        keys[right ? RIGHT : LEFT] = true;
+    else if (gap < keepAway * 0.4f)
+        keys[right ? LEFT : RIGHT] = true;
     else {
         bool facingRight = player.facing == 0;
         if (facingRight != right) keys[right ? RIGHT : LEFT] = true;
@@ -306,7 +309,8 @@ void decideFlight() {
 
     // Homing missiles find their own way: any target ahead will do.
     uint8_t secondary = static_cast<uint8_t>(player.weapon[1]);
-    bool homing = secondary == HOMING_MISSILE || secondary == DOUBLE_HOMING_MISSILES || secondary == MICRO_HOMING_MISSILES;
+    bool homing =
+        secondary == HOMING_MISSILE || secondary == DOUBLE_HOMING_MISSILES || secondary == MICRO_HOMING_MISSILES;
     if (homing && enemy && !anythingToKeepWhole()) {
         Box e = boxOf(*enemy);
         bool ahead = (player.facing == 0) == (e.cx() > me.cx());
@@ -365,10 +369,12 @@ void report(const char* when) {
 
 void pilotFrame(int frame) {
     if (std::getenv("QV_AUTOPILOT_TRACE") && frame % 100 == 0) {
-        std::fprintf(stderr, "frame %d mode %d loop %d end %u s %d shield %d at %.0f,%.0f face %d scroll %.1f,%.1f rem %d kills %d keys",
-                     frame, engine.inputMode, engine.loopState, engine.missionEndTime, engine.missionSeconds,
-                     player.shield, player.x, player.y, player.facing, engine.scrollVelocityX, engine.scrollVelocityY,
-                     mission.remainingPrimary, game.kills);
+        std::fprintf(
+            stderr,
+            "frame %d mode %d loop %d end %u s %d shield %d at %.0f,%.0f face %d scroll %.1f,%.1f rem %d kills %d keys",
+            frame, engine.inputMode, engine.loopState, engine.missionEndTime, engine.missionSeconds, player.shield,
+            player.x, player.y, player.facing, engine.scrollVelocityX, engine.scrollVelocityY, mission.remainingPrimary,
+            game.kills);
         for (bool k : keys) std::fprintf(stderr, "%d", k ? 1 : 0);
         std::fprintf(stderr, " held ");
         for (int k : PILOT_KEYS) std::fprintf(stderr, "%d", engine.keyHeld[k]);
@@ -388,7 +394,8 @@ void pilotFrame(int frame) {
     if (!flightStarted || reported) {
         if (frame < flying->confirmAfterFrame) return;
         if (reported && !flying->summaryPicture.empty() && framesSinceReport++ < SUMMARY_SETTLE_FRAMES) {
-            if (framesSinceReport == SUMMARY_SETTLE_FRAMES) platformSavePng(engine.display, flying->summaryPicture.c_str());
+            if (framesSinceReport == SUMMARY_SETTLE_FRAMES)
+                platformSavePng(engine.display, flying->summaryPicture.c_str());
             return;
         }
         // Briefing and summary wait for a fresh press of fire.
@@ -402,7 +409,8 @@ void pilotFrame(int frame) {
         Box me = boxOf(player);
         for (Craft* p = engine.projectileListHead; p; p = p->next)
             if (std::fabs(p->x - me.cx()) < 80 && std::fabs(p->y - me.cy()) < 60)
-                std::fprintf(stderr, " [shot owner c%d dmg %d kind %d]", p->owner ? p->owner->classId : -1, p->damage, p->kind);
+                std::fprintf(stderr, " [shot owner c%d dmg %d kind %d]", p->owner ? p->owner->classId : -1, p->damage,
+                             p->kind);
         for (const Craft& c : aliens)
             if (c.active && c.shield > 0 && distance(boxOf(c), me) < 90) std::fprintf(stderr, " [near c%d]", c.classId);
         std::fprintf(stderr, "\n");
@@ -458,16 +466,36 @@ constexpr LoadoutStep LOADOUT_STEPS[] = {
     {0, {.shieldLevel = 1, .plasmaOutput = 1, .plasmaDamage = 1, .plasmaReload = 15, .plasmaCells = 0, .rockets = 5}},
     {3, {.shieldLevel = 1, .plasmaOutput = 2, .plasmaDamage = 1, .plasmaReload = 15, .plasmaCells = 0, .rockets = 10}},
     {6, {.shieldLevel = 2, .plasmaOutput = 2, .plasmaDamage = 1, .plasmaReload = 15, .plasmaCells = 50, .rockets = 10}},
-    {9, {.shieldLevel = 2, .plasmaOutput = 2, .plasmaDamage = 2, .plasmaReload = 15, .plasmaCells = 100, .rockets = 10}},
-    {12, {.shieldLevel = 3, .plasmaOutput = 2, .plasmaDamage = 2, .plasmaReload = 13, .plasmaCells = 100, .rockets = 10}},
-    {16, {.shieldLevel = 3, .plasmaOutput = 3, .plasmaDamage = 2, .plasmaReload = 13, .plasmaCells = 100, .rockets = 20,
-          .secondaryWeapon = HOMING_MISSILE}},
-    {19, {.shieldLevel = 4, .plasmaOutput = 3, .plasmaDamage = 3, .plasmaReload = 13, .plasmaCells = 100, .rockets = 20,
-          .secondaryWeapon = HOMING_MISSILE}},
-    {23, {.shieldLevel = 4, .plasmaOutput = 3, .plasmaDamage = 3, .plasmaReload = 11, .plasmaCells = 150, .rockets = 10,
-          .secondaryWeapon = DOUBLE_HOMING_MISSILES}},
+    {9,
+     {.shieldLevel = 2, .plasmaOutput = 2, .plasmaDamage = 2, .plasmaReload = 15, .plasmaCells = 100, .rockets = 10}},
+    {12,
+     {.shieldLevel = 3, .plasmaOutput = 2, .plasmaDamage = 2, .plasmaReload = 13, .plasmaCells = 100, .rockets = 10}},
+    {16,
+     {.shieldLevel = 3,
+      .plasmaOutput = 3,
+      .plasmaDamage = 2,
+      .plasmaReload = 13,
+      .plasmaCells = 100,
+      .rockets = 20,
+      .secondaryWeapon = HOMING_MISSILE}},
+    {19,
+     {.shieldLevel = 4,
+      .plasmaOutput = 3,
+      .plasmaDamage = 3,
+      .plasmaReload = 13,
+      .plasmaCells = 100,
+      .rockets = 20,
+      .secondaryWeapon = HOMING_MISSILE}},
+    {23,
+     {.shieldLevel = 4,
+      .plasmaOutput = 3,
+      .plasmaDamage = 3,
+      .plasmaReload = 11,
+      .plasmaCells = 150,
+      .rockets = 10,
+      .secondaryWeapon = DOUBLE_HOMING_MISSILES}},
 };
-constexpr int INTERCEPTION_LOADOUT_MISSION = 14;   // a Mordor interception, flown between its missions
+constexpr int INTERCEPTION_LOADOUT_MISSION = 14; // a Mordor interception, flown between its missions
 
 } // namespace
 

@@ -11,11 +11,11 @@
 // paid for at the shop.
 struct Loadout {
     int shieldLevel = 1;
-    int plasmaOutput = 1;    // the plasma cannon bought at the shop: shots per volley,
-    int plasmaDamage = 1;    // damage per shot
-    int plasmaReload = 15;   // and frames between volleys
-    int plasmaCells = 0;     // cells carried: with none the power-ups picked up are lost
-    int rockets = -1;        // -1: keep the new game's
+    int plasmaOutput = 1;  // the plasma cannon bought at the shop: shots per volley,
+    int plasmaDamage = 1;  // damage per shot
+    int plasmaReload = 15; // and frames between volleys
+    int plasmaCells = 0;   // cells carried: with none the power-ups picked up are lost
+    int rockets = -1;      // -1: keep the new game's
     int secondaryWeapon = -1;
 };
 
@@ -24,25 +24,25 @@ Loadout campaignLoadout(int mission);
 
 struct AutopilotRun {
     int mission = 0;
-    bool cheats = true;          // unlimited shield and ammunition, as the cheat menu sets them
+    bool cheats = true; // unlimited shield and ammunition, as the cheat menu sets them
     unsigned seed = 1;
-    Loadout loadout;             // used without cheats
-    bool stayForSummary = false; // fly on through the summary instead of stopping at the flight's end
-    std::vector<ScenarioInput> extraInputs;   // screenshots and the like
-    int confirmAfterFrame = 0;                // leave the briefing up until this frame
-    std::string summaryPicture;               // with stayForSummary: the summary saved as this PNG
-    int maxFrames = 60 * 60 * 15;             // fifteen minutes of play
-    int autosaveSlot = -1;                    // with stayForSummary: the save the win writes (0..4)
-    std::string workDir;                      // where the child runs (default: a fresh temp folder)
+    Loadout loadout;                        // used without cheats
+    bool stayForSummary = false;            // fly on through the summary instead of stopping at the flight's end
+    std::vector<ScenarioInput> extraInputs; // screenshots and the like
+    int confirmAfterFrame = 0;              // leave the briefing up until this frame
+    std::string summaryPicture;             // with stayForSummary: the summary saved as this PNG
+    int maxFrames = 60 * 60 * 15;           // fifteen minutes of play
+    int autosaveSlot = -1;                  // with stayForSummary: the save the win writes (0..4)
+    std::string workDir;                    // where the child runs (default: a fresh temp folder)
 };
 
 struct AutopilotResult {
     int mission = 0;
     bool won = false;
-    int seconds = 0;             // mission clock when the flight ended
+    int seconds = 0; // mission clock when the flight ended
     int frames = 0;
     int kills = 0;
-    std::string output;          // the child's printout, for diagnosis
+    std::string output; // the child's printout, for diagnosis
     std::vector<std::string> screenshots;
 };
 

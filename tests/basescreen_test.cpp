@@ -20,10 +20,10 @@
 
 namespace {
 
-#define SKIP_UNLESS_ENGINE_STARTS()                    \
-    do {                                               \
-        std::string why;                               \
-        if (!engineStarts(&why)) GTEST_SKIP() << why;  \
+#define SKIP_UNLESS_ENGINE_STARTS()                                                                                    \
+    do {                                                                                                               \
+        std::string why;                                                                                               \
+        if (!engineStarts(&why)) GTEST_SKIP() << why;                                                                  \
     } while (0)
 
 // The pointer that puts the centre of its hot box on (x, y).
@@ -101,22 +101,30 @@ TEST(BaseScreen, TheLaunchSlotLaunchesAnOpenMissionAndTheLastSlotLeavesForTheTit
     SKIP_UNLESS_ENGINE_STARTS();
     struct Case {
         const char* name;
-        int planet;              // in Spirit: 0 offers mission 1, 6 none
-        bool stays;              // still at the base after the first click
+        int planet; // in Spirit: 0 offers mission 1, 6 none
+        bool stays; // still at the base after the first click
         std::vector<ScenarioInput> inputs;
         const char* printed;
     } cases[] = {
         {"click on the mission icon", 0, false, {clickAt(5, iconX(0), ICON_CENTRE_Y)}, "base returned 2, mission 1,"},
-        {"pad: point, then fire", 0, false,
+        {"pad: point, then fire",
+         0,
+         false,
          {pointAt(5, iconX(0), ICON_CENTRE_Y), {.frame = 8, .kind = ScenarioInput::ButtonDown, .code = PAD_FIRE}},
          "base returned 2, mission 1,"},
         // A done planet leaves the slot empty: the click there does nothing, the exit icon works.
-        {"done planet: empty slot, then exit", 0, true,
-         {clickAt(5, iconX(0), ICON_CENTRE_Y), clickAt(30, iconX(7), ICON_CENTRE_Y)}, "base returned 0, mission 0,"},
+        {"done planet: empty slot, then exit",
+         0,
+         true,
+         {clickAt(5, iconX(0), ICON_CENTRE_Y), clickAt(30, iconX(7), ICON_CENTRE_Y)},
+         "base returned 0, mission 0,"},
         {"exit icon", 0, false, {clickAt(5, iconX(7), ICON_CENTRE_Y)}, "base returned 0, mission 0,"},
         // A save file can mark a planet without a mission as open: there is still nothing to fly.
-        {"open state but no mission", 6, true,
-         {clickAt(5, iconX(0), ICON_CENTRE_Y), clickAt(30, iconX(7), ICON_CENTRE_Y)}, "base returned 0, mission 0,"},
+        {"open state but no mission",
+         6,
+         true,
+         {clickAt(5, iconX(0), ICON_CENTRE_Y), clickAt(30, iconX(7), ICON_CENTRE_Y)},
+         "base returned 0, mission 0,"},
     };
     for (const Case& c : cases) {
         int planet = c.planet;
@@ -127,7 +135,8 @@ TEST(BaseScreen, TheLaunchSlotLaunchesAnOpenMissionAndTheLastSlotLeavesForTheTit
                 game.missionNumber = 0;
                 if (stays) planets[planet].missionState = planets[planet].missionId == -1 ? 0 : 1;
             },
-            c.inputs, 100, [](int frame) {
+            c.inputs, 100,
+            [](int frame) {
                 if (frame == 25) std::printf("still at the base\n");
             });
         EXPECT_EQ(r.exitStatus, 0) << c.name;
@@ -139,7 +148,10 @@ TEST(BaseScreen, TheLaunchSlotLaunchesAnOpenMissionAndTheLastSlotLeavesForTheTit
 TEST(BaseScreen, JourneysTakeTheirFramesAndRefillTheShieldOnlyOnArrival) {
     SKIP_UNLESS_ENGINE_STARTS();
     // In Sol there are no interceptions before planet 2's mission opens, so every journey arrives.
-    struct Case { const char* name; int from, to, progress, frames; } cases[] = {
+    struct Case {
+        const char* name;
+        int from, to, progress, frames;
+    } cases[] = {
         {"one planet apart", 8, 7, 1, 90},
         {"three apart, at speed 1", 8, 5, 1, 449},
         {"resumed at 200 after an interception", 8, 4, 200, 250},
@@ -149,17 +161,19 @@ TEST(BaseScreen, JourneysTakeTheirFramesAndRefillTheShieldOnlyOnArrival) {
         ScenarioResult r = runBase(
             [k] {
                 placeCampaign(3, k.from, k.to);
-                game.travelProgress = k.progress;   // the screen opens on the journey at once
+                game.travelProgress = k.progress; // the screen opens on the journey at once
                 player.shield = 7;
             },
-            {}, 600, [k](int frame) {
+            {}, 600,
+            [k](int frame) {
                 static bool arrived = false;
                 if (frame == 3) std::printf("shield on the way %d\n", player.shield);
                 if (!arrived && game.currentPlanet == k.to) {
                     arrived = true;
                     std::printf("arrived on frame %d, shield %d, progress %d\n", frame, player.shield,
                                 game.travelProgress);
-                    const bool named = planets[k.to].name[0] && !std::strcmp(game.currentPlanetName, planets[k.to].name);
+                    const bool named =
+                        planets[k.to].name[0] && !std::strcmp(game.currentPlanetName, planets[k.to].name);
                     std::printf("stationed under the planet's name: %s\n", named ? "yes" : "no");
                 }
             });
@@ -176,7 +190,7 @@ TEST(BaseScreen, AnInterceptionLeavesForMission27KeepingTheJourneyAndTheShield) 
     SKIP_UNLESS_ENGINE_STARTS();
     ScenarioResult r = runBase(
         [] {
-            placeCampaign(2, 0, 5);   // Mordor: one chance in 150 each frame
+            placeCampaign(2, 0, 5); // Mordor: one chance in 150 each frame
             game.travelProgress = 1;
             player.shield = 7;
         },
@@ -199,20 +213,28 @@ TEST(BaseScreen, OptionsAutosaveRowCyclesThroughTheFiveSlotsBackToNone) {
     std::vector<ScenarioInput> inputs = {clickAt(5, iconX(6), ICON_CENTRE_Y)};
     for (int n = 0; n < 6; n++) inputs.push_back(clickAt(10 + 3 * n, 460, 333));
     inputs.push_back(clickAt(40, iconX(7), ICON_CENTRE_Y));
-    ScenarioResult r = runBase([] { placeCampaign(0, 0, 0); }, inputs, 100, [](int) {
-        static int shown = -2;
-        if (game.autosaveSlot != shown) std::printf("autosave %d\n", shown = game.autosaveSlot);
-    });
+    ScenarioResult r = runBase([] { placeCampaign(0, 0, 0); }, inputs, 100,
+                               [](int) {
+                                   static int shown = -2;
+                                   if (game.autosaveSlot != shown)
+                                       std::printf("autosave %d\n", shown = game.autosaveSlot);
+                               });
     EXPECT_TRUE(contains(r.output, "autosave -1\nautosave 0\nautosave 1\nautosave 2\nautosave 3\nautosave 4\n"
                                    "autosave -1\nbase returned 0"))
         << r.output;
 }
 
 TEST(BaseScreen, JourneyRules) {
-    struct SpeedCase { int from, to, speed; } speeds[] = {{0, 1, 5}, {3, 1, 2}, {0, 3, 1}, {9, 0, 1}};
+    struct SpeedCase {
+        int from, to, speed;
+    } speeds[] = {{0, 1, 5}, {3, 1, 2}, {0, 3, 1}, {9, 0, 1}};
     for (const SpeedCase& c : speeds) EXPECT_EQ(journeySpeed(c.from, c.to), c.speed) << c.from << " to " << c.to;
 
-    struct PeriodCase { int system; int solPlanet2State; int period; } periods[] = {
+    struct PeriodCase {
+        int system;
+        int solPlanet2State;
+        int period;
+    } periods[] = {
         {0, 0, 0}, {1, 0, 300}, {2, 0, 150}, {3, -1, 0}, {3, 0, 100}, {3, 1, 0},
     };
     for (const PeriodCase& c : periods) {
@@ -226,12 +248,15 @@ TEST(BaseScreen, JourneyRules) {
 // Each icon opens its panel over the backdrop: most of the panel's area changes from the map.
 TEST(BaseScreen, IconsOpenTheirPanels) {
     SKIP_UNLESS_ENGINE_STARTS();
-    struct Panel { int slot; SDL_Rect area; } panels[] = {
-        {2, {100, 80, 600, 330}},   // status
-        {3, {200, 100, 350, 300}},  // save
-        {4, {100, 180, 600, 120}},  // shop: the item panel
-        {5, {170, 70, 450, 400}},   // comms
-        {6, {230, 130, 320, 240}},  // options
+    struct Panel {
+        int slot;
+        SDL_Rect area;
+    } panels[] = {
+        {2, {100, 80, 600, 330}},  // status
+        {3, {200, 100, 350, 300}}, // save
+        {4, {100, 180, 600, 120}}, // shop: the item panel
+        {5, {170, 70, 450, 400}},  // comms
+        {6, {230, 130, 320, 240}}, // options
     };
     const std::string folder = makeTempDir("qv-base");
     std::vector<ScenarioInput> inputs = {{.frame = 4, .kind = ScenarioInput::Screenshot, .path = folder + "/map.png"}};

@@ -14,7 +14,8 @@ protected:
 
     void SetUp() override {
         packagePath = QV_PAK_FILE;
-        if (findInPackage("data/mission00.dat", false) < 0) GTEST_SKIP() << "the campaign's mission files are not in the package yet";
+        if (findInPackage("data/mission00.dat", false) < 0)
+            GTEST_SKIP() << "the campaign's mission files are not in the package yet";
     }
     void TearDown() override { packagePath = previousPackage; }
 
@@ -35,8 +36,8 @@ protected:
 
 bool isCounted(int kind) { return kind >= OBJECTIVE_DESTROY && kind <= OBJECTIVE_FLEE; }
 
-void checkObjective(int n, const char* group, int i, const char* text, int kind, int target, int count,
-                    int timeLimit, int status) {
+void checkObjective(int n, const char* group, int i, const char* text, int kind, int target, int count, int timeLimit,
+                    int status) {
     SCOPED_TRACE(::testing::Message() << "mission " << n << " " << group << " " << i);
     EXPECT_GE(kind, OBJECTIVE_NONE);
     EXPECT_LE(kind, OBJECTIVE_FLEE);

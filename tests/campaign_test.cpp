@@ -16,7 +16,7 @@ std::vector<int> missionsToFly() {
     std::vector<int> missions;
     if (std::string(chosen) == "all") {
         for (int n = 0; n < MISSION_COUNT; n++)
-            if (n != 6 && n != 12) missions.push_back(n);   // those two are won in interceptions
+            if (n != 6 && n != 12) missions.push_back(n); // those two are won in interceptions
         return missions;
     }
     for (const char* p = chosen; *p;) {
@@ -60,7 +60,8 @@ TEST(Autopilot, WinsOutOfTenWithoutCheats) {
             wins += r.won ? 1 : 0;
             if (std::getenv("QV_AUTOPILOT_TRACE")) {
                 size_t at = r.output.find("autopilot mission");
-                if (at != std::string::npos) std::printf("%s", r.output.substr(at, r.output.find('\n', at) - at + 1).c_str());
+                if (at != std::string::npos)
+                    std::printf("%s", r.output.substr(at, r.output.find('\n', at) - at + 1).c_str());
             }
         }
         std::printf("%-8d %d/%d\n", mission, wins, count);

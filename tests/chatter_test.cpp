@@ -9,8 +9,7 @@ namespace {
 
 class ChatterTest : public FlightTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         FlightTest::SetUp();
         fillChatterTables();
         game.hasRezizo = 1;
@@ -23,9 +22,7 @@ protected:
     static void clearRadio() { engine.textLines[3].life = 0; }
 
     // Every line a call can produce, over many tries.
-    template <typename Call>
-    static std::set<std::string> linesFrom(Call call, int tries = 400)
-    {
+    template <typename Call> static std::set<std::string> linesFrom(Call call, int tries = 400) {
         std::set<std::string> seen;
         for (int i = 0; i < tries; i++) {
             clearRadio();
@@ -36,18 +33,17 @@ protected:
     }
 };
 
-TEST_F(ChatterTest, ComplaintsAndApologiesComeFromTheirTables)
-{
+TEST_F(ChatterTest, ComplaintsAndApologiesComeFromTheirTables) {
     Craft& rezizo = placeAlien(16, FRIEND, 300, 300);
     const std::set<std::string> complaints = linesFrom([&] { wingmanComplains(rezizo); });
-    EXPECT_EQ(complaints, (std::set<std::string>{"I am NOT your enemy!", "Hey! Watch it!", "What are you doing?! Shoot THEM!",
-                                                 "OW!!! I hope that was an accident!", "Open your eyes!!"}));
+    EXPECT_EQ(complaints,
+              (std::set<std::string>{"I am NOT your enemy!", "Hey! Watch it!", "What are you doing?! Shoot THEM!",
+                                     "OW!!! I hope that was an accident!", "Open your eyes!!"}));
     const std::set<std::string> apologies = linesFrom([&] { wingmanApologises(rezizo); });
     EXPECT_EQ(apologies, (std::set<std::string>{"Oops! Sorry!", "Get out of the way!", "Don't fly into my missiles!"}));
 }
 
-TEST_F(ChatterTest, WingmanLinesWaitForAFreeRadioButDeathLinesDoNot)
-{
+TEST_F(ChatterTest, WingmanLinesWaitForAFreeRadioButDeathLinesDoNot) {
     Craft& rezizo = placeAlien(16, FRIEND, 300, 300);
     showRadioMessage(FACE_RUZ, "Stay on target.", false);
     wingmanComplains(rezizo);
@@ -57,8 +53,7 @@ TEST_F(ChatterTest, WingmanLinesWaitForAFreeRadioButDeathLinesDoNot)
     EXPECT_NE(radioText(), "Stay on target.");
 }
 
-TEST_F(ChatterTest, KillRemarksBeforeVuraraJoinsNeverTalkAboutHer)
-{
+TEST_F(ChatterTest, KillRemarksBeforeVuraraJoinsNeverTalkAboutHer) {
     Craft& rezizo = placeAlien(16, FRIEND, 300, 300);
     game.rezizoKills = 4;
     const std::set<std::string> lines = linesFrom([&] { wingmanKillRemark(rezizo); });
@@ -70,8 +65,7 @@ TEST_F(ChatterTest, KillRemarksBeforeVuraraJoinsNeverTalkAboutHer)
     }
 }
 
-TEST_F(ChatterTest, KillRemarksCompareTheTallies)
-{
+TEST_F(ChatterTest, KillRemarksCompareTheTallies) {
     game.hasVurara = 1;
     Craft& vurara = placeAlien(17, FRIEND, 300, 300);
     struct Case {
@@ -79,27 +73,36 @@ TEST_F(ChatterTest, KillRemarksCompareTheTallies)
         int own, other, player;
         std::set<std::string> present, absent;
     } cases[] = {
-        {"level with the other: catching up, never number one", 3, 3, 0,
-         {"I'm catching up with you, Rezizo!"}, {"Number One, Baby!", "Hey Rezizo, you asleep over there?!"}},
-        {"ahead of both: number one and teasing", 5, 2, 4,
-         {"Number One, Baby!", "Hey Rezizo, you asleep over there?!"}, {"I'm catching up with you, Rezizo!"}},
-        {"ahead of the other but not the player", 5, 2, 9,
-         {"Hey Rezizo, you asleep over there?!"}, {"Number One, Baby!"}},
+        {"level with the other: catching up, never number one",
+         3,
+         3,
+         0,
+         {"I'm catching up with you, Rezizo!"},
+         {"Number One, Baby!", "Hey Rezizo, you asleep over there?!"}},
+        {"ahead of both: number one and teasing",
+         5,
+         2,
+         4,
+         {"Number One, Baby!", "Hey Rezizo, you asleep over there?!"},
+         {"I'm catching up with you, Rezizo!"}},
+        {"ahead of the other but not the player",
+         5,
+         2,
+         9,
+         {"Hey Rezizo, you asleep over there?!"},
+         {"Number One, Baby!"}},
     };
     for (const Case& c : cases) {
         game.vuraraKills = c.own;
         game.rezizoKills = c.other;
         game.kills = c.player;
         const std::set<std::string> lines = linesFrom([&] { wingmanKillRemark(vurara); }, 600);
-        for (const std::string& line : c.present)
-            EXPECT_TRUE(lines.count(line)) << c.name << ": missing " << line;
-        for (const std::string& line : c.absent)
-            EXPECT_FALSE(lines.count(line)) << c.name << ": unexpected " << line;
+        for (const std::string& line : c.present) EXPECT_TRUE(lines.count(line)) << c.name << ": missing " << line;
+        for (const std::string& line : c.absent) EXPECT_FALSE(lines.count(line)) << c.name << ": unexpected " << line;
     }
 }
 
-TEST_F(ChatterTest, DeathChatterSpeakerByWhoIsAround)
-{
+TEST_F(ChatterTest, DeathChatterSpeakerByWhoIsAround) {
     // The rival gloats first, with the final fight's own table.
     aliens[15].active = 1;
     game.missionNumber = 26;

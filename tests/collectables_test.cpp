@@ -7,15 +7,13 @@
 class CollectablesTest : public FlightTest {
 protected:
     // Drops one item right on the player and runs one update, so it is picked up.
-    void pickUp(int kind, int value)
-    {
+    void pickUp(int kind, int value) {
         dropCollectable(player.x, player.y, kind, value, 600);
         updateCollectables();
     }
 };
 
-TEST_F(CollectablesTest, EachPickupChangesTheShipOrCampaignAndSaysSo)
-{
+TEST_F(CollectablesTest, EachPickupChangesTheShipOrCampaignAndSaysSo) {
     struct Case {
         const char* name;
         int kind, value;
@@ -25,8 +23,13 @@ TEST_F(CollectablesTest, EachPickupChangesTheShipOrCampaignAndSaysSo)
     } cases[] = {
         {"cash keeps only a byte of its value", PICKUP_CASH, 300, [] { game.cash = 5; },
          [] { return game.cash == 5 + 44 && game.cashEarned == 44; }, "Got $44 "},
-        {"one rocket", PICKUP_ROCKETS, 1, [] { player.ammo[1] = 2; }, [] { return player.ammo[1] == 3; }, "Got a rocket"},
-        {"rockets up to the maximum still count in full", PICKUP_ROCKETS, 7, [] { player.ammo[1] = 6; game.rocketsCollected = 0; },
+        {"one rocket", PICKUP_ROCKETS, 1, [] { player.ammo[1] = 2; }, [] { return player.ammo[1] == 3; },
+         "Got a rocket"},
+        {"rockets up to the maximum still count in full", PICKUP_ROCKETS, 7,
+         [] {
+             player.ammo[1] = 6;
+             game.rocketsCollected = 0;
+         },
          [] { return player.ammo[1] == 10 && game.rocketsCollected == 7; }, "Rocket Ammo at Maximum"},
         {"shield restore is capped by the maximum", PICKUP_SHIELD, 1, [] { player.shield = 95; },
          [] { return player.shield == 100; }, "Restored 10 shield points"},
@@ -36,17 +39,34 @@ TEST_F(CollectablesTest, EachPickupChangesTheShipOrCampaignAndSaysSo)
          [] { return player.ammo[0] == 100; }, "Plasma cells at Maximum"},
         {"firing rate never below the campaign limit", PICKUP_FIRE_RATE, 1, [] { weapons[1].reload[0] = 14; },
          [] { return weapons[1].reload[0] == 13 && player.ammo[0] == 50; }, "Firing Rate at Maximum"},
-        {"firing rate never above 15", PICKUP_FIRE_RATE, 1, [] { weapons[1].reload[0] = 30; game.powerupReloadLimit = 7; },
+        {"firing rate never above 15", PICKUP_FIRE_RATE, 1,
+         [] {
+             weapons[1].reload[0] = 30;
+             game.powerupReloadLimit = 7;
+         },
          [] { return weapons[1].reload[0] == 15; }, "Firing rate increased"},
         {"output from nothing becomes one", PICKUP_PLASMA_OUTPUT, 1, [] { weapons[1].ammo[0] = 255; },
          [] { return weapons[1].ammo[0] == 1; }, "Plasma output increased"},
-        {"damage up to its limit", PICKUP_PLASMA_DAMAGE, 1, [] { weapons[1].damage = 1; game.powerUpsCollected = 0; },
+        {"damage up to its limit", PICKUP_PLASMA_DAMAGE, 1,
+         [] {
+             weapons[1].damage = 1;
+             game.powerUpsCollected = 0;
+         },
          [] { return weapons[1].damage == 2 && game.powerUpsCollected == 1; }, "Plasma damage at Maximum"},
-        {"super charge ignores the cell ceiling", PICKUP_SUPER_CHARGE, 1, [] { game.maxPlasmaCells = 30; weapons[1].flags = PARALLEL; },
-         [] { return weapons[1].flags == WIDE_SPREAD && weapons[1].ammo[0] == 5 && weapons[1].damage == 5
-                     && weapons[1].reload[0] == 7 && player.ammo[0] == 50; }, "Picked up a Super Charge!!"},
-        {"slaves", PICKUP_SLAVES, 12, [] { game.slavesRescued = 0; }, [] { return game.slavesRescued == 12; }, "Rescued 12 slaves"},
-        {"cargo", PICKUP_CARGO, 1, [] { game.cargoCollected = 0; }, [] { return game.cargoCollected == 1; }, "Picked up some Cargo"},
+        {"super charge ignores the cell ceiling", PICKUP_SUPER_CHARGE, 1,
+         [] {
+             game.maxPlasmaCells = 30;
+             weapons[1].flags = PARALLEL;
+         },
+         [] {
+             return weapons[1].flags == WIDE_SPREAD && weapons[1].ammo[0] == 5 && weapons[1].damage == 5 &&
+                    weapons[1].reload[0] == 7 && player.ammo[0] == 50;
+         },
+         "Picked up a Super Charge!!"},
+        {"slaves", PICKUP_SLAVES, 12, [] { game.slavesRescued = 0; }, [] { return game.slavesRescued == 12; },
+         "Rescued 12 slaves"},
+        {"cargo", PICKUP_CARGO, 1, [] { game.cargoCollected = 0; }, [] { return game.cargoCollected == 1; },
+         "Picked up some Cargo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,35 +79,31 @@ TEST_F(CollectablesTest, EachPickupChangesTheShipOrCampaignAndSaysSo)
     }
 }
 
-TEST_F(CollectablesTest, RandomDropsResolveToTheirFamiliesOnCreation)
-{
+TEST_F(CollectablesTest, RandomDropsResolveToTheirFamiliesOnCreation) {
     std::set<int> picks, powerups;
     for (int i = 0; i < 400; i++) {
         resetLists();
         dropCollectable(0, 0, PICKUP_RANDOM, 50, 600);
         if (Collectable* item = firstCollectable()) {
             picks.insert(item->kind);
-            if (item->kind == PICKUP_ROCKETS)
-                EXPECT_EQ(item->value, 5);
+            if (item->kind == PICKUP_ROCKETS) EXPECT_EQ(item->value, 5);
         }
         resetLists();
         dropCollectable(0, 0, PICKUP_RANDOM_POWERUP, 50, 600);
         ASSERT_NE(firstCollectable(), nullptr);
         powerups.insert(firstCollectable()->kind);
-        if (firstCollectable()->kind == PICKUP_SUPER_CHARGE)
-            EXPECT_EQ(firstCollectable()->value, 1);
+        if (firstCollectable()->kind == PICKUP_SUPER_CHARGE) EXPECT_EQ(firstCollectable()->value, 1);
     }
     EXPECT_EQ(picks, (std::set<int>{PICKUP_CASH, PICKUP_ROCKETS, PICKUP_SHIELD, PICKUP_PLASMA_CELLS}));
-    EXPECT_EQ(powerups, (std::set<int>{PICKUP_FIRE_RATE, PICKUP_PLASMA_OUTPUT, PICKUP_PLASMA_DAMAGE, PICKUP_SUPER_CHARGE}));
+    EXPECT_EQ(powerups,
+              (std::set<int>{PICKUP_FIRE_RATE, PICKUP_PLASMA_OUTPUT, PICKUP_PLASMA_DAMAGE, PICKUP_SUPER_CHARGE}));
 }
 
-TEST_F(CollectablesTest, DropsThatMakeNothingOrChangeKind)
-{
+TEST_F(CollectablesTest, DropsThatMakeNothingOrChangeKind) {
     dropCollectable(0, 0, PICKUP_CASH, 0, 600);
     EXPECT_EQ(collectableCount(), 0) << "a value of 0 makes nothing";
-    dropCollectable(0, 0, PICKUP_RANDOM, 9, 600);   // rockets of 9 / 10 = 0 must vanish too
-    for (Collectable* item = firstCollectable(); item; item = item->next)
-        EXPECT_NE(item->value, 0);
+    dropCollectable(0, 0, PICKUP_RANDOM, 9, 600); // rockets of 9 / 10 = 0 must vanish too
+    for (Collectable* item = firstCollectable(); item; item = item->next) EXPECT_NE(item->value, 0);
     resetLists();
     player.weapon[1] = 9;
     dropCollectable(0, 0, PICKUP_ROCKETS, 3, 600);
@@ -95,14 +111,12 @@ TEST_F(CollectablesTest, DropsThatMakeNothingOrChangeKind)
     EXPECT_EQ(firstCollectable()->kind, PICKUP_CASH) << "the laser uses no rockets";
     resetLists();
     game.missionNumber = MISSION_INTERCEPTION;
-    for (int i = 0; i < 200; i++)
-        dropCollectable(0, 0, PICKUP_CASH, 10, 600);
+    for (int i = 0; i < 200; i++) dropCollectable(0, 0, PICKUP_CASH, 10, 600);
     EXPECT_GT(collectableCount(), 0);
     EXPECT_LT(collectableCount(), 50) << "cash is a 1 in 10 chance on an interception";
 }
 
-TEST_F(CollectablesTest, ItemsDriftWithTheWorldAndExpire)
-{
+TEST_F(CollectablesTest, ItemsDriftWithTheWorldAndExpire) {
     engine.scrollVelocityX = -2;
     dropCollectable(600, 100, PICKUP_ORE, 1, 3);
     Collectable* item = firstCollectable();
@@ -114,8 +128,7 @@ TEST_F(CollectablesTest, ItemsDriftWithTheWorldAndExpire)
     EXPECT_EQ(collectableCount(), 0);
 }
 
-TEST_F(CollectablesTest, WithNoPlasmaCellsThePowerUpsAreLostEveryUpdate)
-{
+TEST_F(CollectablesTest, WithNoPlasmaCellsThePowerUpsAreLostEveryUpdate) {
     weapons[0].damage = 1;
     weapons[1].damage = 3;
     player.weapon[0] = 1;
@@ -125,8 +138,7 @@ TEST_F(CollectablesTest, WithNoPlasmaCellsThePowerUpsAreLostEveryUpdate)
     EXPECT_EQ(weapons[1].damage, 1);
 }
 
-TEST_F(CollectablesTest, TouchingAMineBlowsItUpNextToThePlayer)
-{
+TEST_F(CollectablesTest, TouchingAMineBlowsItUpNextToThePlayer) {
     player.shield = 60;
     pickUp(PICKUP_MINE, 25);
     EXPECT_EQ(collectableCount(), 0);
@@ -135,8 +147,7 @@ TEST_F(CollectablesTest, TouchingAMineBlowsItUpNextToThePlayer)
     EXPECT_EQ(listLength(engine.explosionListHead), 10);
 }
 
-TEST_F(CollectablesTest, ADeadPlayerPicksNothingUp)
-{
+TEST_F(CollectablesTest, ADeadPlayerPicksNothingUp) {
     player.shield = 0;
     dropCollectable(player.x, player.y, PICKUP_CASH, 10, 600);
     game.cash = 0;

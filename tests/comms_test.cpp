@@ -44,15 +44,15 @@ protected:
     SDL_Surface* panel = nullptr;
 
     std::vector<Entry> fixtureEntries() const override {
-        return {{"gfx/smallFont.bmp", fontBmp()},
-                {"gfx/face_crew.png", pngOf(FACE_SIZE, FACE_SIZE, 10, 240, 240)},
-                {"data/brief3.txt", conversation("Vur Derido", {"FACE_RUZ", "From planet one."})},
-                {"data/brief7.txt", conversation("Zodadiv", {"FACE_VUDEV", "From planet four."})},
-                {"data/brief8.txt", conversation("Two faces", {"FACE_RUZ", "Short.", "FACE_REZIV", "Short too."})},
-                {"data/brief9.txt",
-                 conversation("Long first", {"FACE_RUZ", fourLineParagraph(), "FACE_REZIV", "Short."})},
-                {"data/brief10.txt", "Counted\n2\nFACE_RUZ\nSaid.\nFACE_VUDEV\n"},
-                {"data/brief11.txt", conversation("Crewman", {"FACE_CREW", "Cargo talk."})}};
+        return {
+            {"gfx/smallFont.bmp", fontBmp()},
+            {"gfx/face_crew.png", pngOf(FACE_SIZE, FACE_SIZE, 10, 240, 240)},
+            {"data/brief3.txt", conversation("Vur Derido", {"FACE_RUZ", "From planet one."})},
+            {"data/brief7.txt", conversation("Zodadiv", {"FACE_VUDEV", "From planet four."})},
+            {"data/brief8.txt", conversation("Two faces", {"FACE_RUZ", "Short.", "FACE_REZIV", "Short too."})},
+            {"data/brief9.txt", conversation("Long first", {"FACE_RUZ", fourLineParagraph(), "FACE_REZIV", "Short."})},
+            {"data/brief10.txt", "Counted\n2\nFACE_RUZ\nSaid.\nFACE_VUDEV\n"},
+            {"data/brief11.txt", conversation("Crewman", {"FACE_CREW", "Cargo talk."})}};
     }
     void SetUp() override {
         DrawTest::SetUp();
@@ -98,7 +98,9 @@ protected:
             if (colourAtIs(x, y, c)) return true;
         return false;
     }
-    bool faceAt(int face, int x, int y) const { return colourAtIs(x + FACE_SIZE / 2, y + FACE_SIZE / 2, faceColour(face)); }
+    bool faceAt(int face, int x, int y) const {
+        return colourAtIs(x + FACE_SIZE / 2, y + FACE_SIZE / 2, faceColour(face));
+    }
     // The top of the face image drawn in the conversation's face column, searching down from y.
     int faceTopFrom(int face, int fromY) const {
         for (int y = fromY; y < PANEL_H; y++)
@@ -115,9 +117,9 @@ protected:
 TEST_F(CommsTest, ListShowsTheMessagesOfOpenMissionsInTheirRows) {
     sendMessage(0, 0, 3, FACE_RUZ);
     sendMessage(1, 1, 3, FACE_VUDEV);
-    planets[1].missionState = 1;           // its mission is done
-    sendMessage(2, 2, 3, -1);              // no face
-    sendMessage(3, -1, 3, FACE_VURARA);    // sends nothing
+    planets[1].missionState = 1;        // its mission is done
+    sendMessage(2, 2, 3, -1);           // no face
+    sendMessage(3, -1, 3, FACE_VURARA); // sends nothing
     engine.commsPage = 1;
     drawCommsList(panel);
 
@@ -160,7 +162,7 @@ TEST_F(CommsTest, ConversationPutsEachFaceBesideTheParagraphAfterIt) {
         const char* what;
         int brief;
         int secondFace;
-        int secondFaceY;   // -1: not drawn
+        int secondFaceY; // -1: not drawn
     } cases[] = {
         {"short paragraphs keep the full face height", 8, FACE_REZIV, 110},
         {"a four-line paragraph pushes the next face below it", 9, FACE_REZIV, 50 + 3 * 16 + 25},
@@ -187,7 +189,7 @@ TEST_F(CommsTest, ClicksOpenARowAndReturnToTheList) {
     sendMessage(2, 1, 3, FACE_RUZ);
     drawCommsList(panel);
 
-    pointAt(400, 200);                      // screen row 0: no message there
+    pointAt(400, 200); // screen row 0: no message there
     handleCommsClick(panel);
     EXPECT_EQ(engine.commsPage, 0) << "no select input, no click";
     engine.keyHeld[KEY_LCTRL] = 1;
@@ -195,13 +197,13 @@ TEST_F(CommsTest, ClicksOpenARowAndReturnToTheList) {
     EXPECT_EQ(engine.commsPage, 0) << "an empty row opens nothing";
     EXPECT_EQ(engine.keyHeld[KEY_LCTRL], 0);
 
-    pointAt(400, 260);                      // screen row 1
+    pointAt(400, 260); // screen row 1
     engine.keyHeld[KEY_LCTRL] = 1;
     handleCommsClick(panel);
     EXPECT_EQ(engine.commsPage, 1);
     EXPECT_TRUE(faceAt(FACE_RUZ, 10, 50));
 
-    pointAt(400, 450);                      // beside the return button
+    pointAt(400, 450); // beside the return button
     engine.buttonHeld[PAD_FIRE] = 1;
     handleCommsClick(panel);
     EXPECT_EQ(engine.commsPage, 1);
@@ -293,7 +295,11 @@ TEST(CommsEndToEnd, OpeningAMessageOnTheBaseScreenAndReturning) {
     auto click = [](int frame, int x, int y) {
         return std::vector<ScenarioInput>{
             {.frame = frame, .kind = ScenarioInput::PointerMove, .x = x - 16, .y = y - 16},
-            {.frame = frame + 2, .kind = ScenarioInput::MouseDown, .code = MOUSE_BUTTON_LEFT, .x = x - 16, .y = y - 16}};
+            {.frame = frame + 2,
+             .kind = ScenarioInput::MouseDown,
+             .code = MOUSE_BUTTON_LEFT,
+             .x = x - 16,
+             .y = y - 16}};
     };
     for (auto [frame, x, y] : {std::tuple{10, 546, 516}, {20, 400, 320}, {40, 250, 450}})
         for (const ScenarioInput& input : click(frame, x, y)) s.inputs.push_back(input);

@@ -7,8 +7,7 @@
 
 namespace {
 
-Craft everyFieldSet()
-{
+Craft everyFieldSet() {
     Craft c{};
     c.active = 1;
     c.classId = 101;
@@ -52,16 +51,14 @@ Craft everyFieldSet()
 
 uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 
-float leFloat(const uint8_t* p)
-{
+float leFloat(const uint8_t* p) {
     uint32_t bits = le32(p);
     float value;
     std::memcpy(&value, &bits, 4);
     return value;
 }
 
-TEST(CraftStoredForm, FieldsSitAtTheirFixedOffsets)
-{
+TEST(CraftStoredForm, FieldsSitAtTheirFixedOffsets) {
     uint8_t bytes[CRAFT_RECORD_SIZE];
     std::memset(bytes, 0xAA, sizeof bytes);
     storeCraft(everyFieldSet(), bytes);
@@ -101,23 +98,20 @@ TEST(CraftStoredForm, FieldsSitAtTheirFixedOffsets)
     EXPECT_FLOAT_EQ(leFloat(bytes + 100), -15.0f);
 }
 
-TEST(CraftStoredForm, PointerSlotsAndGapsAreWrittenAsZero)
-{
+TEST(CraftStoredForm, PointerSlotsAndGapsAreWrittenAsZero) {
     uint8_t bytes[CRAFT_RECORD_SIZE];
     std::memset(bytes, 0xAA, sizeof bytes);
     storeCraft(everyFieldSet(), bytes);
     const struct {
         int at, width;
         const char* what;
-    } empty[] = {{4, 4, "target"}, {10, 2, "gap"}, {30, 2, "gap"}, {39, 1, "gap"}, {40, 4, "owner"},
+    } empty[] = {{4, 4, "target"},   {10, 2, "gap"}, {30, 2, "gap"}, {39, 1, "gap"},  {40, 4, "owner"},
                  {52, 8, "sprites"}, {63, 1, "gap"}, {81, 3, "gap"}, {104, 4, "next"}};
     for (const auto& slot : empty)
-        for (int i = 0; i < slot.width; i++)
-            EXPECT_EQ(bytes[slot.at + i], 0) << slot.what << " at " << slot.at + i;
+        for (int i = 0; i < slot.width; i++) EXPECT_EQ(bytes[slot.at + i], 0) << slot.what << " at " << slot.at + i;
 }
 
-TEST(CraftStoredForm, RoundTripKeepsEveryValueAndDropsPointers)
-{
+TEST(CraftStoredForm, RoundTripKeepsEveryValueAndDropsPointers) {
     const Craft original = everyFieldSet();
     uint8_t bytes[CRAFT_RECORD_SIZE];
     storeCraft(original, bytes);
@@ -140,8 +134,7 @@ TEST(CraftStoredForm, RoundTripKeepsEveryValueAndDropsPointers)
     EXPECT_EQ(restored.dy, original.dy);
 }
 
-TEST(CraftStoredForm, SaveRecordKeepsThePlayerThroughItsSlot)
-{
+TEST(CraftStoredForm, SaveRecordKeepsThePlayerThroughItsSlot) {
     Craft ship = everyFieldSet();
     storeCraft(ship, game.savedPlayer);
     Craft back;
@@ -153,28 +146,24 @@ TEST(CraftStoredForm, SaveRecordKeepsThePlayerThroughItsSlot)
 
 class CraftTables : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::memset(aliens, 0, sizeof aliens);
-        if (!engine.projectileListHead)
-            setEngineDefaults();
+        if (!engine.projectileListHead) setEngineDefaults();
         resetLists();
     }
 };
 
-TEST_F(CraftTables, KillAllEnemiesEndsOnlyLiveActiveEnemies)
-{
+TEST_F(CraftTables, KillAllEnemiesEndsOnlyLiveActiveEnemies) {
     struct Case {
         int8_t active;
         uint32_t flags;
         int shield, expected;
     } cases[] = {
-        {1, ENEMY, 30, 0},             // a live enemy starts dying
-        {1, ENEMY | DISABLED, 5, 0},   // disabled still counts as an enemy here
-        {1, ENEMY, -4, -4},            // already dying: its wreck count goes on
-        {0, ENEMY, 30, 30},            // a free slot is left alone
-        {1, FRIEND, 30, 30},
-        {1, 0, 30, 30},                // neutral craft
+        {1, ENEMY, 30, 0},                           // a live enemy starts dying
+        {1, ENEMY | DISABLED, 5, 0},                 // disabled still counts as an enemy here
+        {1, ENEMY, -4, -4},                          // already dying: its wreck count goes on
+        {0, ENEMY, 30, 30},                          // a free slot is left alone
+        {1, FRIEND, 30, 30},         {1, 0, 30, 30}, // neutral craft
     };
     for (size_t i = 0; i < std::size(cases); i++) {
         aliens[i].active = cases[i].active;
@@ -182,12 +171,10 @@ TEST_F(CraftTables, KillAllEnemiesEndsOnlyLiveActiveEnemies)
         aliens[i].shield = cases[i].shield;
     }
     killAllEnemies();
-    for (size_t i = 0; i < std::size(cases); i++)
-        EXPECT_EQ(aliens[i].shield, cases[i].expected) << "case " << i;
+    for (size_t i = 0; i < std::size(cases); i++) EXPECT_EQ(aliens[i].shield, cases[i].expected) << "case " << i;
 }
 
-TEST_F(CraftTables, HudTargetScalesTheBarToTheCurrentShield)
-{
+TEST_F(CraftTables, HudTargetScalesTheBarToTheCurrentShield) {
     aliens[14].shield = 340;
     game.missionNumber = 5;
     setHudTarget(14);
@@ -195,13 +182,12 @@ TEST_F(CraftTables, HudTargetScalesTheBarToTheCurrentShield)
     EXPECT_FLOAT_EQ(engine.targetBarScale, 85.0f / 340);
     EXPECT_EQ(engine.arrowTimer, -1);
 
-    game.missionNumber = 10;   // the asteroid belt hides the arrow until asteroids show it
+    game.missionNumber = 10; // the asteroid belt hides the arrow until asteroids show it
     setHudTarget(14);
     EXPECT_EQ(engine.arrowTimer, 0);
 }
 
-TEST_F(CraftTables, ListWalkWithRemovalKeepsTheTailOnTheLastNodeLeft)
-{
+TEST_F(CraftTables, ListWalkWithRemovalKeepsTheTailOnTheLastNodeLeft) {
     Craft*& tail = engine.debrisListTail;
     Craft* head = engine.debrisListHead;
     for (int i = 0; i < 4; i++) {
@@ -226,8 +212,7 @@ TEST_F(CraftTables, ListWalkWithRemovalKeepsTheTailOnTheLastNodeLeft)
     added->timer = 9;
     appendCraftNode(tail, added);
     int order[3], count = 0;
-    for (Craft* node = head->next; node; node = node->next)
-        order[count++] = node->timer;
+    for (Craft* node = head->next; node; node = node->next) order[count++] = node->timer;
     ASSERT_EQ(count, 3);
     EXPECT_EQ(order[0], 0);
     EXPECT_EQ(order[1], 2);

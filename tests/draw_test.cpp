@@ -104,7 +104,8 @@ TEST_F(DrawTest, WrapBreaksOnlyAtASpacePastTheMargin) {
 
 TEST_F(DrawTest, SheetsTakeTheirColoursAndBlackStaysTransparent) {
     const SDL_Color expected[GLYPH_SHEET_COUNT] = {
-        {255, 255, 255, 255}, {255, 0, 0, 255}, {255, 255, 0, 255}, {0, 255, 0, 255}, {0, 255, 255, 255}, {0, 0, 10, 255},
+        {255, 255, 255, 255}, {255, 0, 0, 255},   {255, 255, 0, 255},
+        {0, 255, 0, 255},     {0, 255, 255, 255}, {0, 0, 10, 255},
     };
     for (int sheet = 0; sheet < GLYPH_SHEET_COUNT; sheet++) {
         SDL_FillRect(engine.display, nullptr, SDL_MapRGB(engine.display->format, 0, 0, 200));
@@ -118,7 +119,7 @@ TEST_F(DrawTest, SheetsTakeTheirColoursAndBlackStaysTransparent) {
 }
 
 TEST_F(DrawTest, OutlinedTextCentresOnMinusOneAndNeverWrapsThen) {
-    const std::string text = "ABCDEFGHIJ";  // 90 pixels: x = (800 - 90) / 2 = 355
+    const std::string text = "ABCDEFGHIJ"; // 90 pixels: x = (800 - 90) / 2 = 355
     drawOutlinedText(text.c_str(), -1, 100, GLYPH_WHITE, true, engine.display);
     const std::vector<int> row = litColumns(engine.display, 100 + GLYPH_ROW);
     ASSERT_FALSE(row.empty());
@@ -129,7 +130,7 @@ TEST_F(DrawTest, OutlinedTextCentresOnMinusOneAndNeverWrapsThen) {
     // Wider than the destination: the centre goes negative, rounded down.
     SDL_Surface* narrow = makeSurface(100, 20, SDL_PIXELFORMAT_XRGB8888);
     SDL_FillRect(narrow, nullptr, 0);
-    drawOutlinedText("ABCDEFGHIJKLM W", -1, 2, GLYPH_WHITE, true, narrow);  // 135 wide: x = -17.5 -> -18
+    drawOutlinedText("ABCDEFGHIJKLM W", -1, 2, GLYPH_WHITE, true, narrow); // 135 wide: x = -17.5 -> -18
     EXPECT_FALSE(litColumns(narrow, 2 + GLYPH_ROW).empty());
     SDL_FreeSurface(narrow);
 }
@@ -210,7 +211,7 @@ TEST_F(DrawTest, PutPixelWritesInEachSurfacesOwnPixelSize) {
         putPixel(s, 2, 1, c.colour);
         EXPECT_EQ(pixelAt(s, 2, 1), c.expected) << SDL_GetPixelFormatName(c.format);
         EXPECT_EQ(pixelAt(s, 3, 1), 0u) << "neighbour untouched, " << SDL_GetPixelFormatName(c.format);
-        putPixel(s, 4, 1, c.colour);   // outside: ignored rather than written past the row
+        putPixel(s, 4, 1, c.colour); // outside: ignored rather than written past the row
         putPixel(s, -1, 0, c.colour);
         EXPECT_EQ(pixelAt(s, 0, 2), 0u);
         SDL_FreeSurface(s);
@@ -222,8 +223,8 @@ TEST(Overlaps, ScreenTestUsesStrictEdges) {
         int x, y, w, h;
         bool overlaps;
     } cases[] = {
-        {0, 0, 10, 10, true},      {799, 599, 1, 1, true}, {800, 0, 10, 10, false}, {-10, 0, 10, 10, false},
-        {-10, 0, 11, 10, true},    {0, 600, 5, 5, false},  {0, -5, 5, 5, false},    {0, -5, 5, 6, true},
+        {0, 0, 10, 10, true},   {799, 599, 1, 1, true}, {800, 0, 10, 10, false}, {-10, 0, 10, 10, false},
+        {-10, 0, 11, 10, true}, {0, 600, 5, 5, false},  {0, -5, 5, 5, false},    {0, -5, 5, 6, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(overlapsScreen(c.x, c.y, c.w, c.h), c.overlaps) << c.x << "," << c.y << " " << c.w << "x" << c.h;
@@ -236,9 +237,9 @@ TEST_F(DrawTest, StarsMoveBySpeedTimesScrollAndWrapAtTheEdges) {
     engine.colourLightGrey = SDL_MapRGB(engine.display->format, 204, 204, 204);
     engine.colourGrey = SDL_MapRGB(engine.display->format, 153, 153, 153);
     for (Star& s : stars) s = {.x = 400, .y = 300, .speed = 1};
-    stars[0] = {.x = 1.5f, .y = 100, .speed = 3};    // leaves at the left
-    stars[1] = {.x = 798.5f, .y = 200, .speed = 2};  // leaves at the right
-    stars[2] = {.x = 50, .y = 0.5f, .speed = 1};     // leaves at the top
+    stars[0] = {.x = 1.5f, .y = 100, .speed = 3};   // leaves at the left
+    stars[1] = {.x = 798.5f, .y = 200, .speed = 2}; // leaves at the right
+    stars[2] = {.x = 50, .y = 0.5f, .speed = 1};    // leaves at the top
     engine.scrollVelocityX = -1;
     engine.scrollVelocityY = 0;
     stars[1].speed = 2;

@@ -5,9 +5,11 @@
 
 class ExplosionsTest : public FlightTest {};
 
-TEST_F(ExplosionsTest, AnExplosionShowsFourImagesForSevenFramesEachAndDriftsWithTheWorld)
-{
-    struct Case { const char* name; float x, y; } cases[] = {{"on screen", 100, 100}, {"far off screen", -5000, 4000}};
+TEST_F(ExplosionsTest, AnExplosionShowsFourImagesForSevenFramesEachAndDriftsWithTheWorld) {
+    struct Case {
+        const char* name;
+        float x, y;
+    } cases[] = {{"on screen", 100, 100}, {"far off screen", -5000, 4000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         resetLists();
@@ -25,8 +27,7 @@ TEST_F(ExplosionsTest, AnExplosionShowsFourImagesForSevenFramesEachAndDriftsWith
     }
 }
 
-TEST_F(ExplosionsTest, ARemovedNodeInTheMiddleKeepsTheListLinkedAndTheTailOnTheLastNode)
-{
+TEST_F(ExplosionsTest, ARemovedNodeInTheMiddleKeepsTheListLinkedAndTheTailOnTheLastNode) {
     makeExplosion(0, 0, EXPLOSION_HIT);
     makeExplosion(0, 0, EXPLOSION_HIT);
     makeExplosion(0, 0, EXPLOSION_HIT);
@@ -38,8 +39,7 @@ TEST_F(ExplosionsTest, ARemovedNodeInTheMiddleKeepsTheListLinkedAndTheTailOnTheL
     EXPECT_EQ(engine.explosionListTail, last);
 }
 
-TEST_F(ExplosionsTest, ADebrisBurstHasThreeToEightParticlesWhateverItsSize)
-{
+TEST_F(ExplosionsTest, ADebrisBurstHasThreeToEightParticlesWhateverItsSize) {
     for (int amount : {-5, 0, 1, 2, 3, 6, 25, 1500}) {
         for (int seed = 1; seed < 40; seed++) {
             srand(seed);
@@ -48,14 +48,12 @@ TEST_F(ExplosionsTest, ADebrisBurstHasThreeToEightParticlesWhateverItsSize)
             int particles = listLength(engine.debrisListHead);
             ASSERT_GE(particles, 3) << "amount " << amount;
             ASSERT_LE(particles, 8) << "amount " << amount;
-            if (amount <= 2)
-                ASSERT_LE(particles, 4) << "amount " << amount;
+            if (amount <= 2) ASSERT_LE(particles, 4) << "amount " << amount;
         }
     }
 }
 
-TEST_F(ExplosionsTest, AParticleLeavesOneExplosionPerFrameOfItsLife)
-{
+TEST_F(ExplosionsTest, AParticleLeavesOneExplosionPerFrameOfItsLife) {
     scatterWreckage(400, 300, 1);
     int lifeTotal = 0;
     for (Craft* particle = engine.debrisListHead->next; particle; particle = particle->next) {
@@ -63,14 +61,12 @@ TEST_F(ExplosionsTest, AParticleLeavesOneExplosionPerFrameOfItsLife)
         EXPECT_LE(particle->timer, 180);
         lifeTotal += particle->timer;
     }
-    for (int frame = 0; frame < 200; frame++)
-        updateDebris();
+    for (int frame = 0; frame < 200; frame++) updateDebris();
     EXPECT_EQ(listLength(engine.debrisListHead), 0);
     EXPECT_EQ(listLength(engine.explosionListHead), lifeTotal);
 }
 
-TEST_F(ExplosionsTest, APodStaysWithinFiftyPixelsOfItsTowerAndDropsItsCargoWhenTheTowerIsGone)
-{
+TEST_F(ExplosionsTest, APodStaysWithinFiftyPixelsOfItsTowerAndDropsItsCargoWhenTheTowerIsGone) {
     Craft& tower = placeAlien(3, ENEMY, 400, 300);
     attachCargo(tower, PICKUP_CARGO);
     ASSERT_TRUE(cargo[0].active);
@@ -92,8 +88,7 @@ TEST_F(ExplosionsTest, APodStaysWithinFiftyPixelsOfItsTowerAndDropsItsCargoWhenT
     EXPECT_EQ(dropped->life, 600);
 }
 
-TEST_F(ExplosionsTest, ReleasingThePrisonerPodBringsRezizoInWhereThePodWas)
-{
+TEST_F(ExplosionsTest, ReleasingThePrisonerPodBringsRezizoInWhereThePodWas) {
     Craft& tower = placeAlien(3, ENEMY, 400, 300);
     attachCargo(tower, CARGO_PRISONER);
     EXPECT_EQ(cargo[0].sprite[0], engine.craftImage[20]);
@@ -108,23 +103,20 @@ TEST_F(ExplosionsTest, ReleasingThePrisonerPodBringsRezizoInWhereThePodWas)
     EXPECT_FALSE(cargo[0].active);
 }
 
-TEST_F(ExplosionsTest, AllTwentyPodSlotsInUseRefuseAnotherPod)
-{
+TEST_F(ExplosionsTest, AllTwentyPodSlotsInUseRefuseAnotherPod) {
     Craft& tower = placeAlien(3, ENEMY, 400, 300);
-    for (int i = 0; i < CARGO_COUNT + 1; i++)
-        attachCargo(tower, PICKUP_CARGO);
-    for (const Craft& pod : cargo)
-        EXPECT_EQ(pod.owner, &tower);
+    for (int i = 0; i < CARGO_COUNT + 1; i++) attachCargo(tower, PICKUP_CARGO);
+    for (const Craft& pod : cargo) EXPECT_EQ(pod.owner, &tower);
 }
 
-TEST_F(ExplosionsTest, AMineBlastHurtsThePlayerOnlyWhenNearAndWarnsOnce)
-{
-    struct Case { const char* name; float dx, dy; int damage; } cases[] = {
-        {"on top", 0, 0, 20},
-        {"half a pixel off", 0.5f, 0, 19},
-        {"25 pixels off on both axes", 25, 25, 10},
-        {"50 pixels off", 50, 0, 10},
-        {"51 pixels off", 51, 0, 0},
+TEST_F(ExplosionsTest, AMineBlastHurtsThePlayerOnlyWhenNearAndWarnsOnce) {
+    struct Case {
+        const char* name;
+        float dx, dy;
+        int damage;
+    } cases[] = {
+        {"on top", 0, 0, 20},         {"half a pixel off", 0.5f, 0, 19}, {"25 pixels off on both axes", 25, 25, 10},
+        {"50 pixels off", 50, 0, 10}, {"51 pixels off", 51, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,8 +129,7 @@ TEST_F(ExplosionsTest, AMineBlastHurtsThePlayerOnlyWhenNearAndWarnsOnce)
     }
 }
 
-TEST_F(ExplosionsTest, AMineOffScreenStillBurstsAndBlasts)
-{
+TEST_F(ExplosionsTest, AMineOffScreenStillBurstsAndBlasts) {
     player.x = -30;
     player.y = 300;
     player.shield = 60;

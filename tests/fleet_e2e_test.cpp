@@ -25,56 +25,49 @@ namespace {
 constexpr int FLEET_MISSION = 3;
 constexpr int FIGHT_FRAMES = 6000;
 
-std::string missionFile(const char* primary, const char* reinforcementPeriod)
-{
+std::string missionFile(const char* primary, const char* reinforcementPeriod) {
     std::string text = std::string(primary);
-    for (int i = 0; i < 5; i++)
-        text += "Nothing\n0 -1 -1 -2 1\n";
+    for (int i = 0; i < 5; i++) text += "Nothing\n0 -1 -1 -2 1\n";
     return text + reinforcementPeriod + "\n";
 }
 
 // The built package's tree (real class file and sprites) with one fleet mission; every other
 // mission is quiet and has no fleet.
-const std::string& fleetPackage()
-{
+const std::string& fleetPackage() {
     static std::string package;
-    if (!package.empty())
-        return package;
+    if (!package.empty()) return package;
     fs::path tree = makeTempDir("qv-fleet-e2e-tree");
     fs::copy(startupTree(), tree, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::create_directories(tree / "data");
     for (int n = 0; n < MISSION_COUNT; n++) {
         char name[40];
         std::snprintf(name, sizeof name, "data/mission%.2d.dat", n);
-        writeFile((tree / name).string(), n == FLEET_MISSION ? missionFile("Destroy the raiders\n2 100 200 -2 0\n", "60")
-                                                             : missionFile("Nothing\n0 -1 -1 -2 1\n", "-1"));
+        writeFile((tree / name).string(), n == FLEET_MISSION
+                                              ? missionFile("Destroy the raiders\n2 100 200 -2 0\n", "60")
+                                              : missionFile("Nothing\n0 -1 -1 -2 1\n", "-1"));
         std::snprintf(name, sizeof name, "data/aliens%d.dat", n);
         writeFile((tree / name).string(), n == FLEET_MISSION ? "0 15\n1 15\n2 0\n-1\n" : "-1\n");
     }
     std::string folder = makeTempDir("qv-fleet-e2e-pak");
-    if (fs::exists(tree / "gfx/razirud1.png") && fs::exists(tree / "data/resources_spirit.dat")
-        && buildPackage(tree.string(), folder + "/quorvantide.pak"))
+    if (fs::exists(tree / "gfx/razirud1.png") && fs::exists(tree / "data/resources_spirit.dat") &&
+        buildPackage(tree.string(), folder + "/quorvantide.pak"))
         package = folder + "/quorvantide.pak";
     removeTree(tree.string());
     return package;
 }
 
-std::map<std::string, std::string> reported(const std::string& output)
-{
+std::map<std::string, std::string> reported(const std::string& output) {
     std::map<std::string, std::string> values;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         size_t space = line.find(' ');
-        if (space != std::string::npos)
-            values[line.substr(0, space)] = line.substr(space + 1);
+        if (space != std::string::npos) values[line.substr(0, space)] = line.substr(space + 1);
     }
     return values;
 }
 
-TEST(FleetEndToEnd, AFleetMissionFightsOnItsOwnAndRefillsItsWave)
-{
-    if (fleetPackage().empty())
-        GTEST_SKIP() << "the built package has no flight sprites yet";
+TEST(FleetEndToEnd, AFleetMissionFightsOnItsOwnAndRefillsItsWave) {
+    if (fleetPackage().empty()) GTEST_SKIP() << "the built package has no flight sprites yet";
     Scenario scenario;
     scenario.package = fleetPackage();
     scenario.maxFrames = 20000;
@@ -99,12 +92,10 @@ TEST(FleetEndToEnd, AFleetMissionFightsOnItsOwnAndRefillsItsWave)
             scenarioPress(ScenarioInput::KeyUp, KEY_LCTRL);
             std::printf("fleet %d %d %d\n", aliens[0].classId, aliens[1].classId, aliens[2].classId);
             int wave = 0;
-            for (int slot = 0; slot < engine.waveSlotCount; slot++)
-                wave += aliens[slot].active;
+            for (int slot = 0; slot < engine.waveSlotCount; slot++) wave += aliens[slot].active;
             std::printf("wave %d of %d\n", wave, engine.waveSlotCount);
             std::printf("wingman %d %d\n", aliens[SLOT_REZIZO].classId, aliens[SLOT_REZIZO].flags & FRIEND ? 1 : 0);
-            for (int slot = 0; slot < ALIEN_SLOT_COUNT; slot++)
-                wasActive[slot] = aliens[slot].active;
+            for (int slot = 0; slot < ALIEN_SLOT_COUNT; slot++) wasActive[slot] = aliens[slot].active;
         }
         if (flightFrame < 0 || flightFrame > FIGHT_FRAMES + 2) {
             // Confirm the briefing, and the pages after the flight.
@@ -112,13 +103,11 @@ TEST(FleetEndToEnd, AFleetMissionFightsOnItsOwnAndRefillsItsWave)
                 scenarioPress(ScenarioInput::KeyDown, KEY_LCTRL);
             else if (frame % 4 == 2)
                 scenarioPress(ScenarioInput::KeyUp, KEY_LCTRL);
-            if (flightFrame > 0)
-                flightFrame++;
+            if (flightFrame > 0) flightFrame++;
             return;
         }
         for (int slot = 0; slot < engine.waveSlotCount; slot++) {
-            if (aliens[slot].active && !wasActive[slot])
-                arrivals++;
+            if (aliens[slot].active && !wasActive[slot]) arrivals++;
             wasActive[slot] = aliens[slot].active;
         }
         if (flightFrame == FIGHT_FRAMES) {
@@ -127,8 +116,7 @@ TEST(FleetEndToEnd, AFleetMissionFightsOnItsOwnAndRefillsItsWave)
             std::printf("clock %d\n", engine.missionSeconds);
             scenarioPress(ScenarioInput::KeyDown, KEY_P);
         }
-        if (flightFrame == FIGHT_FRAMES + 2)
-            scenarioPress(ScenarioInput::KeyDown, KEY_ESCAPE);
+        if (flightFrame == FIGHT_FRAMES + 2) scenarioPress(ScenarioInput::KeyDown, KEY_ESCAPE);
         flightFrame++;
     };
     ScenarioResult result = runScenario(scenario);

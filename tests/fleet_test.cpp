@@ -16,14 +16,13 @@
 namespace {
 
 constexpr int MAX_SHIELD_ZERO_TEMPLATE = 30;
-constexpr int BIG_TEMPLATE = 5;          // maxShield 200: wreck limit would be -600
-constexpr int BAD_SPRITE_TEMPLATE = 6;   // sprite index 70 lies past the image table
+constexpr int BIG_TEMPLATE = 5;        // maxShield 200: wreck limit would be -600
+constexpr int BAD_SPRITE_TEMPLATE = 6; // sprite index 70 lies past the image table
 constexpr int DETAILED_TEMPLATE = 7;
 
 // Template k has class id k (39 is the courier, id 101), a 10 + k shield and sprites 2 / 3;
 // a few rows differ where a test needs them.
-std::string fixtureClassFile(int rows = CLASS_COUNT)
-{
+std::string fixtureClassFile(int rows = CLASS_COUNT) {
     std::string text;
     for (int k = 0; k < rows; k++) {
         char line[160];
@@ -34,18 +33,17 @@ std::string fixtureClassFile(int rows = CLASS_COUNT)
         if (k == DETAILED_TEMPLATE)
             std::snprintf(line, sizeof line, "7 3 5 20 21 8 9 15 18 25 8 150 50 2 129 %u\n", ENEMY | NO_LINE_UP);
         else
-            std::snprintf(line, sizeof line, "%d 1 3 %d %d %d 3 2 2 10 0 25 20 1 20 %u\n", id, shield, shield, sprite, flags);
+            std::snprintf(line, sizeof line, "%d 1 3 %d %d %d 3 2 2 10 0 25 20 1 20 %u\n", id, shield, shield, sprite,
+                          flags);
         text += line;
     }
     return text;
 }
 
-std::string buildFixturePackage(const std::string& classFile, const std::map<int, std::string>& fleets)
-{
+std::string buildFixturePackage(const std::string& classFile, const std::map<int, std::string>& fleets) {
     const std::string tree = makeTempDir("qv-fleet-tree");
     writeFile(tree + "/data/aliens.dat", classFile);
-    for (const auto& [number, text] : fleets)
-        writeFile(tree + "/data/aliens" + std::to_string(number) + ".dat", text);
+    for (const auto& [number, text] : fleets) writeFile(tree + "/data/aliens" + std::to_string(number) + ".dat", text);
     const std::string package = makeTempDir("qv-fleet-pak") + "/fleet.pak";
     EXPECT_TRUE(buildPackage(tree, package));
     removeTree(tree);
@@ -57,21 +55,20 @@ protected:
     static inline std::string package;
     static inline const char* savedPath = nullptr;
 
-    static void SetUpTestSuite()
-    {
-        package = buildFixturePackage(fixtureClassFile(), {
-            {3, "2 0\n2 1\n25 0\n7 40\n8 -1\n9 2\n-1\n"},             // duplicates and bad pairs
-            {4, "15 0  14 21  4 28  11 28  5 35  20 31  21 31  1 5  2 30  3 1 -1"},
-            {5, "14 16 12 17 13 17 -1"},
-            {14, "14 18 12 19 13 19 10 37 11 37 -1"},
-            {17, "3 39 -1"},
-            {23, "14 23 4 0 -1"},
-            {26, "15 10 -1"},
-        });
+    static void SetUpTestSuite() {
+        package = buildFixturePackage(fixtureClassFile(),
+                                      {
+                                          {3, "2 0\n2 1\n25 0\n7 40\n8 -1\n9 2\n-1\n"}, // duplicates and bad pairs
+                                          {4, "15 0  14 21  4 28  11 28  5 35  20 31  21 31  1 5  2 30  3 1 -1"},
+                                          {5, "14 16 12 17 13 17 -1"},
+                                          {14, "14 18 12 19 13 19 10 37 11 37 -1"},
+                                          {17, "3 39 -1"},
+                                          {23, "14 23 4 0 -1"},
+                                          {26, "15 10 -1"},
+                                      });
     }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         FlightTest::SetUp();
         savedPath = packagePath;
         packagePath = package.c_str();
@@ -89,16 +86,14 @@ protected:
 
     std::string loadOutput;
 
-    static std::string fleetOutput()
-    {
+    static std::string fleetOutput() {
         testing::internal::CaptureStdout();
         setUpFleet();
         return testing::internal::GetCapturedStdout();
     }
 };
 
-TEST_F(FleetTest, ClassFileFillsTheFieldsInFileOrder)
-{
+TEST_F(FleetTest, ClassFileFillsTheFieldsInFileOrder) {
     const CraftClass& t = craftClasses[DETAILED_TEMPLATE];
     EXPECT_EQ(t.classId, 7);
     EXPECT_EQ(t.behaviour, 3);
@@ -124,8 +119,7 @@ TEST_F(FleetTest, ClassFileFillsTheFieldsInFileOrder)
     EXPECT_EQ(t.flameY, SHIP_H / 2);
 }
 
-TEST_F(FleetTest, SpriteIndexPastTheImageTableLeavesTheClassWithoutASprite)
-{
+TEST_F(FleetTest, SpriteIndexPastTheImageTableLeavesTheClassWithoutASprite) {
     EXPECT_NE(loadOutput.find("data/aliens.dat"), std::string::npos) << loadOutput;
     const CraftClass& t = craftClasses[BAD_SPRITE_TEMPLATE];
     EXPECT_EQ(t.spriteIndex[0], NO_SPRITE);
@@ -140,10 +134,9 @@ TEST_F(FleetTest, SpriteIndexPastTheImageTableLeavesTheClassWithoutASprite)
     EXPECT_FALSE(craftOverlap(ghost, blocker));
 }
 
-TEST_F(FleetTest, ClassMissingInThisSystemGetsNoSpriteInsteadOfAFreedOne)
-{
+TEST_F(FleetTest, ClassMissingInThisSystemGetsNoSpriteInsteadOfAFreedOne) {
     SDL_Surface* kept = engine.craftImage[8];
-    engine.craftImage[8] = nullptr;   // the next system has no image 8
+    engine.craftImage[8] = nullptr; // the next system has no image 8
     testing::internal::CaptureStdout();
     attachClassSprites();
     const std::string output = testing::internal::GetCapturedStdout();
@@ -153,16 +146,14 @@ TEST_F(FleetTest, ClassMissingInThisSystemGetsNoSpriteInsteadOfAFreedOne)
     EXPECT_NE(output.find("class 7"), std::string::npos) << output;
 }
 
-TEST(ClassFileDeathTest, ClassFileEndingEarlyStopsStartUp)
-{
+TEST(ClassFileDeathTest, ClassFileEndingEarlyStopsStartUp) {
     const std::string shortPackage = buildFixturePackage(fixtureClassFile(39), {});
     packagePath = shortPackage.c_str();
     EXPECT_EXIT(loadClassTemplates(), testing::ExitedWithCode(1), "");
     packagePath = "quorvantide.pak";
 }
 
-TEST_F(FleetTest, BadFleetPairsAreSkippedAndTheLastDuplicateWins)
-{
+TEST_F(FleetTest, BadFleetPairsAreSkippedAndTheLastDuplicateWins) {
     game.missionNumber = 3;
     const std::string output = fleetOutput();
     EXPECT_EQ(aliens[2].classId, 1) << "the second entry for slot 2 wins";
@@ -171,20 +162,20 @@ TEST_F(FleetTest, BadFleetPairsAreSkippedAndTheLastDuplicateWins)
     EXPECT_FALSE(aliens[8].active);
     // One line per skipped pair, each naming the fleet file.
     int lines = 0;
-    for (size_t at = output.find("data/aliens3.dat"); at != std::string::npos; at = output.find("data/aliens3.dat", at + 1))
+    for (size_t at = output.find("data/aliens3.dat"); at != std::string::npos;
+         at = output.find("data/aliens3.dat", at + 1))
         lines++;
     EXPECT_EQ(lines, 3) << output;
 }
 
-TEST_F(FleetTest, FleetEntriesGetTheirClassRules)
-{
+TEST_F(FleetTest, FleetEntriesGetTheirClassRules) {
     game.missionNumber = 4;
     fleetOutput();
     EXPECT_EQ(aliens[15].target, &player);
     EXPECT_EQ(aliens[2].owner, &aliens[2]);
     EXPECT_EQ(aliens[2].target, &aliens[2]);
 
-    const Craft& fighter = aliens[14];   // class 21, the experimental fighter
+    const Craft& fighter = aliens[14]; // class 21, the experimental fighter
     EXPECT_FALSE(fighter.active);
     EXPECT_EQ(fighter.speed, 3);
     EXPECT_EQ(fighter.shield, 400);
@@ -207,8 +198,7 @@ TEST_F(FleetTest, FleetEntriesGetTheirClassRules)
     }
 }
 
-TEST_F(FleetTest, MultiPartCraftFollowTheirMissionArrangement)
-{
+TEST_F(FleetTest, MultiPartCraftFollowTheirMissionArrangement) {
     game.missionNumber = 5;
     fleetOutput();
     EXPECT_EQ(aliens[14].x, -400);
@@ -231,8 +221,7 @@ TEST_F(FleetTest, MultiPartCraftFollowTheirMissionArrangement)
     }
 }
 
-TEST_F(FleetTest, MissionNumberRulesOfTheFleet)
-{
+TEST_F(FleetTest, MissionNumberRulesOfTheFleet) {
     game.missionNumber = 17;
     fleetOutput();
     EXPECT_TRUE(aliens[3].flags & INVULNERABLE);
@@ -260,8 +249,7 @@ TEST_F(FleetTest, MissionNumberRulesOfTheFleet)
     EXPECT_EQ(engine.targetSlot, 15);
 }
 
-TEST_F(FleetTest, WingmenJoinExceptWhereTheyStayBehind)
-{
+TEST_F(FleetTest, WingmenJoinExceptWhereTheyStayBehind) {
     game.hasVurara = 1;
     game.missionNumber = 3;
     fleetOutput();
@@ -270,7 +258,7 @@ TEST_F(FleetTest, WingmenJoinExceptWhereTheyStayBehind)
     EXPECT_EQ(aliens[17].classId, 103);
     EXPECT_EQ(engine.targetSlot, -1);
 
-    game.missionNumber = 7;    // Rezizo is freed from her pod here: she joins but does not fly yet
+    game.missionNumber = 7; // Rezizo is freed from her pod here: she joins but does not fly yet
     fleetOutput();
     EXPECT_EQ(game.hasRezizo, 1);
     EXPECT_FALSE(aliens[16].active);
@@ -284,8 +272,7 @@ TEST_F(FleetTest, WingmenJoinExceptWhereTheyStayBehind)
     EXPECT_EQ(engine.targetSlot, 0);
 }
 
-TEST_F(FleetTest, PlacedWingmenTakeTheirTemplatesAndIds)
-{
+TEST_F(FleetTest, PlacedWingmenTakeTheirTemplatesAndIds) {
     game.missionNumber = 25;
     for (int slot : {16, 17, 18}) {
         placeWingman(slot);
@@ -303,23 +290,21 @@ TEST_F(FleetTest, PlacedWingmenTakeTheirTemplatesAndIds)
     EXPECT_FALSE(aliens[16].flags & INVULNERABLE);
 }
 
-TEST_F(FleetTest, ReinforcementTemplatesAndLimitsByMission)
-{
+TEST_F(FleetTest, ReinforcementTemplatesAndLimitsByMission) {
     engine.waveSlotCount = 9;
     struct Case {
         int mission;
-        std::vector<int> classes;   // every class id that may appear
+        std::vector<int> classes; // every class id that may appear
     } cases[] = {
-        {10, {25}},             // asteroids only: no elite or slaver replacement
+        {10, {25}}, // asteroids only: no elite or slaver replacement
         {15, {25}},
-        {3, {0, 7}},            // the plain list with the 1-in-6 elite
+        {3, {0, 7}}, // the plain list with the 1-in-6 elite
         {25, {0, 2, 1, 11, 27, 28, 7}},
     };
     for (const Case& c : cases) {
         game.missionNumber = uint8_t(c.mission);
         for (int round = 0; round < 40; round++) {
-            for (Craft& craft : aliens)
-                craft = Craft{.shield = -1};
+            for (Craft& craft : aliens) craft = Craft{.shield = -1};
             ASSERT_EQ(spawnReinforcement(), 1);
             const Craft& craft = aliens[0];
             EXPECT_NE(std::find(c.classes.begin(), c.classes.end(), craft.classId), c.classes.end())
@@ -329,10 +314,8 @@ TEST_F(FleetTest, ReinforcementTemplatesAndLimitsByMission)
             EXPECT_LE(craft.timer, 99);
             EXPECT_LE(std::abs(craft.dx), 2);
             EXPECT_EQ(craft.dx, float(int(craft.dx)));
-            if (craft.classId == 27)
-                EXPECT_EQ(craft.shield, 50);
-            if (craft.classId == 28)
-                EXPECT_EQ(craft.shield, 25);
+            if (craft.classId == 27) EXPECT_EQ(craft.shield, 50);
+            if (craft.classId == 28) EXPECT_EQ(craft.shield, 25);
         }
     }
     for (int mission : {23, 26}) {
@@ -340,27 +323,25 @@ TEST_F(FleetTest, ReinforcementTemplatesAndLimitsByMission)
         EXPECT_EQ(spawnReinforcement(), 0) << "mission " << mission;
     }
     game.missionNumber = 3;
-    for (int slot = 0; slot < 9; slot++)
-        aliens[slot].active = 1;
+    for (int slot = 0; slot < 9; slot++) aliens[slot].active = 1;
     EXPECT_EQ(spawnReinforcement(), 0) << "no free wave slot";
     EXPECT_FALSE(aliens[9].active) << "slots past the wave count are never handed out";
 }
 
-TEST_F(FleetTest, PlacementFailsOnlyOverAnotherCraft)
-{
+TEST_F(FleetTest, PlacementFailsOnlyOverAnotherCraft) {
     SDL_Surface* everywhere = plainImage(2500, 1900);
     Craft& blocker = placeAlien(5, ENEMY, -850, -650);
     blocker.sprite[0] = everywhere;
     Craft& craft = placeAlien(6, ENEMY, 0, 0);
     EXPECT_FALSE(placeCraftRandomly(craft));
-    blocker.owner = &craft;    // the craft's own parts do not block it
+    blocker.owner = &craft; // the craft's own parts do not block it
     EXPECT_TRUE(placeCraftRandomly(craft));
     blocker.owner = &blocker;
-    blocker.shield = 0;        // nor do wrecks
+    blocker.shield = 0; // nor do wrecks
     EXPECT_TRUE(placeCraftRandomly(craft));
     SDL_FreeSurface(everywhere);
 
-    game.missionNumber = 24;   // the siege: everything comes in from the right edge
+    game.missionNumber = 24; // the siege: everything comes in from the right edge
     for (int i = 0; i < 20; i++) {
         placeCraftRandomly(craft);
         EXPECT_EQ(craft.x, 800);
@@ -369,17 +350,15 @@ TEST_F(FleetTest, PlacementFailsOnlyOverAnotherCraft)
     }
 }
 
-TEST_F(FleetTest, AFleetThatCannotBeSpreadOutIsFatal)
-{
+TEST_F(FleetTest, AFleetThatCannotBeSpreadOutIsFatal) {
     Craft& wall = placeAlien(24, ENEMY, -850, -650);
     wall.sprite[0] = plainImage(2500, 1900);
-    game.missionNumber = 17;  // its fleet file has one entry, in slot 3
+    game.missionNumber = 17; // its fleet file has one entry, in slot 3
     EXPECT_EXIT(loadFleetFile(), testing::ExitedWithCode(1), "");
     SDL_FreeSurface(wall.sprite[0]);
 }
 
-TEST_F(FleetTest, InterceptionMayBringTheRivalAndTheHunter)
-{
+TEST_F(FleetTest, InterceptionMayBringTheRivalAndTheHunter) {
     game.missionNumber = 27;
     game.system = 2;
     game.experimentalFighterShield = 123;

@@ -29,8 +29,7 @@ namespace {
 
 constexpr int FLIGHT_MISSION = 3;
 
-void writeImage(const fs::path& path, int w, int h, Uint8 red, Uint8 green, Uint8 blue)
-{
+void writeImage(const fs::path& path, int w, int h, Uint8 red, Uint8 green, Uint8 blue) {
     SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
     SDL_FillRect(image, nullptr, SDL_MapRGB(image->format, red, green, blue));
     IMG_SavePNG(image, path.c_str());
@@ -40,24 +39,19 @@ void writeImage(const fs::path& path, int w, int h, Uint8 red, Uint8 green, Uint
 // One mission in which nothing happens by itself: no fleet, no reinforcements, no primary
 // objective, and one secondary objective that stays open, so the flight lasts until the test
 // ends it.
-std::string quietMission()
-{
+std::string quietMission() {
     std::string text;
-    for (int i = 0; i < 3; i++)
-        text += "Nothing\n0 -1 -1 -2 1\n";
+    for (int i = 0; i < 3; i++) text += "Nothing\n0 -1 -1 -2 1\n";
     text += "Destroy the raiders\n2 100 50 -2 0\n";
-    for (int i = 0; i < 2; i++)
-        text += "Nothing\n0 -1 -1 -2 1\n";
+    for (int i = 0; i < 2; i++) text += "Nothing\n0 -1 -1 -2 1\n";
     return text + "-1\n";
 }
 
 // The start-up tree with a small flight stage: a ship, one enemy image, explosions, pickups,
 // projectiles and faces, 28 quiet missions and an empty fleet.
-const std::string& flightPackage()
-{
+const std::string& flightPackage() {
     static std::string package;
-    if (!package.empty())
-        return package;
+    if (!package.empty()) return package;
     fs::path tree = makeTempDir("qv-flight-tree");
     fs::copy(startupTree(), tree, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::create_directories(tree / "gfx");
@@ -71,18 +65,13 @@ const std::string& flightPackage()
     writeImage(tree / "gfx/face.png", 40, 40, 200, 200, 200);
     std::string spirit = "2 gfx/enemy.png\n3 gfx/enemy.png\n20 gfx/item.png\n";
     for (int i = 4; i <= 59; i++)
-        if (i != 20)
-            spirit += std::to_string(i) + " gfx/enemy.png\n";
+        if (i != 20) spirit += std::to_string(i) + " gfx/enemy.png\n";
     writeFile((tree / "data/resources_spirit.dat").string(), spirit + "-1 end\n");
     std::string shared;
-    for (int i = 4; i <= 23; i++)
-        shared += std::to_string(i) + " gfx/spark.png\n";
-    for (int i = 24; i <= 50; i++)
-        shared += std::to_string(i) + " gfx/item.png\n";
-    for (int i = 51; i <= 86; i++)
-        shared += std::to_string(i) + " gfx/bolt.png\n";
-    for (int i = 90; i <= 96; i++)
-        shared += std::to_string(i) + " gfx/face.png\n";
+    for (int i = 4; i <= 23; i++) shared += std::to_string(i) + " gfx/spark.png\n";
+    for (int i = 24; i <= 50; i++) shared += std::to_string(i) + " gfx/item.png\n";
+    for (int i = 51; i <= 86; i++) shared += std::to_string(i) + " gfx/bolt.png\n";
+    for (int i = 90; i <= 96; i++) shared += std::to_string(i) + " gfx/face.png\n";
     writeFile((tree / "data/resources_all.dat").string(), shared + "-1 end\n");
     for (int n = 0; n < MISSION_COUNT; n++) {
         char name[40];
@@ -92,37 +81,30 @@ const std::string& flightPackage()
         writeFile((tree / name).string(), "-1\n");
     }
     std::string classes;
-    for (int i = 0; i < CLASS_COUNT; i++)
-        classes += "1 1 2 5 5 2 3 2 2 0 0 10 0 1 0 1\n";
+    for (int i = 0; i < CLASS_COUNT; i++) classes += "1 1 2 5 5 2 3 2 2 0 0 10 0 1 0 1\n";
     writeFile((tree / "data/aliens.dat").string(), classes);
     std::string folder = makeTempDir("qv-flight-pak");
-    if (buildPackage(tree.string(), folder + "/quorvantide.pak"))
-        package = folder + "/quorvantide.pak";
+    if (buildPackage(tree.string(), folder + "/quorvantide.pak")) package = folder + "/quorvantide.pak";
     return package;
 }
 
-int listLengthOf(const Craft* head)
-{
+int listLengthOf(const Craft* head) {
     int count = 0;
-    for (const Craft* node = head->next; node; node = node->next)
-        count++;
+    for (const Craft* node = head->next; node; node = node->next) count++;
     return count;
 }
 
 // The start-up tree with its real sprites, plus the quiet missions and empty fleets.
-const std::string& battlePackage()
-{
+const std::string& battlePackage() {
     static std::string package;
-    if (!package.empty())
-        return package;
+    if (!package.empty()) return package;
     fs::path tree = makeTempDir("qv-battle-tree");
     fs::copy(startupTree(), tree, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::create_directories(tree / "data");
     for (int n = 0; n < MISSION_COUNT; n++) {
         char name[40];
         std::snprintf(name, sizeof name, "data/mission%.2d.dat", n);
-        if (!fs::exists(tree / name))
-            writeFile((tree / name).string(), quietMission());
+        if (!fs::exists(tree / name)) writeFile((tree / name).string(), quietMission());
         std::snprintf(name, sizeof name, "data/aliens%d.dat", n);
         writeFile((tree / name).string(), "-1\n");
     }
@@ -135,8 +117,7 @@ const std::string& battlePackage()
 // The child's side of a flight scenario: `script` runs once per presented frame of the flight
 // with the flight frame number; outside the flight the child keeps confirming screens.
 Scenario flightScenario(std::function<void(int)> script, std::function<void()> prepare = {},
-                        const std::string& package = flightPackage())
-{
+                        const std::string& package = flightPackage()) {
     Scenario scenario;
     scenario.package = package;
     scenario.maxFrames = 30000;
@@ -147,8 +128,7 @@ Scenario flightScenario(std::function<void(int)> script, std::function<void()> p
         game.musicOn = 0;
         game.missionNumber = FLIGHT_MISSION;
         player.shield = 50;
-        if (prepare)
-            prepare();
+        if (prepare) prepare();
         int next = runMission();
         std::printf("returned %d\n", next);
         std::exit(0);
@@ -156,10 +136,8 @@ Scenario flightScenario(std::function<void(int)> script, std::function<void()> p
     constexpr int NOT_YET = -1, FLIGHT_OVER = -2;
     auto flightFrame = std::make_shared<int>(NOT_YET);
     scenario.onFrame = [script, flightFrame](int frame) {
-        if (*flightFrame == NOT_YET && player.sprite[0] && engine.inputMode == INPUT_PLAIN)
-            *flightFrame = 0;
-        if (*flightFrame >= 0 && engine.loopState == LOOP_FINISHED)
-            *flightFrame = FLIGHT_OVER;
+        if (*flightFrame == NOT_YET && player.sprite[0] && engine.inputMode == INPUT_PLAIN) *flightFrame = 0;
+        if (*flightFrame >= 0 && engine.loopState == LOOP_FINISHED) *flightFrame = FLIGHT_OVER;
         if (*flightFrame >= 0) {
             script((*flightFrame)++);
             return;
@@ -174,17 +152,13 @@ Scenario flightScenario(std::function<void(int)> script, std::function<void()> p
 }
 
 // The quickest way out of a flight: pause, then abandon.
-void abandonAt(int flightFrame, int now)
-{
-    if (now == flightFrame)
-        scenarioPress(ScenarioInput::KeyDown, KEY_P);
-    if (now == flightFrame + 2)
-        scenarioPress(ScenarioInput::KeyDown, KEY_ESCAPE);
+void abandonAt(int flightFrame, int now) {
+    if (now == flightFrame) scenarioPress(ScenarioInput::KeyDown, KEY_P);
+    if (now == flightFrame + 2) scenarioPress(ScenarioInput::KeyDown, KEY_ESCAPE);
 }
 
 // "key value" lines printed by the child.
-std::map<std::string, std::string> reported(const ScenarioResult& result)
-{
+std::map<std::string, std::string> reported(const ScenarioResult& result) {
     std::map<std::string, std::string> values;
     std::istringstream lines(result.output);
     for (std::string line; std::getline(lines, line);) {
@@ -197,15 +171,12 @@ std::map<std::string, std::string> reported(const ScenarioResult& result)
 
 class FlightEndToEnd : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (flightPackage().empty())
-            GTEST_SKIP() << "the fixture package could not be built";
+    void SetUp() override {
+        if (flightPackage().empty()) GTEST_SKIP() << "the fixture package could not be built";
     }
 };
 
-TEST_F(FlightEndToEnd, ALaunchedShipMovesInItsBoxAndTheWorldScrollsPast)
-{
+TEST_F(FlightEndToEnd, ALaunchedShipMovesInItsBoxAndTheWorldScrollsPast) {
     Scenario scenario = flightScenario([](int f) {
         static Collectable* marker;
         if (f == 0) {
@@ -214,22 +185,17 @@ TEST_F(FlightEndToEnd, ALaunchedShipMovesInItsBoxAndTheWorldScrollsPast)
             marker = engine.collectableListTail;
             marker->dx = marker->dy = 0;
         }
-        if (f == 1)
-            scenarioPress(ScenarioInput::KeyDown, KEY_RIGHT);
-        if (f == 2)
-            scenarioPress(ScenarioInput::KeyDown, KEY_DOWN);
+        if (f == 1) scenarioPress(ScenarioInput::KeyDown, KEY_RIGHT);
+        if (f == 2) scenarioPress(ScenarioInput::KeyDown, KEY_DOWN);
         if (f == 400) {
             std::printf("box %d %d\n", int(player.x), int(player.y));
             std::printf("scroll %.2f %.2f\n", engine.scrollVelocityX, engine.scrollVelocityY);
             std::printf("marker %d %d\n", int(marker->x), int(marker->y));
             scenarioPress(ScenarioInput::KeyUp, KEY_RIGHT);
         }
-        if (f == 401)
-            scenarioPress(ScenarioInput::KeyUp, KEY_DOWN);
-        if (f == 402)
-            scenarioPress(ScenarioInput::KeyDown, KEY_LEFT);
-        if (f == 800)
-            std::printf("back %d %d facing %d\n", int(player.x), int(player.y), player.facing);
+        if (f == 401) scenarioPress(ScenarioInput::KeyUp, KEY_DOWN);
+        if (f == 402) scenarioPress(ScenarioInput::KeyDown, KEY_LEFT);
+        if (f == 800) std::printf("back %d %d facing %d\n", int(player.x), int(player.y), player.facing);
         abandonAt(810, f);
     });
     ScenarioResult result = runScenario(scenario);
@@ -245,8 +211,7 @@ TEST_F(FlightEndToEnd, ALaunchedShipMovesInItsBoxAndTheWorldScrollsPast)
     EXPECT_EQ(values["returned"], "0") << "abandoning counts as a loss";
 }
 
-TEST_F(FlightEndToEnd, EachWeaponFiresInItsPattern)
-{
+TEST_F(FlightEndToEnd, EachWeaponFiresInItsPattern) {
     // Weapon index, whether the charge is held before the release, the control.
     static const int trials[][2] = {{0, 0}, {5, 0}, {6, 0}, {7, 0}, {9, 0}, {10, 1}, {11, 0}, {12, 0}, {13, 0}};
     Scenario scenario = flightScenario([](int f) {
@@ -268,25 +233,22 @@ TEST_F(FlightEndToEnd, EachWeaponFiresInItsPattern)
             player.reload[0] = player.reload[1] = 0;
             scenarioPress(ScenarioInput::KeyDown, weapon == 0 ? KEY_LCTRL : KEY_SPACE);
         }
-        if (trial < 0 || trial >= int(std::size(trials)))
-            return;
+        if (trial < 0 || trial >= int(std::size(trials))) return;
         bool charger = trials[trial][1];
         int weapon = trials[trial][0];
-        if (f == start + (charger ? 80 : 1))
-            scenarioPress(ScenarioInput::KeyUp, weapon == 0 ? KEY_LCTRL : KEY_SPACE);
+        if (f == start + (charger ? 80 : 1)) scenarioPress(ScenarioInput::KeyUp, weapon == 0 ? KEY_LCTRL : KEY_SPACE);
         if (!seen && engine.projectileListHead->next) {
             seen = true;
             int count = 0;
             std::string rows;
             for (Craft* shot = engine.projectileListHead->next; shot; shot = shot->next) {
                 count++;
-                rows += " " + std::to_string(shot->kind) + "/" + std::to_string(int(shot->y - player.y)) + "/"
-                      + std::to_string(int(shot->dy)) + ((shot->flags & HOMING) ? "h" : "");
+                rows += " " + std::to_string(shot->kind) + "/" + std::to_string(int(shot->y - player.y)) + "/" +
+                        std::to_string(int(shot->dy)) + ((shot->flags & HOMING) ? "h" : "");
             }
             std::printf("weapon%d %d%s\n", weapon, count, rows.c_str());
         }
-        if (f == start + 119)
-            std::printf("after%d %d\n", weapon, listLengthOf(engine.projectileListHead));
+        if (f == start + 119) std::printf("after%d %d\n", weapon, listLengthOf(engine.projectileListHead));
     });
     ScenarioResult result = runScenario(scenario);
     auto values = reported(result);
@@ -304,8 +266,7 @@ TEST_F(FlightEndToEnd, EachWeaponFiresInItsPattern)
     EXPECT_EQ(values["after5"], "1") << "one press, one rocket";
 }
 
-TEST_F(FlightEndToEnd, AnEnemyShotEnoughDiesPaysAndDropsPickupsThatThePlayerCollects)
-{
+TEST_F(FlightEndToEnd, AnEnemyShotEnoughDiesPaysAndDropsPickupsThatThePlayerCollects) {
     Scenario scenario = flightScenario([](int f) {
         static int cashBefore, killedAt = -1;
         Craft& raider = aliens[3];
@@ -348,24 +309,22 @@ TEST_F(FlightEndToEnd, AnEnemyShotEnoughDiesPaysAndDropsPickupsThatThePlayerColl
         // Steer at the nearest pickup.
         if (killedAt >= 0 && f > killedAt + 1) {
             Collectable* nearest = engine.collectableListHead->next;
-            engine.keyHeld[KEY_LEFT] = engine.keyHeld[KEY_RIGHT] = engine.keyHeld[KEY_UP] = engine.keyHeld[KEY_DOWN] = 0;
+            engine.keyHeld[KEY_LEFT] = engine.keyHeld[KEY_RIGHT] = engine.keyHeld[KEY_UP] = engine.keyHeld[KEY_DOWN] =
+                0;
             if (nearest) {
                 engine.keyHeld[nearest->x < player.x ? KEY_LEFT : KEY_RIGHT] = 1;
                 engine.keyHeld[nearest->y < player.y ? KEY_UP : KEY_DOWN] = 1;
             }
             for (int slot = 0; slot < 3; slot++)
-                if (engine.textLines[slot].life == 239)
-                    std::printf("info %s\n", engine.textLines[slot].text);
+                if (engine.textLines[slot].life == 239) std::printf("info %s\n", engine.textLines[slot].text);
             if (!nearest && f < 5000) {
                 std::printf("collected %d\n", game.cash - cashBefore);
                 abandonAt(f + 1, f + 1);
                 killedAt = 100000;
             }
         }
-        if (killedAt == 100000 && engine.paused)
-            scenarioPress(ScenarioInput::KeyDown, KEY_ESCAPE);
-        if (f == 3000)
-            abandonAt(f, f);
+        if (killedAt == 100000 && engine.paused) scenarioPress(ScenarioInput::KeyDown, KEY_ESCAPE);
+        if (f == 3000) abandonAt(f, f);
     });
     ScenarioResult result = runScenario(scenario);
     auto values = reported(result);
@@ -382,8 +341,7 @@ TEST_F(FlightEndToEnd, AnEnemyShotEnoughDiesPaysAndDropsPickupsThatThePlayerColl
     EXPECT_EQ(messages, pieces) << values["info"];
 }
 
-TEST_F(FlightEndToEnd, ThePlayersDeathEndsTheFlightSevenSecondsLater)
-{
+TEST_F(FlightEndToEnd, ThePlayersDeathEndsTheFlightSevenSecondsLater) {
     Scenario scenario = flightScenario([](int f) {
         static uint32_t diedAt;
         Craft& gunner = aliens[3];
@@ -406,8 +364,7 @@ TEST_F(FlightEndToEnd, ThePlayersDeathEndsTheFlightSevenSecondsLater)
             std::printf("died %d\n", f);
             std::printf("end %d\n", int(engine.missionEndTime - diedAt));
         }
-        if (diedAt)
-            std::printf("music %d\n", int(engine.musicLevel));
+        if (diedAt) std::printf("music %d\n", int(engine.musicLevel));
     });
     ScenarioResult result = runScenario(scenario);
     auto values = reported(result);
@@ -421,18 +378,15 @@ TEST_F(FlightEndToEnd, ThePlayersDeathEndsTheFlightSevenSecondsLater)
     EXPECT_EQ(values["returned"], "0");
 }
 
-TEST_F(FlightEndToEnd, EscapeWithNoPrimaryObjectiveOpenPlaysTheExitDash)
-{
+TEST_F(FlightEndToEnd, EscapeWithNoPrimaryObjectiveOpenPlaysTheExitDash) {
     Scenario scenario = flightScenario([](int f) {
         static int last = -1;
-        if (f == 5)
-            scenarioPress(ScenarioInput::KeyDown, KEY_ESCAPE);
+        if (f == 5) scenarioPress(ScenarioInput::KeyDown, KEY_ESCAPE);
         if (engine.loopState != last) {
             std::printf("state %d %d\n", engine.loopState, int(player.x));
             last = engine.loopState;
         }
-        if (engine.loopState == LOOP_EXIT_DASH)
-            std::printf("dash %d\n", int(player.x));
+        if (engine.loopState == LOOP_EXIT_DASH) std::printf("dash %d\n", int(player.x));
     });
     ScenarioResult result = runScenario(scenario);
     auto values = reported(result);
@@ -448,19 +402,13 @@ TEST_F(FlightEndToEnd, EscapeWithNoPrimaryObjectiveOpenPlaysTheExitDash)
     EXPECT_EQ(values["returned"], "1") << "leaving early with the primaries done is a success";
 }
 
-TEST_F(FlightEndToEnd, PauseHoldsTheGameUntilPIsPressedAgain)
-{
+TEST_F(FlightEndToEnd, PauseHoldsTheGameUntilPIsPressedAgain) {
     Scenario scenario = flightScenario([](int f) {
-        if (f == 1)
-            scenarioPress(ScenarioInput::KeyDown, KEY_RIGHT);
-        if (f == 20)
-            scenarioPress(ScenarioInput::KeyDown, KEY_P);
-        if (f == 22 || f == 200)
-            std::printf("paused %d %d %d\n", engine.paused, int(player.x), engine.missionSeconds);
-        if (f == 201)
-            scenarioPress(ScenarioInput::KeyDown, KEY_P);
-        if (f == 230)
-            std::printf("resumed %d %d\n", engine.paused, int(player.x));
+        if (f == 1) scenarioPress(ScenarioInput::KeyDown, KEY_RIGHT);
+        if (f == 20) scenarioPress(ScenarioInput::KeyDown, KEY_P);
+        if (f == 22 || f == 200) std::printf("paused %d %d %d\n", engine.paused, int(player.x), engine.missionSeconds);
+        if (f == 201) scenarioPress(ScenarioInput::KeyDown, KEY_P);
+        if (f == 230) std::printf("resumed %d %d\n", engine.paused, int(player.x));
         abandonAt(240, f);
     });
     ScenarioResult result = runScenario(scenario);
@@ -476,15 +424,14 @@ TEST_F(FlightEndToEnd, PauseHoldsTheGameUntilPIsPressedAgain)
 
 // How a flight ends once its objectives are settled: the end time, who may re-arm it, and the
 // exit animation of a won mission.
-TEST_F(FlightEndToEnd, TheEndTimerAndTheExitFollowTheOutcome)
-{
+TEST_F(FlightEndToEnd, TheEndTimerAndTheExitFollowTheOutcome) {
     struct Case {
         const char* name;
         int missionNumber;
-        int settleFrame, deathFrame;   // -1: never
+        int settleFrame, deathFrame; // -1: never
         bool failPrimary;
-        const char* states;            // loop states seen, in order
-        int endAfterMs;                // from settling to the last flight frame; -1: never ends
+        const char* states; // loop states seen, in order
+        int endAfterMs;     // from settling to the last flight frame; -1: never ends
         const char* returned;
     } cases[] = {
         {"completion: four seconds, drift, dash", 3, 10, -1, false, "0 3 2", 4000, "1"},
@@ -507,16 +454,13 @@ TEST_F(FlightEndToEnd, TheEndTimerAndTheExitFollowTheOutcome)
                         mission.secondaryStatus[0] = STATUS_NEWLY_ACHIEVED;
                     }
                 }
-                if (f == c.deathFrame)
-                    player.shield = 0;
+                if (f == c.deathFrame) player.shield = 0;
                 if (engine.loopState != lastState) {
                     lastState = engine.loopState;
                     std::printf("state %d\n", lastState);
                 }
-                if (settledAt)
-                    std::printf("elapsed %d\n", int(platformTicks() - settledAt));
-                if (c.endAfterMs < 0)
-                    abandonAt(1000, f);
+                if (settledAt) std::printf("elapsed %d\n", int(platformTicks() - settledAt));
+                if (c.endAfterMs < 0) abandonAt(1000, f);
             },
             [c] { game.missionNumber = uint8_t(c.missionNumber); });
         ScenarioResult result = runScenario(scenario);
@@ -540,14 +484,13 @@ TEST_F(FlightEndToEnd, TheEndTimerAndTheExitFollowTheOutcome)
 
 // A battle in each star system with the real sprites: wingmen and a mixed enemy wave fight
 // around the firing player. QV_BATTLE_FRAMES=folder keeps the frames there as PNGs.
-TEST(FlightBattleFrames, EachStarSystemDrawsABattle)
-{
-    if (battlePackage().empty())
-        GTEST_SKIP() << "the built package has no flight sprites yet";
+TEST(FlightBattleFrames, EachStarSystemDrawsABattle) {
+    if (battlePackage().empty()) GTEST_SKIP() << "the built package has no flight sprites yet";
     const char* keep = std::getenv("QV_BATTLE_FRAMES");
     for (int system = 0; system < SYSTEM_COUNT; system++) {
         SCOPED_TRACE(systemNames[system]);
-        std::string path = (keep ? std::string(keep) + "/" : std::string()) + "battle-" + std::to_string(system) + ".png";
+        std::string path =
+            (keep ? std::string(keep) + "/" : std::string()) + "battle-" + std::to_string(system) + ".png";
         Scenario scenario = flightScenario(
             [path](int f) {
                 static const int enemyTemplates[] = {0, 2, 1, 11, 9, 7, 22, 24, 15, 4};

@@ -12,26 +12,21 @@
 #include "flight/craft.h"
 #include "story/missions.h"
 
-inline SDL_Surface* plainImage(int w, int h)
-{
+inline SDL_Surface* plainImage(int w, int h) {
     SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888);
     SDL_FillRect(image, nullptr, SDL_MapRGB(image->format, 200, 200, 200));
     return image;
 }
 
-inline int listLength(const Craft* head)
-{
+inline int listLength(const Craft* head) {
     int count = 0;
-    for (const Craft* node = head->next; node; node = node->next)
-        count++;
+    for (const Craft* node = head->next; node; node = node->next) count++;
     return count;
 }
 
-inline int collectableCount()
-{
+inline int collectableCount() {
     int count = 0;
-    for (const Collectable* node = engine.collectableListHead->next; node; node = node->next)
-        count++;
+    for (const Collectable* node = engine.collectableListHead->next; node; node = node->next) count++;
     return count;
 }
 
@@ -42,29 +37,22 @@ class FlightTest : public ::testing::Test {
 protected:
     static constexpr int SHIP_W = 30, SHIP_H = 16, IMAGE_SIZE = 8;
 
-    void SetUp() override
-    {
-        if (!engine.projectileListHead)
-            setEngineDefaults();
-        if (!engine.display)
-            engine.display = plainImage(SCREEN_WIDTH, SCREEN_HEIGHT);
+    void SetUp() override {
+        if (!engine.projectileListHead) setEngineDefaults();
+        if (!engine.display) engine.display = plainImage(SCREEN_WIDTH, SCREEN_HEIGHT);
         for (SDL_Surface*& image : engine.sharedImage)
-            if (!image)
-                image = plainImage(IMAGE_SIZE, IMAGE_SIZE);
+            if (!image) image = plainImage(IMAGE_SIZE, IMAGE_SIZE);
         for (SDL_Surface*& image : engine.craftImage)
-            if (!image)
-                image = plainImage(SHIP_W, SHIP_H);
+            if (!image) image = plainImage(SHIP_W, SHIP_H);
         for (SDL_Surface*& sheet : engine.glyphSheet)
-            if (!sheet)
-                sheet = plainImage(900, 14);
+            if (!sheet) sheet = plainImage(900, 14);
         resetLists();
         clearHudLines();
         discardDirtyRects();
         std::memset(aliens, 0, sizeof aliens);
         std::memset(cargo, 0, sizeof cargo);
         std::memset(&mission, 0, sizeof mission);
-        for (Craft& craft : aliens)
-            craft.shield = -1;
+        for (Craft& craft : aliens) craft.shield = -1;
         game.missionNumber = 3;
         game.maxRockets = 10;
         game.maxPlasmaCells = 100;
@@ -98,8 +86,7 @@ protected:
     }
 
     // An alien in slot `slot`, alive, free-flying, at (x, y).
-    static Craft& placeAlien(int slot, uint32_t flags, float x, float y, int shield = 10)
-    {
+    static Craft& placeAlien(int slot, uint32_t flags, float x, float y, int shield = 10) {
         Craft& craft = aliens[slot];
         craft.active = 1;
         craft.flags = flags;
@@ -111,11 +98,9 @@ protected:
         return craft;
     }
 
-    static bool infoShows(const std::string& text)
-    {
+    static bool infoShows(const std::string& text) {
         for (int slot = 0; slot < 3; slot++)
-            if (engine.textLines[slot].life > 0 && text == engine.textLines[slot].text)
-                return true;
+            if (engine.textLines[slot].life > 0 && text == engine.textLines[slot].text) return true;
         return false;
     }
 };

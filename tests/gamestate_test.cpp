@@ -68,11 +68,14 @@ TEST(SystemMissions, EachSystemOffersItsChapter) {
     EXPECT_EQ(offeredMissions(),
               (std::vector<PlanetSetup>{{0, 7, 0}, {1, 8, 0}, {2, 9, -1}, {3, 10, -1}, {4, 11, -2}, {9, 6, 0}}));
     assignSystemMissions(2);
-    EXPECT_EQ(offeredMissions(), (std::vector<PlanetSetup>{
-                                     {0, 13, 0}, {1, 14, 0}, {2, 15, -1}, {3, 16, -1}, {4, 17, -2}, {5, 18, -3}, {9, 12, 0}}));
+    EXPECT_EQ(offeredMissions(),
+              (std::vector<PlanetSetup>{
+                  {0, 13, 0}, {1, 14, 0}, {2, 15, -1}, {3, 16, -1}, {4, 17, -2}, {5, 18, -3}, {9, 12, 0}}));
     assignSystemMissions(3);
-    EXPECT_EQ(offeredMissions(), (std::vector<PlanetSetup>{{1, 26, -5}, {2, 25, -4}, {3, 24, -3}, {4, 23, -2},
-                                                           {5, 22, -1}, {6, 21, 0}, {7, 20, 0}, {8, 19, 0}}));
+    EXPECT_EQ(
+        offeredMissions(),
+        (std::vector<PlanetSetup>{
+            {1, 26, -5}, {2, 25, -4}, {3, 24, -3}, {4, 23, -2}, {5, 22, -1}, {6, 21, 0}, {7, 20, 0}, {8, 19, 0}}));
     for (int i = 0; i < PLANET_COUNT; i++)
         if (planets[i].missionId == -1) EXPECT_EQ(planets[i].missionState, 1) << "planet " << i;
 }
@@ -104,7 +107,7 @@ TEST(Unlocking, LockedMissionsOpenOnlyWhenNoneIsOpen) {
 TEST(Unlocking, OpenPlanetWithoutAMissionDoesNotHoldBackTheNextStep) {
     assignSystemMissions(1);
     for (int planet : {9, 0, 1}) planets[planet].missionState = 1;
-    planets[6].missionState = 0;   // nothing offered there
+    planets[6].missionState = 0; // nothing offered there
     unlockNextMissions();
     EXPECT_EQ(planets[2].missionState, 0);
     EXPECT_EQ(planets[3].missionState, 0) << "missions 9 and 10 open together";

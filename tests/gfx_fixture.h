@@ -66,9 +66,7 @@ inline std::vector<int> litColumns(SDL_Surface* s, int y, int x0 = 0, int x1 = -
     return lit;
 }
 
-inline std::string littleEndian32(uint32_t v) {
-    return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-}
+inline std::string littleEndian32(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
 
 // One package entry as stored: the 56-byte name field, the size, the bytes.
 inline std::string entryBytes(const std::string& name, const std::string& data) {
@@ -120,8 +118,10 @@ inline void usePackage(const std::string& bytes, const std::string& leaf = "test
 
 inline std::string surfaceAs(SDL_Surface* surface, bool png) {
     const std::string path = tempPath(png ? "encode.png" : "encode.bmp");
-    if (png) IMG_SavePNG(surface, path.c_str());
-    else SDL_SaveBMP(surface, path.c_str());
+    if (png)
+        IMG_SavePNG(surface, path.c_str());
+    else
+        SDL_SaveBMP(surface, path.c_str());
     return readBytes(path);
 }
 
@@ -144,9 +144,9 @@ inline std::string pngOf(int w, int h, Uint8 r, Uint8 g, Uint8 b) {
 // The font fixture: an 8-bit sheet with one cell per character from "!" on; each glyph lights
 // columns 1..6 and rows 2..11 of its 8x14 cell, so glyphs stand apart on screen.
 constexpr int FONT_GLYPHS = 94;
-constexpr int GLYPH_LIT_FIRST = 1;  // first lit column within a cell
+constexpr int GLYPH_LIT_FIRST = 1; // first lit column within a cell
 constexpr int GLYPH_LIT_WIDTH = 6;
-constexpr int GLYPH_ROW = 5;        // a row that every glyph lights
+constexpr int GLYPH_ROW = 5; // a row that every glyph lights
 
 inline std::string fontBmp() {
     SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, FONT_GLYPHS * 8, 14, 8, SDL_PIXELFORMAT_INDEX8);
@@ -202,7 +202,7 @@ protected:
 // Death tests must not hang if the code under test waits for input it will never get.
 inline void dieWithin(unsigned seconds) {
     alarm(seconds);
-    dup2(fileno(stderr), fileno(stdout));  // console lines reach the death-test matcher
+    dup2(fileno(stderr), fileno(stdout)); // console lines reach the death-test matcher
     setvbuf(stdout, nullptr, _IONBF, 0);
 }
 

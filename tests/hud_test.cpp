@@ -44,7 +44,7 @@ protected:
         mission.primaryKind[0] = OBJECTIVE_DESTROY;
         mission.primaryTarget[0] = 1;
         mission.primaryCount[0] = 5;
-        engine.missionEndTime = 1;  // keeps the scripted events out of these tests
+        engine.missionEndTime = 1; // keeps the scripted events out of these tests
         engine.nextClockTick = ~0u;
         for (int i = 36; i <= 44; i++) {
             if (!engine.sharedImage[i]) engine.sharedImage[i] = framedBlock(4, 4, 255, 255, 255);
@@ -148,7 +148,7 @@ TEST_F(HudTest, TheRadioBoxIsBlueWithAFaceAndBlackWithout) {
 
 TEST_F(HudTest, LongRadioTextWrapsInsideTheBox) {
     std::string text;
-    for (int i = 0; i < 12; i++) text += "word ";  // 60 characters from x 10 pass 480
+    for (int i = 0; i < 12; i++) text += "word "; // 60 characters from x 10 pass 480
     showRadioMessage(-1, text.c_str(), true);
     EXPECT_FALSE(litColumns(engine.radioBox, 5 + 16 + GLYPH_ROW, 1, 549).empty()) << "a second line";
 }
@@ -158,7 +158,7 @@ TEST(Faces, NamesMapToTheirImagesAndAnythingElseToMinusOne) {
         const char* name;
         int index;
     } cases[] = {
-        {"FACE_REZIV", 90}, {"FACE_RUZ", 91},   {"FACE_VOVUZ", 92}, {"FACE_VUDEV", 93}, {"FACE_REZIZO", 94},
+        {"FACE_REZIV", 90},  {"FACE_RUZ", 91},  {"FACE_VOVUZ", 92}, {"FACE_VUDEV", 93}, {"FACE_REZIZO", 94},
         {"FACE_VURARA", 95}, {"FACE_CREW", 96}, {"face_crew", -1},  {"FACE_", -1},      {"", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(findFaceIndex(c.name), c.index) << c.name;
@@ -170,9 +170,9 @@ TEST(TargetArrow, LaterRulesOverrideEarlierOnes) {
     struct Case {
         int dx, dy, image;
     } cases[] = {
-        {0, 0, -1},       {400, 300, -1},     {-400, -300, -1}, {0, -301, 36},   {0, 301, 40},
-        {-401, 0, 42},    {401, 0, 38},       {401, -301, 37},  {401, 301, 39},  {-401, 301, 41},
-        {-401, -301, 43}, {-401, -300, 42},   {5, 1000, 40},
+        {0, 0, -1},       {400, 300, -1},   {-400, -300, -1}, {0, -301, 36},  {0, 301, 40},
+        {-401, 0, 42},    {401, 0, 38},     {401, -301, 37},  {401, 301, 39}, {-401, 301, 41},
+        {-401, -301, 43}, {-401, -300, 42}, {5, 1000, 40},
     };
     for (const Case& c : cases) EXPECT_EQ(chooseArrowImage(c.dx, c.dy), c.image) << c.dx << "," << c.dy;
 }
@@ -297,7 +297,7 @@ TEST_F(HudTest, TheMissionClockCountsWholeSecondsWhileTheMissionIsOpen) {
     drawHud();
     EXPECT_EQ(engine.missionSeconds, 2);
 
-    mission.primaryKind[0] = OBJECTIVE_NONE;  // nothing left: the mission is complete
+    mission.primaryKind[0] = OBJECTIVE_NONE; // nothing left: the mission is complete
     platformDelay(1000);
     drawHud();
     EXPECT_EQ(engine.missionSeconds, 2) << "the clock stops once the mission is complete";
@@ -344,8 +344,10 @@ TEST(HudInFlight, AnInfoLineShowsForItsLifeAndTheStripsStay) {
         if (*flightFrame == NOT_YET && player.sprite[0] && engine.inputMode == INPUT_PLAIN) *flightFrame = 0;
         if (*flightFrame == NOT_YET) {
             // The briefing waits for a confirm.
-            if (frame % 4 == 0) scenarioPress(ScenarioInput::KeyDown, KEY_LCTRL);
-            else if (frame % 4 == 2) scenarioPress(ScenarioInput::KeyUp, KEY_LCTRL);
+            if (frame % 4 == 0)
+                scenarioPress(ScenarioInput::KeyDown, KEY_LCTRL);
+            else if (frame % 4 == 2)
+                scenarioPress(ScenarioInput::KeyUp, KEY_LCTRL);
             return;
         }
         const int now = (*flightFrame)++;

@@ -71,8 +71,13 @@ TEST_F(Input, PauseKeyAndStartStayHeldUntilConsumed) {
 }
 
 TEST_F(Input, AnyPressOutsideFlightClearsPause) {
-    struct Case { int8_t mode; int8_t pausedAfter; } cases[] = {
-        {INPUT_TYPED, 0}, {INPUT_POINTER, 0}, {INPUT_PLAIN, 1},
+    struct Case {
+        int8_t mode;
+        int8_t pausedAfter;
+    } cases[] = {
+        {INPUT_TYPED, 0},
+        {INPUT_POINTER, 0},
+        {INPUT_PLAIN, 1},
     };
     for (const Case& c : cases) {
         engine.inputMode = c.mode;

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int FLOWN_MISSION = 3;   // offered at planet 2 of the first system
+constexpr int FLOWN_MISSION = 3; // offered at planet 2 of the first system
 constexpr int FLOWN_PLANET = 2;
 
 std::string firstRadioLine;
@@ -55,7 +55,7 @@ protected:
         fs::copy(startupTree(), tree, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         writeFile(tree + "/data/mission03.dat", definition);
         writeFile(tree + "/data/script3.txt", script);
-        writeFile(tree + "/data/aliens.dat", harmlessClassFile());   // an empty field
+        writeFile(tree + "/data/aliens.dat", harmlessClassFile()); // an empty field
         addFlightStandIns(tree);
         std::string package = folder + "/flight.pak";
         if (!buildPackage(tree, package)) return "no package";
@@ -71,8 +71,8 @@ protected:
 };
 
 TEST_F(MissionFlight, ClearedFieldIsWonPaidAndRecorded) {
-    std::string output = run(missionFile({"Clear the area\n1 -1 0 -2 0\n"}, -1),
-                             "2 FACE_RUZ -1 0 Sector looks quiet, Reziv.\n0\n");
+    std::string output =
+        run(missionFile({"Clear the area\n1 -1 0 -2 0\n"}, -1), "2 FACE_RUZ -1 0 Sector looks quiet, Reziv.\n0\n");
     EXPECT_NE(output.find("next section 1, planet state 1, cash 250,"), std::string::npos) << output;
     EXPECT_NE(output.find("failed 0"), std::string::npos) << output;
 }

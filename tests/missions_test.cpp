@@ -19,11 +19,10 @@ MissionState readDefinition(const std::string& text) {
 }
 
 TEST(MissionFile, BlocksFillPrimariesThenSecondariesThenThePeriod) {
-    MissionState d = readDefinition(missionFile({"Destroy all raiders\n2 100 12 3 0\n",
-                                                 "Keep the freighter alive\n5 7 1 -2 3\n",
-                                                 "Hidden\n2 10 1 -2 4\n",
-                                                 "Collect $500\n3 3 500 -2 0\n"},
-                                                240));
+    MissionState d =
+        readDefinition(missionFile({"Destroy all raiders\n2 100 12 3 0\n", "Keep the freighter alive\n5 7 1 -2 3\n",
+                                    "Hidden\n2 10 1 -2 4\n", "Collect $500\n3 3 500 -2 0\n"},
+                                   240));
     EXPECT_STREQ(d.primaryText[0], "Destroy all raiders");
     EXPECT_EQ(d.primaryKind[0], OBJECTIVE_DESTROY);
     EXPECT_EQ(d.primaryTarget[0], TARGET_ANY);

@@ -19,48 +19,192 @@ struct EventCase {
     int kind, target, amount;
     int expectedCount;
     int expectedStatus;
-    const char* message;       // nullptr: no info line
-    const char* alternative;   // the other text of the even chance, or nullptr
+    const char* message;     // nullptr: no info line
+    const char* alternative; // the other text of the even chance, or nullptr
     int colour;
 };
 
 const EventCase eventCases[] = {
-    {"DestroyCountsItsClass", {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 3}, 2, CLASS_RAIDER, 1, 2, STATUS_OPEN,
-     "Destroy 2 more...", "2 more to go...", GLYPH_CYAN},
-    {"AnyTargetMatchesEveryClass", {PRIMARY, 0, OBJECTIVE_DESTROY, TARGET_ANY, 3}, 2, CLASS_FREIGHTER, 1, 2,
-     STATUS_OPEN, "Destroy 2 more...", "2 more to go...", GLYPH_CYAN},
-    {"OtherClassIsIgnored", {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 3}, 2, CLASS_FREIGHTER, 1, 3, STATUS_OPEN,
-     nullptr, nullptr, 0},
-    {"OtherKindIsIgnored", {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 3}, 7, CLASS_RAIDER, 1, 3, STATUS_OPEN,
-     nullptr, nullptr, 0},
-    {"LastKillAchievesSilently", {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1}, 2, CLASS_RAIDER, 1, 0,
-     STATUS_NEWLY_ACHIEVED, nullptr, nullptr, 0},
-    {"CashCountsItsValueInYellow", {SECONDARY, 0, OBJECTIVE_COLLECT, 3, 500}, 3, 3, 120, 380, STATUS_OPEN,
-     "Collect $380 more...", "$380 more to go...", GLYPH_YELLOW},
-    {"OreCounter", {PRIMARY, 0, OBJECTIVE_COLLECT, 15, 10}, 3, 15, 4, 6, STATUS_OPEN, "Collect 6 more...",
-     "6 more to go...", GLYPH_CYAN},
-    {"OtherCollectablesCountSilently", {PRIMARY, 0, OBJECTIVE_COLLECT, 13, 10}, 3, 13, 4, 6, STATUS_OPEN, nullptr,
-     nullptr, 0},
-    {"CollectingEnoughAchieves", {PRIMARY, 0, OBJECTIVE_COLLECT, 3, 100}, 3, 3, 150, -50, STATUS_NEWLY_ACHIEVED,
-     nullptr, nullptr, 0},
-    {"FirstCargoLossFailsWhateverTheCount", {PRIMARY, 0, OBJECTIVE_KEEP_ITEMS, 6, 3}, 4, 6, 1, 2,
-     STATUS_NEWLY_FAILED, "Cargo pod destroy!", nullptr, GLYPH_CYAN},
-    {"EscapePodLoss", {SECONDARY, 0, OBJECTIVE_KEEP_ITEMS, 14, 1}, 4, 14, 1, 0, STATUS_NEWLY_FAILED,
-     "Escape Pod lost!", nullptr, GLYPH_YELLOW},
-    {"FirstProtectedLossIsSilent", {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, CLASS_FREIGHTER, 2}, 5, CLASS_FREIGHTER, 1, 1,
-     STATUS_OPEN, nullptr, nullptr, 0},
-    {"LastProtectedLossFails", {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, CLASS_FREIGHTER, 1}, 5, CLASS_FREIGHTER, 1, 0,
-     STATUS_NEWLY_FAILED, nullptr, nullptr, 0},
-    {"StandingConditionStillFails", {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, CLASS_FREIGHTER, 1, -2, STATUS_STANDING}, 5,
-     CLASS_FREIGHTER, 1, 0, STATUS_NEWLY_FAILED, nullptr, nullptr, 0},
-    {"DisableAlwaysCounts", {PRIMARY, 0, OBJECTIVE_DISABLE, CLASS_FREIGHTER, 30}, 6, CLASS_FREIGHTER, 1, 29,
-     STATUS_OPEN, "Disable 29 more...", nullptr, GLYPH_CYAN},
-    {"FleeCountsSilently", {PRIMARY, 0, OBJECTIVE_FLEE, CLASS_RAIDER, 2}, 7, CLASS_RAIDER, 1, 1, STATUS_OPEN, nullptr,
-     nullptr, 0},
-    {"ConcealedObjectiveHearsNothing", {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 2, -2, STATUS_CONCEALED}, 2,
-     CLASS_RAIDER, 1, 2, STATUS_CONCEALED, nullptr, nullptr, 0},
-    {"SettledObjectiveHearsNothing", {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 2, -2, STATUS_FAILED}, 2,
-     CLASS_RAIDER, 1, 2, STATUS_FAILED, nullptr, nullptr, 0},
+    {"DestroyCountsItsClass",
+     {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 3},
+     2,
+     CLASS_RAIDER,
+     1,
+     2,
+     STATUS_OPEN,
+     "Destroy 2 more...",
+     "2 more to go...",
+     GLYPH_CYAN},
+    {"AnyTargetMatchesEveryClass",
+     {PRIMARY, 0, OBJECTIVE_DESTROY, TARGET_ANY, 3},
+     2,
+     CLASS_FREIGHTER,
+     1,
+     2,
+     STATUS_OPEN,
+     "Destroy 2 more...",
+     "2 more to go...",
+     GLYPH_CYAN},
+    {"OtherClassIsIgnored",
+     {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 3},
+     2,
+     CLASS_FREIGHTER,
+     1,
+     3,
+     STATUS_OPEN,
+     nullptr,
+     nullptr,
+     0},
+    {"OtherKindIsIgnored",
+     {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 3},
+     7,
+     CLASS_RAIDER,
+     1,
+     3,
+     STATUS_OPEN,
+     nullptr,
+     nullptr,
+     0},
+    {"LastKillAchievesSilently",
+     {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1},
+     2,
+     CLASS_RAIDER,
+     1,
+     0,
+     STATUS_NEWLY_ACHIEVED,
+     nullptr,
+     nullptr,
+     0},
+    {"CashCountsItsValueInYellow",
+     {SECONDARY, 0, OBJECTIVE_COLLECT, 3, 500},
+     3,
+     3,
+     120,
+     380,
+     STATUS_OPEN,
+     "Collect $380 more...",
+     "$380 more to go...",
+     GLYPH_YELLOW},
+    {"OreCounter",
+     {PRIMARY, 0, OBJECTIVE_COLLECT, 15, 10},
+     3,
+     15,
+     4,
+     6,
+     STATUS_OPEN,
+     "Collect 6 more...",
+     "6 more to go...",
+     GLYPH_CYAN},
+    {"OtherCollectablesCountSilently",
+     {PRIMARY, 0, OBJECTIVE_COLLECT, 13, 10},
+     3,
+     13,
+     4,
+     6,
+     STATUS_OPEN,
+     nullptr,
+     nullptr,
+     0},
+    {"CollectingEnoughAchieves",
+     {PRIMARY, 0, OBJECTIVE_COLLECT, 3, 100},
+     3,
+     3,
+     150,
+     -50,
+     STATUS_NEWLY_ACHIEVED,
+     nullptr,
+     nullptr,
+     0},
+    {"FirstCargoLossFailsWhateverTheCount",
+     {PRIMARY, 0, OBJECTIVE_KEEP_ITEMS, 6, 3},
+     4,
+     6,
+     1,
+     2,
+     STATUS_NEWLY_FAILED,
+     "Cargo pod destroy!",
+     nullptr,
+     GLYPH_CYAN},
+    {"EscapePodLoss",
+     {SECONDARY, 0, OBJECTIVE_KEEP_ITEMS, 14, 1},
+     4,
+     14,
+     1,
+     0,
+     STATUS_NEWLY_FAILED,
+     "Escape Pod lost!",
+     nullptr,
+     GLYPH_YELLOW},
+    {"FirstProtectedLossIsSilent",
+     {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, CLASS_FREIGHTER, 2},
+     5,
+     CLASS_FREIGHTER,
+     1,
+     1,
+     STATUS_OPEN,
+     nullptr,
+     nullptr,
+     0},
+    {"LastProtectedLossFails",
+     {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, CLASS_FREIGHTER, 1},
+     5,
+     CLASS_FREIGHTER,
+     1,
+     0,
+     STATUS_NEWLY_FAILED,
+     nullptr,
+     nullptr,
+     0},
+    {"StandingConditionStillFails",
+     {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, CLASS_FREIGHTER, 1, -2, STATUS_STANDING},
+     5,
+     CLASS_FREIGHTER,
+     1,
+     0,
+     STATUS_NEWLY_FAILED,
+     nullptr,
+     nullptr,
+     0},
+    {"DisableAlwaysCounts",
+     {PRIMARY, 0, OBJECTIVE_DISABLE, CLASS_FREIGHTER, 30},
+     6,
+     CLASS_FREIGHTER,
+     1,
+     29,
+     STATUS_OPEN,
+     "Disable 29 more...",
+     nullptr,
+     GLYPH_CYAN},
+    {"FleeCountsSilently",
+     {PRIMARY, 0, OBJECTIVE_FLEE, CLASS_RAIDER, 2},
+     7,
+     CLASS_RAIDER,
+     1,
+     1,
+     STATUS_OPEN,
+     nullptr,
+     nullptr,
+     0},
+    {"ConcealedObjectiveHearsNothing",
+     {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 2, -2, STATUS_CONCEALED},
+     2,
+     CLASS_RAIDER,
+     1,
+     2,
+     STATUS_CONCEALED,
+     nullptr,
+     nullptr,
+     0},
+    {"SettledObjectiveHearsNothing",
+     {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 2, -2, STATUS_FAILED},
+     2,
+     CLASS_RAIDER,
+     1,
+     2,
+     STATUS_FAILED,
+     nullptr,
+     nullptr,
+     0},
 };
 
 class EventsAgainstDefinitions : public MissionTest, public ::testing::WithParamInterface<EventCase> {};
@@ -160,8 +304,8 @@ TEST_F(Outcome, MessagesSettleTransitionalStatuses) {
     recount();
     mission.remainingPrimary = 2;
     EXPECT_FALSE(evaluateObjectives());
-    EXPECT_EQ(infoTexts(), (std::vector<std::string>{"*** Primary Objective Completed ***",
-                                                     ">>> Secondary Objective Failed <<<"}));
+    EXPECT_EQ(infoTexts(),
+              (std::vector<std::string>{"*** Primary Objective Completed ***", ">>> Secondary Objective Failed <<<"}));
     EXPECT_EQ(mission.primaryStatus[0], STATUS_ACHIEVED);
     EXPECT_EQ(mission.secondaryStatus[0], STATUS_FAILED);
     EXPECT_EQ(mission.remainingPrimary, 1);
@@ -292,7 +436,7 @@ TEST_F(Countdown, AchievedObjectiveStopsTheClock) {
 
 TEST_F(Countdown, UntimedMissionKeepsTheCountdownHiddenAndIdle) {
     define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5});
-    engine.timerActive = 1;   // left over from the mission before
+    engine.timerActive = 1; // left over from the mission before
     launch(ORDINARY_MISSION);
     EXPECT_LT(engine.timerMinutes, 0);
     EXPECT_EQ(engine.timerActive, 0);
@@ -339,23 +483,53 @@ struct RadioHook {
     int missionNumber;
     Objective objective;
     int kind, target;
-    int face;              // -1: no radio line expected
+    int face; // -1: no radio line expected
     const char* text;
 };
 
 const RadioHook radioHooks[] = {
-    {"CargoPodLostInTheCargoMission", MISSION_CARGO_PODS, {PRIMARY, 0, OBJECTIVE_KEEP_ITEMS, 6, 4}, 4, 6, FACE_RUZ,
+    {"CargoPodLostInTheCargoMission",
+     MISSION_CARGO_PODS,
+     {PRIMARY, 0, OBJECTIVE_KEEP_ITEMS, 6, 4},
+     4,
+     6,
+     FACE_RUZ,
      "Reziv, we needed that pod!! I warned you that we couldn't afford to lose a single one!!"},
     {"CargoPodLostElsewhere", 3, {PRIMARY, 0, OBJECTIVE_KEEP_ITEMS, 6, 4}, 4, 6, -1, nullptr},
-    {"EscapePodLost", MISSION_ESCAPE_PODS, {PRIMARY, 0, OBJECTIVE_KEEP_ITEMS, 14, 4}, 4, 14, FACE_REZIZO,
+    {"EscapePodLost",
+     MISSION_ESCAPE_PODS,
+     {PRIMARY, 0, OBJECTIVE_KEEP_ITEMS, 14, 4},
+     4,
+     14,
+     FACE_REZIZO,
      "No... Vurara..."},
-    {"RezizoLost", MISSION_REZIZO_JOINS, {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, 8, 1}, 5, 8, FACE_RUZ,
+    {"RezizoLost",
+     MISSION_REZIZO_JOINS,
+     {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, 8, 1},
+     5,
+     8,
+     FACE_RUZ,
      "Dammit, Reziv! We just lost her!"},
-    {"CrewShipLost", MISSION_CREW_SHIP, {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, 8, 1}, 5, 8, FACE_CREW,
+    {"CrewShipLost",
+     MISSION_CREW_SHIP,
+     {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, 8, 1},
+     5,
+     8,
+     FACE_CREW,
      "Noooo!! Hull bre..."},
-    {"ShipToDisableDestroyed", MISSION_DISABLE_SHIPS, {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, 8, 1}, 5, 8, FACE_RUZ,
+    {"ShipToDisableDestroyed",
+     MISSION_DISABLE_SHIPS,
+     {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, 8, 1},
+     5,
+     8,
+     FACE_RUZ,
      "Reziv, we've got to disable them, not destroy them!!"},
-    {"AllShipsDisabled", MISSION_DISABLE_SHIPS, {PRIMARY, 0, OBJECTIVE_DISABLE, 8, 1}, 6, 8, FACE_RUZ,
+    {"AllShipsDisabled",
+     MISSION_DISABLE_SHIPS,
+     {PRIMARY, 0, OBJECTIVE_DISABLE, 8, 1},
+     6,
+     8,
+     FACE_RUZ,
      "All vessels disabled!"},
     {"ProtectedLossElsewhere", 3, {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, 8, 1}, 5, 8, -1, nullptr},
 };
@@ -383,7 +557,7 @@ struct EndOfFightHook {
     const char* name;
     int missionNumber;
     bool secondaryLeft;
-    bool completePrimary;  // false: the last secondary completes with the primaries done
+    bool completePrimary; // false: the last secondary completes with the primaries done
     bool fightEnds;
 };
 
@@ -404,8 +578,8 @@ TEST_P(EndOfFightHooks, ReinforcementsStop) {
     const EndOfFightHook& c = GetParam();
     game.missionNumber = static_cast<uint8_t>(c.missionNumber);
     define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1, -2, c.completePrimary ? STATUS_OPEN : STATUS_ACHIEVED});
-    define({SECONDARY, 0, OBJECTIVE_DESTROY, CLASS_FREIGHTER, 1,
-            -2, c.secondaryLeft || !c.completePrimary ? STATUS_OPEN : STATUS_ACHIEVED});
+    define({SECONDARY, 0, OBJECTIVE_DESTROY, CLASS_FREIGHTER, 1, -2,
+            c.secondaryLeft || !c.completePrimary ? STATUS_OPEN : STATUS_ACHIEVED});
     recount();
     evaluateObjectives();
     reportMissionEvent(OBJECTIVE_DESTROY, c.completePrimary ? CLASS_RAIDER : CLASS_FREIGHTER, 1);
@@ -434,8 +608,7 @@ TEST_F(MissionTest, ChaseMissionSpeaksWhenThePrimariesAreDone) {
     reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
     evaluateObjectives();
     ASSERT_EQ(postedRadio.size(), 1u);
-    EXPECT_EQ(postedRadio[0].text,
-              "You guys stay here and keep things under control. I'm going after Zodadiv!");
+    EXPECT_EQ(postedRadio[0].text, "You guys stay here and keep things under control. I'm going after Zodadiv!");
 }
 
 TEST_F(MissionTest, RivalMissionRevealBringsTheRivalAndItsScript) {

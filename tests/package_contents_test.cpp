@@ -23,7 +23,7 @@ namespace {
 enum Presence { NOW, EXPECTED_LATER };
 
 struct RequiredEntry {
-    const char* pattern;   // a name, or a printf pattern over first..last
+    const char* pattern; // a name, or a printf pattern over first..last
     int first, last;
     Presence presence;
 };
@@ -125,7 +125,7 @@ std::map<std::string, std::string> readPackage(const char* path) {
         uint32_t n = size[0] | size[1] << 8 | size[2] << 16 | static_cast<uint32_t>(size[3]) << 24;
         std::string data(n, '\0');
         in.read(data.data(), n);
-        entries.emplace(std::string(name, strnlen(name, kNameField)), std::move(data));   // the first one wins
+        entries.emplace(std::string(name, strnlen(name, kNameField)), std::move(data)); // the first one wins
     }
     return entries;
 }
@@ -172,7 +172,8 @@ std::string formatProblem(const std::string& name, const std::string& bytes) {
         return "";
     }
     if (endsWith(name, ".wav")) return startsWith(0, "RIFF") && startsWith(8, "WAVE") ? "" : "no RIFF/WAVE header";
-    if (endsWith(name, ".mod")) return bytes.size() > 1084 && startsWith(1080, "M.K.") ? "" : "no M.K. tag at offset 1080";
+    if (endsWith(name, ".mod"))
+        return bytes.size() > 1084 && startsWith(1080, "M.K.") ? "" : "no M.K. tag at offset 1080";
     if (endsWith(name, ".s3m")) return bytes.size() > 48 && startsWith(44, "SCRM") ? "" : "no SCRM tag at offset 44";
     return bytes.empty() ? "it is empty" : "";
 }
@@ -194,8 +195,10 @@ TEST(PackageContents, HoldsEveryNamedEntryAsAValidFileOfItsFormat) {
     for (const auto& [name, presence] : requiredNames()) {
         const std::string* bytes = entry(name);
         if (!bytes) {
-            if (presence == NOW) ADD_FAILURE() << name << " is missing from the package";
-            else stillToCome += " " + name;
+            if (presence == NOW)
+                ADD_FAILURE() << name << " is missing from the package";
+            else
+                stillToCome += " " + name;
             continue;
         }
         EXPECT_EQ(formatProblem(name, *bytes), "") << name;
@@ -209,11 +212,14 @@ TEST(PackageContents, ResourceListsNameImagesThatArePackedAndSlotsThatExist) {
     const struct {
         const char* list;
         int lowest, highest;
-    } lists[] = {{"data/resources_all.dat", 0, 99},     {"data/resources_spirit.dat", 2, 59}, {"data/resources_eyananth.dat", 2, 59},
-                 {"data/resources_mordor.dat", 2, 59}, {"data/resources_sol.dat", 2, 59}};
+    } lists[] = {{"data/resources_all.dat", 0, 99},
+                 {"data/resources_spirit.dat", 2, 59},
+                 {"data/resources_eyananth.dat", 2, 59},
+                 {"data/resources_mordor.dat", 2, 59},
+                 {"data/resources_sol.dat", 2, 59}};
     for (const auto& l : lists) {
         const std::string* text = entry(l.list);
-        if (!text) continue;   // reported by the test above
+        if (!text) continue; // reported by the test above
         std::istringstream in(*text);
         int index, pairs = 0;
         std::string name;
@@ -242,22 +248,22 @@ struct ExpectedSize {
 
 TEST(ScreenImages, HaveTheSizesTheScreensDrawThemAt) {
     std::vector<ExpectedSize> sizes = {
-        {"gfx/smallFont.bmp", 752, 14},   // 94 glyph columns of 8, 14 high
-        {"gfx/spirit.jpg", 800, 600},     {"gfx/eyananth.jpg", 800, 600}, {"gfx/mordor.jpg", 800, 600},
-        {"gfx/sol.jpg", 800, 600},        {"gfx/startUp.jpg", 800, 600},  {"gfx/credits.jpg", 800, 600},
-        {"gfx/cursor.bmp", 32, 32},       {"gfx/buyIcon.bmp", 24, 16},    {"gfx/sellIcon.bmp", 24, 16},
-        {"gfx/planet_sun.gif", 60, 60},   // drawn at (370, 220): centred on the orbits at (400, 250)
+        {"gfx/smallFont.bmp", 752, 14}, // 94 glyph columns of 8, 14 high
+        {"gfx/spirit.jpg", 800, 600},    {"gfx/eyananth.jpg", 800, 600}, {"gfx/mordor.jpg", 800, 600},
+        {"gfx/sol.jpg", 800, 600},       {"gfx/startUp.jpg", 800, 600},  {"gfx/credits.jpg", 800, 600},
+        {"gfx/cursor.bmp", 32, 32},      {"gfx/buyIcon.bmp", 24, 16},    {"gfx/sellIcon.bmp", 24, 16},
+        {"gfx/planet_sun.gif", 60, 60}, // drawn at (370, 220): centred on the orbits at (400, 250)
         {"gfx/alienDevice.png", 32, 32},
     };
     std::vector<std::string> names;
     for (int i = 1; i <= 26; ++i) names.push_back("gfx/icon" + std::to_string(i) + ".bmp");
     for (int i = 0; i < 26; ++i) {
-        bool shopItem = i + 1 >= 9 && i + 1 <= 25;   // shop hit boxes are 32x25; the bar's icons 32x32
+        bool shopItem = i + 1 >= 9 && i + 1 <= 25; // shop hit boxes are 32x25; the bar's icons 32x32
         sizes.push_back({names[i].c_str(), 32, shopItem ? 25 : 32});
     }
     for (const char* face : {"gfx/face_reziv.png", "gfx/face_ruz.png", "gfx/face_vovuz.png", "gfx/face_vudev.png",
                              "gfx/face_rezizo.png", "gfx/face_vurara.png", "gfx/face_crew.png"})
-        sizes.push_back({face, 50, 50});   // inside the 60-high radio box with its 5-pixel margin
+        sizes.push_back({face, 50, 50}); // inside the 60-high radio box with its 5-pixel margin
     for (const ExpectedSize& e : sizes) {
         const std::string* bytes = entry(e.name);
         ASSERT_NE(bytes, nullptr) << e.name;
@@ -284,7 +290,8 @@ TEST(ScreenImages, FontSheetIsPalettedWithEveryGlyphInsideItsCell) {
         int left = (c - 33) * 8, inked = 0;
         for (int y = 0; y < 14; ++y) {
             for (int x = 0; x < 7; ++x) inked += ink(left + x, y);
-            EXPECT_FALSE(ink(left + 7, y)) << "glyph '" << static_cast<char>(c) << "' spills into the next cell at row " << y;
+            EXPECT_FALSE(ink(left + 7, y))
+                << "glyph '" << static_cast<char>(c) << "' spills into the next cell at row " << y;
         }
         EXPECT_GT(inked, 0) << "glyph '" << static_cast<char>(c) << "' is blank";
     }
@@ -308,7 +315,8 @@ TEST(ScreenImages, FacesHaveNoTransparentPixelsInAnyDisplayFormat) {
                 for (int x = 0; x < converted.s->w; ++x) {
                     const uint8_t* p = static_cast<const uint8_t*>(converted.s->pixels) + y * converted.s->pitch +
                                        x * converted.s->format->BytesPerPixel;
-                    Uint32 v = converted.s->format->BytesPerPixel == 2 ? *reinterpret_cast<const Uint16*>(p) : *reinterpret_cast<const Uint32*>(p);
+                    Uint32 v = converted.s->format->BytesPerPixel == 2 ? *reinterpret_cast<const Uint16*>(p)
+                                                                       : *reinterpret_cast<const Uint32*>(p);
                     holes += (v & ~converted.s->format->Amask) == black;
                 }
             EXPECT_EQ(holes, 0) << face << " in " << SDL_GetPixelFormatName(format);
@@ -320,9 +328,9 @@ TEST(ScreenImages, FacesHaveNoTransparentPixelsInAnyDisplayFormat) {
 TEST(ScreenImages, BackgroundsStayDarkWhereTextAndCraftAreDrawn) {
     const struct {
         const char* name;
-        int top, bottom;   // rows where text or flight happens
-    } backgrounds[] = {{"gfx/spirit.jpg", 0, 600},  {"gfx/eyananth.jpg", 0, 600}, {"gfx/mordor.jpg", 0, 600},
-                       {"gfx/sol.jpg", 0, 600},     {"gfx/startUp.jpg", 100, 460}, {"gfx/credits.jpg", 100, 500}};
+        int top, bottom; // rows where text or flight happens
+    } backgrounds[] = {{"gfx/spirit.jpg", 0, 600}, {"gfx/eyananth.jpg", 0, 600},  {"gfx/mordor.jpg", 0, 600},
+                       {"gfx/sol.jpg", 0, 600},    {"gfx/startUp.jpg", 100, 460}, {"gfx/credits.jpg", 100, 500}};
     for (const auto& b : backgrounds) {
         const std::string* bytes = entry(b.name);
         ASSERT_NE(bytes, nullptr) << b.name;
@@ -347,7 +355,8 @@ TEST(ScreenGenerator, AFreshRunWritesTheSameBytesAsThePackagedOnes) {
     namespace fs = std::filesystem;
     fs::path out = fs::temp_directory_path() / ("qv_screens_" + std::to_string(::getpid()));
     fs::remove_all(out);
-    std::string command = std::string(QV_BINARY_DIR) + "/tools/screens/gen_screens " + QV_SOURCE_DIR + "/content/screens " + out.string();
+    std::string command =
+        std::string(QV_BINARY_DIR) + "/tools/screens/gen_screens " + QV_SOURCE_DIR + "/content/screens " + out.string();
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     int files = 0;
     for (const auto& item : fs::recursive_directory_iterator(out)) {
@@ -364,4 +373,4 @@ TEST(ScreenGenerator, AFreshRunWritesTheSameBytesAsThePackagedOnes) {
     fs::remove_all(out);
 }
 
-}  // namespace
+} // namespace

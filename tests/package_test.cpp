@@ -90,10 +90,10 @@ TEST_F(PackageTest, DamagedPackagesMakeEntriesMissingWithoutCrashing) {
         {"entry header cut short", "TEST" + good.substr(0, 30), "data/good.dat", false},
         {"size field cut short", "TEST" + good.substr(0, 58), "data/good.dat", false},
         {"data cut short", "TEST" + good.substr(0, good.size() - 1), "data/good.dat", false},
-        {"size far past the end", "TEST" + entryBytes("big", "").substr(0, 56) + littleEndian32(0xFFFFFFF0u) +
-                                      good, "data/good.dat", false},
-        {"size past the end hides nothing before it", "TEST" + good + entryBytes("big", "").substr(0, 56) +
-                                      littleEndian32(1000), "data/good.dat", true},
+        {"size far past the end", "TEST" + entryBytes("big", "").substr(0, 56) + littleEndian32(0xFFFFFFF0u) + good,
+         "data/good.dat", false},
+        {"size past the end hides nothing before it",
+         "TEST" + good + entryBytes("big", "").substr(0, 56) + littleEndian32(1000), "data/good.dat", true},
         {"name without its terminating zero", "TEST" + unterminated, allOfTheField.c_str(), false},
         {"entry after an unterminated name", "TEST" + unterminated + good, "data/good.dat", true},
     };
@@ -178,8 +178,8 @@ TEST_F(PackageTest, MusicModeWritesTheTrackFileWhateverItsFormat) {
 
 // 2x1 GIF: white then black.
 const unsigned char TINY_GIF[] = {
-    'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
-    0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0, 2, 2, 0x44, 0x0A, 0, 0x3B,
+    'G', 'I',  'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0,    0,
+    0,   0x2C, 0,   0,   0,   0,   2, 0, 1, 0, 0,    2, 2, 0x44, 0x0A, 0,    0x3B,
 };
 
 TEST_F(PackageTest, DecodesEveryImageFormatIntoTheDisplayFormatKeyedOnBlack) {
@@ -218,7 +218,7 @@ TEST_F(PackageTest, AnUndecodableImageNamesTheEntry) {
 TEST_F(PackageTest, ReplaceBackdropDropsTheColourKey) {
     usePackage(packageBytes({{"gfx/spirit.jpg", pngOf(8, 8, 10, 20, 30)}}));
     replaceBackdrop("gfx/spirit.jpg");
-    replaceBackdrop("gfx/spirit.jpg");  // the first one is freed, not leaked or kept
+    replaceBackdrop("gfx/spirit.jpg"); // the first one is freed, not leaked or kept
     ASSERT_NE(engine.backdrop, nullptr);
     Uint32 key;
     EXPECT_NE(SDL_GetColorKey(engine.backdrop, &key), 0);
@@ -263,7 +263,7 @@ TEST_F(PackageTest, ReadsTwentyWeaponsStoringBytesAndFlags) {
     const Weapon& w = weapons[3];
     EXPECT_EQ(w.kind, 3);
     EXPECT_EQ(w.ammo[0], 4);
-    EXPECT_EQ(w.damage, 203);  // above 127: an unsigned byte
+    EXPECT_EQ(w.damage, 203); // above 127: an unsigned byte
     EXPECT_EQ(w.reload[0], 6);
     EXPECT_EQ(w.speed, 13);
     EXPECT_EQ(w.spriteIndex[0], 20);
@@ -310,7 +310,8 @@ protected:
             {"gfx/eyananth.jpg", pngOf(16, 16, 30, 30, 30)},
             // Index 1 replaces the ship facing left; 61 would land on a hit-flash copy and 120
             // past the table: both skipped.
-            {"data/resources_eyananth.dat", "7 gfx/ship.png\n1 gfx/ship.png\n61 gfx/item.png\n120 gfx/ship.png\n-1 end\n"},
+            {"data/resources_eyananth.dat",
+             "7 gfx/ship.png\n1 gfx/ship.png\n61 gfx/item.png\n120 gfx/ship.png\n-1 end\n"},
             {"data/resources_all.dat", "3 gfx/item.png 99 gfx/item.png 100 gfx/item.png -1 x"},
         }));
     }
@@ -375,14 +376,16 @@ TEST_P(SystemImagesTest, HitFlashCopiesAreTransparentExactlyWhereTheirSourceIs) 
 }
 
 INSTANTIATE_TEST_SUITE_P(DisplayFormats, SystemImagesTest,
-                         ::testing::Values(SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_RGB565),
-                         [](const auto& info) { return std::string(info.param == SDL_PIXELFORMAT_RGB565 ? "Rgb565" : "Xrgb8888"); });
+                         ::testing::Values(SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_RGB565), [](const auto& info) {
+                             return std::string(info.param == SDL_PIXELFORMAT_RGB565 ? "Rgb565" : "Xrgb8888");
+                         });
 
 // --- the package builder ----------------------------------------------------------------------
 
 int runBuilder(const std::string& tree, const std::string& output, std::string* console = nullptr) {
     const std::string log = tempPath("pakbuild.log");
-    const std::string command = std::string(QV_PAKBUILD_BINARY) + " '" + tree + "' '" + output + "' >'" + log + "' 2>&1";
+    const std::string command =
+        std::string(QV_PAKBUILD_BINARY) + " '" + tree + "' '" + output + "' >'" + log + "' 2>&1";
     const int status = std::system(command.c_str());
     if (console) *console = readBytes(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -401,7 +404,7 @@ TEST(PackageBuilder, SameTreeGivesTheSameBytesAndTheReaderFindsEveryEntry) {
     std::vector<Entry> reversed(files.rbegin(), files.rend());
     const std::string treeA = tempPath("treeA"), treeB = tempPath("treeB");
     makeTree(treeA, files);
-    makeTree(treeB, reversed);  // created in another order
+    makeTree(treeB, reversed); // created in another order
     ASSERT_EQ(runBuilder(treeA, tempPath("a.pak")), 0);
     ASSERT_EQ(runBuilder(treeB, tempPath("b.pak")), 0);
     const std::string bytes = readBytes(tempPath("a.pak"));
@@ -411,7 +414,7 @@ TEST(PackageBuilder, SameTreeGivesTheSameBytesAndTheReaderFindsEveryEntry) {
 }
 
 TEST(PackageBuilder, RefusesANameOfFiftySixBytesOrMore) {
-    const std::string name55(51, 'n'), name56(52, 'n');  // plus "d/" and ".x": 55 and 56 bytes
+    const std::string name55(51, 'n'), name56(52, 'n'); // plus "d/" and ".x": 55 and 56 bytes
     const std::string okTree = tempPath("okTree"), longTree = tempPath("longTree");
     makeTree(okTree, {{"d/" + name55 + ".x", "fits"}});
     makeTree(longTree, {{"d/" + name56 + ".x", "too long"}});

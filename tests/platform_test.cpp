@@ -8,22 +8,25 @@
 #include "platform/platform.h"
 
 TEST(Window, ScaleIsTheLargestMultipleThatLeavesRoom) {
-    struct Case { int w, h, scale; } cases[] = {
-        {1024, 768, 1},   // the dummy driver's desktop
-        {1920, 1040, 1},  // 1600x1200 is too tall for a 1080p desktop
-        {2560, 1400, 2},
-        {3840, 2120, 3},
-        {800, 600, 1},    // never below one
+    struct Case {
+        int w, h, scale;
+    } cases[] = {
+        {1024, 768, 1},                                  // the dummy driver's desktop
+        {1920, 1040, 1},                                 // 1600x1200 is too tall for a 1080p desktop
+        {2560, 1400, 2}, {3840, 2120, 3}, {800, 600, 1}, // never below one
         {640, 480, 1},
     };
     for (const Case& c : cases) EXPECT_EQ(windowScaleFor(c.w, c.h), c.scale) << c.w << "x" << c.h;
 }
 
 TEST(Window, LetterboxKeepsTheAspectAndCentres) {
-    struct Case { int w, h; ScreenRect expected; } cases[] = {
+    struct Case {
+        int w, h;
+        ScreenRect expected;
+    } cases[] = {
         {800, 600, {0, 0, 800, 600}},
-        {1920, 1080, {240, 0, 1440, 1080}},  // bars left and right
-        {800, 1000, {0, 200, 800, 600}},     // bars top and bottom
+        {1920, 1080, {240, 0, 1440, 1080}}, // bars left and right
+        {800, 1000, {0, 200, 800, 600}},    // bars top and bottom
         {1600, 1200, {0, 0, 1600, 1200}},
     };
     for (const Case& c : cases) {
@@ -36,12 +39,12 @@ TEST(Window, LetterboxKeepsTheAspectAndCentres) {
 }
 
 TEST(Window, PointerMapsThroughTheLetterboxAndClamps) {
-    struct Case { int wx, wy, ww, wh, x, y; } cases[] = {
-        {400, 300, 800, 600, 400, 300},
-        {240, 0, 1920, 1080, 0, 0},        // top left of the picture, not of the window
-        {1679, 1079, 1920, 1080, 799, 599},
-        {960, 540, 1920, 1080, 400, 300},
-        {10, 500, 1920, 1080, 0, 278},     // in the left bar: clamped to the edge
+    struct Case {
+        int wx, wy, ww, wh, x, y;
+    } cases[] = {
+        {400, 300, 800, 600, 400, 300},     {240, 0, 1920, 1080, 0, 0}, // top left of the picture, not of the window
+        {1679, 1079, 1920, 1080, 799, 599}, {960, 540, 1920, 1080, 400, 300},
+        {10, 500, 1920, 1080, 0, 278}, // in the left bar: clamped to the edge
         {1900, 20, 1920, 1080, 799, 11},
     };
     for (const Case& c : cases) {
@@ -53,17 +56,23 @@ TEST(Window, PointerMapsThroughTheLetterboxAndClamps) {
 }
 
 TEST(Keys, TableGivesTheGameCodes) {
-    struct Case { SDL_Keycode key; int code; } cases[] = {
-        {SDLK_ESCAPE, 27}, {SDLK_SPACE, 32}, {SDLK_p, 112}, {SDLK_t, 116}, {SDLK_a, 'a'}, {SDLK_z, 'z'},
-        {SDLK_0, '0'},     {SDLK_9, '9'},    {SDLK_UP, 273}, {SDLK_DOWN, 274}, {SDLK_RIGHT, 275},
-        {SDLK_LEFT, 276},  {SDLK_RSHIFT, 303}, {SDLK_LSHIFT, 304}, {SDLK_RCTRL, 305}, {SDLK_LCTRL, 306},
-        {SDLK_F11, 292},   {SDLK_F12, 293},  {SDLK_RETURN, 13}, {SDLK_AUDIOPLAY, 0},
+    struct Case {
+        SDL_Keycode key;
+        int code;
+    } cases[] = {
+        {SDLK_ESCAPE, 27}, {SDLK_SPACE, 32}, {SDLK_p, 112},      {SDLK_t, 116},      {SDLK_a, 'a'},
+        {SDLK_z, 'z'},     {SDLK_0, '0'},    {SDLK_9, '9'},      {SDLK_UP, 273},     {SDLK_DOWN, 274},
+        {SDLK_RIGHT, 275}, {SDLK_LEFT, 276}, {SDLK_RSHIFT, 303}, {SDLK_LSHIFT, 304}, {SDLK_RCTRL, 305},
+        {SDLK_LCTRL, 306}, {SDLK_F11, 292},  {SDLK_F12, 293},    {SDLK_RETURN, 13},  {SDLK_AUDIOPLAY, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(translateKeycode(c.key), c.code) << SDL_GetKeyName(c.key);
 }
 
 TEST(Keys, NamesAreLowerCaseAndLettersAreSingleCharacters) {
-    struct Case { int code; const char* name; } cases[] = {
+    struct Case {
+        int code;
+        const char* name;
+    } cases[] = {
         {'q', "q"}, {'a', "a"}, {'7', "7"}, {32, "space"}, {304, "left shift"}, {273, "up"}, {27, "escape"},
     };
     for (const Case& c : cases) {
@@ -74,17 +83,19 @@ TEST(Keys, NamesAreLowerCaseAndLettersAreSingleCharacters) {
 }
 
 TEST(Pad, DirectionsIncludeDiagonalsClockwiseFromUp) {
-    struct Case { bool up, down, left, right; int button; } cases[] = {
-        {true, false, false, false, PAD_UP},        {true, false, true, false, PAD_UP_LEFT},
-        {false, false, true, false, PAD_LEFT},      {false, true, true, false, PAD_DOWN_LEFT},
-        {false, true, false, false, PAD_DOWN},      {false, true, false, true, PAD_DOWN_RIGHT},
-        {false, false, false, true, PAD_RIGHT},     {true, false, false, true, PAD_UP_RIGHT},
-        {false, false, false, false, -1},           {true, true, false, false, -1},
-        {true, true, false, true, PAD_RIGHT},       // opposite directions cancel
+    struct Case {
+        bool up, down, left, right;
+        int button;
+    } cases[] = {
+        {true, false, false, false, PAD_UP},    {true, false, true, false, PAD_UP_LEFT},
+        {false, false, true, false, PAD_LEFT},  {false, true, true, false, PAD_DOWN_LEFT},
+        {false, true, false, false, PAD_DOWN},  {false, true, false, true, PAD_DOWN_RIGHT},
+        {false, false, false, true, PAD_RIGHT}, {true, false, false, true, PAD_UP_RIGHT},
+        {false, false, false, false, -1},       {true, true, false, false, -1},
+        {true, true, false, true, PAD_RIGHT}, // opposite directions cancel
     };
     for (const Case& c : cases)
-        EXPECT_EQ(padDirectionButton(c.up, c.down, c.left, c.right), c.button)
-            << c.up << c.down << c.left << c.right;
+        EXPECT_EQ(padDirectionButton(c.up, c.down, c.left, c.right), c.button) << c.up << c.down << c.left << c.right;
 }
 
 namespace {
@@ -123,8 +134,11 @@ using Seen = std::vector<std::string>;
 } // namespace
 
 TEST(Pad, ControllerButtonsMapOntoTheHandheldNumbers) {
-    struct Case { SDL_GameControllerButton button; int number; } cases[] = {
-        {SDL_CONTROLLER_BUTTON_A, 13}, {SDL_CONTROLLER_BUTTON_B, 14}, {SDL_CONTROLLER_BUTTON_X, 12},
+    struct Case {
+        SDL_GameControllerButton button;
+        int number;
+    } cases[] = {
+        {SDL_CONTROLLER_BUTTON_A, 13}, {SDL_CONTROLLER_BUTTON_B, 14},    {SDL_CONTROLLER_BUTTON_X, 12},
         {SDL_CONTROLLER_BUTTON_Y, 9},  {SDL_CONTROLLER_BUTTON_START, 8}, {SDL_CONTROLLER_BUTTON_BACK, 15},
     };
     for (const Case& c : cases) {

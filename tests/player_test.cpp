@@ -6,13 +6,10 @@
 
 class PlayerTest : public FlightTest {
 protected:
-    static void frames(int count)
-    {
-        for (int i = 0; i < count; i++)
-            updatePlayer();
+    static void frames(int count) {
+        for (int i = 0; i < count; i++) updatePlayer();
     }
-    static Weapon& secondary(int index, int kind)
-    {
+    static Weapon& secondary(int index, int kind) {
         Weapon& weapon = weapons[index];
         weapon = Weapon{};
         weapon.kind = int8_t(kind);
@@ -25,8 +22,7 @@ protected:
     }
 };
 
-TEST_F(PlayerTest, LaunchSetsTheShipUpFromTheCampaign)
-{
+TEST_F(PlayerTest, LaunchSetsTheShipUpFromTheCampaign) {
     game.shieldLevel = 2;
     player.shield = 17;
     player.ammo[0] = 0;
@@ -45,8 +41,7 @@ TEST_F(PlayerTest, LaunchSetsTheShipUpFromTheCampaign)
     EXPECT_EQ(engine.shieldMidMark, 32);
 }
 
-TEST_F(PlayerTest, SteeringMovesTheShipInsideItsBoxWhileTheWorldScrollsTheOtherWay)
-{
+TEST_F(PlayerTest, SteeringMovesTheShipInsideItsBoxWhileTheWorldScrollsTheOtherWay) {
     engine.keyHeld[KEY_RIGHT] = 1;
     engine.keyHeld[KEY_UP] = 1;
     frames(400);
@@ -58,7 +53,7 @@ TEST_F(PlayerTest, SteeringMovesTheShipInsideItsBoxWhileTheWorldScrollsTheOtherW
     EXPECT_FLOAT_EQ(player.dx, engine.scrollVelocityX);
 
     engine.keyHeld[KEY_RIGHT] = engine.keyHeld[KEY_UP] = 0;
-    engine.buttonHeld[3] = 1;   // down-left counts for both directions
+    engine.buttonHeld[3] = 1; // down-left counts for both directions
     frames(1);
     EXPECT_EQ(player.x, 698);
     EXPECT_EQ(player.y, 102);
@@ -70,8 +65,7 @@ TEST_F(PlayerTest, SteeringMovesTheShipInsideItsBoxWhileTheWorldScrollsTheOtherW
     EXPECT_LT(player.x, 100) << "the box no longer applies once the exit has begun";
 }
 
-TEST_F(PlayerTest, LeftAndRightTogetherCancelButFaceRight)
-{
+TEST_F(PlayerTest, LeftAndRightTogetherCancelButFaceRight) {
     engine.keyHeld[KEY_LEFT] = engine.keyHeld[KEY_RIGHT] = 1;
     frames(1);
     EXPECT_EQ(player.x, 300);
@@ -79,9 +73,16 @@ TEST_F(PlayerTest, LeftAndRightTogetherCancelButFaceRight)
     EXPECT_NEAR(engine.scrollVelocityX, 0, 1e-6);
 }
 
-TEST_F(PlayerTest, TheSpreadSwitchChangesOnlyTheGunInUseAndOnlyForThreeToFiveShots)
-{
-    struct Case { const char* name; int cells; int gun; int count; uint32_t flags; uint32_t after; const char* message; } cases[] = {
+TEST_F(PlayerTest, TheSpreadSwitchChangesOnlyTheGunInUseAndOnlyForThreeToFiveShots) {
+    struct Case {
+        const char* name;
+        int cells;
+        int gun;
+        int count;
+        uint32_t flags;
+        uint32_t after;
+        const char* message;
+    } cases[] = {
         {"base gun to spread", 0, 0, 3, PARALLEL, SPREAD, "Weapon set to Spread"},
         {"base gun back", 0, 0, 3, SPREAD, PARALLEL, "Weapon set to Concentrate"},
         {"base gun of four does not switch", 0, 0, 4, PARALLEL, PARALLEL, nullptr},
@@ -103,13 +104,11 @@ TEST_F(PlayerTest, TheSpreadSwitchChangesOnlyTheGunInUseAndOnlyForThreeToFiveSho
         EXPECT_EQ(weapons[c.gun].flags, c.after);
         EXPECT_EQ(weapons[1 - c.gun].flags, c.flags) << "the other gun is untouched";
         EXPECT_EQ(engine.keyHeld[KEY_LSHIFT], 0) << "one press, one switch";
-        if (c.message)
-            EXPECT_TRUE(infoShows(c.message));
+        if (c.message) EXPECT_TRUE(infoShows(c.message));
     }
 }
 
-TEST_F(PlayerTest, TheLaserOverheatsAfterHeatNinetyNineAndFiresAgainOnlyWhenCooled)
-{
+TEST_F(PlayerTest, TheLaserOverheatsAfterHeatNinetyNineAndFiresAgainOnlyWhenCooled) {
     secondary(9, 4);
     player.ammo[1] = 99;
     engine.keyHeld[KEY_SPACE] = 1;
@@ -122,8 +121,7 @@ TEST_F(PlayerTest, TheLaserOverheatsAfterHeatNinetyNineAndFiresAgainOnlyWhenCool
     EXPECT_EQ(listLength(engine.projectileListHead), 1);
 }
 
-TEST_F(PlayerTest, TheChargerFiresOnReleaseWithTheChargeHeld)
-{
+TEST_F(PlayerTest, TheChargerFiresOnReleaseWithTheChargeHeld) {
     secondary(10, 6);
     engine.keyHeld[KEY_SPACE] = 0;
     frames(1);
@@ -138,8 +136,7 @@ TEST_F(PlayerTest, TheChargerFiresOnReleaseWithTheChargeHeld)
     EXPECT_EQ(player.ammo[1], 0);
 }
 
-TEST_F(PlayerTest, RocketsFireOnlyWhileAnyAreLeft)
-{
+TEST_F(PlayerTest, RocketsFireOnlyWhileAnyAreLeft) {
     secondary(5, 2);
     player.ammo[1] = 2;
     engine.keyHeld[KEY_SPACE] = 1;
@@ -148,8 +145,7 @@ TEST_F(PlayerTest, RocketsFireOnlyWhileAnyAreLeft)
     EXPECT_EQ(listLength(engine.projectileListHead), 2);
 }
 
-TEST_F(PlayerTest, LeavingIsRefusedWhileAPrimaryObjectiveIsOpen)
-{
+TEST_F(PlayerTest, LeavingIsRefusedWhileAPrimaryObjectiveIsOpen) {
     engine.keyHeld[KEY_ESCAPE] = 1;
     mission.remainingPrimary = 1;
     frames(1);
@@ -161,8 +157,7 @@ TEST_F(PlayerTest, LeavingIsRefusedWhileAPrimaryObjectiveIsOpen)
     EXPECT_NE(engine.missionEndTime, 0u);
 }
 
-TEST_F(PlayerTest, PauseAndTheArrowToggleTakeOnePressEach)
-{
+TEST_F(PlayerTest, PauseAndTheArrowToggleTakeOnePressEach) {
     engine.keyHeld[KEY_P] = 1;
     engine.keyHeld[KEY_T] = 1;
     engine.arrowTimer = 0;
@@ -180,8 +175,7 @@ TEST_F(PlayerTest, PauseAndTheArrowToggleTakeOnePressEach)
     EXPECT_EQ(engine.arrowTimer, -1) << "no arrow toggle in mission 10";
 }
 
-TEST_F(PlayerTest, TheDeathSequenceRunsAHundredFramesAndEndsInADebrisBurst)
-{
+TEST_F(PlayerTest, TheDeathSequenceRunsAHundredFramesAndEndsInADebrisBurst) {
     player.shield = 0;
     player.maxShield = 25;
     engine.keyHeld[KEY_UP] = 1;
@@ -198,8 +192,7 @@ TEST_F(PlayerTest, TheDeathSequenceRunsAHundredFramesAndEndsInADebrisBurst)
     EXPECT_EQ(player.shield, -100) << "a wreck only keeps the scroll rules";
 }
 
-TEST_F(PlayerTest, TheForcedScrollMissionsRushTheWorldPast)
-{
+TEST_F(PlayerTest, TheForcedScrollMissionsRushTheWorldPast) {
     game.missionNumber = 24;
     engine.keyHeld[KEY_LEFT] = 1;
     frames(1);

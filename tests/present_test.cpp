@@ -11,9 +11,13 @@
 namespace {
 
 // A pattern in which every display pixel differs from its neighbours.
-Uint32 patternAt(int x, int y) { return static_cast<Uint32>((x * 7 + y * 13) & 0xff) << 16 | (x & 0xff) << 8 | (y & 0xff); }
+Uint32 patternAt(int x, int y) {
+    return static_cast<Uint32>((x * 7 + y * 13) & 0xff) << 16 | (x & 0xff) << 8 | (y & 0xff);
+}
 
-struct Size { int w, h; };
+struct Size {
+    int w, h;
+};
 
 void drawPattern(SDL_Surface* display, int shift) {
     for (int y = 0; y < 600; y++)
@@ -59,10 +63,12 @@ void checkPresentAt(std::vector<Size> sizes) {
 } // namespace
 
 TEST(Present, EveryWindowPixelShowsItsDisplayPixelOrABar) {
-    struct Case { int w, h; } cases[] = {
-        {800, 600}, {1600, 1200}, {2400, 1800}, // whole multiples
-        {1700, 1200},                           // a whole multiple with bars at the sides
-        {1000, 900}, {1280, 720},               // stretched, bars above or beside
+    struct Case {
+        int w, h;
+    } cases[] = {
+        {800, 600},   {1600, 1200}, {2400, 1800}, // whole multiples
+        {1700, 1200},                             // a whole multiple with bars at the sides
+        {1000, 900},  {1280, 720},                // stretched, bars above or beside
     };
     for (const Case& c : cases) {
         Scenario s;

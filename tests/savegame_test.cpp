@@ -38,11 +38,8 @@ protected:
         std::snprintf(name, sizeof name, "save%.2d.dat", slot);
         return folder / name;
     }
-    void writeBytes(int slot, const std::string& bytes) const {
-        std::ofstream(file(slot), std::ios::binary) << bytes;
-    }
-    template <typename Action>
-    static std::string quietly(Action action) {
+    void writeBytes(int slot, const std::string& bytes) const { std::ofstream(file(slot), std::ios::binary) << bytes; }
+    template <typename Action> static std::string quietly(Action action) {
         testing::internal::CaptureStdout();
         action();
         return testing::internal::GetCapturedStdout();
@@ -101,7 +98,9 @@ TEST_F(SaveFiles, SlotListDescribesEveryStateAndNamesTheNewest) {
     game.system = 1;
     saveGame(2);
     writeBytes(4, std::string(GAME_STATE_SIZE - 1, '\0'));
-    struct utimbuf older {.actime = 1000000, .modtime = 1000000};
+    struct utimbuf older {
+        .actime = 1000000, .modtime = 1000000
+    };
     utime(file(2).c_str(), &older);
     EXPECT_EQ(scanSaveSlots(), 4) << "a corrupt file can be the newest";
     EXPECT_STREQ(saveSlotText[1], "02 - Eyananth, Tirun");
@@ -149,7 +148,7 @@ TEST_F(SaveFiles, BadSlotNumberWritesNothing) {
 TEST_F(SaveFiles, FailedWriteKeepsTheOldSave) {
     game.cash = 111;
     saveGame(2);
-    fs::create_directory(file(2).string() + ".tmp");   // the temporary file cannot be made
+    fs::create_directory(file(2).string() + ".tmp"); // the temporary file cannot be made
     game.cash = 222;
     engine.keyHeld[KEY_LCTRL] = 1;
     std::string console = quietly([] { saveGame(2); });

@@ -180,8 +180,11 @@ fs::path file(const std::string& folder, int slot) {
 
 void click(std::vector<ScenarioInput>& inputs, int frame, Point at) {
     inputs.push_back({.frame = frame, .kind = ScenarioInput::PointerMove, .x = at.x - 16, .y = at.y - 16});
-    inputs.push_back({.frame = frame + 2, .kind = ScenarioInput::MouseDown, .code = MOUSE_BUTTON_LEFT,
-                      .x = at.x - 16, .y = at.y - 16});
+    inputs.push_back({.frame = frame + 2,
+                      .kind = ScenarioInput::MouseDown,
+                      .code = MOUSE_BUTTON_LEFT,
+                      .x = at.x - 16,
+                      .y = at.y - 16});
 }
 
 constexpr Point SAVE_ICON = {350 + 16, 500 + 16}, EXIT_ICON = {710 + 16, 500 + 16};
@@ -198,7 +201,7 @@ TEST(SavePanelOnScreen, SavingFromTheBaseScreenWritesTheChosenSlot) {
         std::exit(0);
     };
     click(s.inputs, 5, SAVE_ICON);
-    click(s.inputs, 15, SAVE_BUTTON);   // no slot chosen yet: nothing happens
+    click(s.inputs, 15, SAVE_BUTTON); // no slot chosen yet: nothing happens
     click(s.inputs, 25, slotRow(1));
     s.inputs.push_back({.frame = 35, .kind = ScenarioInput::Screenshot, .path = "chosen.png"});
     click(s.inputs, 40, SAVE_BUTTON);

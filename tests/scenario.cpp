@@ -88,7 +88,8 @@ void onPresent(SDL_Surface* display) {
 }
 
 // Marks the end of the game's output; the screenshot list follows it on the same pipe.
-const char SCREENSHOT_MARK[] = "\n\x1e" "scenario-screenshots\n";
+const char SCREENSHOT_MARK[] = "\n\x1e"
+                               "scenario-screenshots\n";
 int outputPipe = -1;
 // Virtual time makes a minute of play take well under a second; this is for runs that hang.
 constexpr unsigned CHILD_TIME_LIMIT_S = 60;
@@ -351,8 +352,12 @@ bool writeStandInImage(const std::string& path, int w, int h, Uint8 red, Uint8 g
 std::string silentWav() {
     const uint32_t samples = 256, dataBytes = samples * 2;
     std::string wav;
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) wav.push_back(static_cast<char>(v >> (8 * i))); };
-    auto put16 = [&](uint16_t v) { for (int i = 0; i < 2; i++) wav.push_back(static_cast<char>(v >> (8 * i))); };
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; i++) wav.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    auto put16 = [&](uint16_t v) {
+        for (int i = 0; i < 2; i++) wav.push_back(static_cast<char>(v >> (8 * i)));
+    };
     wav += "RIFF";
     put32(36 + dataBytes);
     wav += "WAVEfmt ";
@@ -370,13 +375,14 @@ std::string silentWav() {
 }
 
 const char* const STAND_IN_SOUNDS[] = {
-    "sound/explode.wav", "sound/explode2.wav", "sound/maledeath.wav", "sound/missile.wav",
-    "sound/plasma.wav",  "sound/clock.wav",    "sound/flyby.wav",     "sound/beamLaser.wav",
-    "sound/item.wav",    "sound/shield.wav",   "sound/cloak.wav",     "sound/explode3.wav",
-    "sound/explode4.wav", "sound/laser.wav",   "sound/plasma2.wav",   "sound/plasma3.wav",
+    "sound/explode.wav",  "sound/explode2.wav", "sound/maledeath.wav", "sound/missile.wav",
+    "sound/plasma.wav",   "sound/clock.wav",    "sound/flyby.wav",     "sound/beamLaser.wav",
+    "sound/item.wav",     "sound/shield.wav",   "sound/cloak.wav",     "sound/explode3.wav",
+    "sound/explode4.wav", "sound/laser.wav",    "sound/plasma2.wav",   "sound/plasma3.wav",
 };
 
-const char* const STAND_IN_IMAGES[] = {"gfx/smallFont.bmp", "gfx/alienDevice.png", "gfx/spirit.jpg", "data/weapons.dat"};
+const char* const STAND_IN_IMAGES[] = {"gfx/smallFont.bmp", "gfx/alienDevice.png", "gfx/spirit.jpg",
+                                       "data/weapons.dat"};
 
 bool treeIsComplete(const fs::path& tree) {
     for (const char* name : STAND_IN_IMAGES)

@@ -7,18 +7,18 @@
 #include <vector>
 
 struct ScenarioInput {
-    int frame;          // fed after this many frames have been presented (0: before the first)
+    int frame; // fed after this many frames have been presented (0: before the first)
     enum Kind { KeyDown, KeyUp, ButtonDown, ButtonUp, PointerMove, MouseDown, Quit, Screenshot } kind;
-    int code = 0;       // game key code, pad button number or mouse button
-    int x = 0, y = 0;   // pointer position in 800x600 screen coordinates
-    std::string path;   // Screenshot: where to write the PNG (default: frameNNNNN.png in the work dir)
+    int code = 0;     // game key code, pad button number or mouse button
+    int x = 0, y = 0; // pointer position in 800x600 screen coordinates
+    std::string path; // Screenshot: where to write the PNG (default: frameNNNNN.png in the work dir)
 };
 
 struct Scenario {
-    std::vector<std::string> args;          // command line after the program name
-    std::string package;                    // package to run with (default: the built one)
-    std::string workDir;                    // working directory (default: a fresh temp folder)
-    bool keepWorkDir = false;               // keep the default temp folder (also QV_KEEP_SCENARIO=1)
+    std::vector<std::string> args; // command line after the program name
+    std::string package;           // package to run with (default: the built one)
+    std::string workDir;           // working directory (default: a fresh temp folder)
+    bool keepWorkDir = false;      // keep the default temp folder (also QV_KEEP_SCENARIO=1)
     std::vector<ScenarioInput> inputs;
     std::function<void()> entry;            // runs in the child; default: gameMain(args)
     std::function<void(int frame)> onFrame; // in the child, after every presented frame
@@ -26,10 +26,10 @@ struct Scenario {
 };
 
 struct ScenarioResult {
-    int exitStatus;                         // exit code, or 128 + signal number when killed
-    std::string output;                     // everything printed on standard output
-    std::vector<std::string> screenshots;   // PNG paths, in the order taken
-    std::string workDir;                    // empty when the temp folder was removed
+    int exitStatus;                       // exit code, or 128 + signal number when killed
+    std::string output;                   // everything printed on standard output
+    std::vector<std::string> screenshots; // PNG paths, in the order taken
+    std::string workDir;                  // empty when the temp folder was removed
 };
 
 ScenarioResult runScenario(const Scenario& scenario);
@@ -47,7 +47,9 @@ bool buildPackage(const std::string& tree, const std::string& output); // runs t
 
 // A saved PNG frame as XRGB8888, so its pixels can be read directly; null when unreadable.
 struct SDL_Surface;
-struct FrameColour { int r, g, b; };
+struct FrameColour {
+    int r, g, b;
+};
 SDL_Surface* loadSavedFrame(const std::string& path);
 FrameColour savedFramePixel(SDL_Surface* frame, int x, int y);
 

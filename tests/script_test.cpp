@@ -131,7 +131,7 @@ TEST_F(Script, InterceptionRivalTauntsTwoSecondsIn) {
                                   "Do you really think you can defeat us?!"};
     EXPECT_NE(std::find(std::begin(taunts), std::end(taunts), taunt.text), std::end(taunts)) << taunt.text;
 
-    aliens[SLOT_RIVAL].active = 0;   // a class id left in a freed slot is not a rival
+    aliens[SLOT_RIVAL].active = 0; // a class id left in a freed slot is not a rival
     loadMissionScript();
     EXPECT_EQ(scriptEvents[0].time, 0);
 }

@@ -30,18 +30,22 @@ int brightPixelsInRow(const std::string& png, int y) {
 }
 
 // These tests enter sections directly, which needs every entry that start-up loads.
-#define SKIP_UNLESS_ENGINE_STARTS()                    \
-    do {                                               \
-        std::string why;                               \
-        if (!engineStarts(&why)) GTEST_SKIP() << why;  \
+#define SKIP_UNLESS_ENGINE_STARTS()                                                                                    \
+    do {                                                                                                               \
+        std::string why;                                                                                               \
+        if (!engineStarts(&why)) GTEST_SKIP() << why;                                                                  \
     } while (0)
 
 } // namespace
 
 TEST(FatalError, EachKindEndsWithStatusOne) {
     SKIP_UNLESS_ENGINE_STARTS();
-    struct Case { int kind; const char* console; int lineY; } cases[] = {
-        {FATAL_MISSING_FILE, "", 250},   // the not-found page
+    struct Case {
+        int kind;
+        const char* console;
+        int lineY;
+    } cases[] = {
+        {FATAL_MISSING_FILE, "", 250},     // the not-found page
         {FATAL_MUSIC_UNWRITABLE, "", 300}, // the load-error page's third line
         {FATAL_GRAPHICS, "Couldn't create or write to directory ''\n", -1},
     };

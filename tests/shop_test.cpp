@@ -184,7 +184,7 @@ TEST_F(Shop, SecondaryWeaponsReplaceEachOtherAndTrimTheRockets) {
     EXPECT_EQ(player.weapon[1], LASER);
     EXPECT_EQ(player.ammo[1], 0);
 
-    player.ammo[1] = 7;  // the laser keeps its heat there in flight
+    player.ammo[1] = 7; // the laser keeps its heat there in flight
     sell(12);
     EXPECT_EQ(player.weapon[1], -1);
     EXPECT_EQ(player.ammo[1], 0);
@@ -243,7 +243,7 @@ TEST_F(Shop, InfiniteCashBuysEverythingForNothing) {
 }
 
 TEST_F(Shop, CashIsComparedUnsigned) {
-    game.cash = -1;  // reads as the largest amount
+    game.cash = -1; // reads as the largest amount
     shopSelection = 0;
     buy(0);
     EXPECT_EQ(game.powerupOutputLimit, 3);
@@ -252,13 +252,13 @@ TEST_F(Shop, CashIsComparedUnsigned) {
 
 TEST_F(Shop, TheSelectedItemMarksThePanelOfWhatItChanges) {
     const struct {
-        int x, y;  // a pixel of each panel's frame below its title bar
+        int x, y; // a pixel of each panel's frame below its title bar
     } frames[] = {{20 + 230, 395 + 86}, {275 + 230, 395 + 86}, {530 + 230, 395 + 86}};
     const struct {
         int item;
-        int markedFrame;   // 0 primary, 1 power-up, 2 secondary, -1 none of the three
+        int markedFrame; // 0 primary, 1 power-up, 2 secondary, -1 none of the three
         bool storesMarked;
-    } cases[] = {{-1, -1, false}, {0, 1, false}, {8, 1, false}, {5, 0, false}, {7, 0, false},
+    } cases[] = {{-1, -1, false}, {0, 1, false},  {8, 1, false}, {5, 0, false}, {7, 0, false},
                  {9, 2, false},   {16, 2, false}, {3, -1, true}, {4, -1, true}};
     for (const auto& c : cases) {
         shopSelection = int8_t(c.item);
@@ -312,8 +312,8 @@ TEST_F(ShopFile, SetUpReadsEveryItemAndPlacesTheShip) {
 // Clicks at a screen point with the pointer's hot box over it.
 void click(std::vector<ScenarioInput>& inputs, int frame, int x, int y) {
     inputs.push_back({.frame = frame, .kind = ScenarioInput::PointerMove, .x = x - 16, .y = y - 16});
-    inputs.push_back({.frame = frame + 2, .kind = ScenarioInput::MouseDown, .code = MOUSE_BUTTON_LEFT,
-                      .x = x - 16, .y = y - 16});
+    inputs.push_back(
+        {.frame = frame + 2, .kind = ScenarioInput::MouseDown, .code = MOUSE_BUTTON_LEFT, .x = x - 16, .y = y - 16});
 }
 
 constexpr Point SHOP_ICON = {440 + 16, 500 + 16}, EXIT_ICON = {710 + 16, 500 + 16};
@@ -331,12 +331,12 @@ TEST(ShopOnScreen, BuyingThroughTheBaseScreen) {
         std::exit(0);
     };
     click(s.inputs, 5, SHOP_ICON.x, SHOP_ICON.y);
-    click(s.inputs, 15, 100 + 16, 258 + 12);  // plasma cannon
+    click(s.inputs, 15, 100 + 16, 258 + 12); // plasma cannon
     s.inputs.push_back({.frame = 30, .kind = ScenarioInput::Screenshot, .path = "selected.png"});
     click(s.inputs, 35, BUY_BUTTON.x, BUY_BUTTON.y);
-    click(s.inputs, 45, BUY_BUTTON.x, BUY_BUTTON.y);  // 4000 is more than is left
+    click(s.inputs, 45, BUY_BUTTON.x, BUY_BUTTON.y); // 4000 is more than is left
     s.inputs.push_back({.frame = 60, .kind = ScenarioInput::Screenshot, .path = "poor.png"});
-    click(s.inputs, 65, 560 + 16, 258 + 12);  // double homing missiles are not sold in Spirit
+    click(s.inputs, 65, 560 + 16, 258 + 12); // double homing missiles are not sold in Spirit
     click(s.inputs, 75, EXIT_ICON.x, EXIT_ICON.y);
     s.maxFrames = 200;
     ScenarioResult r = runScenario(s);

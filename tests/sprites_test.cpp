@@ -25,7 +25,7 @@ struct ListEntry {
 
 struct ResourceList {
     const char* file;
-    int lowest, highest;   // the table slots the list may fill
+    int lowest, highest; // the table slots the list may fill
 };
 
 const ResourceList kLists[] = {
@@ -115,9 +115,9 @@ TEST(SpriteLists, SharedListFillsEveryImageFlightDraws) {
     for (const ListEntry& e : entries)
         if (e.index >= 0 && e.index < SHARED_IMAGE_COUNT) filled[e.index] = true;
     std::vector<int> needed;
-    for (int i = 4; i <= 32; ++i) needed.push_back(i);    // explosions, pickups, tow link, mine, pod
-    for (int i = 36; i <= 50; ++i) needed.push_back(i);   // arrows, marker, pods, ores, rockets, charge
-    for (int i = 90; i <= 96; ++i) needed.push_back(i);   // faces
+    for (int i = 4; i <= 32; ++i) needed.push_back(i);  // explosions, pickups, tow link, mine, pod
+    for (int i = 36; i <= 50; ++i) needed.push_back(i); // arrows, marker, pods, ores, rockets, charge
+    for (int i = 90; i <= 96; ++i) needed.push_back(i); // faces
     for (int i : needed) EXPECT_TRUE(filled[i]) << "sharedImage " << i << " is not listed";
 }
 
@@ -145,12 +145,12 @@ bool isMirror(SDL_Surface* right, SDL_Surface* left) {
 }
 
 TEST(SpriteLists, LeftFacingCraftAreMirrorsOfTheRightFacing) {
-    std::vector<std::pair<int, int>> pairs = {{30, 29}};   // the courier in DEROZU colours
+    std::vector<std::pair<int, int>> pairs = {{30, 29}}; // the courier in DEROZU colours
     for (int right = 2; right < 60; right += 2) {
-        if (right == 20) right = 21;                       // the prisoner pod has one image
+        if (right == 20) right = 21; // the prisoner pod has one image
         if (right == 29) right = 31;
-        if (right == 39) right = 41;                       // fragments 39 and 40 face both ways
-        if (right == 47) right = 48;                       // and so does the wreck
+        if (right == 39) right = 41; // fragments 39 and 40 face both ways
+        if (right == 47) right = 48; // and so does the wreck
         pairs.push_back({right, right + 1});
     }
     for (const ResourceList& list : kLists) {
@@ -239,7 +239,8 @@ std::vector<std::string> missingForSystem(int system) {
 TEST_P(HitFlashTest, CopyIsTransparentExactlyWhereTheCraftIs) {
     for (int system = 0; system < 4; ++system) {
         std::vector<std::string> missing = missingForSystem(system);
-        ASSERT_TRUE(missing.empty()) << "the package lacks " << missing.front() << " (and " << missing.size() - 1 << " more)";
+        ASSERT_TRUE(missing.empty()) << "the package lacks " << missing.front() << " (and " << missing.size() - 1
+                                     << " more)";
         game.system = static_cast<int8_t>(system);
         prepareSystemImages();
         for (int i = 0; i < 60; ++i) {
@@ -291,7 +292,7 @@ TEST(SpriteGenerator, RejectsBrokenSources) {
     };
     const char* palette = "palette p\n  H metal 100 100 100\nend\n";
     const Case cases[] = {
-        {nullptr, "craft c\n  palette p\n  grid\n  HH\n  end\nend\n", "single c c\n"},   // the sound one
+        {nullptr, "craft c\n  palette p\n  grid\n  HH\n  end\nend\n", "single c c\n"}, // the sound one
         {"a letter without a colour", "craft c\n  palette p\n  grid\n  HQ\n  end\nend\n", "single c c\n"},
         {"an unknown craft", "craft c\n  palette p\n  grid\n  HH\n  end\nend\n", "single c nothere\n"},
         {"an unknown paint", "craft c\n  palette p\n  grid\n  HH\n  end\nend\n", "single c c nopaint\n"},
@@ -306,11 +307,14 @@ TEST(SpriteGenerator, RejectsBrokenSources) {
         fs::create_directories(base / "src");
         std::ofstream(base / "src/a.spr") << palette << c.art;
         std::ofstream(base / "src/manifest.txt") << c.manifest;
-        std::string command = tool.string() + " " + (base / "src").string() + " " + (base / "out").string() + " 2>/dev/null";
-        if (c.what) EXPECT_NE(std::system(command.c_str()), 0) << c.what;
-        else EXPECT_EQ(std::system(command.c_str()), 0) << "the unbroken source fails";
+        std::string command =
+            tool.string() + " " + (base / "src").string() + " " + (base / "out").string() + " 2>/dev/null";
+        if (c.what)
+            EXPECT_NE(std::system(command.c_str()), 0) << c.what;
+        else
+            EXPECT_EQ(std::system(command.c_str()), 0) << "the unbroken source fails";
     }
     fs::remove_all(base);
 }
 
-}  // namespace
+} // namespace

@@ -20,9 +20,9 @@ using namespace gfx;
 
 namespace {
 
-constexpr int FIRST_PLANET_IMAGE = 40;   // planet k of the fixtures shows image 40 + k
+constexpr int FIRST_PLANET_IMAGE = 40; // planet k of the fixtures shows image 40 + k
 constexpr int PLANET_SIZE = 24;
-constexpr int NO_IMAGE = 150;            // outside the image table
+constexpr int NO_IMAGE = 150; // outside the image table
 
 SDL_Color planetColour(int k) { return {Uint8(40 + 20 * k), 200, Uint8(10 + k), 255}; }
 
@@ -182,8 +182,10 @@ TEST_F(StarmapTest, EachPlanetOutwardTurnsAtThreeQuartersOfTheSpeedInside) {
             const int radius = 50 + 20 * k;
             int x = 0, y = 0;
             ASSERT_TRUE(findPlanet(k, x, y));
-            EXPECT_EQ(x, int(std::sin(double(a)) * radius + 400) - PLANET_SIZE / 2) << "planet " << k << " at " << angle;
-            EXPECT_EQ(y, int(std::cos(double(a)) * radius + 250) - PLANET_SIZE / 2) << "planet " << k << " at " << angle;
+            EXPECT_EQ(x, int(std::sin(double(a)) * radius + 400) - PLANET_SIZE / 2)
+                << "planet " << k << " at " << angle;
+            EXPECT_EQ(y, int(std::cos(double(a)) * radius + 250) - PLANET_SIZE / 2)
+                << "planet " << k << " at " << angle;
         }
     }
 }
@@ -293,12 +295,11 @@ TEST_F(PlanetFilesTest, MissionPlanetsHaveTheirStoryNamesAndAreOnTheMap) {
         int system, planet;
         const char* name;
     } named[] = {
-        {0, 0, "Hail"},    {0, 1, "Pelimor"}, {0, 2, "Oskrel"},  {0, 3, "Vandu"},    {0, 4, "Kethra"},
-        {1, 0, "Nerod"},   {1, 1, "Sholat"},  {1, 2, "Irrun"},   {1, 3, "Fennix"},   {1, 4, "Caliva"},
-        {1, 9, "Dovrel"},  {2, 0, "Odeon"},   {2, 1, "Mortis"},  {2, 2, "Gharak"},   {2, 3, "Sulphen"},
-        {2, 4, "Tarvos"},  {2, 5, "Nyx"},     {2, 9, "Ashfall"}, {3, 8, "Pluto"},    {3, 7, "Neptune"},
-        {3, 6, "Uranus"},  {3, 5, "Saturn"},  {3, 4, "Jupiter"}, {3, 3, "Mars"},     {3, 2, "Earth"},
-        {3, 1, "Venus"},
+        {0, 0, "Hail"},   {0, 1, "Pelimor"}, {0, 2, "Oskrel"},  {0, 3, "Vandu"},  {0, 4, "Kethra"},  {1, 0, "Nerod"},
+        {1, 1, "Sholat"}, {1, 2, "Irrun"},   {1, 3, "Fennix"},  {1, 4, "Caliva"}, {1, 9, "Dovrel"},  {2, 0, "Odeon"},
+        {2, 1, "Mortis"}, {2, 2, "Gharak"},  {2, 3, "Sulphen"}, {2, 4, "Tarvos"}, {2, 5, "Nyx"},     {2, 9, "Ashfall"},
+        {3, 8, "Pluto"},  {3, 7, "Neptune"}, {3, 6, "Uranus"},  {3, 5, "Saturn"}, {3, 4, "Jupiter"}, {3, 3, "Mars"},
+        {3, 2, "Earth"},  {3, 1, "Venus"},
     };
     for (const Named& n : named) {
         loadSystem(n.system);
@@ -354,7 +355,7 @@ TEST_F(PlanetFilesTest, MessagesOpenTogetherTakeDifferentRowsAndFitTheirBoxes) {
 // Where planet k is drawn now, found by trying the angles the map can have reached.
 bool locatePlanet(int k, int& centreX, int& centreY) {
     SDL_Surface* image = planets[k].image;
-    SDL_LockSurface(image);   // run-length encoded until locked
+    SDL_LockSurface(image); // run-length encoded until locked
     const uint32_t middle = pixelAt(image, image->w / 2, image->h / 2);
     const uint32_t nearMiddle = pixelAt(image, image->w / 2 - 3, image->h / 2 + 2);
     SDL_UnlockSurface(image);
@@ -386,7 +387,7 @@ TEST(StarmapEndToEnd, InSpiritClickingAPlanetStationsThePlayerThere) {
     s.entry = [] {
         startEngineForTests();
         game.missionNumber = 0;
-        advanceCampaign();   // stationed at Hail after the first mission
+        advanceCampaign(); // stationed at Hail after the first mission
         runBaseScreen();
         std::exit(0);
     };
@@ -399,7 +400,8 @@ TEST(StarmapEndToEnd, InSpiritClickingAPlanetStationsThePlayerThere) {
         }
         if (frame == 28) {
             platformSavePng(engine.display, (folder + "/hover.png").c_str());
-            scenarioInject({.frame = 0, .kind = ScenarioInput::MouseDown, .code = MOUSE_BUTTON_LEFT, .x = x - 16, .y = y - 16});
+            scenarioInject(
+                {.frame = 0, .kind = ScenarioInput::MouseDown, .code = MOUSE_BUTTON_LEFT, .x = x - 16, .y = y - 16});
         }
         if (frame == 32) {
             platformSavePng(engine.display, (folder + "/chosen.png").c_str());

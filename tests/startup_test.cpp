@@ -17,17 +17,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char SHUTDOWN_TRACE[] =
-    "Cleaning Up...\n"
-    "Freeing Graphics\n"
-    "Freeing Background\n"
-    "Freeing Sounds\n"
-    "Resetting Lists\n"
-    "Freeing Font\n"
-    "Removing Mod\n"
-    "Closing Audio\n"
-    "Done Cleaning Up...\n"
-    "Thank You for playing Quorvantide\n";
+const char SHUTDOWN_TRACE[] = "Cleaning Up...\n"
+                              "Freeing Graphics\n"
+                              "Freeing Background\n"
+                              "Freeing Sounds\n"
+                              "Resetting Lists\n"
+                              "Freeing Font\n"
+                              "Removing Mod\n"
+                              "Closing Audio\n"
+                              "Done Cleaning Up...\n"
+                              "Thank You for playing Quorvantide\n";
 
 // A run that starts the game and sends the quit request after a few frames.
 Scenario quitAfter(int frames) {
@@ -51,14 +50,12 @@ std::string packageWithout(const char* entry, const std::string& folder) {
     return package;
 }
 
-
 // Glyph pixels: the font may shade its strokes, so these test for a hue, not an exact value.
 bool isWhite(FrameColour c) { return c.r >= 160 && c.g >= 160 && c.b >= 160; }
 bool isRed(FrameColour c) { return c.r >= 160 && c.g < 60 && c.b < 60; }
 
 // Counts pixels of a rectangle for which the test holds.
-template <typename Test>
-int countPixels(SDL_Surface* frame, SDL_Rect area, Test test) {
+template <typename Test> int countPixels(SDL_Surface* frame, SDL_Rect area, Test test) {
     int count = 0;
     for (int y = area.y; y < area.y + area.h; y++)
         for (int x = area.x; x < area.x + area.w; x++)
@@ -73,12 +70,11 @@ TEST(CommandLine, HelpPrintsTheOptionsAndNothingElse) {
     s.args = {"--help", "-noaudio"};
     ScenarioResult r = runScenario(s);
     EXPECT_EQ(r.exitStatus, 0);
-    EXPECT_EQ(r.output,
-              "\nProject: Quorvantide 1.1\n\n"
-              "Additional Commands\n"
-              "\t-noaudio     Disables sound and music\n"
-              "\t-mono        Mono sound output (best for headphones)\n\n"
-              "\n");
+    EXPECT_EQ(r.output, "\nProject: Quorvantide 1.1\n\n"
+                        "Additional Commands\n"
+                        "\t-noaudio     Disables sound and music\n"
+                        "\t-mono        Mono sound output (best for headphones)\n\n"
+                        "\n");
 }
 
 TEST(CommandLine, OptionsAreMatchedExactlyAndTheLastAudioChoiceWins) {
@@ -118,11 +114,15 @@ TEST(Shutdown, InterruptSignalArrivesAsTheQuitRequest) {
 }
 
 TEST(Config, IsReadWithDefaultsAndWrittenBack) {
-    struct Case { const char* before; std::vector<std::string> args; const char* after; } cases[] = {
+    struct Case {
+        const char* before;
+        std::vector<std::string> args;
+        const char* after;
+    } cases[] = {
         {nullptr, {}, "0 1 1\n"},
-        {"1", {}, "1 1 1\n"},               // missing numbers keep their defaults
+        {"1", {}, "1 1 1\n"}, // missing numbers keep their defaults
         {"1 0 0\n", {}, "1 0 0\n"},
-        {"300 -1 2", {}, "44 -1 2\n"},     // signed byte fields wrap
+        {"300 -1 2", {}, "44 -1 2\n"},      // signed byte fields wrap
         {"1 1 1", {"-noaudio"}, "1 0 0\n"}, // a silent run switches the options off
         {"junk", {}, "0 1 1\n"},
     };
@@ -177,8 +177,8 @@ TEST(CheatOption, ShowsTheRefusalForTwoAndAHalfSecondsThenStartsNormally) {
 
     SDL_Surface* refusal = loadSavedFrame(r.screenshots[0]);
     ASSERT_NE(refusal, nullptr);
-    EXPECT_GT(countPixels(refusal, {287, 285, 9 * 25, 14}, isWhite), 20);  // "That doesn't work anymore"
-    EXPECT_GT(countPixels(refusal, {341, 315, 9 * 13, 14}, isWhite), 10);  // "Try harder..."
+    EXPECT_GT(countPixels(refusal, {287, 285, 9 * 25, 14}, isWhite), 20); // "That doesn't work anymore"
+    EXPECT_GT(countPixels(refusal, {341, 315, 9 * 13, 14}, isWhite), 10); // "Try harder..."
     EXPECT_EQ(countPixels(refusal, {0, 0, 800, 280}, isWhite), 0);
     SDL_FreeSurface(refusal);
     removeTree(folder);
@@ -201,7 +201,7 @@ TEST(FatalError, MissingWeaponTableShowsThePageAndExitsOneAfterSpace) {
     SDL_Surface* page = loadSavedFrame(r.screenshots[0]);
     ASSERT_NE(page, nullptr);
     auto white = isWhite;
-    EXPECT_GT(countPixels(page, {287, 200, 9 * 25, 14}, isRed), 30);  // the header
+    EXPECT_GT(countPixels(page, {287, 200, 9 * 25, 14}, isRed), 30); // the header
     EXPECT_EQ(countPixels(page, {287, 200, 9 * 25, 14}, isWhite), 0);
     // The not-found line, centred by its length.
     const int length = static_cast<int>(std::strlen("data/weapons.dat was not found in the Quorvantide data package"));
@@ -217,7 +217,11 @@ TEST(FatalError, MissingWeaponTableShowsThePageAndExitsOneAfterSpace) {
 TEST(FatalError, StartButtonEndsThePageAndQuitEndsItWithZero) {
     std::string folder = makeTempDir("qv-fatal");
     std::string package = packageWithout("data/weapons.dat", folder);
-    struct Case { ScenarioInput::Kind kind; int code; int status; } cases[] = {
+    struct Case {
+        ScenarioInput::Kind kind;
+        int code;
+        int status;
+    } cases[] = {
         {ScenarioInput::ButtonDown, PAD_START, 1},
         {ScenarioInput::KeyDown, KEY_LCTRL, -1}, // not an answer: the page stays up
         {ScenarioInput::Quit, 0, 0},
@@ -246,10 +250,13 @@ TEST(FatalError, DamagedPackagesNeverCrash) {
     std::string good = readFile(startupPackage());
     ASSERT_GT(good.size(), 200u);
     std::string firstEntry = good.substr(4, 56);
-    std::string nameOnly = good.substr(0, 4) + std::string(56, 'x');            // no terminating zero
+    std::string nameOnly = good.substr(0, 4) + std::string(56, 'x'); // no terminating zero
     std::string hugeSize = good.substr(0, 60);
-    hugeSize[56] = hugeSize[57] = hugeSize[58] = hugeSize[59] = '\xff';          // size past the end
-    struct Case { const char* name; std::string bytes; } cases[] = {
+    hugeSize[56] = hugeSize[57] = hugeSize[58] = hugeSize[59] = '\xff'; // size past the end
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
         {"cut in half", good.substr(0, good.size() / 2)},
         {"cut inside the first name", good.substr(0, 30)},
         {"header only", good.substr(0, 4)},

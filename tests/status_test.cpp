@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(StatusScreen, LinesShowTheCampaignStatistics) {
-    planets[9].missionState = 1;   // Eyananth: 6 done; 7 and 8 open; 9, 10, 11 still locked
+    planets[9].missionState = 1; // Eyananth: 6 done; 7 and 8 open; 9, 10, 11 still locked
     game.secondaryObjectivesShown = 4;
     game.secondaryObjectivesDone = 3;
     game.timePlayed = 3725;
@@ -56,8 +56,10 @@ TEST_F(StatusScreen, LinesShowTheCampaignStatistics) {
     EXPECT_EQ(line(19), "*** Vurara ***");
     EXPECT_EQ(line(21), "Ejections : 2");
 
-    struct Place { int line; float y; } places[] = {{0, 400}, {6, 520}, {7, 565}, {15, 725}, {16, 770}, {19, 855},
-                                                   {21, 895}, {24, 955}};
+    struct Place {
+        int line;
+        float y;
+    } places[] = {{0, 400}, {6, 520}, {7, 565}, {15, 725}, {16, 770}, {19, 855}, {21, 895}, {24, 955}};
     for (const Place& p : places) {
         EXPECT_FLOAT_EQ(engine.textLines[p.line].y, p.y) << "line " << p.line;
         EXPECT_FLOAT_EQ(engine.textLines[p.line].x, 150) << "line " << p.line;
@@ -74,7 +76,7 @@ TEST_F(StatusScreen, NothingShownGivesZeroPercent) {
 }
 
 TEST_F(StatusScreen, ListStartsAgainOnceTheEmptyLine21PassesY65) {
-    buildStatusLines();   // no wingmen: line 21 is empty and still steers the restart
+    buildStatusLines(); // no wingmen: line 21 is empty and still steers the restart
     ASSERT_EQ(line(21), "");
     // From 895 at a quarter pixel a frame, line 21 reaches 65 after 3320 frames.
     for (int frame = 0; frame < 3320; frame++) scrollStatusLines(panel);
@@ -88,7 +90,7 @@ TEST_F(StatusScreen, ListStartsAgainOnceTheEmptyLine21PassesY65) {
 TEST_F(StatusScreen, ScrollDrawsOnlyTheLinesInsideThePanel) {
     game.kills = 5;
     buildStatusLines();
-    for (int frame = 0; frame < 400; frame++) scrollStatusLines(panel);   // line 0 at 300, line 8 at 485
+    for (int frame = 0; frame < 400; frame++) scrollStatusLines(panel); // line 0 at 300, line 8 at 485
     discardDirtyRects();
     clearDisplay();
     scrollStatusLines(panel);
@@ -130,7 +132,7 @@ TEST_F(OptionsPanel, SwitchesSetTheirFieldsAndRedMarksTheState) {
     game.soundOn = 0;
     clickAt(440, 183);
     EXPECT_EQ(game.soundOn, 1);
-    EXPECT_TRUE(redAt(192, 64));    // ON box of the SOUND row
+    EXPECT_TRUE(redAt(192, 64)); // ON box of the SOUND row
     EXPECT_FALSE(redAt(252, 64));
     clickAt(500, 183);
     EXPECT_EQ(game.soundOn, 0);

@@ -21,14 +21,13 @@
 
 namespace {
 
-#define SKIP_UNLESS_ENGINE_STARTS()                    \
-    do {                                               \
-        std::string why;                               \
-        if (!engineStarts(&why)) GTEST_SKIP() << why;  \
+#define SKIP_UNLESS_ENGINE_STARTS()                                                                                    \
+    do {                                                                                                               \
+        std::string why;                                                                                               \
+        if (!engineStarts(&why)) GTEST_SKIP() << why;                                                                  \
     } while (0)
 
-constexpr int KEY_SPACING = 4;        // frames between scripted presses
-
+constexpr int KEY_SPACING = 4; // frames between scripted presses
 
 bool isBright(FrameColour c) { return c.r >= 160 && c.g >= 160 && c.b >= 160; }
 
@@ -56,7 +55,7 @@ int barTop(SDL_Surface* frame) {
 // Scripted presses (down, then up a frame later), KEY_SPACING frames apart. A press shows on
 // the screen three frames later: polled, acted on, drawn, presented.
 struct Script {
-    int frame = 3;                     // the first loop frame after the entry's black screen
+    int frame = 3; // the first loop frame after the entry's black screen
     std::vector<ScenarioInput> inputs;
     Script& press(int key) {
         inputs.push_back({.frame = frame, .kind = ScenarioInput::KeyDown, .code = key});
@@ -84,10 +83,10 @@ struct Script {
 };
 
 struct TitleRun {
-    std::function<void()> setup = [] {};   // in the child, after start-up, before the title
+    std::function<void()> setup = [] {}; // in the child, after start-up, before the title
     Script script;
     std::function<void(int)> onFrame;
-    int maxFrames = 0;                     // default: a little after the last press
+    int maxFrames = 0; // default: a little after the last press
 };
 
 // Runs the title once and prints what it returned and the campaign it left.
@@ -97,7 +96,7 @@ ScenarioResult runTitle(const TitleRun& run) {
     auto setup = run.setup;
     s.entry = [setup] {
         startEngineForTests();
-        std::srand(7);   // the same ships every run, so they cross the menu in the same places
+        std::srand(7); // the same ships every run, so they cross the menu in the same places
         setup();
         int next = runTitleScreen();
         std::printf("title returned %d, cash %d, system %d, planet %s\n", next, game.cash, game.system,
@@ -139,12 +138,11 @@ void writeSave(int slot, int cash, const char* planet, int ageSeconds) {
 
 } // namespace
 
-
-constexpr int BAR_ON_ITEM_1 = 346;   // 326 + 20 per item
+constexpr int BAR_ON_ITEM_1 = 346; // 326 + 20 per item
 constexpr int BAR_ON_ITEM_3 = 386;
 constexpr int BAR_ON_ITEM_4 = 406;
 constexpr int BAR_ON_ITEM_5 = 426;
-constexpr int BAR_ON_SUB_MENU_BACK = 446;  // item 5, one line lower
+constexpr int BAR_ON_SUB_MENU_BACK = 446; // item 5, one line lower
 constexpr int BAR_ON_ITEM_6 = 446;
 const SDL_Rect VERSION_AREA = {695, 580, 9 * 11, 14};
 const SDL_Rect LOGO_AREA = {150, 200, 500, 120};
@@ -176,7 +174,10 @@ TEST(TitleScreen, LogosRunOnTheClockThenTheMenuAppears) {
 
 TEST(TitleScreen, ConfirmDuringTheLogosSkipsToTheMenu) {
     SKIP_UNLESS_ENGINE_STARTS();
-    struct Case { ScenarioInput::Kind kind; int code; } cases[] = {
+    struct Case {
+        ScenarioInput::Kind kind;
+        int code;
+    } cases[] = {
         {ScenarioInput::KeyDown, KEY_LCTRL},
         {ScenarioInput::KeyDown, KEY_SPACE},
         {ScenarioInput::ButtonDown, PAD_FIRE},
@@ -221,7 +222,12 @@ TEST(TitleScreen, WithoutASaveTheBarSkipsLoadAndContinue) {
 
 TEST(TitleScreen, EachMainChoiceLeavesAsItShould) {
     SKIP_UNLESS_ENGINE_STARTS();
-    struct Case { const char* name; std::vector<int> keys; const char* printed; bool shutDown; } cases[] = {
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        const char* printed;
+        bool shutDown;
+    } cases[] = {
         {"start", {KEY_LCTRL, KEY_LCTRL}, "title returned 2, cash 0", false},
         {"quit", {KEY_LCTRL, KEY_UP, KEY_RCTRL}, nullptr, true},
         {"quit by pad", {KEY_LCTRL, KEY_DOWN, KEY_DOWN, KEY_SPACE}, nullptr, true},
@@ -232,8 +238,10 @@ TEST(TitleScreen, EachMainChoiceLeavesAsItShould) {
         run.maxFrames = run.script.frame + 30;
         ScenarioResult r = runTitle(run);
         EXPECT_EQ(r.exitStatus, 0) << c.name;
-        if (c.printed) EXPECT_NE(r.output.find(c.printed), std::string::npos) << c.name << ": " << r.output;
-        else EXPECT_EQ(r.output.find("title returned"), std::string::npos) << c.name << ": " << r.output;
+        if (c.printed)
+            EXPECT_NE(r.output.find(c.printed), std::string::npos) << c.name << ": " << r.output;
+        else
+            EXPECT_EQ(r.output.find("title returned"), std::string::npos) << c.name << ": " << r.output;
         if (c.shutDown) EXPECT_NE(r.output.find("Cleaning Up..."), std::string::npos) << c.name;
         removeTree(r.workDir);
     }
@@ -247,12 +255,18 @@ TEST(TitleScreen, SavesAreContinuedOrLoadedBySlot) {
         writeSave(2, 200, "Nerod", 10);
         writeSave(3, 300, "Odeon", 200);
     };
-    struct Case { const char* name; std::vector<int> keys; const char* printed; } cases[] = {
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        const char* printed;
+    } cases[] = {
         {"continue the newest", {KEY_LCTRL, KEY_LCTRL}, "title returned 1, cash 200, system 1, planet Nerod"},
         {"load slot 3", {KEY_LCTRL, KEY_UP, KEY_LCTRL, KEY_DOWN, KEY_DOWN, KEY_LCTRL}, "title returned 1, cash 300"},
-        {"load an empty slot", {KEY_LCTRL, KEY_UP, KEY_LCTRL, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_LCTRL},
+        {"load an empty slot",
+         {KEY_LCTRL, KEY_UP, KEY_LCTRL, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_LCTRL},
          "title returned 0, cash 0, system 0"},
-        {"back from the load menu", {KEY_LCTRL, KEY_UP, KEY_LCTRL, KEY_UP, KEY_LCTRL, KEY_LCTRL},
+        {"back from the load menu",
+         {KEY_LCTRL, KEY_UP, KEY_LCTRL, KEY_UP, KEY_LCTRL, KEY_LCTRL},
          "title returned 2, cash 0"},
     };
     for (const Case& c : cases) {
@@ -283,7 +297,8 @@ TEST(TitleScreen, ContinueWithACorruptNewestSaveStaysOnTheTitle) {
     run.script.press(KEY_LCTRL).press(KEY_LCTRL);
     ScenarioResult r = runTitle(run);
     EXPECT_NE(r.output.find("Save game error. The file was not of the expected format.\ntitle returned 0"),
-              std::string::npos) << r.output;
+              std::string::npos)
+        << r.output;
     removeTree(r.workDir);
 }
 
@@ -310,7 +325,7 @@ std::string printedLines(const std::string& output) {
 TEST(TitleScreen, AutoSaveSlotCyclesThroughNoneAndTheFiveSlots) {
     SKIP_UNLESS_ENGINE_STARTS();
     TitleRun run;
-    run.script.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL);  // OPTIONS
+    run.script.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL); // OPTIONS
     run.script.press(KEY_DOWN).press(KEY_DOWN).press(KEY_DOWN);
     for (int i = 0; i < 6; i++) run.script.press(KEY_LCTRL);
     run.onFrame = printTextChanges({11});
@@ -323,7 +338,10 @@ TEST(TitleScreen, AutoSaveSlotCyclesThroughNoneAndTheFiveSlots) {
 
 TEST(TitleScreen, SoundAndMusicChangeOnlyWithAudio) {
     SKIP_UNLESS_ENGINE_STARTS();
-    struct Case { int audioChannels; const char* lines; } cases[] = {
+    struct Case {
+        int audioChannels;
+        const char* lines;
+    } cases[] = {
         {2, "[SOUND - ON][MUSIC - ON][FULLSCREEN - OFF][SOUND - OFF][MUSIC - OFF][FULLSCREEN - ON]"},
         {0, "[SOUND - OFF][MUSIC - OFF][FULLSCREEN - OFF][FULLSCREEN - ON]"},
     };
@@ -335,7 +353,7 @@ TEST(TitleScreen, SoundAndMusicChangeOnlyWithAudio) {
             game.soundOn = game.musicOn = 1;
             game.fullScreen = 0;
         };
-        run.script.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL);  // OPTIONS
+        run.script.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL); // OPTIONS
         run.script.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL);
         run.onFrame = printTextChanges({8, 9, 10});
         ScenarioResult r = runTitle(run);
@@ -348,7 +366,7 @@ TEST(TitleScreen, MusicOffPausesTheTitleTrackAndOnResumesIt) {
     SKIP_UNLESS_ENGINE_STARTS();
     TitleRun run;
     run.setup = [] { game.musicOn = 1; };
-    run.script.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL).press(KEY_DOWN);  // OPTIONS, MUSIC
+    run.script.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL).press(KEY_DOWN); // OPTIONS, MUSIC
     run.script.press(KEY_LCTRL).wait(4).press(KEY_LCTRL).wait(4);
     run.onFrame = [](int) {
         static int last = -1;
@@ -365,7 +383,7 @@ TEST(TitleScreen, MusicOffPausesTheTitleTrackAndOnResumesIt) {
 TEST(TitleScreen, UpFromTheFirstOptionSelectsBack) {
     SKIP_UNLESS_ENGINE_STARTS();
     TitleRun run;
-    run.script.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL).shot();  // OPTIONS
+    run.script.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL).shot(); // OPTIONS
     run.script.press(KEY_UP).shot().press(KEY_LCTRL).shot();
     ScenarioResult r = runTitle(run);
     Frames f(r);
@@ -381,9 +399,9 @@ TEST(TitleScreen, TheTypedCodeOpensTheCheatMenu) {
     TitleRun run;
     Script& s = run.script;
     s.press(KEY_LCTRL).type("quillfrogmazelyn").shot();
-    s.press(KEY_UP).shot();                               // QUIT, now item 6
-    s.press(KEY_UP).press(KEY_LCTRL);                     // CHEAT OPTIONS
-    s.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_DOWN).press(KEY_LCTRL);  // shield and cash
+    s.press(KEY_UP).shot();                                              // QUIT, now item 6
+    s.press(KEY_UP).press(KEY_LCTRL);                                    // CHEAT OPTIONS
+    s.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_DOWN).press(KEY_LCTRL); // shield and cash
     run.onFrame = printTextChanges({18, 19, 20, 21});
     ScenarioResult r = runTitle(run);
     EXPECT_EQ(printedLines(r.output),

@@ -6,8 +6,7 @@
 
 class WeaponsTest : public FlightTest {
 protected:
-    static Weapon& gun(int index, int kind, int count, uint32_t flags, int damage = 1, int reload = 10)
-    {
+    static Weapon& gun(int index, int kind, int count, uint32_t flags, int damage = 1, int reload = 10) {
         Weapon& weapon = weapons[index];
         weapon.kind = int8_t(kind);
         weapon.ammo[0] = uint8_t(count);
@@ -18,17 +17,18 @@ protected:
         weapon.sprite[0] = weapon.sprite[1] = engine.sharedImage[51];
         return weapon;
     }
-    struct Shot { int yOffset; float dy; };
-    static std::vector<Shot> shots(const Craft& shooter)
-    {
+    struct Shot {
+        int yOffset;
+        float dy;
+    };
+    static std::vector<Shot> shots(const Craft& shooter) {
         std::vector<Shot> result;
         for (Craft* shot = firstProjectile(); shot; shot = shot->next)
             result.push_back({int(shot->y - shooter.y), shot->dy});
         return result;
     }
     // A projectile of `weapon` fired by `shooter`, placed at (x, y).
-    static Craft& shotAt(Weapon& weapon, Craft& shooter, float x, float y)
-    {
+    static Craft& shotAt(Weapon& weapon, Craft& shooter, float x, float y) {
         spawnProjectile(weapon, shooter, 0, 0);
         Craft& shot = *engine.projectileListTail;
         shot.x = x;
@@ -38,10 +38,14 @@ protected:
     }
 };
 
-TEST_F(WeaponsTest, EachPatternSpawnsItsRowsAndAngles)
-{
+TEST_F(WeaponsTest, EachPatternSpawnsItsRowsAndAngles) {
     // The ship is 30x16, so h = 3.
-    struct Case { const char* name; uint32_t flags; int count; std::vector<std::pair<int, float>> expected; } cases[] = {
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        int count;
+        std::vector<std::pair<int, float>> expected;
+    } cases[] = {
         {"parallel 1", PARALLEL, 1, {{9, 0}}},
         {"parallel 2", PARALLEL, 2, {{6, 0}, {12, 0}}},
         {"parallel 4", PARALLEL, 4, {{3, 0}, {6, 0}, {12, 0}, {15, 0}}},
@@ -69,10 +73,16 @@ TEST_F(WeaponsTest, EachPatternSpawnsItsRowsAndAngles)
     }
 }
 
-TEST_F(WeaponsTest, EnemiesReloadAtHalfRateExceptTheKeyCraftTheRivalAndStreamFire)
-{
-    struct Case { const char* name; int slot; int kind; int reload; } cases[] = {
-        {"ordinary enemy", 3, 1, 20}, {"key craft", SLOT_KEY_CRAFT, 1, 10}, {"rival", SLOT_RIVAL, 1, 10},
+TEST_F(WeaponsTest, EnemiesReloadAtHalfRateExceptTheKeyCraftTheRivalAndStreamFire) {
+    struct Case {
+        const char* name;
+        int slot;
+        int kind;
+        int reload;
+    } cases[] = {
+        {"ordinary enemy", 3, 1, 20},
+        {"key craft", SLOT_KEY_CRAFT, 1, 10},
+        {"rival", SLOT_RIVAL, 1, 10},
         {"stream fire", 3, 9, 10},
     };
     for (const Case& c : cases) {
@@ -86,8 +96,7 @@ TEST_F(WeaponsTest, EnemiesReloadAtHalfRateExceptTheKeyCraftTheRivalAndStreamFir
     }
 }
 
-TEST_F(WeaponsTest, PlasmaCellsRunOutAndTakeThePowerUpsWithThem)
-{
+TEST_F(WeaponsTest, PlasmaCellsRunOutAndTakeThePowerUpsWithThem) {
     gun(0, 1, 1, PARALLEL, 1);
     gun(1, 1, 3, PARALLEL, 3);
     player.weapon[0] = 1;
@@ -106,11 +115,14 @@ TEST_F(WeaponsTest, PlasmaCellsRunOutAndTakeThePowerUpsWithThem)
     EXPECT_EQ(player.ammo[0], 5) << "a laser-kind primary uses no cells";
 }
 
-TEST_F(WeaponsTest, TheChargeShotNeedsMoreThanFortyNineAfterFiringTakesItsPoint)
-{
+TEST_F(WeaponsTest, TheChargeShotNeedsMoreThanFortyNineAfterFiringTakesItsPoint) {
     gun(10, 6, 1, PARALLEL, 0);
     player.weapon[1] = 10;
-    struct Case { int charge; int kind; int damage; } cases[] = {{50, 1, 1}, {51, 6, 50}, {200, 6, 199}};
+    struct Case {
+        int charge;
+        int kind;
+        int damage;
+    } cases[] = {{50, 1, 1}, {51, 6, 50}, {200, 6, 199}};
     for (const Case& c : cases) {
         resetLists();
         player.reload[1] = 0;
@@ -122,8 +134,7 @@ TEST_F(WeaponsTest, TheChargeShotNeedsMoreThanFortyNineAfterFiringTakesItsPoint)
     }
 }
 
-TEST_F(WeaponsTest, AnAimedShotFliesAtTheTargetEvenFromPointBlank)
-{
+TEST_F(WeaponsTest, AnAimedShotFliesAtTheTargetEvenFromPointBlank) {
     Craft& enemy = placeAlien(3, ENEMY, 500, 300);
     gun(14, 1, 1, PARALLEL | AIMED);
     enemy.weapon[0] = 14;
@@ -145,8 +156,7 @@ TEST_F(WeaponsTest, AnAimedShotFliesAtTheTargetEvenFromPointBlank)
     EXPECT_FLOAT_EQ(firstProjectile()->dy, 3);
 }
 
-TEST_F(WeaponsTest, AWeaponIndexOutsideTheTableIsSkippedWithOneConsoleLine)
-{
+TEST_F(WeaponsTest, AWeaponIndexOutsideTheTableIsSkippedWithOneConsoleLine) {
     Craft& enemy = placeAlien(3, ENEMY, 500, 300);
     enemy.weapon[0] = 42;
     testing::internal::CaptureStdout();
@@ -158,8 +168,7 @@ TEST_F(WeaponsTest, AWeaponIndexOutsideTheTableIsSkippedWithOneConsoleLine)
     EXPECT_NE(printed.find("42"), std::string::npos);
 }
 
-TEST_F(WeaponsTest, PlayerShotsHitEnemiesButPassThroughFriendsAndTheirOwnSide)
-{
+TEST_F(WeaponsTest, PlayerShotsHitEnemiesButPassThroughFriendsAndTheirOwnSide) {
     Weapon& plasma = gun(0, 1, 1, PARALLEL, 3);
     Craft& enemy = placeAlien(3, ENEMY, 500, 300);
     Craft& wingman = placeAlien(16, FRIEND, 200, 300);
@@ -172,8 +181,7 @@ TEST_F(WeaponsTest, PlayerShotsHitEnemiesButPassThroughFriendsAndTheirOwnSide)
     EXPECT_EQ(listLength(engine.projectileListHead), 1) << "the shot at the enemy was used up";
 }
 
-TEST_F(WeaponsTest, AShotNeverHitsCraftThatShareItsOwner)
-{
+TEST_F(WeaponsTest, AShotNeverHitsCraftThatShareItsOwner) {
     Craft& carrier = placeAlien(14, ENEMY, 500, 300);
     Craft& turret = placeAlien(12, ENEMY, 520, 300);
     turret.owner = &carrier;
@@ -184,8 +192,7 @@ TEST_F(WeaponsTest, AShotNeverHitsCraftThatShareItsOwner)
     EXPECT_EQ(turret.shield, 10);
 }
 
-TEST_F(WeaponsTest, InvulnerableCraftSwallowShotsUnharmed)
-{
+TEST_F(WeaponsTest, InvulnerableCraftSwallowShotsUnharmed) {
     Weapon& plasma = gun(0, 1, 1, PARALLEL, 3);
     Craft& station = placeAlien(3, ENEMY | INVULNERABLE, 500, 300);
     shotAt(plasma, player, station.x, station.y);
@@ -194,22 +201,18 @@ TEST_F(WeaponsTest, InvulnerableCraftSwallowShotsUnharmed)
     EXPECT_EQ(listLength(engine.projectileListHead), 0);
 }
 
-TEST_F(WeaponsTest, AChargeShotPiercesWeakCraftAndLivesLongerForEachBigKill)
-{
+TEST_F(WeaponsTest, AChargeShotPiercesWeakCraftAndLivesLongerForEachBigKill) {
     Weapon& charger = gun(10, 6, 1, PARALLEL, 0);
-    for (int slot : {3, 4, 5})
-        placeAlien(slot, ENEMY, 500, 300, 5);
+    for (int slot : {3, 4, 5}) placeAlien(slot, ENEMY, 500, 300, 5);
     player.ammo[1] = 60;
     Craft& shot = shotAt(charger, player, 505, 305);
     updateProjectiles();
-    for (int slot : {3, 4, 5})
-        EXPECT_EQ(aliens[slot].shield, 5 - 60);
+    for (int slot : {3, 4, 5}) EXPECT_EQ(aliens[slot].shield, 5 - 60);
     EXPECT_EQ(shot.shield, 300 + 3 * 55 - 1);
     EXPECT_EQ(listLength(engine.projectileListHead), 1);
 }
 
-TEST_F(WeaponsTest, DisablingShotsLowerSystemsAndDisableOnce)
-{
+TEST_F(WeaponsTest, DisablingShotsLowerSystemsAndDisableOnce) {
     Weapon& ion = gun(16, 1, 1, PARALLEL | DISABLING, 6);
     Craft& freighter = placeAlien(3, ENEMY, 500, 300);
     shotAt(ion, player, freighter.x, freighter.y);
@@ -220,8 +223,7 @@ TEST_F(WeaponsTest, DisablingShotsLowerSystemsAndDisableOnce)
     EXPECT_EQ(freighter.systems, 0);
 }
 
-TEST_F(WeaponsTest, EnemyFireHurtsThePlayerAndWarnsAsTheShieldGoesLow)
-{
+TEST_F(WeaponsTest, EnemyFireHurtsThePlayerAndWarnsAsTheShieldGoesLow) {
     Craft& enemy = placeAlien(3, ENEMY, 500, 300);
     Weapon& plasma = gun(2, 1, 1, PARALLEL, 5);
     player.shield = 36;
@@ -237,8 +239,7 @@ TEST_F(WeaponsTest, EnemyFireHurtsThePlayerAndWarnsAsTheShieldGoesLow)
     EXPECT_EQ(player.shield, 31) << "unlimited shield while the mission runs";
 }
 
-TEST_F(WeaponsTest, AShotSetsOffAMineAndTheMineLeavesTheList)
-{
+TEST_F(WeaponsTest, AShotSetsOffAMineAndTheMineLeavesTheList) {
     Weapon& plasma = gun(0, 1, 1, PARALLEL, 1);
     dropCollectable(600, 100, PICKUP_MINE, 25, 1000);
     Collectable* mine = firstCollectable();
@@ -251,8 +252,7 @@ TEST_F(WeaponsTest, AShotSetsOffAMineAndTheMineLeavesTheList)
     EXPECT_EQ(listLength(engine.projectileListHead), 0);
 }
 
-TEST_F(WeaponsTest, PlayerShotsDestroyCargoPodsButNotThePrisonerPod)
-{
+TEST_F(WeaponsTest, PlayerShotsDestroyCargoPodsButNotThePrisonerPod) {
     Weapon& plasma = gun(0, 1, 1, PARALLEL, 1);
     Craft& freighter = placeAlien(3, ENEMY, 500, 100);
     cargo[0] = {.active = 1, .dropKind = PICKUP_CARGO, .x = 300, .y = 450};
@@ -269,8 +269,7 @@ TEST_F(WeaponsTest, PlayerShotsDestroyCargoPodsButNotThePrisonerPod)
     EXPECT_EQ(listLength(engine.projectileListHead), 0);
 }
 
-TEST_F(WeaponsTest, AShockwaveBurstsAtTheEndOfItsLifeAndCanHurtItsOwnPlayer)
-{
+TEST_F(WeaponsTest, AShockwaveBurstsAtTheEndOfItsLifeAndCanHurtItsOwnPlayer) {
     Weapon& bomb = gun(17, 3, 1, PARALLEL | SHOCKWAVE, 1);
     Craft& shot = shotAt(bomb, player, player.x + 10, player.y);
     EXPECT_TRUE(shot.shield == 60 || shot.shield == 120 || shot.shield == 180);
@@ -282,8 +281,7 @@ TEST_F(WeaponsTest, AShockwaveBurstsAtTheEndOfItsLifeAndCanHurtItsOwnPlayer)
     EXPECT_EQ(listLength(engine.projectileListHead), 0);
 }
 
-TEST_F(WeaponsTest, AHomingShotTurnsTowardsItsTargetAndDropsACloakedOne)
-{
+TEST_F(WeaponsTest, AHomingShotTurnsTowardsItsTargetAndDropsACloakedOne) {
     Weapon& missile = gun(11, 2, 1, PARALLEL | HOMING, 5);
     Craft& enemy = placeAlien(3, ENEMY, 500, 100);
     Craft& shot = shotAt(missile, player, 300, 300);
@@ -296,8 +294,7 @@ TEST_F(WeaponsTest, AHomingShotTurnsTowardsItsTargetAndDropsACloakedOne)
     EXPECT_EQ(shot.target, nullptr);
 }
 
-TEST_F(WeaponsTest, TheBeamBurnsEveryoneInItsPathExceptItsOwnClass)
-{
+TEST_F(WeaponsTest, TheBeamBurnsEveryoneInItsPathExceptItsOwnClass) {
     Craft& gunship = placeAlien(3, ENEMY | BEAM_ON, 100, 300);
     gunship.classId = 7;
     gunship.flameY = 8;

@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int HOT_BOX_NEAR = 13;   // the hot box spans pointer + 13 .. pointer + 19
+constexpr int HOT_BOX_NEAR = 13; // the hot box spans pointer + 13 .. pointer + 19
 constexpr int HOT_BOX_FAR = 19;
 constexpr int POINTER_MARGIN = 10;
 
@@ -44,9 +44,7 @@ bool pointerHits(int x1, int y1, int x2, int y2) {
            engine.pointerY + HOT_BOX_FAR >= y1 && engine.pointerY + HOT_BOX_NEAR <= y2;
 }
 
-bool selectHeld() {
-    return engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL] || engine.buttonHeld[PAD_FIRE];
-}
+bool selectHeld() { return engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL] || engine.buttonHeld[PAD_FIRE]; }
 
 void clearSelectInput() {
     engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = 0;
@@ -66,8 +64,8 @@ namespace {
 
 constexpr int SYSTEM_SPIRIT = 0;
 constexpr int SYSTEM_SOL = 3;
-constexpr int SOL_HUNT_PLANET = 2;        // interceptions in Sol only while its mission is open
-constexpr int INTERCEPTION_BASE = 300;    // the period is this divided by the system number
+constexpr int SOL_HUNT_PLANET = 2;     // interceptions in Sol only while its mission is open
+constexpr int INTERCEPTION_BASE = 300; // the period is this divided by the system number
 constexpr int FASTEST_JOURNEY = 5;
 constexpr int SHIELD_PER_LEVEL = 25;
 constexpr float MAP_START_ANGLE = 300.0f;
@@ -78,13 +76,13 @@ constexpr int ICON_X = 80;
 constexpr int ICON_STEP = 90;
 constexpr int ICON_Y = 500;
 constexpr int ICON_SIZE = 32;
-constexpr int ICON_LAUNCH_IMAGE = 1;      // bar icons 1..8 follow the modes
+constexpr int ICON_LAUNCH_IMAGE = 1; // bar icons 1..8 follow the modes
 constexpr int ICON_JOURNEY_IMAGE = 26;
 constexpr int HOVER_LABEL_Y = 545;
 constexpr int SYSTEM_LABEL_Y = 15;
 
 enum Label : int {
-    LABEL_ICON_FIRST = 0,                 // the eight icon labels, mode order
+    LABEL_ICON_FIRST = 0, // the eight icon labels, mode order
     LABEL_SYSTEM = 8,
     LABEL_STATIONED = 9,
     LABEL_DESTINATION = 10,
@@ -94,11 +92,14 @@ enum Label : int {
 
 const char* const ICON_LABELS[ICON_COUNT] = {
     "Start Next Mission", "View System Map", "Current Status", "Save Game",
-    "Upgrade RAZIRUD", "Comms", "Options", "Exit to Title Screen",
+    "Upgrade RAZIRUD",    "Comms",           "Options",        "Exit to Title Screen",
 };
 
 const char* const SYSTEM_BACKGROUNDS[SYSTEM_COUNT] = {
-    "gfx/spirit.jpg", "gfx/eyananth.jpg", "gfx/mordor.jpg", "gfx/sol.jpg",
+    "gfx/spirit.jpg",
+    "gfx/eyananth.jpg",
+    "gfx/mordor.jpg",
+    "gfx/sol.jpg",
 };
 
 struct SharedImageFile {
@@ -145,9 +146,9 @@ struct BaseScreen {
     SDL_Surface* commsPanel;
     SDL_Surface* label[LABEL_COUNT];
     int labelX[LABEL_COUNT];
-    int speed;                 // journey progress per frame
-    int progress;              // journey progress, arrives at JOURNEY_LENGTH
-    int period;                // interception chance 1 in period per journey frame
+    int speed;    // journey progress per frame
+    int progress; // journey progress, arrives at JOURNEY_LENGTH
+    int period;   // interception chance 1 in period per journey frame
     float mapAngleA, mapAngleB;
     bool mapTurning;
     int saveSelection;
@@ -226,8 +227,7 @@ int interceptionPeriod() {
 namespace {
 
 void loadBaseImages() {
-    for (const SharedImageFile& file : BASE_IMAGES)
-        engine.sharedImage[file.index] = decodePackedImage(file.name);
+    for (const SharedImageFile& file : BASE_IMAGES) engine.sharedImage[file.index] = decodePackedImage(file.name);
     for (int n = 1; n <= ICON_FILE_COUNT; n++) {
         char name[32];
         std::snprintf(name, sizeof name, "gfx/icon%d.bmp", n);
@@ -295,7 +295,7 @@ void openBaseScreen() {
         player.shield = player.maxShield;
         base.mode = BASE_MAP;
     } else {
-        base.mode = BASE_LAUNCH;   // an interception broke a journey off: it goes on at once
+        base.mode = BASE_LAUNCH; // an interception broke a journey off: it goes on at once
     }
     base.mapAngleA = base.mapAngleB = MAP_START_ANGLE;
     base.mapTurning = true;

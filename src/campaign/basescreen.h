@@ -4,7 +4,7 @@
 
 // Base screen modes: icon k of the bar selects mode k; a journey has no icon.
 enum BaseMode : int {
-    BASE_LAUNCH = 0,        // launch the planet's mission, or set off for the target planet
+    BASE_LAUNCH = 0, // launch the planet's mission, or set off for the target planet
     BASE_MAP = 1,
     BASE_STATUS = 2,
     BASE_SAVE = 3,
@@ -15,15 +15,15 @@ enum BaseMode : int {
     BASE_JOURNEY = 8,
 };
 
-constexpr int JOURNEY_LENGTH = 450;   // progress at which a journey arrives
+constexpr int JOURNEY_LENGTH = 450; // progress at which a journey arrives
 
-int runBaseScreen();                  // the section; returns 2 (mission) or 0 (title)
-void updateCursor();                  // polls input, clamps the pointer and draws it
+int runBaseScreen(); // the section; returns 2 (mission) or 0 (title)
+void updateCursor(); // polls input, clamps the pointer and draws it
 
 // The pointer's 6 x 6 hot box overlaps the rectangle (x1, y1)..(x2, y2), edges included.
 bool pointerHits(int x1, int y1, int x2, int y2);
-bool selectHeld();                    // either Ctrl or the fire button
+bool selectHeld(); // either Ctrl or the fire button
 void clearSelectInput();
 
-int journeySpeed(int from, int to);   // pixels of progress per frame
-int interceptionPeriod();             // 0: no interceptions in this system now
+int journeySpeed(int from, int to); // pixels of progress per frame
+int interceptionPeriod();           // 0: no interceptions in this system now

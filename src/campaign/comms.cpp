@@ -36,13 +36,16 @@ constexpr int FACE_HEIGHT = 60;
 constexpr const char* PLAYER_NAME = "Reziv Zazorozud";
 constexpr const char* CREW_FACE_FILE = "gfx/face_crew.png";
 
-bool messageShows(const Planet& planet) { return planet.messageRow != NO_MESSAGE && planet.missionState == MISSION_OPEN; }
+bool messageShows(const Planet& planet) {
+    return planet.messageRow != NO_MESSAGE && planet.missionState == MISSION_OPEN;
+}
 
 // The base screen loads the faces of the story's people only; the crewman's is fetched the first
 // time a message needs it and goes with the rest of the table when the screen next opens.
 SDL_Surface* faceImage(int face) {
     if (face < FACE_REZIV || face > FACE_CREW) return nullptr;
-    if (face == FACE_CREW && !engine.sharedImage[FACE_CREW]) engine.sharedImage[FACE_CREW] = decodePackedImage(CREW_FACE_FILE);
+    if (face == FACE_CREW && !engine.sharedImage[FACE_CREW])
+        engine.sharedImage[FACE_CREW] = decodePackedImage(CREW_FACE_FILE);
     return engine.sharedImage[face];
 }
 

@@ -20,7 +20,7 @@ constexpr int8_t NO_MISSION = -1;
 struct MissionPlacement {
     int8_t planet;
     int8_t missionId;
-    int8_t state;      // 0 open, negative: locked for that many unlock steps
+    int8_t state; // 0 open, negative: locked for that many unlock steps
 };
 
 struct SystemMissions {
@@ -29,25 +29,29 @@ struct SystemMissions {
 };
 
 const SystemMissions systemMissions[SYSTEM_COUNT] = {
-    {.count = 5, .placement = {{.planet = 0, .missionId = 1, .state = 0},
+    {.count = 5,
+     .placement = {{.planet = 0, .missionId = 1, .state = 0},
                    {.planet = 1, .missionId = 2, .state = 0},
                    {.planet = 2, .missionId = 3, .state = 0},
                    {.planet = 3, .missionId = 4, .state = 0},
                    {.planet = 4, .missionId = 5, .state = -1}}},
-    {.count = 6, .placement = {{.planet = 9, .missionId = 6, .state = 0},
+    {.count = 6,
+     .placement = {{.planet = 9, .missionId = 6, .state = 0},
                    {.planet = 0, .missionId = 7, .state = 0},
                    {.planet = 1, .missionId = 8, .state = 0},
                    {.planet = 2, .missionId = 9, .state = -1},
                    {.planet = 3, .missionId = 10, .state = -1},
                    {.planet = 4, .missionId = 11, .state = -2}}},
-    {.count = 7, .placement = {{.planet = 9, .missionId = 12, .state = 0},
+    {.count = 7,
+     .placement = {{.planet = 9, .missionId = 12, .state = 0},
                    {.planet = 0, .missionId = 13, .state = 0},
                    {.planet = 1, .missionId = 14, .state = 0},
                    {.planet = 2, .missionId = 15, .state = -1},
                    {.planet = 3, .missionId = 16, .state = -1},
                    {.planet = 4, .missionId = 17, .state = -2},
                    {.planet = 5, .missionId = 18, .state = -3}}},
-    {.count = 8, .placement = {{.planet = 8, .missionId = 19, .state = 0},
+    {.count = 8,
+     .placement = {{.planet = 8, .missionId = 19, .state = 0},
                    {.planet = 7, .missionId = 20, .state = 0},
                    {.planet = 6, .missionId = 21, .state = 0},
                    {.planet = 5, .missionId = 22, .state = -1},
@@ -60,18 +64,33 @@ const SystemMissions systemMissions[SYSTEM_COUNT] = {
 // Where the story goes after the last mission of a system (and after the first mission).
 struct StoryMove {
     int missionWon;
-    int8_t system;         // -1 = unchanged
+    int8_t system; // -1 = unchanged
     int8_t planet;
     uint8_t nextMission;
     const char* planetName;
-    uint8_t shieldLevel;   // 0 = unchanged
+    uint8_t shieldLevel; // 0 = unchanged
 };
 
 const StoryMove storyMoves[] = {
     {.missionWon = MISSION_FIRST, .system = -1, .planet = 0, .nextMission = 1, .planetName = "Hail", .shieldLevel = 0},
-    {.missionWon = MISSION_SPIRIT_FINALE, .system = 1, .planet = 0, .nextMission = 6, .planetName = "Nerod", .shieldLevel = 2},
-    {.missionWon = MISSION_RIVAL_APPEARS, .system = 2, .planet = 0, .nextMission = 12, .planetName = "Odeon", .shieldLevel = 3},
-    {.missionWon = MISSION_MORDOR_FINALE, .system = 3, .planet = 8, .nextMission = 19, .planetName = "Pluto", .shieldLevel = 4},
+    {.missionWon = MISSION_SPIRIT_FINALE,
+     .system = 1,
+     .planet = 0,
+     .nextMission = 6,
+     .planetName = "Nerod",
+     .shieldLevel = 2},
+    {.missionWon = MISSION_RIVAL_APPEARS,
+     .system = 2,
+     .planet = 0,
+     .nextMission = 12,
+     .planetName = "Odeon",
+     .shieldLevel = 3},
+    {.missionWon = MISSION_MORDOR_FINALE,
+     .system = 3,
+     .planet = 8,
+     .nextMission = 19,
+     .planetName = "Pluto",
+     .shieldLevel = 4},
 };
 
 void copyPlanetName(char (&field)[20], const char* name) { std::snprintf(field, sizeof field, "%s", name); }
@@ -90,9 +109,8 @@ void newGame() {
     game.autosaveSlot = -1;
     game.currentPlanet = -1;
     // Every counter from cash to timePlayed, laid out one after another.
-    std::memset(&game.cash, 0,
-                offsetof(GameState, timePlayed) + sizeof game.timePlayed - offsetof(GameState, cash));
-    game.experimentalFighterShield = 1000;   // the one counter that does not start at zero
+    std::memset(&game.cash, 0, offsetof(GameState, timePlayed) + sizeof game.timePlayed - offsetof(GameState, cash));
+    game.experimentalFighterShield = 1000; // the one counter that does not start at zero
     std::memset(game.planetStates, 0, sizeof game.planetStates);
     game.travelProgress = 0;
 

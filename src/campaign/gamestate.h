@@ -88,7 +88,7 @@ struct Planet {
     char name[52];
     SDL_Surface* image;
     int8_t missionId;
-    int8_t missionState;   // 1 done or nothing offered, 0 open, -1..-5 locked
+    int8_t missionState; // 1 done or nothing offered, 0 open, -1..-5 locked
     int8_t briefNumber;
     int8_t messageRow;
     int8_t face;

@@ -16,7 +16,7 @@ char saveSlotText[SAVE_SLOT_COUNT][SAVE_SLOT_TEXT_SIZE];
 
 namespace {
 
-constexpr int SLOT_LIST_TEXT_LINE = 12;   // textLines 13..17 carry the title screen's load menu
+constexpr int SLOT_LIST_TEXT_LINE = 12; // textLines 13..17 carry the title screen's load menu
 constexpr int SLOT_LIST_TOP = 350;
 constexpr int SLOT_LIST_SPACING = 20;
 constexpr const char* FORMAT_ERROR = "Save game error. The file was not of the expected format.";
@@ -33,9 +33,7 @@ bool isPlausible(const GameState& state) {
 }
 
 // Reads a whole record; false when the file is short.
-bool readRecord(FILE* in, GameState& state) {
-    return std::fread(&state, 1, sizeof state, in) == sizeof state;
-}
+bool readRecord(FILE* in, GameState& state) { return std::fread(&state, 1, sizeof state, in) == sizeof state; }
 
 // The whole record goes to a temporary file that then replaces the old save in one step, so a
 // failed write never costs the player the save they had.
@@ -44,8 +42,8 @@ bool writeRecord(const char* path) {
     std::snprintf(temporary, sizeof temporary, "%s.tmp", path);
     FILE* out = std::fopen(temporary, "wb");
     if (!out) return false;
-    bool written = std::fwrite(&game, 1, sizeof game, out) == sizeof game && std::fflush(out) == 0 &&
-                   fsync(fileno(out)) == 0;
+    bool written =
+        std::fwrite(&game, 1, sizeof game, out) == sizeof game && std::fflush(out) == 0 && fsync(fileno(out)) == 0;
     written = std::fclose(out) == 0 && written;
     if (written && std::rename(temporary, path) == 0) return true;
     std::remove(temporary);
@@ -141,8 +139,8 @@ int scanSaveSlots() {
             std::fclose(in);
         }
         if (engine.inputMode == INPUT_TYPED)
-            renderTextImage(SLOT_LIST_TEXT_LINE + slot, text, -1,
-                            SLOT_LIST_TOP + SLOT_LIST_SPACING * (slot - 1), GLYPH_WHITE);
+            renderTextImage(SLOT_LIST_TEXT_LINE + slot, text, -1, SLOT_LIST_TOP + SLOT_LIST_SPACING * (slot - 1),
+                            GLYPH_WHITE);
     }
     return bestSlot;
 }

@@ -19,9 +19,9 @@ constexpr int ROW_HIT_X1 = 201, ROW_HIT_X2 = 549, ROW_HIT_TOP = 115, ROW_HIT_H =
 
 struct Button {
     const char* label;
-    int boxX, labelX;        // on the panel
+    int boxX, labelX; // on the panel
     int red, green, blue;
-    int hitX1;               // on screen
+    int hitX1; // on screen
 };
 enum ButtonIndex { BUTTON_SAVE, BUTTON_CANCEL, BUTTON_DELETE, BUTTON_COUNT };
 constexpr Button BUTTONS[BUTTON_COUNT] = {
@@ -64,10 +64,14 @@ void drawSavePanel(SDL_Surface* panel, int selection) {
         text(panel, ROW_TEXT_X, y + ROW_TEXT_DY, saveSlotText[i]);
     }
     text(panel, 120, 170, "*** HELP ***");
-    if (isSlotIndex(selection)) drawButtons(panel);
-    else if (selection == SAVE_PANEL_NO_SELECTION) text(panel, HELP_X, HELP_TOP, "First click a Save game slot to use");
-    else if (selection == SAVE_PANEL_SAVED) text(panel, MESSAGE_X, HELP_TOP, "Game Saved");
-    else if (selection == SAVE_PANEL_DELETED) text(panel, MESSAGE_X, HELP_TOP, "Save Deleted");
+    if (isSlotIndex(selection))
+        drawButtons(panel);
+    else if (selection == SAVE_PANEL_NO_SELECTION)
+        text(panel, HELP_X, HELP_TOP, "First click a Save game slot to use");
+    else if (selection == SAVE_PANEL_SAVED)
+        text(panel, MESSAGE_X, HELP_TOP, "Game Saved");
+    else if (selection == SAVE_PANEL_DELETED)
+        text(panel, MESSAGE_X, HELP_TOP, "Save Deleted");
     clearSelectInput();
 }
 

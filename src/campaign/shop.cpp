@@ -49,18 +49,18 @@ constexpr int NO_ROCKET_LIMIT = -1;
 
 struct SecondaryOffer {
     int8_t weapon;
-    int rocketLimit;     // the most rockets it carries; NO_ROCKET_LIMIT when only maxRockets counts
-    bool usesRockets;    // the laser and the charger carry none
+    int rocketLimit;  // the most rockets it carries; NO_ROCKET_LIMIT when only maxRockets counts
+    bool usesRockets; // the laser and the charger carry none
 };
 // Items 10..16 in order.
 constexpr SecondaryOffer SECONDARY_OFFERS[] = {
-    {.weapon = 6, .rocketLimit = NO_ROCKET_LIMIT, .usesRockets = true},   // double rockets
-    {.weapon = 7, .rocketLimit = NO_ROCKET_LIMIT, .usesRockets = true},   // micro rockets
+    {.weapon = 6, .rocketLimit = NO_ROCKET_LIMIT, .usesRockets = true}, // double rockets
+    {.weapon = 7, .rocketLimit = NO_ROCKET_LIMIT, .usesRockets = true}, // micro rockets
     {.weapon = WEAPON_LASER, .rocketLimit = 0, .usesRockets = false},
-    {.weapon = 11, .rocketLimit = 20, .usesRockets = true},               // homing missile
+    {.weapon = 11, .rocketLimit = 20, .usesRockets = true}, // homing missile
     {.weapon = WEAPON_CHARGER, .rocketLimit = 0, .usesRockets = false},
-    {.weapon = 12, .rocketLimit = 10, .usesRockets = true},               // double homing missiles
-    {.weapon = 13, .rocketLimit = 10, .usesRockets = true},               // micro homing missiles
+    {.weapon = 12, .rocketLimit = 10, .usesRockets = true}, // double homing missiles
+    {.weapon = 13, .rocketLimit = 10, .usesRockets = true}, // micro homing missiles
 };
 static_assert(ITEM_FIRST_SECONDARY + std::size(SECONDARY_OFFERS) == SHOP_ITEM_COUNT);
 
@@ -88,7 +88,7 @@ constexpr int ACCEPTED = 0;
 
 const SecondaryOffer* offerOf(int item) {
     return item >= ITEM_FIRST_SECONDARY && item < SHOP_ITEM_COUNT ? &SECONDARY_OFFERS[item - ITEM_FIRST_SECONDARY]
-                                                                   : nullptr;
+                                                                  : nullptr;
 }
 
 const SecondaryOffer* fittedOffer() {
@@ -403,8 +403,8 @@ void drawItemsPanel(SDL_Surface* panel) {
         const ShopItem& item = shopCatalogue[i];
         // An icon number from the file that names no image draws nothing.
         if (item.image >= SHARED_IMAGE_COUNT) continue;
-        blitImage(engine.sharedImage[item.image], item.x + ICON_OFFSET_X - place.x,
-                  item.y + ICON_OFFSET_Y - place.y, panel);
+        blitImage(engine.sharedImage[item.image], item.x + ICON_OFFSET_X - place.x, item.y + ICON_OFFSET_Y - place.y,
+                  panel);
     }
 }
 
@@ -441,8 +441,10 @@ void drawInformationPanel(SDL_Surface* panel) {
     if (isItem(shopSelection)) {
         const ShopItem& item = shopCatalogue[shopSelection];
         char line[sizeof item.label + 24];
-        if (item.price == 0) std::snprintf(line, sizeof line, "%s (N/A)", item.label);
-        else std::snprintf(line, sizeof line, "%s ($%d)", item.label, item.price);
+        if (item.price == 0)
+            std::snprintf(line, sizeof line, "%s (N/A)", item.label);
+        else
+            std::snprintf(line, sizeof line, "%s ($%d)", item.label, item.price);
         text(panel, 5, 22, item.description);
         text(panel, 20, 38, line, GLYPH_CYAN);
     } else if (shopSelection == SHOP_CAPACITY_REACHED) {

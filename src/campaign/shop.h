@@ -6,11 +6,11 @@ constexpr int SHOP_ITEM_COUNT = 17;
 
 // One item of the catalogue; what it does is fixed by its index.
 struct ShopItem {
-    int32_t x, y;           // screen position of the icon's hit box
-    int32_t price;          // compared with cash as unsigned
-    char description[50];   // first line of the information panel
-    char label[255];        // second line, shown with the price
-    uint8_t image;          // sharedImage index of the icon
+    int32_t x, y;         // screen position of the icon's hit box
+    int32_t price;        // compared with cash as unsigned
+    char description[50]; // first line of the information panel
+    char label[255];      // second line, shown with the price
+    uint8_t image;        // sharedImage index of the icon
 };
 
 // The selection, or a message code in its place.
@@ -27,12 +27,12 @@ enum ShopMessage : int8_t {
 };
 
 extern ShopItem shopCatalogue[SHOP_ITEM_COUNT];
-extern int8_t shopSelection;        // -1 none, 0..16 an item, -2..-9 a ShopMessage
+extern int8_t shopSelection; // -1 none, 0..16 an item, -2..-9 a ShopMessage
 
-void setUpShop();                   // reads the item file, clears the selection, redraws
-void redrawShop();                  // prices, then the six panels
-void runShopFrame();                // one frame of the shop mode
+void setUpShop();    // reads the item file, clears the selection, redraws
+void redrawShop();   // prices, then the six panels
+void runShopFrame(); // one frame of the shop mode
 void buyItem(int item);
 void sellItem(int item);
-void updateShopPrices();            // the prices that follow the upgrades bought so far
-int shopItemsOffered();             // how many items the current star system sells
+void updateShopPrices(); // the prices that follow the upgrades bought so far
+int shopItemsOffered();  // how many items the current star system sells

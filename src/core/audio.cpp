@@ -17,7 +17,7 @@ constexpr int PLAY_ONCE = 0;
 constexpr int LOOP_FOREVER = -1;
 // The fixed channels go up to 4; a play on a channel that was never allocated is silent.
 constexpr int MIXER_CHANNELS = 8;
-constexpr int SOUND_SLOTS = SFX_COUNT + 1;  // the last slot stays empty
+constexpr int SOUND_SLOTS = SFX_COUNT + 1; // the last slot stays empty
 
 struct EffectEntry {
     const char* file;
@@ -25,29 +25,29 @@ struct EffectEntry {
 };
 // In effect-number order.
 constexpr EffectEntry EFFECTS[] = {
-    {.file = "sound/explode.wav", .channel = 3}, // SFX_EXPLODE
-    {.file = "sound/explode2.wav", .channel = 4}, // SFX_EXPLODE2
+    {.file = "sound/explode.wav", .channel = 3},            // SFX_EXPLODE
+    {.file = "sound/explode2.wav", .channel = 4},           // SFX_EXPLODE2
     {.file = "sound/maledeath.wav", .channel = FIRST_FREE}, // SFX_DEATH
-    {.file = "sound/missile.wav", .channel = 1}, // SFX_MISSILE
-    {.file = "sound/plasma.wav", .channel = 0}, // SFX_PLASMA
-    {.file = "sound/clock.wav", .channel = FIRST_FREE}, // SFX_CLOCK
-    {.file = "sound/flyby.wav", .channel = FIRST_FREE}, // SFX_FLYBY
-    {.file = "sound/beamLaser.wav", .channel = 1}, // SFX_BEAM
-    {.file = "sound/item.wav", .channel = FIRST_FREE}, // SFX_ITEM
-    {.file = "sound/shield.wav", .channel = FIRST_FREE}, // SFX_SHIELD
-    {.file = "sound/cloak.wav", .channel = FIRST_FREE}, // SFX_CLOAK
-    {.file = "sound/explode3.wav", .channel = 3}, // SFX_EXPLODE3
-    {.file = "sound/explode4.wav", .channel = 3}, // SFX_EXPLODE4
-    {.file = "sound/laser.wav", .channel = 0}, // SFX_LASER
-    {.file = "sound/plasma2.wav", .channel = FIRST_FREE}, // SFX_PLASMA2
-    {.file = "sound/plasma3.wav", .channel = FIRST_FREE}, // SFX_PLASMA3
+    {.file = "sound/missile.wav", .channel = 1},            // SFX_MISSILE
+    {.file = "sound/plasma.wav", .channel = 0},             // SFX_PLASMA
+    {.file = "sound/clock.wav", .channel = FIRST_FREE},     // SFX_CLOCK
+    {.file = "sound/flyby.wav", .channel = FIRST_FREE},     // SFX_FLYBY
+    {.file = "sound/beamLaser.wav", .channel = 1},          // SFX_BEAM
+    {.file = "sound/item.wav", .channel = FIRST_FREE},      // SFX_ITEM
+    {.file = "sound/shield.wav", .channel = FIRST_FREE},    // SFX_SHIELD
+    {.file = "sound/cloak.wav", .channel = FIRST_FREE},     // SFX_CLOAK
+    {.file = "sound/explode3.wav", .channel = 3},           // SFX_EXPLODE3
+    {.file = "sound/explode4.wav", .channel = 3},           // SFX_EXPLODE4
+    {.file = "sound/laser.wav", .channel = 0},              // SFX_LASER
+    {.file = "sound/plasma2.wav", .channel = FIRST_FREE},   // SFX_PLASMA2
+    {.file = "sound/plasma3.wav", .channel = FIRST_FREE},   // SFX_PLASMA3
 };
 
 static_assert(sizeof EFFECTS / sizeof EFFECTS[0] == SFX_COUNT, "one row per sound effect");
 
 // Mission tracks in pool order; system 0 draws from the first 3, system 1 from 5, later ones all 7.
 constexpr const char* MISSION_TRACKS[] = {
-    "music/Frantic.mod",        "music/Artificial.mod",  "music/Lunatic.mod",       "music/ToxicFriend.mod",
+    "music/Frantic.mod",        "music/Artificial.mod",  "music/Lunatic.mod",        "music/ToxicFriend.mod",
     "music/DigitalInferno.mod", "music/TempoTrance.mod", "music/IntoTheMachine.mod",
 };
 constexpr int POOL_SIZE_BY_SYSTEM[SYSTEM_COUNT] = {3, 5, 7, 7};

@@ -25,17 +25,17 @@ void readSoundEffects();
 void playEffect(int effect);
 void prepareMusicTrack(const char* name);
 void playMissionMusic();
-void playMusic(int loops);          // starts currentMusic; -1 loops for ever
+void playMusic(int loops); // starts currentMusic; -1 loops for ever
 void haltMusic();
-void setMusicVolume(int volume);    // 0..128
-void setEffectVolume(int volume);   // every channel, 0..128
+void setMusicVolume(int volume);  // 0..128
+void setEffectVolume(int volume); // every channel, 0..128
 void releaseAudioData();
 
 struct Mix_Chunk;
-Mix_Chunk* decodeSoundEffect(const char* name);  // sound-mode extraction, decoded from memory
-int effectChannel(int effect);      // the mixer channel of an effect, -1 the first free one
+Mix_Chunk* decodeSoundEffect(const char* name); // sound-mode extraction, decoded from memory
+int effectChannel(int effect);                  // the mixer channel of an effect, -1 the first free one
 const char* chooseMissionTrack(int system, int missionNumber);
 void pauseMusic();
 void resumeMusic();
 bool musicPaused();
-bool musicPlaying();                // playing and not paused
+bool musicPlaying(); // playing and not paused

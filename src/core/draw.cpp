@@ -94,8 +94,7 @@ void restoreDirtyRects() {
     for (DirtyRect* node = engine.dirtyListHead->next; node; node = node->next) {
         SDL_Rect area = {.x = node->x, .y = node->y, .w = node->w, .h = node->h};
         SDL_Rect target = area;
-        if (engine.backdrop && SDL_BlitSurface(engine.backdrop, &area, engine.display, &target) < 0)
-            blitFailed();
+        if (engine.backdrop && SDL_BlitSurface(engine.backdrop, &area, engine.display, &target) < 0) blitFailed();
     }
     discardDirtyRects();
 }

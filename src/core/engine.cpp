@@ -26,12 +26,12 @@ struct ColourEntry {
 };
 
 const ColourEntry COLOUR_TABLE[] = {
-    {&EngineState::colourRed, 255, 0, 0},         {&EngineState::colourDimRed, 102, 0, 0},
-    {&EngineState::colourYellow, 255, 255, 0},    {&EngineState::colourDimYellow, 102, 102, 0},
-    {&EngineState::colourGreen, 0, 255, 0},       {&EngineState::colourDimGreen, 0, 102, 0},
-    {&EngineState::colourBlue, 0, 0, 255},        {&EngineState::colourMidBlue, 0, 0, 153},
-    {&EngineState::colourNavy, 0, 0, 68},         {&EngineState::colourBlack, 0, 0, 0},
-    {&EngineState::colourWhite, 255, 255, 255},   {&EngineState::colourLightGrey, 204, 204, 204},
+    {&EngineState::colourRed, 255, 0, 0},       {&EngineState::colourDimRed, 102, 0, 0},
+    {&EngineState::colourYellow, 255, 255, 0},  {&EngineState::colourDimYellow, 102, 102, 0},
+    {&EngineState::colourGreen, 0, 255, 0},     {&EngineState::colourDimGreen, 0, 102, 0},
+    {&EngineState::colourBlue, 0, 0, 255},      {&EngineState::colourMidBlue, 0, 0, 153},
+    {&EngineState::colourNavy, 0, 0, 68},       {&EngineState::colourBlack, 0, 0, 0},
+    {&EngineState::colourWhite, 255, 255, 255}, {&EngineState::colourLightGrey, 204, 204, 204},
     {&EngineState::colourGrey, 153, 153, 153},
 };
 
@@ -42,8 +42,7 @@ void freeSurface(SDL_Surface*& surface) {
     surface = nullptr;
 }
 
-template <typename Node>
-void clearList(Node* head, Node*& tail) {
+template <typename Node> void clearList(Node* head, Node*& tail) {
     if (!head) return;
     Node* node = head->next;
     while (node) {

@@ -11,7 +11,7 @@ struct Collectable;
 // One pre-rendered text line of the textLines pool.
 struct InfoLine {
     SDL_Surface* image;
-    uint8_t life;       // frames left on screen
+    uint8_t life; // frames left on screen
     float x, y;
     int8_t glyphColour;
     char text[255];
@@ -19,7 +19,7 @@ struct InfoLine {
 
 struct Star {
     float x, y;
-    int8_t speed;       // 1..3
+    int8_t speed; // 1..3
 };
 
 struct DirtyRect {
@@ -68,7 +68,7 @@ struct EngineState {
     float musicLevel;
     int8_t waveSlotCount;
     float scrollVelocityX, scrollVelocityY;
-    void* currentMusic;             // Mix_Music*, kept opaque outside audio.cpp
+    void* currentMusic; // Mix_Music*, kept opaque outside audio.cpp
     Craft* projectileListHead;
     Craft* projectileListTail;
     Craft* explosionListHead;
@@ -106,8 +106,8 @@ struct EngineState {
     int8_t creditsRequested;
 
     // Screen, colours and images
-    uint32_t colourRed, colourDimRed, colourYellow, colourDimYellow, colourGreen, colourDimGreen,
-        colourBlue, colourMidBlue, colourNavy, colourBlack, colourWhite, colourLightGrey, colourGrey;
+    uint32_t colourRed, colourDimRed, colourYellow, colourDimYellow, colourGreen, colourDimGreen, colourBlue,
+        colourMidBlue, colourNavy, colourBlack, colourWhite, colourLightGrey, colourGrey;
     SDL_Surface* display;
     SDL_Surface* backdrop;
     SDL_Surface* sharedImage[SHARED_IMAGE_COUNT];
@@ -125,13 +125,13 @@ extern EngineState engine;
 extern char typedText[26];
 extern Star stars[STAR_COUNT];
 
-void setEngineDefaults();          // initial values; allocates the object-list sentinels
-void prepareStarsAndVolumes();     // seeds the generator, fills the stars, sets volumes
-void mapColourTable();             // maps the 13 colours to the display format
-void freeGraphics();               // frees every image table slot (keeps display, backdrop, glyphs)
-void resetLists();                 // clears the four object lists and the dirty list
-void clearHudLines();              // hides the radio line and the three info lines
-void resetEngineToLoadState();     // tests: the record zero-filled, as at program load
+void setEngineDefaults();      // initial values; allocates the object-list sentinels
+void prepareStarsAndVolumes(); // seeds the generator, fills the stars, sets volumes
+void mapColourTable();         // maps the 13 colours to the display format
+void freeGraphics();           // frees every image table slot (keeps display, backdrop, glyphs)
+void resetLists();             // clears the four object lists and the dirty list
+void clearHudLines();          // hides the radio line and the three info lines
+void resetEngineToLoadState(); // tests: the record zero-filled, as at program load
 
 // Random numbers as the game's rules use them: the C generator taken modulo n.
 inline int randomMod(int n) { return n > 0 ? rand() % n : 0; }

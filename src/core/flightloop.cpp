@@ -42,10 +42,8 @@ struct StoryCutscenes {
     int cutscenes[2];
 };
 constexpr StoryCutscenes STORY_CUTSCENES[] = {
-    {.missionNumber = 5, .cutscenes = {1, 2}},
-    {.missionNumber = 7, .cutscenes = {3}},
-    {.missionNumber = 11, .cutscenes = {4}},
-    {.missionNumber = 13, .cutscenes = {5}},
+    {.missionNumber = 5, .cutscenes = {1, 2}}, {.missionNumber = 7, .cutscenes = {3}},
+    {.missionNumber = 11, .cutscenes = {4}},   {.missionNumber = 13, .cutscenes = {5}},
     {.missionNumber = 18, .cutscenes = {6}},
 };
 
@@ -56,8 +54,7 @@ constexpr int FIRE_BUTTON = 13;
 
 static uint32_t now() { return platformTicks(); }
 
-static int32_t startingSpawnBudget()
-{
+static int32_t startingSpawnBudget() {
     int32_t budget = UNLIMITED_SPAWNS;
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
         if (mission.primaryKind[i] == OBJECTIVE_DESTROY && mission.primaryTarget[i] == TARGET_ANY)
@@ -66,13 +63,11 @@ static int32_t startingSpawnBudget()
             budget = UNLIMITED_SPAWNS;
     }
     for (const Craft& craft : aliens)
-        if (craft.active && (craft.flags & ENEMY))
-            budget--;
+        if (craft.active && (craft.flags & ENEMY)) budget--;
     return budget;
 }
 
-static void prepareMission()
-{
+static void prepareMission() {
     resetLists();
     beginMission(game.missionNumber);
     showBriefing();
@@ -90,40 +85,31 @@ static void prepareMission()
     engine.musicLevel = 100.0f;
 }
 
-static void releaseFireInputs()
-{
+static void releaseFireInputs() {
     engine.buttonHeld[FIRE_BUTTON] = 0;
     engine.keyHeld[KEY_SPACE] = engine.keyHeld[KEY_RCTRL] = engine.keyHeld[KEY_LCTRL] = 0;
 }
 
-static void releaseFlightInputs()
-{
-    for (int button : FLIGHT_BUTTONS)
-        engine.buttonHeld[button] = 0;
-    for (int key : FLIGHT_KEYS)
-        engine.keyHeld[key] = 0;
+static void releaseFlightInputs() {
+    for (int button : FLIGHT_BUTTONS) engine.buttonHeld[button] = 0;
+    for (int key : FLIGHT_KEYS) engine.keyHeld[key] = 0;
 }
 
-static void fadeMusic()
-{
+static void fadeMusic() {
     double level = engine.musicLevel - 0.2;
     engine.musicLevel = float(level < 0 ? 0 : level > 100 ? 100 : level);
     setMusicVolume(int(engine.musicLevel));
 }
 
-static void fadeMusicToEnd()
-{
+static void fadeMusicToEnd() {
     fadeMusic();
-    if (engine.musicLevel <= 0)
-        engine.loopState = LOOP_FINISHED;
+    if (engine.musicLevel <= 0) engine.loopState = LOOP_FINISHED;
 }
 
 // One step per frame: coast backwards off the left edge, then streak away to the right.
-static void exitAnimationStep()
-{
+static void exitAnimationStep() {
     releaseFlightInputs();
-    if (engine.loopState == LOOP_FLYING)
-        engine.loopState = LOOP_EXIT_DRIFT;
+    if (engine.loopState == LOOP_FLYING) engine.loopState = LOOP_EXIT_DRIFT;
     if (engine.loopState == LOOP_EXIT_DRIFT) {
         player.facing = 0;
         if (player.x > DRIFT_EDGE) {
@@ -143,41 +129,32 @@ static void exitAnimationStep()
         player.facing = 0;
         player.x += 12.0f;
         engine.scrollVelocityX = float(engine.scrollVelocityX - 0.2);
-        if (player.x > DASH_EDGE)
-            engine.loopState = LOOP_FINISHED;
+        if (player.x > DASH_EDGE) engine.loopState = LOOP_FINISHED;
     }
 }
 
-static void formUpBeside(Craft& craft, float offsetX, float offsetY)
-{
+static void formUpBeside(Craft& craft, float offsetX, float offsetY) {
     craft.x = player.x + offsetX;
     craft.y = player.y + offsetY;
     craft.facing = 0;
 }
 
-static void placeWingmenForDash()
-{
+static void placeWingmenForDash() {
     int number = game.missionNumber;
-    if (number == MISSION_NO_WINGMEN_A || number == MISSION_NO_WINGMEN_B)
-        return;
-    if (aliens[SLOT_REZIZO].shield > 0 && number != MISSION_RIVAL_CHASE)
-        formUpBeside(aliens[SLOT_REZIZO], -40, -35);
+    if (number == MISSION_NO_WINGMEN_A || number == MISSION_NO_WINGMEN_B) return;
+    if (aliens[SLOT_REZIZO].shield > 0 && number != MISSION_RIVAL_CHASE) formUpBeside(aliens[SLOT_REZIZO], -40, -35);
     if (aliens[SLOT_VURARA].shield > 0) {
-        if (number == MISSION_RIVAL_CHASE)
-            return;
+        if (number == MISSION_RIVAL_CHASE) return;
         formUpBeside(aliens[SLOT_VURARA], -40, 45);
     }
-    if (number == MISSION_ESCORT_A || number == MISSION_ESCORT_B)
-        formUpBeside(aliens[SLOT_ESCORTED], -100, 0);
+    if (number == MISSION_ESCORT_A || number == MISSION_ESCORT_B) formUpBeside(aliens[SLOT_ESCORTED], -100, 0);
 }
 
-static void endSequenceStep()
-{
+static void endSequenceStep() {
     engine.inputMode = INPUT_POINTER;
     if (player.shield <= 0) {
         fadeMusic();
-        if (now() >= engine.missionEndTime)
-            engine.loopState = LOOP_FINISHED;
+        if (now() >= engine.missionEndTime) engine.loopState = LOOP_FINISHED;
     } else if (now() < engine.missionEndTime) {
         pollInput();
     } else if (anyPrimaryFailed()) {
@@ -189,13 +166,11 @@ static void endSequenceStep()
         fadeMusicToEnd();
     } else {
         exitAnimationStep();
-        if (engine.loopState == LOOP_EXIT_DASH)
-            placeWingmenForDash();
+        if (engine.loopState == LOOP_EXIT_DASH) placeWingmenForDash();
     }
 }
 
-void updateFlight()
-{
+void updateFlight() {
     drawStars();
     updateCollectables();
     updateProjectiles();
@@ -208,74 +183,59 @@ void updateFlight()
 }
 
 // Mines drift in from the right on the minefield run.
-static void driftInMine()
-{
-    if (engine.reinforcementTimer < 0 || randomMod(10) != 0)
-        return;
+static void driftInMine() {
+    if (engine.reinforcementTimer < 0 || randomMod(10) != 0) return;
     float x = float(randomMod(699) + 800);
     int life = 180 + randomMod(60);
     dropCollectable(x, player.y, PICKUP_MINE, MINE_VALUE, life);
 }
 
-static void runReinforcementClock(int32_t& spawnBudget)
-{
-    if (engine.reinforcementTimer < 0)
-        return;
+static void runReinforcementClock(int32_t& spawnBudget) {
+    if (engine.reinforcementTimer < 0) return;
     engine.reinforcementTimer--;
     if (engine.reinforcementTimer < 0)
         engine.reinforcementTimer = mission.reinforcementPeriod;
     else if (engine.reinforcementTimer > mission.reinforcementPeriod)
         engine.reinforcementTimer = 0;
-    if (engine.reinforcementTimer == 0 && spawnBudget > 0)
-        spawnBudget -= spawnReinforcement();
+    if (engine.reinforcementTimer == 0 && spawnBudget > 0) spawnBudget -= spawnReinforcement();
 }
 
-static void whiteOut()
-{
+static void whiteOut() {
     playEffect(SFX_DEATH);
-    if (engine.display)
-        SDL_FillRect(engine.display, nullptr, engine.colourWhite);
+    if (engine.display) SDL_FillRect(engine.display, nullptr, engine.colourWhite);
     showFrame();
     for (int i = 0; i < 300; i++) {
         platformDelay(10);
-        if (randomMod(25) == 0)
-            playEffect(SFX_EXPLODE);
+        if (randomMod(25) == 0) playEffect(SFX_EXPLODE);
     }
     platformDelay(1000);
 }
 
-static int routeAfterMission()
-{
+static int routeAfterMission() {
     discardDirtyRects();
     int number = game.missionNumber;
     if (player.shield <= 0 || anyPrimaryFailed()) {
         showGameOver();
         return SECTION_TITLE;
     }
-    if (number <= LAST_STORY_MISSION)
-        showMissionSummary();
+    if (number <= LAST_STORY_MISSION) showMissionSummary();
     for (const StoryCutscenes& story : STORY_CUTSCENES)
         if (story.missionNumber == number)
             for (int cutscene : story.cutscenes)
-                if (cutscene > 0)
-                    playCutscene(cutscene);
-    if (number == MISSION_FINAL)
-        showCredits();
+                if (cutscene > 0) playCutscene(cutscene);
+    if (number == MISSION_FINAL) showCredits();
     if (number <= LAST_STORY_MISSION) {
         advanceCampaign();
-        if (game.autosaveSlot >= 0)
-            saveGame(game.autosaveSlot + 1);
+        if (game.autosaveSlot >= 0) saveGame(game.autosaveSlot + 1);
     }
     return number == MISSION_FINAL ? SECTION_TITLE : SECTION_BASE;
 }
 
-int runMission()
-{
+int runMission() {
     prepareMission();
     uint32_t frameStart = now();
     int32_t spawnBudget = startingSpawnBudget();
-    if (engine.backdrop)
-        blitImage(engine.backdrop, 0, 0, engine.display);
+    if (engine.backdrop) blitImage(engine.backdrop, 0, 0, engine.display);
     discardDirtyRects();
     releaseFireInputs();
     engine.enemiesCleared = 0;
@@ -283,8 +243,7 @@ int runMission()
 
     while (engine.loopState != LOOP_FINISHED) {
         showFrame();
-        if (evaluateObjectives() && engine.missionEndTime == 0)
-            engine.missionEndTime = now() + END_DELAY;
+        if (evaluateObjectives() && engine.missionEndTime == 0) engine.missionEndTime = now() + END_DELAY;
         // In mission 5 a failure alone does not end the flight: it ends in its own white-out.
         if (anyPrimaryFailed() && engine.missionEndTime == 0 && game.missionNumber != MISSION_WHITE_OUT)
             engine.missionEndTime = now() + END_DELAY;
@@ -295,17 +254,14 @@ int runMission()
         restoreDirtyRects();
         updateFlight();
         engine.blinkCounter--;
-        if (engine.blinkCounter < 0)
-            engine.blinkCounter = 60;
+        if (engine.blinkCounter < 0) engine.blinkCounter = 60;
         while (engine.paused) {
             engine.loopState = pauseStep();
             showFrame();
         }
-        if (game.missionNumber == MISSION_MINEFIELD)
-            driftInMine();
+        if (game.missionNumber == MISSION_MINEFIELD) driftInMine();
         runReinforcementClock(spawnBudget);
-        if (player.shield <= 0 && engine.missionEndTime == 0)
-            engine.missionEndTime = now() + DEATH_END_DELAY;
+        if (player.shield <= 0 && engine.missionEndTime == 0) engine.missionEndTime = now() + DEATH_END_DELAY;
         if (game.missionNumber == MISSION_WHITE_OUT && (aliens[SLOT_KEY_CRAFT].flags & DEPARTED)) {
             whiteOut();
             break;

@@ -2,4 +2,4 @@
 #pragma once
 
 int runMission();
-void updateFlight();   // one frame's updates and drawing, in the loop's fixed order
+void updateFlight(); // one frame's updates and drawing, in the loop's fixed order

@@ -43,7 +43,7 @@ constexpr int POWERUP_WEAPON = 1;
 constexpr int SECONDARY_LASER = 9;
 constexpr int SECONDARY_CHARGER = 10;
 constexpr int MISSION_NO_TARGET_DISPLAY = 10;
-constexpr int FIRST_TARGETABLE_SLOT = 10;  // the wave slots below it never get a target bar
+constexpr int FIRST_TARGETABLE_SLOT = 10; // the wave slots below it never get a target bar
 
 constexpr int BAR_HEIGHT = 12;
 constexpr int GAUGE_BOX_WIDTH = 25;
@@ -116,8 +116,10 @@ void drawPlasma() {
     blitLabel(LABEL_PLASMA);
     const int cells = player.ammo[0];
     int colour = GLYPH_WHITE;
-    if (cells >= 1 && cells <= 10) colour = GLYPH_RED;
-    else if (cells >= 11 && cells <= 25) colour = GLYPH_YELLOW;
+    if (cells >= 1 && cells <= 10)
+        colour = GLYPH_RED;
+    else if (cells >= 11 && cells <= 25)
+        colour = GLYPH_YELLOW;
     drawNumber("%.3d", cells, 320, 551, colour);
 }
 
@@ -171,8 +173,10 @@ void drawTargetBar() {
     const float columns = float(target.shield) * engine.targetBarScale;
     for (int i = 0; i < columns; i++) {
         uint32_t colour = engine.colourGreen;
-        if (i < 25) colour = engine.colourRed;
-        else if (i <= 50) colour = engine.colourYellow;
+        if (i < 25)
+            colour = engine.colourRed;
+        else if (i <= 50)
+            colour = engine.colourYellow;
         fillBox(620 + 2 * i, 550, 1, BAR_HEIGHT, colour);
     }
 }
@@ -200,16 +204,17 @@ void drawShield() {
     blitLabel(LABEL_SHIELD);
     if (player.shield <= 0) return;
     const bool firingSecondary = engine.keyHeld[KEY_SPACE] || engine.buttonHeld[PAD_SECONDARY];
-    if (!firingSecondary && player.weapon[1] == SECONDARY_LASER && engine.blinkCounter % 8 == 1 &&
-        player.ammo[1] > 1)
+    if (!firingSecondary && player.weapon[1] == SECONDARY_LASER && engine.blinkCounter % 8 == 1 && player.ammo[1] > 1)
         player.ammo[1]--;
     // A low shield blinks: shown 31 frames of every 61.
     if (engine.blinkCounter <= 29 && player.shield <= engine.shieldLowMark) return;
     const int step = player.maxShield <= 74 ? 2 : 1;
     for (int i = 0; i < player.shield; i++) {
         uint32_t colour = engine.colourGreen;
-        if (i < engine.shieldLowMark) colour = engine.colourRed;
-        else if (i < engine.shieldMidMark) colour = engine.colourYellow;
+        if (i < engine.shieldLowMark)
+            colour = engine.colourRed;
+        else if (i < engine.shieldMidMark)
+            colour = engine.colourYellow;
         fillBox(95 + step * i, 550, 1, BAR_HEIGHT, colour);
     }
 }

@@ -17,4 +17,4 @@ void copyInfoLine(int from, int to);
 void showRadioMessage(int face, const char* text, bool force);
 int findFaceIndex(const char* name);
 void drawTargetArrow();
-int chooseArrowImage(int dx, int dy);  // arrow image index for a target that far away, -1 near
+int chooseArrowImage(int dx, int dy); // arrow image index for a target that far away, -1 near

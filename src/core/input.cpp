@@ -81,10 +81,8 @@ bool handleEvent(const InputEvent& event) {
         if (event.button >= 0 && event.button < BUTTON_COUNT && event.button != PAD_START)
             engine.buttonHeld[event.button] = 0;
         return true;
-    case EVENT_QUIT:
-        std::exit(0);
-    default:
-        return true;
+    case EVENT_QUIT: std::exit(0);
+    default: return true;
     }
 }
 

@@ -28,7 +28,7 @@ namespace {
 constexpr long HEADER_SIZE = 4;
 constexpr long ENTRY_HEADER_SIZE = PACKAGE_NAME_FIELD + 4;
 constexpr int WEAPON_FIELD_COUNT = 8;
-constexpr int SYSTEM_IMAGE_LIMIT = HIT_FLASH_OFFSET;  // craftImage 60.. hold the hit-flash copies
+constexpr int SYSTEM_IMAGE_LIMIT = HIT_FLASH_OFFSET; // craftImage 60.. hold the hit-flash copies
 constexpr int LIST_END = -1;
 
 const char* const PLAYER_SHIP_RIGHT = "gfx/razirud1.png";
@@ -174,8 +174,8 @@ void storeImage(SDL_Surface*& slot, SDL_Surface* image) {
 }
 
 uint32_t readRawPixel(const SDL_Surface* surface, int x, int y) {
-    const uint8_t* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch +
-                       x * surface->format->BytesPerPixel;
+    const uint8_t* p =
+        static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel;
     switch (surface->format->BytesPerPixel) {
     case 1: return *p;
     case 2: return *reinterpret_cast<const uint16_t*>(p);
@@ -342,8 +342,8 @@ void readWeaponTable() {
         for (int side = 0; side < 2; side++) {
             const int sprite = field[5 + side];
             if (sprite < 0 || sprite >= SHARED_IMAGE_COUNT) {
-                std::printf("%s: weapon %d sprite index %d is outside 0..%d, left without a sprite\n",
-                            fileName, entry, sprite, SHARED_IMAGE_COUNT - 1);
+                std::printf("%s: weapon %d sprite index %d is outside 0..%d, left without a sprite\n", fileName, entry,
+                            sprite, SHARED_IMAGE_COUNT - 1);
                 weapon.spriteIndex[side] = NO_SPRITE;
             } else {
                 weapon.spriteIndex[side] = uint8_t(sprite);

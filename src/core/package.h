@@ -14,14 +14,14 @@ enum ExtractMode : int {
 constexpr int PACKAGE_NAME_FIELD = 56;
 // A weapon sprite index that names no shared image (the file gave one outside the table).
 constexpr uint8_t NO_SPRITE = 255;
-extern const char* packagePath;    // "quorvantide.pak"; tests may point it elsewhere
+extern const char* packagePath; // "quorvantide.pak"; tests may point it elsewhere
 
 int32_t findInPackage(const char* name, bool mustExist);
 // A text entry as a stream of its own bytes, so a reader stops where the entry ends instead of
 // running on into the next one; null when missing and not mustExist. The caller closes it.
 FILE* openPackageEntry(const char* name, bool mustExist);
 void extractFromPackage(const char* name, int mode);
-void releaseExtractedData();       // frees the bytes behind extractedStream once it is decoded
+void releaseExtractedData(); // frees the bytes behind extractedStream once it is decoded
 SDL_Surface* decodePackedImage(const char* name);
 // Takes a decoded image into the display format with black transparent; frees or returns it.
 SDL_Surface* keyedDisplayImage(SDL_Surface* decoded);

@@ -21,7 +21,7 @@ constexpr int GLYPH_ADVANCE = 9;
 constexpr int LINE_HEIGHT = 16;
 constexpr int TEXT_IMAGE_HEIGHT = 16;
 constexpr int WRAP_MARGIN = 70;
-constexpr int FIRST_GLYPH = 33;  // "!"; space is never drawn
+constexpr int FIRST_GLYPH = 33; // "!"; space is never drawn
 
 struct SheetColour {
     Uint8 r, g, b;

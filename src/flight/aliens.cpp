@@ -59,14 +59,12 @@ bool isWingman(const Craft& craft) { return craft.classId == CLASS_REZIZO || cra
 bool sameSide(const Craft& a, const Craft& b) { return (a.flags & b.flags & (ENEMY | FRIEND)) != 0; }
 bool missionIs(int number) { return game.missionNumber == number; }
 
-SDL_Surface* craftImageAt(int index)
-{
+SDL_Surface* craftImageAt(int index) {
     return index >= 0 && index < CRAFT_IMAGE_COUNT ? engine.craftImage[index] : nullptr;
 }
 
 // Craft that enter play mid-mission from a template, beside a position.
-Craft& enterFromTemplate(int slot, int templateIndex)
-{
+Craft& enterFromTemplate(int slot, int templateIndex) {
     Craft& craft = aliens[slot];
     craft = craftClasses[templateIndex];
     craft.active = 1;
@@ -78,8 +76,7 @@ Craft& enterFromTemplate(int slot, int templateIndex)
 }
 
 // A chase covers the distance to the point in D frames, D drawn afresh for each axis.
-void steerToward(Craft& craft, float x, float y)
-{
+void steerToward(Craft& craft, float x, float y) {
     // A speed below 1 (only the class file could give one) would divide by zero.
     const int speed = craft.speed < 1 ? 1 : craft.speed;
     const int base = 300 / speed;
@@ -93,8 +90,7 @@ struct MoveStyle {
     int spread;
 };
 
-MoveStyle moveStyle(int behaviour)
-{
+MoveStyle moveStyle(int behaviour) {
     switch (behaviour) {
     case 1: return {.chaseLimit = 3, .wanderLow = 6, .wanderHigh = 9, .spread = 250};
     case 2: return {.chaseLimit = 2, .wanderLow = 6, .wanderHigh = 8, .spread = 300};
@@ -107,31 +103,28 @@ MoveStyle moveStyle(int behaviour)
 
 int spreadOffset(int spread) { return randomMod(spread) - 2 * randomMod(spread); }
 
-void dieStep(Craft& craft)
-{
+void dieStep(Craft& craft) {
     craft.shield--;
     if (craft.x > 0 && craft.x < SCREEN_WIDTH && craft.y > 0 && craft.y < SCREEN_HEIGHT && craft.sprite[0]) {
         if (SDL_Surface* image = craft.sprite[craft.facing ? 1 : 0])
             blitImage(image, int(craft.x), int(craft.y), engine.display);
-        makeExplosion(craft.x + randomMod(craft.sprite[0]->w), craft.y + randomMod(craft.sprite[0]->h), EXPLOSION_LARGE);
+        makeExplosion(craft.x + randomMod(craft.sprite[0]->w), craft.y + randomMod(craft.sprite[0]->h),
+                      EXPLOSION_LARGE);
     }
-    if (craft.shield >= craft.wreckLimit)
-        return;
+    if (craft.shield >= craft.wreckLimit) return;
     craft.active = 0;
-    const bool bigWreck = craft.classId == CLASS_COURIER || craft.classId == CLASS_ASTEROID || craft.classId == CLASS_RIVAL
-                       || craft.owner == &aliens[SLOT_KEY_CRAFT] || (craft.flags & FRIEND);
-    if (!bigWreck)
-        return;
+    const bool bigWreck = craft.classId == CLASS_COURIER || craft.classId == CLASS_ASTEROID ||
+                          craft.classId == CLASS_RIVAL || craft.owner == &aliens[SLOT_KEY_CRAFT] ||
+                          (craft.flags & FRIEND);
+    if (!bigWreck) return;
     scatterWreckage(craft.x, craft.y, craft.maxShield);
     if (craft.classId == CLASS_ASTEROID) {
         const int breaks = randomBetween(1, 3);
-        for (int i = 0; i < breaks; i++)
-            breakAsteroid(craft);
+        for (int i = 0; i < breaks; i++) breakAsteroid(craft);
     }
 }
 
-void followOwner(Craft& part)
-{
+void followOwner(Craft& part) {
     const Craft& owner = *part.owner;
     part.facing = owner.facing;
     if (part.facing == 0) {
@@ -141,8 +134,7 @@ void followOwner(Craft& part)
         part.x = owner.x + imageWidth(owner.sprite[0]) + part.dx - imageWidth(part.sprite[0]);
         part.y = owner.y + part.dy;
     }
-    if (owner.shield > 0)
-        return;
+    if (owner.shield > 0) return;
     if (part.classId == CLASS_BREAKAWAY_A || part.classId == CLASS_BREAKAWAY_B) {
         part.flags &= ~INVULNERABLE;
         part.fireChance[0] = 25;
@@ -152,14 +144,10 @@ void followOwner(Craft& part)
     }
 }
 
-void keepOrFindTarget(Craft& craft)
-{
-    if (craft.target->shield <= 0)
-        craft.target = &craft;
-    if (craft.classId == CLASS_ALLY_SHIP && (craft.target->flags & DISABLED))
-        craft.target = &craft;
-    if (craft.target != &craft)
-        return;
+void keepOrFindTarget(Craft& craft) {
+    if (craft.target->shield <= 0) craft.target = &craft;
+    if (craft.classId == CLASS_ALLY_SHIP && (craft.target->flags & DISABLED)) craft.target = &craft;
+    if (craft.target != &craft) return;
     if (engine.missionEndTime == 0) {
         chooseTarget(craft);
     } else if (craft.flags & FRIEND) {
@@ -168,29 +156,24 @@ void keepOrFindTarget(Craft& craft)
     }
 }
 
-void decideWhenDue(Craft& craft)
-{
-    if ((craft.flags & DISABLED) || craft.timer != 0 || craft.target == &craft || !freeFlying(craft))
-        return;
+void decideWhenDue(Craft& craft) {
+    if ((craft.flags & DISABLED) || craft.timer != 0 || craft.target == &craft || !freeFlying(craft)) return;
     if (craft.classId == CLASS_RIVAL)
         rivalDecide(craft);
     else
         decideMove(craft);
     craft.timer = randomMod(25) * 10;
-    if (!(craft.flags & FACES_TARGET))
-        craft.facing = craft.dx > 0 ? 1 : 0;
+    if (!(craft.flags & FACES_TARGET)) craft.facing = craft.dx > 0 ? 1 : 0;
     craft.dx = clampFloat(craft.dx, -craft.speed, craft.speed);
     craft.dy = clampFloat(craft.dy, -craft.speed, craft.speed);
 }
 
-void departStep(Craft& craft)
-{
+void departStep(Craft& craft) {
     craft.dx = -DEPARTURE_SPEED;
     craft.dy = 0;
     craft.timer = 999;
     craft.facing = 0;
-    if (craft.x < DEPARTED_X)
-        return;
+    if (craft.x < DEPARTED_X) return;
     craft.flags = (craft.flags | DEPARTED) & ~DEPARTING;
     craft.active = 0;
     if (craft.classId == CLASS_EXPERIMENTAL) {
@@ -199,12 +182,10 @@ void departStep(Craft& craft)
     }
     craft.shield = 0;
     reportMissionEvent(EVENT_FLED, craft.classId, 1);
-    if (craft.classId != CLASS_EXPERIMENTAL)
-        reportMissionEvent(EVENT_DESTROYED, craft.classId, 1);
+    if (craft.classId != CLASS_EXPERIMENTAL) reportMissionEvent(EVENT_DESTROYED, craft.classId, 1);
 }
 
-void fireSecondSlot(Craft& craft)
-{
+void fireSecondSlot(Craft& craft) {
     switch (craft.weapon[1]) {
     case WEAPON_STREAM: craft.flags |= STREAM_FIRE; break;
     case WEAPON_BEAM:
@@ -221,86 +202,62 @@ void fireSecondSlot(Craft& craft)
     }
 }
 
-void fireStep(Craft& craft)
-{
-    if (craft.flags & (DISABLED | HOLDS_FIRE))
-        return;
+void fireStep(Craft& craft) {
+    if (craft.flags & (DISABLED | HOLDS_FIRE)) return;
     bool mayFire = craft.target->shield <= 0 || lineOfFire(craft);
-    if ((craft.flags & FRIEND) && craft.timer % 2 == 0)
-        mayFire = enemyInLine(craft);
-    if (!mayFire)
-        return;
+    if ((craft.flags & FRIEND) && craft.timer % 2 == 0) mayFire = enemyInLine(craft);
+    if (!mayFire) return;
     const bool freely = (craft.flags & FIRES_FREELY) != 0;
-    if (craft.reload[0] == 0 && (freely || randomMod(1000) < craft.fireChance[0]))
-        fireWeaponSlot(craft, 0);
-    if (craft.reload[1] == 0 && (freely || randomMod(1000) < craft.fireChance[1]))
-        fireSecondSlot(craft);
+    if (craft.reload[0] == 0 && (freely || randomMod(1000) < craft.fireChance[0])) fireWeaponSlot(craft, 0);
+    if (craft.reload[1] == 0 && (freely || randomMod(1000) < craft.fireChance[1])) fireSecondSlot(craft);
 }
 
-void beamAndStreamStep(Craft& craft)
-{
+void beamAndStreamStep(Craft& craft) {
     if (craft.flags & BEAM_ON)
         fireBeam(craft);
     else if (craft.ammo[0] < BEAM_FULL_CHARGE)
         craft.ammo[0]++;
     if (craft.flags & STREAM_FIRE) {
         fireWeaponSlot(craft, 1);
-        if (randomMod(25) == 0)
-            craft.flags &= ~STREAM_FIRE;
+        if (randomMod(25) == 0) craft.flags &= ~STREAM_FIRE;
     }
 }
 
-void layMines(Craft& craft)
-{
-    if (!(craft.flags & LAYS_MINES))
-        return;
-    if (randomMod(150) == 0)
-        dropCollectable(craft.x, craft.y, PICKUP_MINE, MINE_VALUE, randomBetween(600, 2999));
+void layMines(Craft& craft) {
+    if (!(craft.flags & LAYS_MINES)) return;
+    if (randomMod(150) == 0) dropCollectable(craft.x, craft.y, PICKUP_MINE, MINE_VALUE, randomBetween(600, 2999));
     if (&craft == &aliens[SLOT_RIVAL] && randomMod(10) == 0)
         dropCollectable(craft.x, craft.y, PICKUP_MINE, MINE_VALUE, randomBetween(600, 2999));
 }
 
-void drawStep(Craft& craft)
-{
+void drawStep(Craft& craft) {
     int index = craft.spriteIndex[craft.facing ? 1 : 0];
-    if (craft.hitFlash > 0)
-        index += HIT_FLASH_OFFSET;
+    if (craft.hitFlash > 0) index += HIT_FLASH_OFFSET;
     craft.hitFlash = int8_t(clampInt(craft.hitFlash - 1, 0, 100));
     const SDL_Surface* body = craft.sprite[0];
     // A craft whose class has no image in this system is neither drawn nor hit.
-    if (!body || !overlapsScreen(int(craft.x), int(craft.y), body->w, body->h))
-        return;
+    if (!body || !overlapsScreen(int(craft.x), int(craft.y), body->w, body->h)) return;
     if (!(craft.flags & DISABLED) && craft.classId != CLASS_ASTEROID && craft.classId != CLASS_FRAGMENT)
         emitEngineFlame(craft);
     if (!(craft.flags & CLOAKED) || craft.hitFlash != 0)
-        if (SDL_Surface* image = craftImageAt(index))
-            blitImage(image, int(craft.x), int(craft.y), engine.display);
+        if (SDL_Surface* image = craftImageAt(index)) blitImage(image, int(craft.x), int(craft.y), engine.display);
     if ((craft.flags & DISABLED) && randomMod(10) == 0)
         makeExplosion(craft.x + randomMod(body->w), craft.y + randomMod(body->h), EXPLOSION_DISABLED_SMOKE);
 }
 
-void liveStep(Craft& craft)
-{
+void liveStep(Craft& craft) {
     // A slot switched on by a script may come straight from a template, which points nowhere.
-    if (!craft.owner)
-        craft.owner = &craft;
-    if (!craft.target)
-        craft.target = &craft;
-    if ((craft.flags & ENEMY) && !(craft.flags & DISABLED))
-        engine.enemiesCleared = 0;
-    if (!freeFlying(craft))
-        followOwner(craft);
+    if (!craft.owner) craft.owner = &craft;
+    if (!craft.target) craft.target = &craft;
+    if ((craft.flags & ENEMY) && !(craft.flags & DISABLED)) engine.enemiesCleared = 0;
+    if (!freeFlying(craft)) followOwner(craft);
     craft.timer = clampInt(craft.timer - 1, 0, DECISION_TIMER_LIMIT);
     keepOrFindTarget(craft);
     decideWhenDue(craft);
-    if (craft.flags & FACES_TARGET)
-        craft.facing = craft.x > craft.target->x ? 1 : 0;
-    if (missionIs(MISSION_MORDOR_FINALE) && craft.classId == CLASS_COURIER)
-        craft.facing = 0;
-    if ((craft.flags & CALLS_REINFORCEMENTS) && randomMod(300) == 0)
-        callReinforcement(craft);
-    if (craft.flags & DEPARTING)
-        departStep(craft);
+    if (craft.flags & FACES_TARGET) craft.facing = craft.x > craft.target->x ? 1 : 0;
+    if (missionIs(MISSION_MORDOR_FINALE) && craft.classId == CLASS_COURIER) craft.facing = 0;
+    if ((craft.flags & CALLS_REINFORCEMENTS) && randomMod(300) == 0) callReinforcement(craft);
+    if (craft.flags & DEPARTING) departStep(craft);
     if ((craft.flags & CAN_CLOAK) && randomMod(500) == 0) {
         craft.flags ^= CLOAKED;
         playEffect(SFX_CLOAK);
@@ -313,31 +270,26 @@ void liveStep(Craft& craft)
         Craft& key = aliens[SLOT_KEY_CRAFT];
         key.shield = clampInt(key.shield + 1, 0, key.maxShield);
     }
-    for (int8_t& reload : craft.reload)
-        reload = int8_t(reload > 0 ? reload - 1 : 0);
+    for (int8_t& reload : craft.reload) reload = int8_t(reload > 0 ? reload - 1 : 0);
     fireStep(craft);
     beamAndStreamStep(craft);
     layMines(craft);
     drawStep(craft);
-    if (missionIs(MISSION_SURVIVAL) && craft.x < SURVIVAL_LEFT_EDGE)
-        craft.active = 0;
+    if (missionIs(MISSION_SURVIVAL) && craft.x < SURVIVAL_LEFT_EDGE) craft.active = 0;
 }
 
-void circleStep(Craft& craft, float direction)
-{
+void circleStep(Craft& craft, float direction) {
     craft.dx += direction * CIRCLE_STEP;
     craft.dy += direction * CIRCLE_STEP;
 }
 
-bool collideWithCraft(Craft& craft)
-{
+bool collideWithCraft(Craft& craft) {
     bool collided = false;
     for (Craft& other : aliens) {
         // A craft still waiting off the field for its script keeps its shield but is not there.
         if (!other.active || other.owner == craft.owner || other.owner == craft.owner->owner || other.shield <= 0)
             continue;
-        if (!craftOverlap(craft, other))
-            continue;
+        if (!craftOverlap(craft, other)) continue;
         if (other.classId == CLASS_ESCORT && other.owner != &craft) {
             craft.dx = -craft.dx;
             craft.dy = -craft.dy;
@@ -345,38 +297,31 @@ bool collideWithCraft(Craft& craft)
             craft.hitFlash = 3;
             playEffect(SFX_EXPLODE2);
         }
-        if (freeFlying(other))
-            collided = true;
+        if (freeFlying(other)) collided = true;
     }
     return collided;
 }
 
-bool collideWithPlayer(Craft& craft)
-{
-    if (player.shield <= 0 || craft.shield <= 0 || !craftOverlap(craft, player))
-        return false;
+bool collideWithPlayer(Craft& craft) {
+    if (player.shield <= 0 || craft.shield <= 0 || !craftOverlap(craft, player)) return false;
     if (craft.classId == CLASS_ASTEROID || craft.classId == CLASS_FRAGMENT) {
-        if (!engine.infiniteShield)
-            player.shield = player.shield > craft.shield ? player.shield - craft.shield : 0;
+        if (!engine.infiniteShield) player.shield = player.shield > craft.shield ? player.shield - craft.shield : 0;
         craft.shield = 0;
         playEffect(SFX_EXPLODE);
         showInfoLine("Warning: Asteroid Collision Damage!!", GLYPH_RED);
         player.hitFlash = 5;
         playEffect(SFX_EXPLODE2);
     } else if (craft.classId == CLASS_ESCORT) {
-        if (!engine.infiniteShield)
-            player.shield--;
+        if (!engine.infiniteShield) player.shield--;
         player.hitFlash = 5;
         playEffect(SFX_EXPLODE2);
     }
     return true;
 }
 
-void rewardKill(Craft* killer, const Craft& victim)
-{
+void rewardKill(Craft* killer, const Craft& victim) {
     if (killer == &player) {
-        if (!missionIs(MISSION_INTERCEPTION))
-            game.cash += victim.cashValue;
+        if (!missionIs(MISSION_INTERCEPTION)) game.cash += victim.cashValue;
         game.cashEarned += victim.cashValue;
         game.kills++;
         return;
@@ -389,16 +334,12 @@ void rewardKill(Craft* killer, const Craft& victim)
         game.killsByOthers++;
 }
 
-void dropRewards(Craft& craft)
-{
-    if (randomMod(100) > craft.dropChance)
-        return;
-    if (randomMod(10) == 0)
-        craft.dropValue = uint8_t(craft.dropValue * 2);
+void dropRewards(Craft& craft) {
+    if (randomMod(100) > craft.dropChance) return;
+    if (randomMod(10) == 0) craft.dropValue = uint8_t(craft.dropValue * 2);
     while (craft.dropValue != 0) {
         int piece = (randomMod(craft.dropValue) + 10) % 256;
-        if (piece > craft.dropValue)
-            piece = craft.dropValue;
+        if (piece > craft.dropValue) piece = craft.dropValue;
         dropCollectable(craft.x, craft.y, craft.dropKind, piece, DROP_LIFE);
         craft.dropValue = uint8_t(craft.dropValue - piece);
     }
@@ -406,73 +347,59 @@ void dropRewards(Craft& craft)
 
 } // namespace
 
-void updateAliens()
-{
+void updateAliens() {
     escortPhase += 0.2f;
     engine.enemiesCleared = 1;
     for (Craft& craft : aliens) {
-        if (!craft.active)
-            continue;
+        if (!craft.active) continue;
         if (craft.shield <= 0)
             dieStep(craft);
         else
             liveStep(craft);
-        if (!(craft.flags & (ANCHORED | DISABLED)))
-            moveAndCollide(craft);
-        if (!missionIs(MISSION_MORDOR_FINALE) || craft.shield < 0)
-            craft.x += engine.scrollVelocityX;
+        if (!(craft.flags & (ANCHORED | DISABLED))) moveAndCollide(craft);
+        if (!missionIs(MISSION_MORDOR_FINALE) || craft.shield < 0) craft.x += engine.scrollVelocityX;
         craft.y += engine.scrollVelocityY;
     }
 }
 
-bool lineOfFire(const Craft& craft)
-{
+bool lineOfFire(const Craft& craft) {
     const Craft& target = *craft.target;
-    if (&target == &craft || (craft.flags & BEAM_ON) || sameSide(craft, target))
-        return false;
-    if (craft.facing == 0 ? target.x < craft.x : target.x > craft.x)
-        return false;
-    if (std::abs(int(craft.x) - int(target.x)) > FIRING_RANGE)
-        return false;
-    if (craft.flags & (NO_LINE_UP | FIRES_FREELY))
-        return true;
+    if (&target == &craft || (craft.flags & BEAM_ON) || sameSide(craft, target)) return false;
+    if (craft.facing == 0 ? target.x < craft.x : target.x > craft.x) return false;
+    if (std::abs(int(craft.x) - int(target.x)) > FIRING_RANGE) return false;
+    if (craft.flags & (NO_LINE_UP | FIRES_FREELY)) return true;
     return craft.y >= target.y - LEVEL_MARGIN && craft.y <= target.y + imageHeight(target.sprite[0]) + LEVEL_MARGIN;
 }
 
-bool enemyInLine(const Craft& craft)
-{
+bool enemyInLine(const Craft& craft) {
     for (const Craft& enemy : aliens) {
-        if (&enemy == &craft || !(enemy.flags & ENEMY) || enemy.shield <= 0)
-            continue;
-        const bool level = craft.y > enemy.y - LEVEL_MARGIN && craft.y < enemy.y + imageHeight(enemy.sprite[0]) + LEVEL_MARGIN;
+        if (&enemy == &craft || !(enemy.flags & ENEMY) || enemy.shield <= 0) continue;
+        const bool level =
+            craft.y > enemy.y - LEVEL_MARGIN && craft.y < enemy.y + imageHeight(enemy.sprite[0]) + LEVEL_MARGIN;
         const bool inFront = craft.facing ? enemy.x < craft.x : enemy.x > craft.x;
-        if (level && inFront)
-            return true;
+        if (level && inFront) return true;
     }
     return false;
 }
 
-void chooseTarget(Craft& craft)
-{
+void chooseTarget(Craft& craft) {
     if ((craft.flags & ENEMY) && randomMod(10) == 0) {
         craft.target = &player;
         return;
     }
     Craft& candidate = aliens[randomMod(ALIEN_SLOT_COUNT)];
     const bool anyTarget = missionIs(MISSION_CHASE_ZODADIV);
-    if (craft.classId == CLASS_ALLY_SHIP && !anyTarget
-        && (!(candidate.flags & HOLDS_FIRE) || (candidate.flags & DISABLED)))
+    if (craft.classId == CLASS_ALLY_SHIP && !anyTarget &&
+        (!(candidate.flags & HOLDS_FIRE) || (candidate.flags & DISABLED)))
         return;
-    if (isWingman(craft) && !anyTarget
-        && (candidate.classId == CLASS_COURIER || (candidate.flags & (HOLDS_FIRE | DISABLED))))
+    if (isWingman(craft) && !anyTarget &&
+        (candidate.classId == CLASS_COURIER || (candidate.flags & (HOLDS_FIRE | DISABLED))))
         return;
-    if (!candidate.active || candidate.shield <= 0 || sameSide(craft, candidate))
-        return;
+    if (!candidate.active || candidate.shield <= 0 || sameSide(craft, candidate)) return;
     craft.target = &candidate;
 }
 
-void decideMove(Craft& craft)
-{
+void decideMove(Craft& craft) {
     Craft& target = *craft.target;
     if ((craft.flags & FRIEND) && &target == &aliens[SLOT_KEY_CRAFT] && randomMod(5) == 0) {
         craft.timer = 0;
@@ -492,8 +419,7 @@ void decideMove(Craft& craft)
     }
 }
 
-void rivalDecide(Craft& craft)
-{
+void rivalDecide(Craft& craft) {
     if (!missionIs(MISSION_FINAL) && randomMod(3) == 0) {
         craft.flags &= ~NO_LINE_UP;
         if (randomMod(2) == 0) {
@@ -506,14 +432,12 @@ void rivalDecide(Craft& craft)
     craft.flags &= ~(CIRCLING | FIRES_FREELY | LAYS_MINES);
     switch (randomMod(10)) {
     case 0:
-        if (craft.weapon[0] != WEAPON_SHOCKWAVE && craft.weapon[1] != WEAPON_MICRO_HOMING)
-            craft.flags |= FIRES_FREELY;
+        if (craft.weapon[0] != WEAPON_SHOCKWAVE && craft.weapon[1] != WEAPON_MICRO_HOMING) craft.flags |= FIRES_FREELY;
         steerToward(craft, craft.target->x, craft.target->y);
         break;
     case 1:
     case 2:
-        if (missionIs(MISSION_RIVAL_APPEARS) && !(craft.flags & HOLDS_FIRE))
-            craft.flags |= LAYS_MINES;
+        if (missionIs(MISSION_RIVAL_APPEARS) && !(craft.flags & HOLDS_FIRE)) craft.flags |= LAYS_MINES;
         break;
     case 3:
     case 4: craft.flags |= CIRCLING; break;
@@ -521,8 +445,7 @@ void rivalDecide(Craft& craft)
     }
 }
 
-void rivalNextPhase(Craft& craft)
-{
+void rivalNextPhase(Craft& craft) {
     craft.maxShield -= RIVAL_PHASE_STEP;
     switch (craft.maxShield) {
     case 1000:
@@ -550,10 +473,9 @@ void rivalNextPhase(Craft& craft)
     craft.shield = 500;
 }
 
-void moveAndCollide(Craft& craft)
-{
-    const bool mayCollide = !(craft.flags & DEPARTING) && craft.classId != CLASS_DRONE && craft.shield > 0
-                         && !missionIs(MISSION_MORDOR_FINALE);
+void moveAndCollide(Craft& craft) {
+    const bool mayCollide = !(craft.flags & DEPARTING) && craft.classId != CLASS_DRONE && craft.shield > 0 &&
+                            !missionIs(MISSION_MORDOR_FINALE);
     const bool circling = (craft.flags & CIRCLING) != 0;
     const float turn = craft.facing == 0 ? 1.0f : -1.0f;
     if (freeFlying(craft)) {
@@ -566,12 +488,10 @@ void moveAndCollide(Craft& craft)
             craft.y -= craft.dy;
         }
     }
-    if (!mayCollide)
-        return;
+    if (!mayCollide) return;
     bool collided = craft.classId != CLASS_FRAGMENT && collideWithCraft(craft);
     collided = collideWithPlayer(craft) || collided;
-    if (!freeFlying(craft) || !collided)
-        return;
+    if (!freeFlying(craft) || !collided) return;
     if (circling) {
         circleStep(craft, -turn);
         craft.x += CIRCLE_RADIUS * std::sin(craft.dx);
@@ -586,11 +506,9 @@ void moveAndCollide(Craft& craft)
     }
 }
 
-void callReinforcement(Craft& caller)
-{
+void callReinforcement(Craft& caller) {
     for (int slot = 0; slot < engine.waveSlotCount && slot < ALIEN_SLOT_COUNT; slot++) {
-        if (aliens[slot].active)
-            continue;
+        if (aliens[slot].active) continue;
         Craft& drone = enterFromTemplate(slot, TEMPLATE_DRONE);
         drone.facing = int8_t(randomMod(2));
         drone.timer = randomBetween(50, 99);
@@ -600,19 +518,14 @@ void callReinforcement(Craft& caller)
     }
 }
 
-void breakAsteroid(Craft& asteroid)
-{
-    if (engine.missionEndTime != 0)
-        return;
+void breakAsteroid(Craft& asteroid) {
+    if (engine.missionEndTime != 0) return;
     const int rocks = randomBetween(1, 10);
-    for (int i = 0; i < rocks; i++)
-        spawnProjectile(weapons[WEAPON_ROCKS], asteroid, 0, 0);
+    for (int i = 0; i < rocks; i++) spawnProjectile(weapons[WEAPON_ROCKS], asteroid, 0, 0);
     constexpr int FIRST_FRAGMENT_SLOT = 10, LAST_FRAGMENT_SLOT = 19;
     int slot = LAST_FRAGMENT_SLOT;
-    while (slot >= FIRST_FRAGMENT_SLOT && aliens[slot].active)
-        slot--;
-    if (slot < FIRST_FRAGMENT_SLOT)
-        return;
+    while (slot >= FIRST_FRAGMENT_SLOT && aliens[slot].active) slot--;
+    if (slot < FIRST_FRAGMENT_SLOT) return;
     const bool drone = randomMod(10) < 4;
     Craft& fragment = enterFromTemplate(slot, drone ? TEMPLATE_DRONE : TEMPLATE_FRAGMENT);
     if (!drone) {
@@ -625,8 +538,7 @@ void breakAsteroid(Craft& asteroid)
     fragment.timer = 1;
 }
 
-void destroyCraft(Craft& projectile, Craft& craft)
-{
+void destroyCraft(Craft& projectile, Craft& craft) {
     Craft* killer = projectile.owner;
     playEffect(SFX_EXPLODE);
     // A part that hurts its owner passes the loss on; a craft that owns itself has no one to hurt.
@@ -634,28 +546,24 @@ void destroyCraft(Craft& projectile, Craft& craft)
         Craft& owner = *craft.owner;
         const bool wasAlive = owner.shield > 0;
         owner.shield -= craft.maxShield;
-        if (wasAlive && owner.shield <= 0)
-            destroyCraft(projectile, owner);
+        if (wasAlive && owner.shield <= 0) destroyCraft(projectile, owner);
     }
     if (craft.flags & FRIEND) {
-        if (craft.classId == CLASS_REZIZO)
-            game.rezizoEjections++;
-        if (craft.classId == CLASS_VURARA)
-            game.vuraraEjections++;
+        if (craft.classId == CLASS_REZIZO) game.rezizoEjections++;
+        if (craft.classId == CLASS_VURARA) game.vuraraEjections++;
         if (!missionIs(MISSION_REZIZO_JOINS))
             showInfoLine(isWingman(craft) ? ">> Ally has ejected! <<\n" : ">> Friendly craft has been destroy!! <<\n",
                          GLYPH_RED);
     }
     rewardKill(killer, craft);
-    if (killer && isWingman(*killer) && randomMod(8) == 0)
-        wingmanKillRemark(*killer);
+    if (killer && isWingman(*killer) && randomMod(8) == 0) wingmanKillRemark(*killer);
     reportMissionEvent(EVENT_DESTROYED, craft.classId, 1);
     reportMissionEvent(EVENT_KEPT_ALIVE, craft.classId, 1);
     dropRewards(craft);
     if (craft.classId == CLASS_ASTEROID) {
         craft.shield = -999;
-        if (missionIs(MISSION_ASTEROIDS) && &craft != &aliens[0] && mission.primaryStatus[0] == STATUS_OPEN
-            && mission.primaryCount[1] == 1)
+        if (missionIs(MISSION_ASTEROIDS) && &craft != &aliens[0] && mission.primaryStatus[0] == STATUS_OPEN &&
+            mission.primaryCount[1] == 1)
             engine.arrowTimer = 120;
     }
     if (craft.classId == CLASS_BOUNTY_HUNTER && killer == &player)

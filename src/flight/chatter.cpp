@@ -37,11 +37,8 @@ const char* const bountyHunterGloat = "That was the easiest $90,000,000 I've eve
 const char* const rezizoName = "Rezizo";
 const char* const vuraraName = "Vurara";
 
-template <int Rows>
-void fillTable(char (&table)[Rows][LINE_SIZE], const char* const (&lines)[Rows])
-{
-    for (int row = 0; row < Rows; row++)
-        std::snprintf(table[row], LINE_SIZE, "%s", lines[row]);
+template <int Rows> void fillTable(char (&table)[Rows][LINE_SIZE], const char* const (&lines)[Rows]) {
+    for (int row = 0; row < Rows; row++) std::snprintf(table[row], LINE_SIZE, "%s", lines[row]);
 }
 
 bool isRezizo(const Craft& wingman) { return &wingman == &aliens[SLOT_REZIZO]; }
@@ -49,18 +46,23 @@ int faceOf(const Craft& wingman) { return isRezizo(wingman) ? FACE_REZIZO : FACE
 
 } // namespace
 
-void fillChatterTables()
-{
-    const char* const kills[KILL_REMARK_COUNT] = {
-        "Chalk another one up for me!", "That'll teach you!", "One more for me!", "Target destroyed!",
-        "You aint so tough!", "Kicked your ass!", "That takes me up to %d", "Hey %s, you asleep over there?!",
-        "I'm catching up with you, %s!", "Number One, Baby!"};
+void fillChatterTables() {
+    const char* const kills[KILL_REMARK_COUNT] = {"Chalk another one up for me!",
+                                                  "That'll teach you!",
+                                                  "One more for me!",
+                                                  "Target destroyed!",
+                                                  "You aint so tough!",
+                                                  "Kicked your ass!",
+                                                  "That takes me up to %d",
+                                                  "Hey %s, you asleep over there?!",
+                                                  "I'm catching up with you, %s!",
+                                                  "Number One, Baby!"};
     const char* const died[PLAYER_DIED_COUNT] = {
-        "Oh my God... No!", "NOOOOOOOOOOOOOOOOOOOOOOOOOOO!!!!", "Please tell me that didn't just happen...",
-        "Reziv, Answer Me!!", "What the hell happened?!", "Rivozizoderidivavizozezuzazoruv!!!!"};
-    const char* const hitBy[HIT_BY_PLAYER_COUNT] = {
-        "I am NOT your enemy!", "Hey! Watch it!", "What are you doing?! Shoot THEM!",
-        "OW!!! I hope that was an accident!", "Open your eyes!!"};
+        "Oh my God... No!",   "NOOOOOOOOOOOOOOOOOOOOOOOOOOO!!!!", "Please tell me that didn't just happen...",
+        "Reziv, Answer Me!!", "What the hell happened?!",         "Rivozizoderidivavizozezuzazoruv!!!!"};
+    const char* const hitBy[HIT_BY_PLAYER_COUNT] = {"I am NOT your enemy!", "Hey! Watch it!",
+                                                    "What are you doing?! Shoot THEM!",
+                                                    "OW!!! I hope that was an accident!", "Open your eyes!!"};
     const char* const hit[HIT_PLAYER_COUNT] = {"Oops! Sorry!", "Get out of the way!", "Don't fly into my missiles!"};
     fillTable(killRemarks, kills);
     fillTable(playerDiedLines, died);
@@ -68,8 +70,7 @@ void fillChatterTables()
     fillTable(hitPlayerLines, hit);
 }
 
-void wingmanKillRemark(Craft& wingman)
-{
+void wingmanKillRemark(Craft& wingman) {
     const bool rezizoSpeaks = isRezizo(wingman);
     const int ownKills = rezizoSpeaks ? game.rezizoKills : game.vuraraKills;
     const int otherKills = rezizoSpeaks ? game.vuraraKills : game.rezizoKills;
@@ -92,18 +93,15 @@ void wingmanKillRemark(Craft& wingman)
     showRadioMessage(faceOf(wingman), line, false);
 }
 
-void wingmanComplains(Craft& wingman)
-{
+void wingmanComplains(Craft& wingman) {
     showRadioMessage(faceOf(wingman), hitByPlayerLines[randomMod(HIT_BY_PLAYER_COUNT)], false);
 }
 
-void wingmanApologises(Craft& wingman)
-{
+void wingmanApologises(Craft& wingman) {
     showRadioMessage(faceOf(wingman), hitPlayerLines[randomMod(HIT_PLAYER_COUNT)], false);
 }
 
-void playerDeathChatter()
-{
+void playerDeathChatter() {
     if (aliens[SLOT_RIVAL].active) {
         if (game.missionNumber == MISSION_FINAL)
             showRadioMessage(FACE_VUDEV, rivalFinalTaunts[randomMod(2)], true);

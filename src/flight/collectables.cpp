@@ -19,8 +19,7 @@ constexpr int SLOWEST_POWERUP_RELOAD = 15;
 constexpr int EVENT_COLLECTED = 3;
 constexpr int EVENT_LOST = 4;
 
-static int pickupImage(int kind)
-{
+static int pickupImage(int kind) {
     switch (kind) {
     case PICKUP_CASH: return 24;
     case PICKUP_ROCKETS: return 49;
@@ -39,32 +38,33 @@ static int pickupImage(int kind)
     }
 }
 
-void dropCollectable(float x, float y, int kind, int value, int life)
-{
+void dropCollectable(float x, float y, int kind, int value, int life) {
     if (kind == PICKUP_RANDOM) {
         switch (randomMod(9)) {
         case 0: kind = PICKUP_PLASMA_CELLS; break;
         case 1: kind = PICKUP_SHIELD; break;
-        case 2: kind = PICKUP_ROCKETS; value /= 10; break;
+        case 2:
+            kind = PICKUP_ROCKETS;
+            value /= 10;
+            break;
         default: kind = PICKUP_CASH; break;
         }
     }
     if (kind == PICKUP_RANDOM_POWERUP) {
         int roll = randomMod(61);
-        kind = roll < 20 ? PICKUP_PLASMA_DAMAGE : roll < 40 ? PICKUP_PLASMA_OUTPUT
-             : roll < 60 ? PICKUP_FIRE_RATE : PICKUP_SUPER_CHARGE;
+        kind = roll < 20   ? PICKUP_PLASMA_DAMAGE
+               : roll < 40 ? PICKUP_PLASMA_OUTPUT
+               : roll < 60 ? PICKUP_FIRE_RATE
+                           : PICKUP_SUPER_CHARGE;
     }
     if (kind == PICKUP_SUPER_CHARGE) {
         value = 1;
     } else {
         // Cash is rare on an interception flight, which pays no bounties either.
-        if (game.missionNumber == MISSION_INTERCEPTION && kind == PICKUP_CASH && randomMod(10) != 0)
-            return;
-        if (value == 0)
-            return;
+        if (game.missionNumber == MISSION_INTERCEPTION && kind == PICKUP_CASH && randomMod(10) != 0) return;
+        if (value == 0) return;
         uint8_t secondary = uint8_t(player.weapon[1]);
-        if (kind == PICKUP_ROCKETS && (secondary == WEAPON_LASER || secondary == WEAPON_CHARGER))
-            kind = PICKUP_CASH;
+        if (kind == PICKUP_ROCKETS && (secondary == WEAPON_LASER || secondary == WEAPON_CHARGER)) kind = PICKUP_CASH;
     }
     Collectable* item = new Collectable{};
     item->active = 1;
@@ -82,18 +82,15 @@ void dropCollectable(float x, float y, int kind, int value, int life)
     engine.collectableListTail = item;
 }
 
-static void losePowerUps()
-{
+static void losePowerUps() {
     player.weapon[0] = 0;
     weapons[POWERUP_WEAPON] = weapons[0];
 }
 
-static void plasmaBoost(bool ceiling)
-{
+static void plasmaBoost(bool ceiling) {
     player.weapon[0] = 1;
     int cells = player.ammo[0] < BOOST_CELLS ? BOOST_CELLS : player.ammo[0];
-    if (ceiling && cells > game.maxPlasmaCells)
-        cells = game.maxPlasmaCells;
+    if (ceiling && cells > game.maxPlasmaCells) cells = game.maxPlasmaCells;
     player.ammo[0] = uint8_t(cells);
     game.powerUpsCollected++;
 }
@@ -101,8 +98,7 @@ static void plasmaBoost(bool ceiling)
 static int clampInt(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
 // Applies a pickup to the ship and the campaign and writes its message; returns the sound.
-static int applyPickup(const Collectable& item, char* message, size_t size)
-{
+static int applyPickup(const Collectable& item, char* message, size_t size) {
     Weapon& powerup = weapons[POWERUP_WEAPON];
     int value = item.value;
     switch (item.kind) {
@@ -113,8 +109,7 @@ static int applyPickup(const Collectable& item, char* message, size_t size)
         return SFX_ITEM;
     case PICKUP_ROCKETS: {
         int rockets = player.ammo[1] + value;
-        if (rockets > game.maxRockets)
-            rockets = game.maxRockets;
+        if (rockets > game.maxRockets) rockets = game.maxRockets;
         player.ammo[1] = uint8_t(rockets);
         game.rocketsCollected += value;
         if (rockets == game.maxRockets)
@@ -136,8 +131,7 @@ static int applyPickup(const Collectable& item, char* message, size_t size)
         return SFX_ITEM;
     case PICKUP_PLASMA_CELLS: {
         int cells = player.ammo[0] + value;
-        if (cells > game.maxPlasmaCells)
-            cells = game.maxPlasmaCells;
+        if (cells > game.maxPlasmaCells) cells = game.maxPlasmaCells;
         player.ammo[0] = uint8_t(cells);
         player.weapon[0] = 1;
         game.plasmaCellsCollected += value;
@@ -161,7 +155,8 @@ static int applyPickup(const Collectable& item, char* message, size_t size)
         output = clampInt(output == 0 ? 1 : output, 0, game.powerupOutputLimit);
         powerup.ammo[0] = uint8_t(output);
         plasmaBoost(true);
-        snprintf(message, size, output == game.powerupOutputLimit ? "Plasma output at Maximum" : "Plasma output increased");
+        snprintf(message, size,
+                 output == game.powerupOutputLimit ? "Plasma output at Maximum" : "Plasma output increased");
         return SFX_ITEM;
     }
     case PICKUP_PLASMA_DAMAGE: {
@@ -169,19 +164,16 @@ static int applyPickup(const Collectable& item, char* message, size_t size)
         damage = clampInt(damage == 0 ? 1 : damage, 0, game.powerupDamageLimit);
         powerup.damage = uint8_t(damage);
         plasmaBoost(true);
-        snprintf(message, size, damage == game.powerupDamageLimit ? "Plasma damage at Maximum" : "Plasma damage increased");
+        snprintf(message, size,
+                 damage == game.powerupDamageLimit ? "Plasma damage at Maximum" : "Plasma damage increased");
         return SFX_ITEM;
     }
     case PICKUP_SLAVES:
         game.slavesRescued += value;
         snprintf(message, size, "Rescued %d slaves", value);
         return SFX_ITEM;
-    case PICKUP_ESCAPE_POD:
-        snprintf(message, size, "Picked up an Escape Pod");
-        return SFX_ITEM;
-    case PICKUP_ORE:
-        snprintf(message, size, "Picked up some Ore");
-        return SFX_ITEM;
+    case PICKUP_ESCAPE_POD: snprintf(message, size, "Picked up an Escape Pod"); return SFX_ITEM;
+    case PICKUP_ORE: snprintf(message, size, "Picked up some Ore"); return SFX_ITEM;
     case PICKUP_SUPER_CHARGE:
         powerup.reload[0] = 7;
         powerup.flags = (powerup.flags & ~(PARALLEL | SPREAD)) | WIDE_SPREAD;
@@ -190,20 +182,18 @@ static int applyPickup(const Collectable& item, char* message, size_t size)
         plasmaBoost(false);
         snprintf(message, size, "Picked up a Super Charge!!");
         return SFX_ITEM;
-    default:
-        message[0] = 0;
-        return -1;
+    default: message[0] = 0; return -1;
     }
 }
 
-static void updateCollectable(Collectable& item)
-{
+static void updateCollectable(Collectable& item) {
     if (item.sprite && overlapsScreen(int(item.x), int(item.y), item.sprite->w, item.sprite->h))
         blitImage(item.sprite, int(item.x), int(item.y), engine.display);
     item.x += engine.scrollVelocityX + item.dx;
     item.y += engine.scrollVelocityY + item.dy;
     item.life--;
-    if (player.shield > 0 && imagesTouch(int(item.x), int(item.y), item.sprite, int(player.x), int(player.y), player.sprite[0])) {
+    if (player.shield > 0 &&
+        imagesTouch(int(item.x), int(item.y), item.sprite, int(player.x), int(player.y), player.sprite[0])) {
         char message[64];
         int sound = applyPickup(item, message, sizeof message);
         reportMissionEvent(EVENT_COLLECTED, item.kind, item.value);
@@ -213,16 +203,13 @@ static void updateCollectable(Collectable& item)
             playEffect(sound);
         }
     }
-    if (player.ammo[0] == 0)
-        losePowerUps();
+    if (player.ammo[0] == 0) losePowerUps();
 }
 
-void updateCollectables()
-{
+void updateCollectables() {
     Collectable* previous = engine.collectableListHead;
     while (Collectable* item = previous->next) {
-        if (item->active)
-            updateCollectable(*item);
+        if (item->active) updateCollectable(*item);
         if (item->life <= 0) {
             item->active = 0;
             if (item->kind == PICKUP_CARGO || item->kind == PICKUP_SLAVES || item->kind == PICKUP_ESCAPE_POD)
@@ -231,8 +218,7 @@ void updateCollectables()
         if (item->active) {
             previous = item;
         } else {
-            if (item->kind == PICKUP_MINE)
-                detonateMine(*item);
+            if (item->kind == PICKUP_MINE) detonateMine(*item);
             previous->next = item->next;
             delete item;
         }

@@ -53,29 +53,23 @@ enum StoredOffset : int {
 };
 static_assert(AT_NEXT + 4 == CRAFT_RECORD_SIZE, "the stored craft ends with the 4-byte next slot");
 
-void put32(uint8_t* out, int at, uint32_t value)
-{
-    for (int i = 0; i < 4; i++)
-        out[at + i] = uint8_t(value >> (8 * i));
+void put32(uint8_t* out, int at, uint32_t value) {
+    for (int i = 0; i < 4; i++) out[at + i] = uint8_t(value >> (8 * i));
 }
 
-uint32_t get32(const uint8_t* in, int at)
-{
+uint32_t get32(const uint8_t* in, int at) {
     uint32_t value = 0;
-    for (int i = 0; i < 4; i++)
-        value |= uint32_t(in[at + i]) << (8 * i);
+    for (int i = 0; i < 4; i++) value |= uint32_t(in[at + i]) << (8 * i);
     return value;
 }
 
-void putFloat(uint8_t* out, int at, float value)
-{
+void putFloat(uint8_t* out, int at, float value) {
     uint32_t bits;
     std::memcpy(&bits, &value, 4);
     put32(out, at, bits);
 }
 
-float getFloat(const uint8_t* in, int at)
-{
+float getFloat(const uint8_t* in, int at) {
     uint32_t bits = get32(in, at);
     float value;
     std::memcpy(&value, &bits, 4);
@@ -84,8 +78,7 @@ float getFloat(const uint8_t* in, int at)
 
 } // namespace
 
-void storeCraft(const Craft& craft, uint8_t out[CRAFT_RECORD_SIZE])
-{
+void storeCraft(const Craft& craft, uint8_t out[CRAFT_RECORD_SIZE]) {
     // Gaps and pointer slots are zero: what a pointer held means nothing in another run.
     std::memset(out, 0, CRAFT_RECORD_SIZE);
     out[AT_ACTIVE] = uint8_t(craft.active);
@@ -124,8 +117,7 @@ void storeCraft(const Craft& craft, uint8_t out[CRAFT_RECORD_SIZE])
     putFloat(out, AT_DY, craft.dy);
 }
 
-void restoreCraft(Craft& craft, const uint8_t in[CRAFT_RECORD_SIZE])
-{
+void restoreCraft(Craft& craft, const uint8_t in[CRAFT_RECORD_SIZE]) {
     craft = Craft{};
     craft.active = int8_t(in[AT_ACTIVE]);
     craft.classId = int8_t(in[AT_CLASS_ID]);
@@ -163,15 +155,12 @@ void restoreCraft(Craft& craft, const uint8_t in[CRAFT_RECORD_SIZE])
     craft.dy = getFloat(in, AT_DY);
 }
 
-void killAllEnemies()
-{
+void killAllEnemies() {
     for (Craft& craft : aliens)
-        if (craft.active && (craft.flags & ENEMY) && craft.shield > 0)
-            craft.shield = 0;
+        if (craft.active && (craft.flags & ENEMY) && craft.shield > 0) craft.shield = 0;
 }
 
-void setHudTarget(int slot)
-{
+void setHudTarget(int slot) {
     constexpr float TARGET_BAR_WIDTH = 85;
     engine.targetSlot = int8_t(slot);
     // A shield of 0 would give an infinite scale; the bar then simply shows nothing.
@@ -180,15 +169,13 @@ void setHudTarget(int slot)
     engine.arrowTimer = game.missionNumber == MISSION_ASTEROIDS ? 0 : -1;
 }
 
-void appendCraftNode(Craft*& tail, Craft* node)
-{
+void appendCraftNode(Craft*& tail, Craft* node) {
     node->next = nullptr;
     tail->next = node;
     tail = node;
 }
 
-void clearCraftList(Craft* head, Craft*& tail)
-{
+void clearCraftList(Craft* head, Craft*& tail) {
     Craft* node = head->next;
     while (node) {
         Craft* following = node->next;

@@ -104,8 +104,8 @@ extern Craft cargo[CARGO_COUNT];
 void storeCraft(const Craft& craft, uint8_t out[CRAFT_RECORD_SIZE]);
 void restoreCraft(Craft& craft, const uint8_t in[CRAFT_RECORD_SIZE]); // pointers become null
 
-void killAllEnemies();             // every active enemy with shield above 0 gets shield 0
-void setHudTarget(int slot);       // HUD target, bar scale and arrow
+void killAllEnemies();       // every active enemy with shield above 0 gets shield 0
+void setHudTarget(int slot); // HUD target, bar scale and arrow
 
 // Heap list helpers shared by the projectile, explosion and debris lists.
 void appendCraftNode(Craft*& tail, Craft* node);

@@ -18,8 +18,7 @@ constexpr int CARGO_DROP_LIFE = 600;
 
 static int randomBetween(int low, int high) { return low + randomMod(high - low + 1); }
 
-void makeExplosion(float x, float y, int kind)
-{
+void makeExplosion(float x, float y, int kind) {
     Craft* explosion = new Craft{};
     explosion->active = 1;
     explosion->facing = int8_t(kind);
@@ -30,22 +29,17 @@ void makeExplosion(float x, float y, int kind)
     appendCraftNode(engine.explosionListTail, explosion);
 }
 
-void emitEngineFlame(Craft& craft)
-{
-    if (randomMod(2) != 0)
-        return;
+void emitEngineFlame(Craft& craft) {
+    if (randomMod(2) != 0) return;
     float y = craft.y + craft.flameY + randomBetween(-3, 3);
     makeExplosion(craft.x + craft.flameX * craft.facing, y, EXPLOSION_FLAME);
 }
 
-static void drawIfOnScreen(SDL_Surface* image, int x, int y)
-{
-    if (image && overlapsScreen(x, y, image->w, image->h))
-        blitImage(image, x, y, engine.display);
+static void drawIfOnScreen(SDL_Surface* image, int x, int y) {
+    if (image && overlapsScreen(x, y, image->w, image->h)) blitImage(image, x, y, engine.display);
 }
 
-void updateExplosions()
-{
+void updateExplosions() {
     Craft* previous = engine.explosionListHead;
     while (Craft* explosion = previous->next) {
         bool keep = explosion->active != 0;
@@ -71,15 +65,13 @@ void updateExplosions()
     engine.explosionListTail = previous;
 }
 
-void scatterWreckage(float x, float y, int amount)
-{
+void scatterWreckage(float x, float y, int amount) {
     playEffect(randomMod(2) == 0 ? SFX_EXPLODE3 : SFX_EXPLODE4);
     int count = 3;
     // A wreck of no size still gives the smallest burst rather than a modulo by zero.
     if (amount > 0) {
         int m = randomMod(amount);
-        if (m != 2)
-            count = 3 + rand() % (m - 2);
+        if (m != 2) count = 3 + rand() % (m - 2);
         count = count < 3 ? 3 : count > 8 ? 8 : count;
     }
     for (int i = 0; i < count; i++) {
@@ -93,8 +85,7 @@ void scatterWreckage(float x, float y, int amount)
     }
 }
 
-void updateDebris()
-{
+void updateDebris() {
     Craft* previous = engine.debrisListHead;
     while (Craft* particle = previous->next) {
         if (particle->timer > 0) {
@@ -115,21 +106,18 @@ void updateDebris()
     engine.debrisListTail = previous;
 }
 
-void clearCargo()
-{
+void clearCargo() {
     for (Craft& pod : cargo) {
         pod.active = 0;
         pod.owner = nullptr;
     }
 }
 
-void attachCargo(Craft& craft, int kind)
-{
+void attachCargo(Craft& craft, int kind) {
     for (Craft& pod : cargo) {
-        if (pod.active)
-            continue;
-        pod.sprite[0] = kind == CARGO_PRISONER ? engine.craftImage[CRAFT_IMAGE_PRISONER_POD]
-                                               : engine.sharedImage[IMAGE_CARGO_POD];
+        if (pod.active) continue;
+        pod.sprite[0] =
+            kind == CARGO_PRISONER ? engine.craftImage[CRAFT_IMAGE_PRISONER_POD] : engine.sharedImage[IMAGE_CARGO_POD];
         pod.dropKind = int8_t(kind);
         pod.active = 1;
         pod.x = craft.x;
@@ -140,8 +128,7 @@ void attachCargo(Craft& craft, int kind)
     }
 }
 
-void releaseCargo(int slot)
-{
+void releaseCargo(int slot) {
     Craft& pod = cargo[slot];
     if (pod.dropKind == CARGO_PRISONER) {
         Craft& rezizo = aliens[SLOT_REZIZO];
@@ -156,29 +143,22 @@ void releaseCargo(int slot)
     pod.owner = nullptr;
 }
 
-static float clampFloat(float value, float low, float high)
-{
-    return value < low ? low : value > high ? high : value;
-}
+static float clampFloat(float value, float low, float high) { return value < low ? low : value > high ? high : value; }
 
-void updateCargo()
-{
+void updateCargo() {
     for (int slot = 0; slot < CARGO_COUNT; slot++) {
         Craft& pod = cargo[slot];
-        if (!pod.active)
-            continue;
+        if (!pod.active) continue;
         Craft* tower = pod.owner;
         if (!tower || !tower->active) {
             releaseCargo(slot);
             continue;
         }
-        if (pod.sprite[0])
-            blitImage(pod.sprite[0], int(pod.x), int(pod.y), engine.display);
+        if (pod.sprite[0]) blitImage(pod.sprite[0], int(pod.x), int(pod.y), engine.display);
         pod.x = clampFloat(pod.x + engine.scrollVelocityX, tower->x - TOW_REACH, tower->x + TOW_REACH);
         pod.y = clampFloat(pod.y + engine.scrollVelocityY, tower->y - TOW_REACH, tower->y + TOW_REACH);
         SDL_Surface* link = engine.sharedImage[IMAGE_TOW_LINK];
-        if (!link)
-            continue;
+        if (!link) continue;
         for (int i = 0; i < TOW_LINKS; i++) {
             float x = pod.x - i * (pod.x - tower->x) / TOW_LINKS;
             float y = pod.y - i * (pod.y - tower->y) / TOW_LINKS;
@@ -187,10 +167,8 @@ void updateCargo()
     }
 }
 
-void detonateMine(Collectable& mine)
-{
-    if (mine.x >= 0 && mine.x <= SCREEN_WIDTH && mine.y >= 0 && mine.y <= SCREEN_HEIGHT)
-        playEffect(SFX_EXPLODE);
+void detonateMine(Collectable& mine) {
+    if (mine.x >= 0 && mine.x <= SCREEN_WIDTH && mine.y >= 0 && mine.y <= SCREEN_HEIGHT) playEffect(SFX_EXPLODE);
     for (int i = 0; i < 10; i++) {
         int spreadX = randomMod(25);
         spreadX -= randomMod(25);
@@ -198,6 +176,5 @@ void detonateMine(Collectable& mine)
         spreadY -= randomMod(25);
         makeExplosion(mine.x + spreadX, mine.y + spreadY, EXPLOSION_LARGE);
     }
-    if (blastPlayer(mine.x, mine.y))
-        showInfoLine("Warning: Mine damage to shield!!", GLYPH_RED);
+    if (blastPlayer(mine.x, mine.y)) showInfoLine("Warning: Mine damage to shield!!", GLYPH_RED);
 }

@@ -12,7 +12,7 @@ enum ExplosionKind : int {
     EXPLOSION_DISABLED_SMOKE = 20,
 };
 
-constexpr int CARGO_PRISONER = 12;   // the pod that holds the wingman Rezizo
+constexpr int CARGO_PRISONER = 12; // the pod that holds the wingman Rezizo
 
 void makeExplosion(float x, float y, int kind);
 void emitEngineFlame(Craft& craft);

@@ -35,25 +35,21 @@ int randomBetween(int low, int high) { return low + randomMod(high - low + 1); }
 
 bool readInteger(FILE* in, int& value) { return std::fscanf(in, "%d", &value) == 1; }
 
-void checkClassWeapon(int templateIndex, int weapon)
-{
+void checkClassWeapon(int templateIndex, int weapon) {
     if (weapon < 0 || weapon >= WEAPON_COUNT)
-        std::printf("%s: class %d uses weapon %d, outside 0..%d; that gun will not fire\n", CLASS_FILE,
-                    templateIndex, weapon, WEAPON_COUNT - 1);
+        std::printf("%s: class %d uses weapon %d, outside 0..%d; that gun will not fire\n", CLASS_FILE, templateIndex,
+                    weapon, WEAPON_COUNT - 1);
 }
 
 // Indices at or above the hit-flash offset would make their red copy run past the table.
-uint8_t classSpriteIndex(int templateIndex, int value)
-{
-    if (value >= 0 && value < HIT_FLASH_OFFSET)
-        return uint8_t(value);
-    std::printf("%s: class %d sprite index %d is outside 0..%d, left without a sprite\n", CLASS_FILE,
-                templateIndex, value, HIT_FLASH_OFFSET - 1);
+uint8_t classSpriteIndex(int templateIndex, int value) {
+    if (value >= 0 && value < HIT_FLASH_OFFSET) return uint8_t(value);
+    std::printf("%s: class %d sprite index %d is outside 0..%d, left without a sprite\n", CLASS_FILE, templateIndex,
+                value, HIT_FLASH_OFFSET - 1);
     return NO_SPRITE;
 }
 
-void fillTemplate(int index, const int (&field)[CLASS_FIELD_COUNT])
-{
+void fillTemplate(int index, const int (&field)[CLASS_FIELD_COUNT]) {
     CraftClass& t = craftClasses[index];
     t = CraftClass{};
     t.classId = int8_t(field[0]);
@@ -76,23 +72,19 @@ void fillTemplate(int index, const int (&field)[CLASS_FIELD_COUNT])
     t.flags = uint32_t(field[15]);
 }
 
-int clampWreckLimit(int maxShield, int floor)
-{
+int clampWreckLimit(int maxShield, int floor) {
     const int limit = WRECK_FACTOR * maxShield;
     return limit < floor ? floor : limit > 0 ? 0 : limit;
 }
 
 // The fleet's craft must not start on top of each other; a fleet that cannot be spread out is
 // a broken data file.
-void placeUntilClear(Craft& craft)
-{
+void placeUntilClear(Craft& craft) {
     for (int tries = 0; !placeCraftRandomly(craft); tries++)
-        if (tries >= PLACEMENT_TRIES)
-            showFatalError(FATAL_GRAPHICS, "");
+        if (tries >= PLACEMENT_TRIES) showFatalError(FATAL_GRAPHICS, "");
 }
 
-void applyClassRules(Craft& craft, int slot, int& escortNumber)
-{
+void applyClassRules(Craft& craft, int slot, int& escortNumber) {
     switch (craft.classId) {
     case CLASS_EXPERIMENTAL:
         craft.active = 0;
@@ -101,12 +93,9 @@ void applyClassRules(Craft& craft, int slot, int& escortNumber)
         craft.flags &= ~MAY_FLEE;
         break;
     case CLASS_LATE_FIGHTER:
-        if (slot > 10)
-            craft.active = 0;
+        if (slot > 10) craft.active = 0;
         break;
-    case CLASS_HELD_BACK:
-        craft.active = 0;
-        break;
+    case CLASS_HELD_BACK: craft.active = 0; break;
     case CLASS_ESCORT:
         craft.speed = int8_t(escortNumber++);
         craft.owner = &aliens[SLOT_KEY_CRAFT];
@@ -115,35 +104,29 @@ void applyClassRules(Craft& craft, int slot, int& escortNumber)
     }
 }
 
-void applyMissionRules(Craft& craft, int slot)
-{
+void applyMissionRules(Craft& craft, int slot) {
     if (game.missionNumber == MISSION_FALSE_OBJECTIVE && craft.classId == CLASS_COURIER) {
         craft.flags |= INVULNERABLE;
         craft.spriteIndex[1] = DEFECTOR_TRUE_COLOURS;
     }
     if (game.missionNumber == MISSION_BOUNTY_HUNTER) {
         craft.flags = ENEMY;
-        if (slot == SLOT_KEY_CRAFT)
-            craft.fireChance[1] = 5;
+        if (slot == SLOT_KEY_CRAFT) craft.fireChance[1] = 5;
     }
 }
 
-void addFleetCraft(int slot, int templateIndex, int& escortNumber)
-{
+void addFleetCraft(int slot, int templateIndex, int& escortNumber) {
     Craft& craft = aliens[slot];
     craft = craftClasses[templateIndex];
     craft.owner = craft.target = &craft;
     craft.facing = int8_t(randomMod(2));
     craft.active = 1;
     placeUntilClear(craft);
-    if (game.missionNumber == MISSION_CARGO_PODS)
-        attachCargo(craft, PICKUP_CARGO);
-    if (game.missionNumber == MISSION_REZIZO_JOINS)
-        attachCargo(craft, CARGO_PRISONER);
+    if (game.missionNumber == MISSION_CARGO_PODS) attachCargo(craft, PICKUP_CARGO);
+    if (game.missionNumber == MISSION_REZIZO_JOINS) attachCargo(craft, CARGO_PRISONER);
     if (slot == SLOT_RIVAL) {
         craft.target = &player;
-        if (game.missionNumber == MISSION_CHASE_ZODADIV)
-            craft.shield = 500;
+        if (game.missionNumber == MISSION_CHASE_ZODADIV) craft.shield = 500;
     }
     applyClassRules(craft, slot, escortNumber);
     applyMissionRules(craft, slot);
@@ -156,18 +139,15 @@ struct PartPlacement {
     bool targetsPlayer;
 };
 
-void attachPart(const PartPlacement& part)
-{
+void attachPart(const PartPlacement& part) {
     Craft& craft = aliens[part.slot];
     craft.owner = &aliens[part.owner];
-    if (part.targetsPlayer)
-        craft.target = &player;
+    if (part.targetsPlayer) craft.target = &player;
     craft.dx = part.dx;
     craft.dy = part.dy;
 }
 
-void placeBody(float x, float y)
-{
+void placeBody(float x, float y) {
     Craft& body = aliens[SLOT_KEY_CRAFT];
     body.x = x;
     body.y = y;
@@ -177,8 +157,7 @@ void placeBody(float x, float y)
 SDL_Surface* craftImageAt(int index) { return index < CRAFT_IMAGE_COUNT ? engine.craftImage[index] : nullptr; }
 
 // Some missions fly one larger craft made of several slots: the parts follow the body.
-void arrangeMultiPartCraft()
-{
+void arrangeMultiPartCraft() {
     switch (game.missionNumber) {
     case MISSION_SPIRIT_FINALE:
         placeBody(-400, 300);
@@ -200,8 +179,7 @@ void arrangeMultiPartCraft()
         break;
     default: break;
     }
-    if (game.missionNumber != MISSION_MORTIS_YARDS)
-        return;
+    if (game.missionNumber != MISSION_MORTIS_YARDS) return;
     aliens[SLOT_KEY_CRAFT].behaviour = SKITTISH_BEHAVIOUR;
     for (int slot = 10; slot <= SLOT_KEY_CRAFT; slot++) {
         Craft& part = aliens[slot];
@@ -218,49 +196,48 @@ struct ReinforcementList {
     int templates[6];
 };
 
-ReinforcementList reinforcementTemplates(int missionNumber)
-{
+ReinforcementList reinforcementTemplates(int missionNumber) {
     switch (missionNumber) {
-    case 1: case 2: case 4: case 5: return {2, {0, 2}};
-    case 7: case 8: return {3, {0, 2, 11}};
-    case 9: case 13: case 14: case 16: return {4, {0, 2, 1, 11}};
-    case 10: case 15: return {1, {25}};
+    case 1:
+    case 2:
+    case 4:
+    case 5: return {2, {0, 2}};
+    case 7:
+    case 8: return {3, {0, 2, 11}};
+    case 9:
+    case 13:
+    case 14:
+    case 16: return {4, {0, 2, 1, 11}};
+    case 10:
+    case 15: return {1, {25}};
     case 18: return {2, {0, 9}};
     case 22: return {2, {11, 0}};
     case 24: return {2, {25, 26}};
     case 25: return {6, {0, 2, 1, 11, 27, 28}};
     case MISSION_INTERCEPTION:
-        if (game.system == 2)
-            return {4, {0, 1, 11, 2}};
+        if (game.system == 2) return {4, {0, 1, 11, 2}};
         return {3, {0, 1, 11}};
     default: return {1, {0}};
     }
 }
 
-int chooseReinforcementTemplate()
-{
+int chooseReinforcementTemplate() {
     const int number = game.missionNumber;
     const ReinforcementList list = reinforcementTemplates(number);
     int chosen = list.templates[randomMod(list.count)];
-    if (number == MISSION_ASTEROIDS || number == MISSION_ASTEROIDS_AGAIN || number == MISSION_SURVIVAL)
-        return chosen;
-    if (number == MISSION_INTERCEPTION && game.system == 1 && randomMod(5) == 0)
-        chosen = TEMPLATE_SLAVER;
-    if (randomMod(6) == 0)
-        chosen = TEMPLATE_ELITE;
+    if (number == MISSION_ASTEROIDS || number == MISSION_ASTEROIDS_AGAIN || number == MISSION_SURVIVAL) return chosen;
+    if (number == MISSION_INTERCEPTION && game.system == 1 && randomMod(5) == 0) chosen = TEMPLATE_SLAVER;
+    if (randomMod(6) == 0) chosen = TEMPLATE_ELITE;
     return chosen;
 }
 
-int lowestFreeWaveSlot()
-{
+int lowestFreeWaveSlot() {
     for (int slot = 0; slot < engine.waveSlotCount && slot < ALIEN_SLOT_COUNT; slot++)
-        if (!aliens[slot].active)
-            return slot;
+        if (!aliens[slot].active) return slot;
     return -1;
 }
 
-void placeInterceptionVisitors()
-{
+void placeInterceptionVisitors() {
     if (game.system > 1 && randomMod(5) == 0) {
         Craft& rival = aliens[SLOT_RIVAL];
         rival = craftClasses[TEMPLATE_RIVAL];
@@ -286,23 +263,37 @@ void placeInterceptionVisitors()
     }
 }
 
-int missionHudTarget(int missionNumber)
-{
+int missionHudTarget(int missionNumber) {
     switch (missionNumber) {
-    case 5: case 11: case 13: case 17: case 18: case 19: case 20: case 21: case 23: return SLOT_KEY_CRAFT;
+    case 5:
+    case 11:
+    case 13:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 23: return SLOT_KEY_CRAFT;
     case 7: return SLOT_REZIZO;
     case 8: return 19;
     case 9: return SLOT_ESCORTED;
     case 10: return 0;
-    case 25: case 26: return SLOT_RIVAL;
+    case 25:
+    case 26: return SLOT_RIVAL;
     default: return -1;
     }
 }
 
-bool wingmenStayBehind(int missionNumber)
-{
+bool wingmenStayBehind(int missionNumber) {
     switch (missionNumber) {
-    case 7: case 9: case 10: case 15: case 16: case 18: case 24: case 26: return true;
+    case 7:
+    case 9:
+    case 10:
+    case 15:
+    case 16:
+    case 18:
+    case 24:
+    case 26: return true;
     default: return false;
     }
 }
@@ -311,8 +302,7 @@ bool alliedShipFlies(int missionNumber) { return missionNumber == 9 || missionNu
 
 } // namespace
 
-void loadClassTemplates()
-{
+void loadClassTemplates() {
     FILE* in = openPackageEntry(CLASS_FILE, true);
     for (int index = 0; index < CLASS_COUNT; index++) {
         int field[CLASS_FIELD_COUNT];
@@ -327,8 +317,7 @@ void loadClassTemplates()
     std::fclose(in);
 }
 
-void attachClassSprites()
-{
+void attachClassSprites() {
     for (int index = 0; index < CLASS_COUNT; index++) {
         CraftClass& t = craftClasses[index];
         SDL_Surface* image = craftImageAt(t.spriteIndex[0]);
@@ -337,8 +326,8 @@ void attachClassSprites()
         t.sprite[1] = image ? craftImageAt(t.spriteIndex[1]) : nullptr;
         if (!image) {
             if (t.classId != 0 || t.spriteIndex[0] != 0)
-                std::printf("%s: class %d (id %d) has no image %d in this system; it is not drawn\n", CLASS_FILE,
-                            index, t.classId, t.spriteIndex[0]);
+                std::printf("%s: class %d (id %d) has no image %d in this system; it is not drawn\n", CLASS_FILE, index,
+                            t.classId, t.spriteIndex[0]);
             continue;
         }
         t.flameX = image->w;
@@ -346,13 +335,11 @@ void attachClassSprites()
     }
 }
 
-void loadFleetFile()
-{
+void loadFleetFile() {
     char name[32];
     std::snprintf(name, sizeof name, "data/aliens%d.dat", game.missionNumber);
     FILE* in = openPackageEntry(name, false);
-    if (!in)
-        return;
+    if (!in) return;
     int escortNumber = 1;
     int slot = 0, templateIndex = 0;
     while (readInteger(in, slot) && slot != FLEET_END && readInteger(in, templateIndex)) {
@@ -366,8 +353,7 @@ void loadFleetFile()
     arrangeMultiPartCraft();
 }
 
-void setUpFleet()
-{
+void setUpFleet() {
     const int number = game.missionNumber;
     for (Craft& craft : aliens) {
         craft.active = 0;
@@ -376,18 +362,12 @@ void setUpFleet()
     }
     engine.targetSlot = -1;
     loadFleetFile();
-    if (number == MISSION_REZIZO_JOINS)
-        game.hasRezizo = 1;
-    if (number == MISSION_RIVAL_APPEARS)
-        aliens[SLOT_RIVAL].active = 0;
-    for (int i = 0; i < engine.waveSlotCount; i++)
-        spawnReinforcement();
-    if (game.hasRezizo)
-        placeWingman(SLOT_REZIZO);
-    if (game.hasVurara)
-        placeWingman(SLOT_VURARA);
-    if (alliedShipFlies(number))
-        placeWingman(SLOT_ESCORTED);
+    if (number == MISSION_REZIZO_JOINS) game.hasRezizo = 1;
+    if (number == MISSION_RIVAL_APPEARS) aliens[SLOT_RIVAL].active = 0;
+    for (int i = 0; i < engine.waveSlotCount; i++) spawnReinforcement();
+    if (game.hasRezizo) placeWingman(SLOT_REZIZO);
+    if (game.hasVurara) placeWingman(SLOT_VURARA);
+    if (alliedShipFlies(number)) placeWingman(SLOT_ESCORTED);
     if (wingmenStayBehind(number)) {
         aliens[SLOT_REZIZO].active = 0;
         aliens[SLOT_VURARA].active = 0;
@@ -396,8 +376,7 @@ void setUpFleet()
         aliens[0].dropChance = 100;
         aliens[0].dropKind = PICKUP_ESCAPE_POD;
     }
-    if (number == MISSION_INTERCEPTION)
-        placeInterceptionVisitors();
+    if (number == MISSION_INTERCEPTION) placeInterceptionVisitors();
     if (number == MISSION_FINAL) {
         Craft& rival = aliens[SLOT_RIVAL];
         rival.flags |= INVULNERABLE | ANCHORED | HOLDS_FIRE;
@@ -411,16 +390,13 @@ void setUpFleet()
         craft.systems = craft.maxShield;
     }
     const int hudSlot = missionHudTarget(number);
-    if (hudSlot >= 0)
-        setHudTarget(hudSlot);
+    if (hudSlot >= 0) setHudTarget(hudSlot);
 }
 
-int spawnReinforcement()
-{
+int spawnReinforcement() {
     const int number = game.missionNumber;
     const int slot = lowestFreeWaveSlot();
-    if (slot < 0 || number == MISSION_BOUNTY_HUNTER || number == MISSION_FINAL)
-        return 0;
+    if (slot < 0 || number == MISSION_BOUNTY_HUNTER || number == MISSION_FINAL) return 0;
     Craft& craft = aliens[slot];
     craft = craftClasses[chooseReinforcementTemplate()];
     craft.active = 1;
@@ -434,20 +410,16 @@ int spawnReinforcement()
         craft.active = 0;
         return 0;
     }
-    if (craft.classId == CLASS_FREIGHTER)
-        attachCargo(craft, PICKUP_CARGO);
-    if (craft.classId == CLASS_LATE_FIGHTER)
-        craft.shield = 25;
-    if (craft.classId == CLASS_STRONG_REINFORCEMENT)
-        craft.shield = 50;
+    if (craft.classId == CLASS_FREIGHTER) attachCargo(craft, PICKUP_CARGO);
+    if (craft.classId == CLASS_LATE_FIGHTER) craft.shield = 25;
+    if (craft.classId == CLASS_STRONG_REINFORCEMENT) craft.shield = 50;
     craft.dx = float(randomBetween(-2, 2));
     craft.dy = float(randomBetween(-2, 2));
     craft.ammo[0] = 0;
     return 1;
 }
 
-bool placeCraftRandomly(Craft& craft)
-{
+bool placeCraftRandomly(Craft& craft) {
     if (game.missionNumber == MISSION_SURVIVAL) {
         craft.x = 800;
         craft.y = float(randomBetween(200, 400));
@@ -456,33 +428,26 @@ bool placeCraftRandomly(Craft& craft)
         craft.y = float(randomMod(2) == 0 ? randomBetween(600, 1200) : randomBetween(-600, 0));
     }
     for (const Craft& other : aliens) {
-        if (other.shield <= 0 || other.owner == &craft)
-            continue;
-        if (craftOverlap(craft, other))
-            return false;
+        if (other.shield <= 0 || other.owner == &craft) continue;
+        if (craftOverlap(craft, other)) return false;
     }
     return true;
 }
 
 void placeRandomly(Craft& craft) { placeCraftRandomly(craft); }
 
-bool craftOverlap(const Craft& a, const Craft& b)
-{
+bool craftOverlap(const Craft& a, const Craft& b) {
     return imagesTouch(int(a.x), int(a.y), a.sprite[0], int(b.x), int(b.y), b.sprite[0]);
 }
 
-void placeWingman(int slot)
-{
+void placeWingman(int slot) {
     Craft& craft = aliens[slot];
     craft = craftClasses[slot == SLOT_ESCORTED ? TEMPLATE_ALLY_SHIP : TEMPLATE_WINGMAN];
     craft.owner = craft.target = &craft;
     craft.active = 1;
     craft.x = float(randomMod(2) == 0 ? randomBetween(400, 550) : randomBetween(250, 400));
     craft.y = float(randomMod(2) == 0 ? randomBetween(300, 450) : randomBetween(150, 300));
-    if (slot == SLOT_REZIZO)
-        craft.classId = CLASS_REZIZO;
-    if (slot == SLOT_VURARA)
-        craft.classId = CLASS_VURARA;
-    if (game.missionNumber == MISSION_CHASE_ZODADIV)
-        craft.flags |= INVULNERABLE;
+    if (slot == SLOT_REZIZO) craft.classId = CLASS_REZIZO;
+    if (slot == SLOT_VURARA) craft.classId = CLASS_VURARA;
+    if (game.missionNumber == MISSION_CHASE_ZODADIV) craft.flags |= INVULNERABLE;
 }

@@ -2,11 +2,11 @@
 #pragma once
 #include "flight/craft.h"
 
-void loadClassTemplates();         // "data/aliens.dat" into craftClasses
-void attachClassSprites();         // class sprites from craftImage by their indices
+void loadClassTemplates(); // "data/aliens.dat" into craftClasses
+void attachClassSprites(); // class sprites from craftImage by their indices
 void setUpFleet();
 void loadFleetFile();
-int spawnReinforcement();          // 1 when a craft was placed
+int spawnReinforcement(); // 1 when a craft was placed
 void placeRandomly(Craft& craft);
 bool placeCraftRandomly(Craft& craft); // as placeRandomly; true when it overlaps no other craft
 // Sprite rectangles overlap, edges touching; a craft without an image overlaps nothing.

@@ -27,18 +27,37 @@ constexpr int WRECK_SHIELD = -100;
 constexpr int DEBRIS_SHIELD = -99;
 
 enum Button : int {
-    BUTTON_UP = 0, BUTTON_UP_LEFT = 1, BUTTON_LEFT = 2, BUTTON_DOWN_LEFT = 3, BUTTON_DOWN = 4,
-    BUTTON_DOWN_RIGHT = 5, BUTTON_RIGHT = 6, BUTTON_UP_RIGHT = 7, BUTTON_START = 8, BUTTON_LEAVE = 9,
-    BUTTON_TOGGLE = 12, BUTTON_FIRE = 13, BUTTON_SECONDARY = 14, BUTTON_ARROW = 15,
+    BUTTON_UP = 0,
+    BUTTON_UP_LEFT = 1,
+    BUTTON_LEFT = 2,
+    BUTTON_DOWN_LEFT = 3,
+    BUTTON_DOWN = 4,
+    BUTTON_DOWN_RIGHT = 5,
+    BUTTON_RIGHT = 6,
+    BUTTON_UP_RIGHT = 7,
+    BUTTON_START = 8,
+    BUTTON_LEAVE = 9,
+    BUTTON_TOGGLE = 12,
+    BUTTON_FIRE = 13,
+    BUTTON_SECONDARY = 14,
+    BUTTON_ARROW = 15,
 };
 
 static bool held(int key) { return engine.keyHeld[key] != 0; }
 static bool pressed(int button) { return engine.buttonHeld[button] != 0; }
 
-static bool upHeld() { return held(KEY_UP) || pressed(BUTTON_UP) || pressed(BUTTON_UP_LEFT) || pressed(BUTTON_UP_RIGHT); }
-static bool downHeld() { return held(KEY_DOWN) || pressed(BUTTON_DOWN_LEFT) || pressed(BUTTON_DOWN) || pressed(BUTTON_DOWN_RIGHT); }
-static bool leftHeld() { return held(KEY_LEFT) || pressed(BUTTON_UP_LEFT) || pressed(BUTTON_LEFT) || pressed(BUTTON_DOWN_LEFT); }
-static bool rightHeld() { return held(KEY_RIGHT) || pressed(BUTTON_DOWN_RIGHT) || pressed(BUTTON_RIGHT) || pressed(BUTTON_UP_RIGHT); }
+static bool upHeld() {
+    return held(KEY_UP) || pressed(BUTTON_UP) || pressed(BUTTON_UP_LEFT) || pressed(BUTTON_UP_RIGHT);
+}
+static bool downHeld() {
+    return held(KEY_DOWN) || pressed(BUTTON_DOWN_LEFT) || pressed(BUTTON_DOWN) || pressed(BUTTON_DOWN_RIGHT);
+}
+static bool leftHeld() {
+    return held(KEY_LEFT) || pressed(BUTTON_UP_LEFT) || pressed(BUTTON_LEFT) || pressed(BUTTON_DOWN_LEFT);
+}
+static bool rightHeld() {
+    return held(KEY_RIGHT) || pressed(BUTTON_DOWN_RIGHT) || pressed(BUTTON_RIGHT) || pressed(BUTTON_UP_RIGHT);
+}
 static bool fireHeld() { return held(KEY_LCTRL) || held(KEY_RCTRL) || pressed(BUTTON_FIRE); }
 static bool secondaryHeld() { return held(KEY_SPACE) || pressed(BUTTON_SECONDARY); }
 
@@ -46,14 +65,12 @@ static int randomBetween(int low, int high) { return low + randomMod(high - low 
 static float clampFloat(float value, float low, float high) { return value < low ? low : value > high ? high : value; }
 
 // Powering up the plasma is lost with the last cell.
-static void resetPowerupWeapon()
-{
+static void resetPowerupWeapon() {
     player.weapon[0] = 0;
     weapons[1] = weapons[0];
 }
 
-void setUpPlayer()
-{
+void setUpPlayer() {
     player.systems = 25 * game.shieldLevel;
     player.maxShield = player.systems;
     player.active = 1;
@@ -74,17 +91,13 @@ void setUpPlayer()
         player.weapon[0] = 1;
     engine.shieldLowMark = int8_t(player.maxShield / 3);
     engine.shieldMidMark = int8_t(2 * engine.shieldLowMark);
-    if (player.weapon[1] == WEAPON_CHARGER)
-        player.ammo[1] = 0;
-    if (player.weapon[1] == WEAPON_LASER)
-        player.ammo[1] = 1;
+    if (player.weapon[1] == WEAPON_CHARGER) player.ammo[1] = 0;
+    if (player.weapon[1] == WEAPON_LASER) player.ammo[1] = 1;
 }
 
-static void fireSecondary()
-{
+static void fireSecondary() {
     uint8_t secondary = uint8_t(player.weapon[1]);
-    if (secondary == NO_SECONDARY)
-        return;
+    if (secondary == NO_SECONDARY) return;
     if (secondary == WEAPON_LASER) {
         if (secondaryHeld() && player.ammo[1] <= LASER_HEAT_LIMIT) {
             fireWeaponSlot(player, 1);
@@ -97,11 +110,9 @@ static void fireSecondary()
         }
     } else if (secondary == WEAPON_CHARGER) {
         if (secondaryHeld()) {
-            if (player.ammo[1] < FULL_CHARGE)
-                player.ammo[1]++;
+            if (player.ammo[1] < FULL_CHARGE) player.ammo[1]++;
         } else {
-            if (player.ammo[1] != 0)
-                fireWeaponSlot(player, 1);
+            if (player.ammo[1] != 0) fireWeaponSlot(player, 1);
             player.ammo[1] = 0;
         }
     } else if (secondaryHeld() && player.ammo[1] != 0) {
@@ -109,10 +120,8 @@ static void fireSecondary()
     }
 }
 
-static void toggleSpread()
-{
-    if (!(held(KEY_LSHIFT) || held(KEY_RSHIFT) || pressed(BUTTON_TOGGLE)))
-        return;
+static void toggleSpread() {
+    if (!(held(KEY_LSHIFT) || held(KEY_RSHIFT) || pressed(BUTTON_TOGGLE))) return;
     bool poweredUp = player.ammo[0] != 0;
     Weapon& weapon = weapons[poweredUp ? 1 : 0];
     int count = weapon.ammo[0];
@@ -135,14 +144,12 @@ static void toggleSpread()
             message = "Weapon set to Concentrate";
         }
     }
-    if (message)
-        showInfoLine(message, GLYPH_WHITE);
+    if (message) showInfoLine(message, GLYPH_WHITE);
     engine.keyHeld[KEY_LSHIFT] = engine.keyHeld[KEY_RSHIFT] = 0;
     engine.buttonHeld[BUTTON_TOGGLE] = 0;
 }
 
-static void steer()
-{
+static void steer() {
     if (upHeld()) {
         player.y -= player.speed;
         engine.scrollVelocityY += 0.1f;
@@ -163,10 +170,9 @@ static void steer()
     }
 }
 
-static void readFlightCommands()
-{
-    if ((held(KEY_ESCAPE) || pressed(BUTTON_LEAVE)) && engine.loopState == LOOP_FLYING
-        && engine.inputMode == INPUT_PLAIN && mission.remainingPrimary == 0) {
+static void readFlightCommands() {
+    if ((held(KEY_ESCAPE) || pressed(BUTTON_LEAVE)) && engine.loopState == LOOP_FLYING &&
+        engine.inputMode == INPUT_PLAIN && mission.remainingPrimary == 0) {
         playEffect(SFX_FLYBY);
         engine.loopState = LOOP_EXIT_DASH;
         engine.missionEndTime = platformTicks() - 1;
@@ -177,20 +183,16 @@ static void readFlightCommands()
         engine.buttonHeld[BUTTON_START] = 0;
     }
     if (held(KEY_T) || pressed(BUTTON_ARROW)) {
-        if (game.missionNumber != MISSION_NO_ARROW)
-            engine.arrowTimer = engine.arrowTimer == -1 ? 0 : -1;
+        if (game.missionNumber != MISSION_NO_ARROW) engine.arrowTimer = engine.arrowTimer == -1 ? 0 : -1;
         engine.keyHeld[KEY_T] = 0;
         engine.buttonHeld[BUTTON_ARROW] = 0;
     }
 }
 
 // With the arrow on and the old target gone, a random slot is tried as the next HUD target.
-static void pickHudTarget()
-{
-    if (engine.missionEndTime != 0 || engine.arrowTimer != -1 || game.missionNumber == MISSION_NO_ARROW)
-        return;
-    if (engine.targetSlot != -1 && aliens[engine.targetSlot].shield >= 1)
-        return;
+static void pickHudTarget() {
+    if (engine.missionEndTime != 0 || engine.arrowTimer != -1 || game.missionNumber == MISSION_NO_ARROW) return;
+    if (engine.targetSlot != -1 && aliens[engine.targetSlot].shield >= 1) return;
     int slot = randomMod(ALIEN_SLOT_COUNT);
     if (!(aliens[slot].flags & FRIEND))
         setHudTarget(slot);
@@ -200,62 +202,50 @@ static void pickHudTarget()
 
 static bool chaseScrollForced() { return game.missionNumber == MISSION_CHASE && aliens[SLOT_KEY_CRAFT].shield > 0; }
 
-static void drawPlayer()
-{
+static void drawPlayer() {
     int image = player.facing;
     if (player.hitFlash > 0) {
         image += HIT_FLASH_OFFSET;
         int flash = player.hitFlash - 1;
         player.hitFlash = int8_t(flash > 100 ? 100 : flash);
     }
-    if (SDL_Surface* sprite = engine.craftImage[image])
-        blitImage(sprite, int(player.x), int(player.y), engine.display);
+    if (SDL_Surface* sprite = engine.craftImage[image]) blitImage(sprite, int(player.x), int(player.y), engine.display);
 }
 
-static void dyingStep()
-{
+static void dyingStep() {
     player.shield--;
     player.active = 0;
     if (player.shield == -1) {
-        if (game.hasRezizo || aliens[SLOT_RIVAL].active)
-            playerDeathChatter();
+        if (game.hasRezizo || aliens[SLOT_RIVAL].active) playerDeathChatter();
         if (game.missionNumber == MISSION_CHASE)
-            for (Craft& craft : aliens)
-                craft.flags |= DEPARTING;
+            for (Craft& craft : aliens) craft.flags |= DEPARTING;
         playEffect(SFX_DEATH);
         playEffect(SFX_EXPLODE);
     }
     engine.keyHeld[KEY_UP] = engine.keyHeld[KEY_DOWN] = engine.keyHeld[KEY_LEFT] = engine.keyHeld[KEY_RIGHT] = 0;
-    for (int key = 0; key < 8; key++)
-        engine.keyHeld[key] = 0;
+    for (int key = 0; key < 8; key++) engine.keyHeld[key] = 0;
     if (randomMod(3) == 0) {
         int offsetX = randomBetween(-10, 10);
         int offsetY = randomBetween(-10, 10);
         makeExplosion(player.x + offsetX, player.y + offsetY, EXPLOSION_LARGE);
     }
-    if (player.shield == DEBRIS_SHIELD)
-        scatterWreckage(player.x, player.y, player.maxShield);
+    if (player.shield == DEBRIS_SHIELD) scatterWreckage(player.x, player.y, player.maxShield);
 }
 
-static void flyStep()
-{
-    if (fireHeld())
-        fireWeaponSlot(player, 0);
+static void flyStep() {
+    if (fireHeld()) fireWeaponSlot(player, 0);
     fireSecondary();
     toggleSpread();
-    for (int8_t& reload : player.reload)
-        reload = reload > 0 ? reload - 1 : 0;
+    for (int8_t& reload : player.reload) reload = reload > 0 ? reload - 1 : 0;
     steer();
     readFlightCommands();
     pickHudTarget();
-    if (chaseScrollForced() || game.missionNumber == MISSION_ASTEROID_RUN)
-        player.facing = 0;
+    if (chaseScrollForced() || game.missionNumber == MISSION_ASTEROID_RUN) player.facing = 0;
     if (engine.loopState == LOOP_FLYING) {
         player.x = clampFloat(player.x, BOX_LEFT, BOX_RIGHT);
         player.y = clampFloat(player.y, BOX_TOP, BOX_BOTTOM);
     }
-    if (player.shield > engine.shieldLowMark)
-        emitEngineFlame(player);
+    if (player.shield > engine.shieldLowMark) emitEngineFlame(player);
     drawPlayer();
     if (player.shield <= engine.shieldLowMark && randomMod(5) == 0) {
         int offsetX = randomBetween(-10, 10);
@@ -264,8 +254,7 @@ static void flyStep()
     }
 }
 
-void updatePlayer()
-{
+void updatePlayer() {
     engine.scrollVelocityX *= 0.99f;
     engine.scrollVelocityY *= 0.99f;
     if (player.shield > 0)

@@ -41,23 +41,19 @@ constexpr int EVENT_DISABLED = 6;
 constexpr int BEAM_LENGTH = 800;
 constexpr int BEAM_THICKNESS = 3;
 
-bool imagesTouch(int ax, int ay, const SDL_Surface* a, int bx, int by, const SDL_Surface* b)
-{
-    if (!a || !b)
-        return false;
+bool imagesTouch(int ax, int ay, const SDL_Surface* a, int bx, int by, const SDL_Surface* b) {
+    if (!a || !b) return false;
     return ax <= bx + b->w && bx <= ax + a->w && ay <= by + b->h && by <= ay + a->h;
 }
 
-static bool touches(const Craft& p, const Craft& other)
-{
+static bool touches(const Craft& p, const Craft& other) {
     return imagesTouch(int(p.x), int(p.y), p.sprite[0], int(other.x), int(other.y), other.sprite[0]);
 }
 
 static int randomBetween(int low, int high) { return low + randomMod(high - low + 1); }
 static bool isWingman(const Craft& craft) { return craft.classId == CLASS_REZIZO || craft.classId == CLASS_VURARA; }
 
-void attachWeaponSprites()
-{
+void attachWeaponSprites() {
     for (Weapon& weapon : weapons) {
         for (int side = 0; side < 2; side++) {
             int index = weapon.spriteIndex[side];
@@ -67,8 +63,7 @@ void attachWeaponSprites()
 }
 
 // Kinds without a rule of their own fire like the plasma bolt.
-static int fireSound(int kind)
-{
+static int fireSound(int kind) {
     switch (kind) {
     case PROJECTILE_ROCKET: return SFX_MISSILE;
     case PROJECTILE_LASER: return SFX_LASER;
@@ -82,10 +77,8 @@ static int fireSound(int kind)
 
 // A craft's weapon index comes from the class file or the save; a bad one must not index
 // past the table. Each bad value is reported once.
-static bool weaponIndexValid(int index)
-{
-    if (index >= 0 && index < WEAPON_COUNT)
-        return true;
+static bool weaponIndexValid(int index) {
+    if (index >= 0 && index < WEAPON_COUNT) return true;
     static bool reported[256];
     if (!reported[uint8_t(index)]) {
         reported[uint8_t(index)] = true;
@@ -94,16 +87,13 @@ static bool weaponIndexValid(int index)
     return false;
 }
 
-static void firePattern(Weapon& weapon, Craft& craft)
-{
+static void firePattern(Weapon& weapon, Craft& craft) {
     int h = craft.sprite[0] ? craft.sprite[0]->h / 5 : 0;
     int count = weapon.ammo[0];
     if (weapon.flags & PARALLEL) {
         static const int rows[6][5] = {{}, {3}, {2, 4}, {2, 3, 4}, {1, 2, 4, 5}, {1, 2, 3, 4, 5}};
-        if (count < 1 || count > 5)
-            return;
-        for (int i = 0; i < count; i++)
-            spawnProjectile(weapon, craft, rows[count][i] * h, 0);
+        if (count < 1 || count > 5) return;
+        for (int i = 0; i < count; i++) spawnProjectile(weapon, craft, rows[count][i] * h, 0);
     } else if (weapon.flags & SPREAD) {
         if (count == 3) {
             spawnProjectile(weapon, craft, 2 * h, -1);
@@ -116,25 +106,21 @@ static void firePattern(Weapon& weapon, Craft& craft)
             spawnProjectile(weapon, craft, 4 * h, 1);
         }
     } else if (weapon.flags & WIDE_SPREAD) {
-        for (int i = 1; i <= 5; i++)
-            spawnProjectile(weapon, craft, i * h, float(i - 3));
+        for (int i = 1; i <= 5; i++) spawnProjectile(weapon, craft, i * h, float(i - 3));
     }
 }
 
-void fireWeaponSlot(Craft& craft, int slot)
-{
-    if (craft.reload[slot] > 0 || !weaponIndexValid(craft.weapon[slot]))
-        return;
+void fireWeaponSlot(Craft& craft, int slot) {
+    if (craft.reload[slot] > 0 || !weaponIndexValid(craft.weapon[slot])) return;
     bool isPlayer = &craft == &player;
-    if (isPlayer && slot == 1 && !engine.infiniteAmmo)
-        craft.ammo[1]--;
+    if (isPlayer && slot == 1 && !engine.infiniteAmmo) craft.ammo[1]--;
     Weapon& weapon = weapons[craft.weapon[slot]];
     playEffect(fireSound(weapon.kind));
     firePattern(weapon, craft);
     int reload = weapon.reload[0];
     // The key craft and the rival keep their rate; other enemies fire half as often.
-    bool slowed = (craft.flags & ENEMY) && &craft != &aliens[SLOT_KEY_CRAFT] && &craft != &aliens[SLOT_RIVAL]
-               && weapon.kind != PROJECTILE_STREAM;
+    bool slowed = (craft.flags & ENEMY) && &craft != &aliens[SLOT_KEY_CRAFT] && &craft != &aliens[SLOT_RIVAL] &&
+                  weapon.kind != PROJECTILE_STREAM;
     craft.reload[slot] = int8_t(slowed ? reload * 2 : reload);
     if (isPlayer && slot == 0 && !engine.infiniteAmmo && weapon.kind != PROJECTILE_LASER && craft.ammo[0] > 0) {
         craft.ammo[0]--;
@@ -145,47 +131,38 @@ void fireWeaponSlot(Craft& craft, int slot)
     }
 }
 
-static void aimAtTarget(Craft& shot, const Craft& shooter)
-{
+static void aimAtTarget(Craft& shot, const Craft& shooter) {
     const Craft* target = shooter.target;
-    if (!target)
-        return;
+    if (!target) return;
     int offsetX = int(target->x - shooter.x);
     int offsetY = int(target->y - shooter.y);
     int distance = std::abs(offsetX) > std::abs(offsetY) ? std::abs(offsetX) : std::abs(offsetY);
-    if (distance == 0)
-        distance = 12;
+    if (distance == 0) distance = 12;
     int steps = (shot.flags & SHOCKWAVE) ? distance / randomBetween(6, 11) : distance / 8;
     // A target closer than one step would divide by zero: reach it in one frame instead.
-    if (steps == 0)
-        steps = 1;
+    if (steps == 0) steps = 1;
     shot.dx = float(offsetX / steps);
     shot.dy = float(offsetY / steps);
 }
 
-void spawnProjectile(Weapon& weapon, Craft& shooter, int yOffset, float verticalSpeed)
-{
+void spawnProjectile(Weapon& weapon, Craft& shooter, int yOffset, float verticalSpeed) {
     Craft* shot = new Craft{};
-    if (&shooter == &player)
-        game.shotsFired++;
+    if (&shooter == &player) game.shotsFired++;
     int width = shooter.sprite[0] ? shooter.sprite[0]->w : 0;
     shot->active = 1;
     shot->x = shooter.x - shooter.facing * (width / 2);
     shot->y = shooter.y + yOffset;
     shot->shield = PROJECTILE_LIFE;
     shot->flags = weapon.flags;
-    if (shot->flags & SHOCKWAVE)
-        shot->shield = 60 * (1 + randomMod(3));
+    if (shot->flags & SHOCKWAVE) shot->shield = 60 * (1 + randomMod(3));
     float speed = weapon.speed;
     // In the forced-scroll missions the world rushes left, so forward shots get its speed too.
     if (shooter.facing == 0 && (game.missionNumber == MISSION_CHASE || game.missionNumber == MISSION_ASTEROID_RUN))
         speed += std::abs(engine.scrollVelocityX);
-    if (weapon.flags & RANDOM_SPEED)
-        speed = randomBetween(100, 200) / 10.0f;
+    if (weapon.flags & RANDOM_SPEED) speed = randomBetween(100, 200) / 10.0f;
     shot->dx = shooter.facing == 0 ? speed : -speed;
     shot->dy = verticalSpeed;
-    if (weapon.flags & WOBBLE)
-        shot->dy = randomBetween(-200, 200) / 200.0f;
+    if (weapon.flags & WOBBLE) shot->dy = randomBetween(-200, 200) / 200.0f;
     shot->flags |= (shooter.flags & ENEMY) ? HITS_FRIENDS : HITS_ENEMIES;
     shot->kind = weapon.kind;
     shot->damage = weapon.damage;
@@ -202,8 +179,7 @@ void spawnProjectile(Weapon& weapon, Craft& shooter, int yOffset, float vertical
         shot->sprite[0] = weapon.sprite[shooter.facing ? 1 : 0];
     else
         shot->sprite[0] = (shooter.flags & FRIEND) ? weapon.sprite[0] : weapon.sprite[1];
-    if (shot->flags & AIMED)
-        aimAtTarget(*shot, shooter);
+    if (shot->flags & AIMED) aimAtTarget(*shot, shooter);
     if (&shooter != &player && shooter.classId == CLASS_ASTEROID) {
         shot->dx = float(randomBetween(-20, 20));
         shot->dy = float(randomBetween(-20, 20));
@@ -212,90 +188,70 @@ void spawnProjectile(Weapon& weapon, Craft& shooter, int yOffset, float vertical
     appendCraftNode(engine.projectileListTail, shot);
 }
 
-void findHomingTarget(Craft& shot)
-{
+void findHomingTarget(Craft& shot) {
     if (shot.owner && (shot.owner->flags & ENEMY) && randomMod(10) == 0) {
         shot.target = &player;
         return;
     }
     Craft& candidate = aliens[randomMod(ALIEN_SLOT_COUNT)];
-    if (!candidate.active || candidate.shield <= 0 || !shot.owner)
-        return;
+    if (!candidate.active || candidate.shield <= 0 || !shot.owner) return;
     uint32_t sides = shot.owner->flags & candidate.flags;
-    if (sides & (ENEMY | FRIEND))
-        return;
+    if (sides & (ENEMY | FRIEND)) return;
     const Craft* near = candidate.target ? candidate.target : &candidate;
     if (std::abs(int(near->x) - int(shot.x)) <= 800 && std::abs(int(near->y) - int(shot.y)) <= 200)
         shot.target = &candidate;
 }
 
-static void steerAxis(float position, float goal, float& velocity, float rate)
-{
-    if (position < goal)
-        velocity += rate;
-    if (position > goal)
-        velocity -= rate;
+static void steerAxis(float position, float goal, float& velocity, float rate) {
+    if (position < goal) velocity += rate;
+    if (position > goal) velocity -= rate;
     velocity = velocity < -15 ? -15 : velocity > 15 ? 15 : velocity;
-    if (position > goal - 1 && position < goal + 5)
-        velocity = 0;
+    if (position > goal - 1 && position < goal + 5) velocity = 0;
 }
 
-static void useUp(Craft& shot)
-{
+static void useUp(Craft& shot) {
     shot.active = 0;
     shot.shield = 0;
 }
 
-static bool hitsEveryone(const Craft& shot)
-{
+static bool hitsEveryone(const Craft& shot) {
     return shot.kind == PROJECTILE_ROCKET || shot.kind == PROJECTILE_LASER || shot.kind == PROJECTILE_CHARGE;
 }
 
 // The charge shot pierces: its life pays for each hit and it is spent only below zero.
-static void spendOnHit(Craft& shot, int cost)
-{
+static void spendOnHit(Craft& shot, int cost) {
     if (shot.kind != PROJECTILE_CHARGE) {
         useUp(shot);
         return;
     }
     shot.shield -= cost;
-    if (shot.shield < 0)
-        shot.active = 0;
+    if (shot.shield < 0) shot.active = 0;
 }
 
-static void warnIfShieldLow(int damage)
-{
+static void warnIfShieldLow(int damage) {
     if (player.shield > engine.shieldLowMark && player.shield - damage <= engine.shieldLowMark)
         showInfoLine("!!! WARNING: SHIELD LOW !!!", GLYPH_RED);
 }
 
-static void holdUnkillable(Craft& victim)
-{
-    if (victim.shield < 1)
-        victim.shield = 1;
-    if (victim.shield > victim.maxShield)
-        victim.shield = victim.maxShield;
-    if (victim.shield != 1)
-        return;
+static void holdUnkillable(Craft& victim) {
+    if (victim.shield < 1) victim.shield = 1;
+    if (victim.shield > victim.maxShield) victim.shield = victim.maxShield;
+    if (victim.shield != 1) return;
     if (game.missionNumber == MISSION_FINAL) {
         rivalNextPhase(victim);
         return;
     }
-    if (victim.flags & DEPARTING)
-        return;
+    if (victim.flags & DEPARTING) return;
     victim.flags = (victim.flags | DEPARTING) & ~CIRCLING;
     if (game.missionNumber == MISSION_RIVAL_ESCAPES)
         showRadioMessage(FACE_VUDEV, "Seems I underestimated you, Zazorozud! We'll meet again!", true);
-    if (game.missionNumber == MISSION_RIVAL_CHASE)
-        showRadioMessage(FACE_RUZ, "Reziv, Zodadiv is getting away!", true);
+    if (game.missionNumber == MISSION_RIVAL_CHASE) showRadioMessage(FACE_RUZ, "Reziv, Zodadiv is getting away!", true);
 }
 
-static void hitAlien(Craft& shot, Craft& victim)
-{
+static void hitAlien(Craft& shot, Craft& victim) {
     if (shot.owner == &player) {
         game.hitsScored++;
-        if (isWingman(victim))
-            wingmanComplains(victim);
+        if (isWingman(victim)) wingmanComplains(victim);
     }
     if (!(victim.flags & INVULNERABLE)) {
         if (shot.flags & DISABLING)
@@ -304,16 +260,12 @@ static void hitAlien(Craft& shot, Craft& victim)
             victim.shield -= shot.damage;
         victim.hitFlash = 5;
     }
-    if (victim.flags & UNKILLABLE)
-        holdUnkillable(victim);
-    if ((victim.flags & MAY_FLEE) && randomMod(50) == 0)
-        victim.flags |= DEPARTING;
+    if (victim.flags & UNKILLABLE) holdUnkillable(victim);
+    if ((victim.flags & MAY_FLEE) && randomMod(50) == 0) victim.flags |= DEPARTING;
     spendOnHit(shot, victim.shield);
     playEffect(SFX_EXPLODE2);
-    if (victim.behaviour == BEHAVIOUR_SKITTISH)
-        victim.timer = 0;
-    if (victim.shield <= 0)
-        destroyCraft(shot, victim);
+    if (victim.behaviour == BEHAVIOUR_SKITTISH) victim.timer = 0;
+    if (victim.shield <= 0) destroyCraft(shot, victim);
     if (victim.systems <= 0) {
         if (!(victim.flags & DISABLED)) {
             victim.flags |= DISABLED;
@@ -324,52 +276,40 @@ static void hitAlien(Craft& shot, Craft& victim)
     makeExplosion(shot.x, shot.y, shot.kind == PROJECTILE_ROCKET ? EXPLOSION_LARGE : EXPLOSION_HIT);
 }
 
-static void checkAlienHits(Craft& shot)
-{
+static void checkAlienHits(Craft& shot) {
     for (Craft& victim : aliens) {
-        if (!shot.active)
-            return;
-        if (!victim.active || victim.shield <= 0 || victim.owner == shot.owner)
-            continue;
-        bool opposed = ((shot.flags & HITS_ENEMIES) && (victim.flags & ENEMY))
-                    || ((shot.flags & HITS_FRIENDS) && (victim.flags & FRIEND)) || hitsEveryone(shot);
-        if (opposed && touches(shot, victim))
-            hitAlien(shot, victim);
+        if (!shot.active) return;
+        if (!victim.active || victim.shield <= 0 || victim.owner == shot.owner) continue;
+        bool opposed = ((shot.flags & HITS_ENEMIES) && (victim.flags & ENEMY)) ||
+                       ((shot.flags & HITS_FRIENDS) && (victim.flags & FRIEND)) || hitsEveryone(shot);
+        if (opposed && touches(shot, victim)) hitAlien(shot, victim);
     }
 }
 
-static void checkPlayerHit(Craft& shot)
-{
-    if (!shot.active || player.shield <= 0 || shot.owner == &player)
-        return;
-    if (!((shot.flags & HITS_FRIENDS) || hitsEveryone(shot)) || !touches(shot, player))
-        return;
+static void checkPlayerHit(Craft& shot) {
+    if (!shot.active || player.shield <= 0 || shot.owner == &player) return;
+    if (!((shot.flags & HITS_FRIENDS) || hitsEveryone(shot)) || !touches(shot, player)) return;
     if (!(engine.infiniteShield && engine.missionEndTime == 0)) {
         warnIfShieldLow(shot.damage);
         int shield = player.shield - shot.damage;
         player.shield = shield < 0 ? 0 : shield > player.maxShield ? player.maxShield : shield;
         player.hitFlash = 5;
     }
-    if (shot.owner && isWingman(*shot.owner))
-        wingmanApologises(*shot.owner);
+    if (shot.owner && isWingman(*shot.owner)) wingmanApologises(*shot.owner);
     spendOnHit(shot, player.shield);
     playEffect(SFX_EXPLODE2);
     makeExplosion(shot.x, shot.y, shot.kind == PROJECTILE_ROCKET ? EXPLOSION_LARGE : EXPLOSION_HIT);
 }
 
-static void checkCargoHits(Craft& shot)
-{
-    if (shot.owner != &player && shot.kind != PROJECTILE_ROCKET)
-        return;
+static void checkCargoHits(Craft& shot) {
+    if (shot.owner != &player && shot.kind != PROJECTILE_ROCKET) return;
     for (Craft& pod : cargo) {
-        if (!pod.active || !touches(shot, pod))
-            continue;
+        if (!pod.active || !touches(shot, pod)) continue;
         useUp(shot);
         makeExplosion(shot.x, shot.y, EXPLOSION_HIT);
         playEffect(SFX_EXPLODE2);
         // The prisoner's pod is proof against fire: she is released only when her captor dies.
-        if (pod.dropKind == CARGO_PRISONER)
-            continue;
+        if (pod.dropKind == CARGO_PRISONER) continue;
         pod.active = 0;
         pod.owner = nullptr;
         playEffect(SFX_EXPLODE);
@@ -382,12 +322,11 @@ static void checkCargoHits(Craft& shot)
     }
 }
 
-static void checkMineHits(Craft& shot)
-{
+static void checkMineHits(Craft& shot) {
     Collectable* previous = engine.collectableListHead;
     while (Collectable* item = previous->next) {
-        bool mineHit = item->active && item->kind == PICKUP_MINE
-                    && imagesTouch(int(shot.x), int(shot.y), shot.sprite[0], int(item->x), int(item->y), item->sprite);
+        bool mineHit = item->active && item->kind == PICKUP_MINE &&
+                       imagesTouch(int(shot.x), int(shot.y), shot.sprite[0], int(item->x), int(item->y), item->sprite);
         if (!mineHit) {
             previous = item;
             continue;
@@ -404,11 +343,9 @@ static void checkMineHits(Craft& shot)
     engine.collectableListTail = previous;
 }
 
-static void ageProjectile(Craft& shot)
-{
+static void ageProjectile(Craft& shot) {
     shot.shield--;
-    if (shot.shield > 0)
-        return;
+    if (shot.shield > 0) return;
     if ((shot.flags & SHOCKWAVE) || shot.kind == PROJECTILE_CHARGE) {
         playEffect(SFX_EXPLODE);
         for (int i = 0; i < 10; i++) {
@@ -422,17 +359,13 @@ static void ageProjectile(Craft& shot)
     shot.active = 0;
 }
 
-static void drawShot(SDL_Surface* image, int x, int y)
-{
-    if (image && overlapsScreen(x, y, image->w, image->h))
-        blitImage(image, x, y, engine.display);
+static void drawShot(SDL_Surface* image, int x, int y) {
+    if (image && overlapsScreen(x, y, image->w, image->h)) blitImage(image, x, y, engine.display);
 }
 
-static void drawProjectile(Craft& shot)
-{
+static void drawProjectile(Craft& shot) {
     SDL_Surface* image = shot.sprite[0];
-    if (shot.flags & (SPREAD | AIMED))
-        drawShot(image, int(shot.x - shot.dx), int(shot.y - shot.dy));
+    if (shot.flags & (SPREAD | AIMED)) drawShot(image, int(shot.x - shot.dx), int(shot.y - shot.dy));
     if (shot.kind == PROJECTILE_CHARGE) {
         for (int i = 0; i < shot.damage; i++) {
             int offsetX = randomMod(shot.damage / 3 + 1);
@@ -443,29 +376,25 @@ static void drawProjectile(Craft& shot)
     drawShot(image, int(shot.x), int(shot.y));
 }
 
-static void moveProjectile(Craft& shot, float turnRate)
-{
+static void moveProjectile(Craft& shot, float turnRate) {
     shot.x += shot.dx;
     shot.y += shot.dy;
     if (Craft* target = shot.target) {
         steerAxis(shot.x, target->x, shot.dx, turnRate);
         steerAxis(shot.y, target->y, shot.dy, turnRate);
-        if (target->shield <= 0 || (target->flags & CLOAKED))
-            shot.target = nullptr;
+        if (target->shield <= 0 || (target->flags & CLOAKED)) shot.target = nullptr;
     }
     shot.x += engine.scrollVelocityX;
     shot.y += engine.scrollVelocityY;
 }
 
-void updateProjectiles()
-{
+void updateProjectiles() {
     float turnRate = 0;
     Craft* previous = engine.projectileListHead;
     while (Craft* shot = previous->next) {
         if (shot->active) {
             if (shot->flags & HOMING) {
-                if (!shot->target)
-                    findHomingTarget(*shot);
+                if (!shot->target) findHomingTarget(*shot);
                 turnRate = shot->owner && (shot->owner->flags & FRIEND) ? 0.25f : 0.05f;
             }
             if (shot->kind == PROJECTILE_ROCKET)
@@ -491,26 +420,20 @@ void updateProjectiles()
     engine.projectileListTail = previous;
 }
 
-bool blastPlayer(float x, float y)
-{
-    if (engine.infiniteShield || engine.missionEndTime != 0)
-        return false;
+bool blastPlayer(float x, float y) {
+    if (engine.infiniteShield || engine.missionEndTime != 0) return false;
     float ax = std::abs(x - player.x);
     float ay = std::abs(y - player.y);
-    if (ax > 50 || ay > 50)
-        return false;
-    if (ax >= 1)
-        ax /= 5;
-    if (ay >= 1)
-        ay /= 5;
+    if (ax > 50 || ay > 50) return false;
+    if (ax >= 1) ax /= 5;
+    if (ay >= 1) ay /= 5;
     int shield = player.shield - (int(10 - ax) + int(10 - ay));
     player.shield = shield < 0 ? 0 : shield > player.maxShield ? player.maxShield : shield;
     player.hitFlash = 10;
     return true;
 }
 
-void fireBeam(Craft& craft)
-{
+void fireBeam(Craft& craft) {
     int width = craft.sprite[0] ? craft.sprite[0]->w : 0;
     SDL_Rect beam = {
         .x = craft.facing == 0 ? int(craft.x) + width : int(craft.x) - BEAM_LENGTH,
@@ -525,8 +448,8 @@ void fireBeam(Craft& craft)
     addDirtyRect(beam.x, beam.y, beam.w, beam.h);
     auto crosses = [&](const Craft& other) {
         const SDL_Surface* image = other.sprite[0];
-        return image && beam.x <= int(other.x) + image->w && int(other.x) <= beam.x + beam.w
-            && beam.y <= int(other.y) + image->h && int(other.y) <= beam.y + beam.h;
+        return image && beam.x <= int(other.x) + image->w && int(other.x) <= beam.x + beam.w &&
+               beam.y <= int(other.y) + image->h && int(other.y) <= beam.y + beam.h;
     };
     if (&craft != &player && player.shield > 0 && crosses(player) && !engine.infiniteShield) {
         warnIfShieldLow(1);
@@ -539,16 +462,14 @@ void fireBeam(Craft& craft)
         }
     }
     for (Craft& victim : aliens) {
-        if (!victim.active || &victim == &craft || (victim.flags & INVULNERABLE) || victim.shield <= 0
-            || victim.classId == craft.classId || !crosses(victim))
+        if (!victim.active || &victim == &craft || (victim.flags & INVULNERABLE) || victim.shield <= 0 ||
+            victim.classId == craft.classId || !crosses(victim))
             continue;
         victim.shield--;
         makeExplosion(victim.x, victim.y, EXPLOSION_HIT);
         playEffect(SFX_EXPLODE2);
-        if (victim.shield < 1)
-            destroyCraft(craft, victim);
+        if (victim.shield < 1) destroyCraft(craft, victim);
     }
     craft.ammo[0]--;
-    if (craft.ammo[0] == 0)
-        craft.flags &= ~BEAM_ON;
+    if (craft.ammo[0] == 0) craft.flags &= ~BEAM_ON;
 }

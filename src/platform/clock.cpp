@@ -42,8 +42,10 @@ struct TickPhase {
             return;
         }
         int64_t start = startOf(tick);
-        if (start > raw) tickStart -= start - raw;            // the tick has begun by now
-        else if (start + MS <= raw) tickStart += raw - start - MS + 1; // the next one has not
+        if (start > raw)
+            tickStart -= start - raw; // the tick has begun by now
+        else if (start + MS <= raw)
+            tickStart += raw - start - MS + 1; // the next one has not
     }
 };
 

@@ -16,21 +16,63 @@ struct KeyMapping {
 
 // Keys outside the printable range; printable keys keep their character code.
 const KeyMapping KEY_TABLE[] = {
-    {SDLK_UP, 273},        {SDLK_DOWN, 274},      {SDLK_RIGHT, 275},     {SDLK_LEFT, 276},
-    {SDLK_INSERT, 277},    {SDLK_HOME, 278},      {SDLK_END, 279},       {SDLK_PAGEUP, 280},
-    {SDLK_PAGEDOWN, 281},  {SDLK_F1, 282},        {SDLK_F2, 283},        {SDLK_F3, 284},
-    {SDLK_F4, 285},        {SDLK_F5, 286},        {SDLK_F6, 287},        {SDLK_F7, 288},
-    {SDLK_F8, 289},        {SDLK_F9, 290},        {SDLK_F10, 291},       {SDLK_F11, KEY_F11},
-    {SDLK_F12, KEY_F12},   {SDLK_F13, 294},       {SDLK_F14, 295},       {SDLK_F15, 296},
-    {SDLK_NUMLOCKCLEAR, 300}, {SDLK_CAPSLOCK, 301}, {SDLK_SCROLLLOCK, 302},
-    {SDLK_RSHIFT, KEY_RSHIFT}, {SDLK_LSHIFT, KEY_LSHIFT}, {SDLK_RCTRL, KEY_RCTRL}, {SDLK_LCTRL, KEY_LCTRL},
-    {SDLK_RALT, 307},      {SDLK_LALT, 308},      {SDLK_RGUI, 309},      {SDLK_LGUI, 310},
-    {SDLK_MODE, 313},      {SDLK_HELP, 315},      {SDLK_PRINTSCREEN, 316}, {SDLK_SYSREQ, 317},
-    {SDLK_PAUSE, 19},      {SDLK_MENU, 319},
-    {SDLK_KP_0, 256},      {SDLK_KP_1, 257},      {SDLK_KP_2, 258},      {SDLK_KP_3, 259},
-    {SDLK_KP_4, 260},      {SDLK_KP_5, 261},      {SDLK_KP_6, 262},      {SDLK_KP_7, 263},
-    {SDLK_KP_8, 264},      {SDLK_KP_9, 265},      {SDLK_KP_PERIOD, 266}, {SDLK_KP_DIVIDE, 267},
-    {SDLK_KP_MULTIPLY, 268}, {SDLK_KP_MINUS, 269}, {SDLK_KP_PLUS, 270},  {SDLK_KP_ENTER, 271},
+    {SDLK_UP, 273},
+    {SDLK_DOWN, 274},
+    {SDLK_RIGHT, 275},
+    {SDLK_LEFT, 276},
+    {SDLK_INSERT, 277},
+    {SDLK_HOME, 278},
+    {SDLK_END, 279},
+    {SDLK_PAGEUP, 280},
+    {SDLK_PAGEDOWN, 281},
+    {SDLK_F1, 282},
+    {SDLK_F2, 283},
+    {SDLK_F3, 284},
+    {SDLK_F4, 285},
+    {SDLK_F5, 286},
+    {SDLK_F6, 287},
+    {SDLK_F7, 288},
+    {SDLK_F8, 289},
+    {SDLK_F9, 290},
+    {SDLK_F10, 291},
+    {SDLK_F11, KEY_F11},
+    {SDLK_F12, KEY_F12},
+    {SDLK_F13, 294},
+    {SDLK_F14, 295},
+    {SDLK_F15, 296},
+    {SDLK_NUMLOCKCLEAR, 300},
+    {SDLK_CAPSLOCK, 301},
+    {SDLK_SCROLLLOCK, 302},
+    {SDLK_RSHIFT, KEY_RSHIFT},
+    {SDLK_LSHIFT, KEY_LSHIFT},
+    {SDLK_RCTRL, KEY_RCTRL},
+    {SDLK_LCTRL, KEY_LCTRL},
+    {SDLK_RALT, 307},
+    {SDLK_LALT, 308},
+    {SDLK_RGUI, 309},
+    {SDLK_LGUI, 310},
+    {SDLK_MODE, 313},
+    {SDLK_HELP, 315},
+    {SDLK_PRINTSCREEN, 316},
+    {SDLK_SYSREQ, 317},
+    {SDLK_PAUSE, 19},
+    {SDLK_MENU, 319},
+    {SDLK_KP_0, 256},
+    {SDLK_KP_1, 257},
+    {SDLK_KP_2, 258},
+    {SDLK_KP_3, 259},
+    {SDLK_KP_4, 260},
+    {SDLK_KP_5, 261},
+    {SDLK_KP_6, 262},
+    {SDLK_KP_7, 263},
+    {SDLK_KP_8, 264},
+    {SDLK_KP_9, 265},
+    {SDLK_KP_PERIOD, 266},
+    {SDLK_KP_DIVIDE, 267},
+    {SDLK_KP_MULTIPLY, 268},
+    {SDLK_KP_MINUS, 269},
+    {SDLK_KP_PLUS, 270},
+    {SDLK_KP_ENTER, 271},
     {SDLK_KP_EQUALS, 272},
 };
 
@@ -40,8 +82,8 @@ struct PadButtonMapping {
 };
 
 const PadButtonMapping PAD_BUTTON_TABLE[] = {
-    {SDL_CONTROLLER_BUTTON_A, PAD_FIRE},     {SDL_CONTROLLER_BUTTON_B, PAD_SECONDARY},
-    {SDL_CONTROLLER_BUTTON_X, PAD_SWITCH},   {SDL_CONTROLLER_BUTTON_Y, PAD_LEAVE},
+    {SDL_CONTROLLER_BUTTON_A, PAD_FIRE},      {SDL_CONTROLLER_BUTTON_B, PAD_SECONDARY},
+    {SDL_CONTROLLER_BUTTON_X, PAD_SWITCH},    {SDL_CONTROLLER_BUTTON_Y, PAD_LEAVE},
     {SDL_CONTROLLER_BUTTON_START, PAD_START}, {SDL_CONTROLLER_BUTTON_BACK, PAD_BACK},
 };
 
@@ -56,9 +98,9 @@ struct Pad {
     bool used;
     SDL_JoystickID id;
     SDL_GameController* controller;
-    int dpad;          // DpadBit flags
+    int dpad; // DpadBit flags
     int stickX, stickY;
-    int direction;     // button now held for the direction, -1 none
+    int direction; // button now held for the direction, -1 none
 };
 
 Pad pads[MAX_PADS];
@@ -73,7 +115,8 @@ Pad* findPad(SDL_JoystickID id, bool create) {
     if (!create) return nullptr;
     for (Pad& pad : pads)
         if (!pad.used) {
-            pad = Pad{.used = true, .id = id, .controller = nullptr, .dpad = 0, .stickX = 0, .stickY = 0, .direction = -1};
+            pad = Pad{
+                .used = true, .id = id, .controller = nullptr, .dpad = 0, .stickX = 0, .stickY = 0, .direction = -1};
             return &pad;
         }
     return nullptr;
@@ -240,9 +283,9 @@ int translateSdlEvent(const SDL_Event& event, InputEvent* out, int capacity) {
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
         if (event.jbutton.which != rawJoystickId || event.jbutton.button >= PAD_BUTTON_COUNT) return 0;
-        return emit(out, capacity, 0,
-                    buttonEvent(event.type == SDL_JOYBUTTONDOWN ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP,
-                                event.jbutton.button));
+        return emit(
+            out, capacity, 0,
+            buttonEvent(event.type == SDL_JOYBUTTONDOWN ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP, event.jbutton.button));
     case SDL_CONTROLLERBUTTONDOWN: return translateControllerButton(event.cbutton, true, out, capacity);
     case SDL_CONTROLLERBUTTONUP: return translateControllerButton(event.cbutton, false, out, capacity);
     case SDL_CONTROLLERAXISMOTION: return translateControllerAxis(event.caxis, out, capacity);

@@ -20,10 +20,10 @@ enum InputEventType : int8_t {
 // One translated input event: key codes are the game's own numbers (27 Escape, 273 up ...).
 struct InputEvent {
     InputEventType type;
-    int key;            // game key code, 0..349
-    int button;         // joystick button or mouse button
-    int x, y;           // pointer position for mouse events
-    char keyName[32];   // the key's name for the typed-key buffer ("q", "space", ...)
+    int key;          // game key code, 0..349
+    int button;       // joystick button or mouse button
+    int x, y;         // pointer position for mouse events
+    char keyName[32]; // the key's name for the typed-key buffer ("q", "space", ...)
 };
 
 // Game key codes used by name.
@@ -56,11 +56,11 @@ enum : int {
     PAD_RIGHT = 6,
     PAD_UP_RIGHT = 7,
     PAD_START = 8,
-    PAD_LEAVE = 9,     // controller Y
-    PAD_SWITCH = 12,   // controller X
-    PAD_FIRE = 13,     // controller A
-    PAD_SECONDARY = 14,// controller B
-    PAD_BACK = 15,     // controller Back
+    PAD_LEAVE = 9,      // controller Y
+    PAD_SWITCH = 12,    // controller X
+    PAD_FIRE = 13,      // controller A
+    PAD_SECONDARY = 14, // controller B
+    PAD_BACK = 15,      // controller Back
     PAD_BUTTON_COUNT = 20,
 };
 
@@ -69,46 +69,48 @@ enum : int {
     MOUSE_BUTTON_RIGHT = 3,
 };
 
-bool platformInit();                       // SDL video, audio, joystick; false on failure
+bool platformInit(); // SDL video, audio, joystick; false on failure
 void platformQuit();
 const char* platformError();
-bool platformOpenWindow(bool fullScreen);  // opens the window and the 800x600 display surface
+bool platformOpenWindow(bool fullScreen); // opens the window and the 800x600 display surface
 SDL_Surface* platformDisplay();
 void platformPresent(SDL_Surface* display);
 void platformSetFullScreen(bool on);
 void platformSetIcon(SDL_Surface* icon);
-void platformWindowSize(int& w, int& h);   // in window coordinates, as mouse events give them
+void platformWindowSize(int& w, int& h); // in window coordinates, as mouse events give them
 bool platformSavePng(SDL_Surface* surface, const char* path);
 bool platformSaveScreenshot(SDL_Surface* surface); // "screenshot%03d.png", first free number
 
 uint32_t platformTicks();
 void platformDelay(uint32_t ms);
-void platformWaitUntil(uint32_t tick);     // sleeps most of the way, then waits out the rest
-void platformUseVirtualClock(bool on);     // tests: delays advance time at once
+void platformWaitUntil(uint32_t tick); // sleeps most of the way, then waits out the rest
+void platformUseVirtualClock(bool on); // tests: delays advance time at once
 
 bool platformPollEvent(InputEvent& event); // at most one translated event; false when none
 void platformDropPendingEvents();          // a pending quit request survives
 
-bool platformOpenAudio(int channels);      // 22050 Hz, signed 16-bit, 1024-sample buffer
+bool platformOpenAudio(int channels); // 22050 Hz, signed 16-bit, 1024-sample buffer
 void platformCloseAudio();
 
 const char* platformMusicPath(const char* fileName); // private per-process folder for music files
 void platformRemoveMusicFolder();
 
 // Pure pieces of the layer, exposed so they can be checked without a window.
-struct ScreenRect { int x, y, w, h; };
+struct ScreenRect {
+    int x, y, w, h;
+};
 int windowScaleFor(int usableWidth, int usableHeight); // largest whole multiple of 800x600 that fits
 ScreenRect letterboxRect(int outputWidth, int outputHeight);
 void windowToScreen(int windowX, int windowY, int windowWidth, int windowHeight, int& x, int& y);
-int translateKeycode(SDL_Keycode key);      // game key code, 0 when the game has none
+int translateKeycode(SDL_Keycode key); // game key code, 0 when the game has none
 void gameKeyName(int code, char* out, size_t size);
-int padDirectionButton(bool up, bool down, bool left, bool right); // PAD_UP.., -1 centred
+int padDirectionButton(bool up, bool down, bool left, bool right);            // PAD_UP.., -1 centred
 int translateSdlEvent(const SDL_Event& event, InputEvent* out, int capacity); // events made
 
 // Hooks for the scenario harness.
-void platformInjectEvent(const InputEvent& event);  // delivered by the next polls, in order
-void platformForgetEvents();               // empties the queues, quit requests included
+void platformInjectEvent(const InputEvent& event); // delivered by the next polls, in order
+void platformForgetEvents();                       // empties the queues, quit requests included
 InputEvent platformMakeKeyEvent(InputEventType type, int code);
 void platformSetPresentHook(void (*hook)(SDL_Surface* display));
-void platformSetHeadless(bool on);         // present counts frames but uploads nothing
+void platformSetHeadless(bool on); // present counts frames but uploads nothing
 uint32_t platformPresentedFrames();

@@ -11,7 +11,7 @@ namespace {
 
 struct Video {
     SDL_Window* window;
-    SDL_Surface* display;     // pixels: `backing`, or the window's own while `shared`
+    SDL_Surface* display; // pixels: `backing`, or the window's own while `shared`
     Uint8* backing;
     bool shared;
     bool headless;
@@ -61,8 +61,7 @@ int watchWindowChanges(void*, SDL_Event* event) {
 } // namespace
 
 bool platformInit() {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0)
-        return false;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) return false;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     return true;
 }
@@ -120,11 +119,13 @@ bool platformOpenWindow(bool fullScreen) {
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = windowScaleFor(usable.w, usable.h);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); // see below
     Uint32 flags = SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    video.window = SDL_CreateWindow("Project: Quorvantide", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    800 * scale, 600 * scale, flags);
+    video.window = SDL_CreateWindow("Project: Quorvantide", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800 * scale,
+                                    600 * scale, flags);
     if (!video.window) return false;
     video.backing = static_cast<Uint8*>(std::calloc(DISPLAY_BYTES, 1));
-    video.display = video.backing ? SDL_CreateRGBSurfaceWithFormatFrom(video.backing, 800, 600, 32, DISPLAY_PITCH, DISPLAY_FORMAT) : nullptr;
+    video.display = video.backing
+                        ? SDL_CreateRGBSurfaceWithFormatFrom(video.backing, 800, 600, 32, DISPLAY_PITCH, DISPLAY_FORMAT)
+                        : nullptr;
     if (!video.display) return false;
     SDL_AddEventWatch(watchWindowChanges, nullptr);
     // The window's own surface, without the GL renderer SDL would otherwise put behind it:
@@ -162,8 +163,11 @@ bool blitWholeMultiple(SDL_Surface* display, SDL_Surface* window, const SDL_Rect
         return false;
     if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) != 0) return false;
     for (int y = 0; y < 600; y++) {
-        const auto* source = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(display->pixels) + y * display->pitch);
-        auto* first = reinterpret_cast<Uint32*>(static_cast<Uint8*>(window->pixels) + (picture.y + y * scale) * window->pitch) + picture.x;
+        const auto* source =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(display->pixels) + y * display->pitch);
+        auto* first =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(window->pixels) + (picture.y + y * scale) * window->pitch) +
+            picture.x;
         if (scale == 2) {
             for (int x = 0; x < 800; x++, first += 2) {
                 Uint64 pair = source[x] | static_cast<Uint64>(source[x]) << 32;
@@ -173,10 +177,12 @@ bool blitWholeMultiple(SDL_Surface* display, SDL_Surface* window, const SDL_Rect
             for (int x = 0; x < 800; x++)
                 for (int k = 0; k < scale; k++) *first++ = source[x];
         }
-        const Uint8* widened = static_cast<Uint8*>(window->pixels) + (picture.y + y * scale) * window->pitch + picture.x * 4;
+        const Uint8* widened =
+            static_cast<Uint8*>(window->pixels) + (picture.y + y * scale) * window->pitch + picture.x * 4;
         for (int k = 1; k < scale; k++)
-            std::memcpy(static_cast<Uint8*>(window->pixels) + (picture.y + y * scale + k) * window->pitch + picture.x * 4, widened,
-                        static_cast<size_t>(picture.w) * 4);
+            std::memcpy(static_cast<Uint8*>(window->pixels) + (picture.y + y * scale + k) * window->pitch +
+                            picture.x * 4,
+                        widened, static_cast<size_t>(picture.w) * 4);
     }
     if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
     return true;
@@ -218,9 +224,7 @@ void platformSetIcon(SDL_Surface* icon) {
     if (video.window && icon) SDL_SetWindowIcon(video.window, icon);
 }
 
-bool platformSavePng(SDL_Surface* surface, const char* path) {
-    return surface && IMG_SavePNG(surface, path) == 0;
-}
+bool platformSavePng(SDL_Surface* surface, const char* path) { return surface && IMG_SavePNG(surface, path) == 0; }
 
 bool platformSaveScreenshot(SDL_Surface* surface) {
     char name[32];

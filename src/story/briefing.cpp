@@ -135,7 +135,8 @@ void renderHudLabels() {
     for (int i = 0; i < static_cast<int>(sizeof hudLabels / sizeof hudLabels[0]); i++) {
         HudLabel hudLabel = hudLabels[i];
         if (i == SECONDARY_WEAPON_LABEL && player.weapon[1] == WEAPON_CHARGE) hudLabel.text = "Charge";
-        if (i == SECONDARY_WEAPON_LABEL && player.weapon[1] == WEAPON_LASER) hudLabel = {.text = "Heat", .x = 405, .y = 550};
+        if (i == SECONDARY_WEAPON_LABEL && player.weapon[1] == WEAPON_LASER)
+            hudLabel = {.text = "Heat", .x = 405, .y = 550};
         renderTextImage(FIRST_HUD_LABEL + i, hudLabel.text, hudLabel.x, hudLabel.y, GLYPH_WHITE);
     }
 }

@@ -3,8 +3,8 @@
 
 // What the summary pays and records; the summary page shows it.
 struct SummaryResults {
-    int shieldBonus;       // -1 when an objective was left open
-    char missionTime[40];  // "Mission Time: hh:mm:ss"
+    int shieldBonus;      // -1 when an objective was left open
+    char missionTime[40]; // "Mission Time: hh:mm:ss"
 };
 
 void showBriefing();

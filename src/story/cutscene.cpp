@@ -18,7 +18,7 @@ namespace {
 constexpr int CAPTION_COUNT = 10;
 constexpr int CAPTION_TEXT_SIZE = 256;
 constexpr int ACTOR_LINES = 15;
-constexpr int ACTOR_SLOTS = 15;          // only slots 0..14 move and are drawn
+constexpr int ACTOR_SLOTS = 15; // only slots 0..14 move and are drawn
 constexpr int CAPTION_WIDTH = 550;
 constexpr int CAPTION_HEIGHT = 60;
 constexpr int CAPTION_Y = 500;
@@ -58,7 +58,8 @@ void readActors(FILE* file, int number) {
         dx = randomised(dx, true);
         if (image < 0) continue;
         if (slot < 0 || slot >= ALIEN_SLOT_COUNT || image >= CRAFT_IMAGE_COUNT) {
-            std::printf("CUTSCENE: [data/cutscene%d.dat] actor line %d skipped: slot %d, image %d\n", number, line + 1, slot, image);
+            std::printf("CUTSCENE: [data/cutscene%d.dat] actor line %d skipped: slot %d, image %d\n", number, line + 1,
+                        slot, image);
             continue;
         }
         Craft& actor = aliens[slot];
@@ -77,7 +78,7 @@ void readCaptions(FILE* file) {
         if (std::fscanf(file, "%63s%*c", faceName) != 1) return;
         if (std::fscanf(file, "%255[^\n]", text) != 1) text[0] = 0;
         int rest;
-        while ((rest = std::fgetc(file)) != EOF && rest != '\n') {}  // a longer caption is cut
+        while ((rest = std::fgetc(file)) != EOF && rest != '\n') {} // a longer caption is cut
         if (std::strcmp(text, NO_CAPTION) == 0) return;
         captions[k].face = findFaceIndex(faceName);
         std::snprintf(captions[k].text, sizeof captions[k].text, "%s", text);

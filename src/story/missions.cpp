@@ -45,15 +45,15 @@ int readInt(FILE* in, int fallback) {
     return std::fscanf(in, "%d", &value) == 1 ? value : fallback;
 }
 
-void readObjective(FILE* in, char* text, int8_t& kind, int8_t& target, int32_t& count,
-                   int8_t& timeLimit, int32_t& status) {
+void readObjective(FILE* in, char* text, int8_t& kind, int8_t& target, int32_t& count, int8_t& timeLimit,
+                   int32_t& status) {
     readTextLine(in, text, OBJECTIVE_TEXT_SIZE);
     kind = static_cast<int8_t>(readInt(in, kind));
     target = static_cast<int8_t>(readInt(in, target));
     count = readInt(in, count);
     timeLimit = static_cast<int8_t>(readInt(in, timeLimit));
     status = readInt(in, status);
-    std::fgetc(in);   // the line end after the status, so the next text starts on its own line
+    std::fgetc(in); // the line end after the status, so the next text starts on its own line
 }
 
 int countOpen(const int32_t status[OBJECTIVES_PER_GROUP]) {
@@ -81,8 +81,8 @@ void readMissionDefinition(FILE* in, MissionState& d) {
         readObjective(in, d.primaryText[i], d.primaryKind[i], d.primaryTarget[i], d.primaryCount[i],
                       d.primaryTimeLimit[i], d.primaryStatus[i]);
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++)
-        readObjective(in, d.secondaryText[i], d.secondaryKind[i], d.secondaryTarget[i],
-                      d.secondaryCount[i], d.secondaryTimeLimit[i], d.secondaryStatus[i]);
+        readObjective(in, d.secondaryText[i], d.secondaryKind[i], d.secondaryTarget[i], d.secondaryCount[i],
+                      d.secondaryTimeLimit[i], d.secondaryStatus[i]);
     d.reinforcementPeriod = readInt(in, d.reinforcementPeriod);
 }
 

@@ -12,7 +12,7 @@ constexpr int MISSION_FINAL = 26;
 // Story missions that carry rules of their own.
 enum StoryMission : int {
     MISSION_FIRST = 0,
-    MISSION_FIRST_PAYMENT = 1,     // the summary takes $500
+    MISSION_FIRST_PAYMENT = 1, // the summary takes $500
     MISSION_CARGO_PODS = 2,
     MISSION_SPIRIT_FINALE = 5,
     MISSION_REZIZO_JOINS = 7,
@@ -22,7 +22,7 @@ enum StoryMission : int {
     MISSION_RIVAL_APPEARS = 11,
     MISSION_ESCAPE_PODS = 13,
     MISSION_ASTEROIDS_AGAIN = 15,
-    MISSION_SECOND_PAYMENT = 16,   // the summary takes $2000
+    MISSION_SECOND_PAYMENT = 16, // the summary takes $2000
     MISSION_FALSE_OBJECTIVE = 17,
     MISSION_MORDOR_FINALE = 18,
     MISSION_SURVIVAL = 24,
@@ -77,15 +77,15 @@ void loadMissionDefinitions();
 void beginMission(int missionNumber);
 bool anyPrimaryFailed();
 void readMissionDefinition(FILE* in, MissionState& definition); // one mission file's blocks
-FILE* openPackageText(const char* name, bool mustExist); // package opened at the entry, or null
+FILE* openPackageText(const char* name, bool mustExist);        // package opened at the entry, or null
 
 // Mission events and outcome
 void reportMissionEvent(int kind, int target, int amount);
-bool evaluateObjectives();         // true when the mission is complete
+bool evaluateObjectives(); // true when the mission is complete
 void runMissionCountdown();
 void applyObjectiveProgress(int kind, int target, int32_t& status, int32_t count, int glyphColour);
-void applyTimeLimits();            // fails timed-out objectives, recomputes timerActive
-bool revealConcealedObjectives();  // true when nothing was revealed
+void applyTimeLimits();           // fails timed-out objectives, recomputes timerActive
+bool revealConcealedObjectives(); // true when nothing was revealed
 
 // Mission messages go out through these, so tests can read them without a screen.
 extern void (*postInfoLine)(const char* text, int glyphColour);

@@ -40,11 +40,12 @@ void reportItemLost(int target, int32_t& status, int glyphColour) {
     if (target == PICKUP_CARGO) {
         postInfoLine("Cargo pod destroy!", glyphColour);
         if (missionNumber() == MISSION_CARGO_PODS)
-            postRadioLine(FACE_RUZ, "Reziv, we needed that pod!! I warned you that we couldn't afford to lose a single one!!", true);
+            postRadioLine(FACE_RUZ,
+                          "Reziv, we needed that pod!! I warned you that we couldn't afford to lose a single one!!",
+                          true);
     } else if (target == PICKUP_ESCAPE_POD) {
         postInfoLine("Escape Pod lost!", glyphColour);
-        if (missionNumber() == MISSION_ESCAPE_PODS)
-            postRadioLine(FACE_REZIZO, "No... Vurara...", true);
+        if (missionNumber() == MISSION_ESCAPE_PODS) postRadioLine(FACE_REZIZO, "No... Vurara...", true);
     }
 }
 
@@ -136,7 +137,8 @@ void settlePrimaryMessage(int i) {
                 if (mission.remainingSecondary == 0) endTheFight();
                 break;
             case MISSION_CHASE_ZODADIV:
-                postRadioLine(FACE_REZIV, "You guys stay here and keep things under control. I'm going after Zodadiv!", true);
+                postRadioLine(FACE_REZIV, "You guys stay here and keep things under control. I'm going after Zodadiv!",
+                              true);
                 break;
             default: break;
             }
@@ -332,8 +334,7 @@ void runMissionCountdown() {
     uint32_t now = platformTicks();
     if (now < engine.nextTimerTick) return;
 
-    if (engine.timerSeconds >= 2 && engine.timerSeconds <= 11 && engine.timerMinutes == 0)
-        playEffect(SFX_CLOCK);
+    if (engine.timerSeconds >= 2 && engine.timerSeconds <= 11 && engine.timerMinutes == 0) playEffect(SFX_CLOCK);
 
     if (engine.timerSeconds > 0) {
         engine.timerSeconds--;

@@ -114,7 +114,8 @@ void scrollCredits(std::vector<CreditLine>& lines) {
         pollInput();
         if (engine.keyHeld[KEY_ESCAPE] || engine.buttonHeld[PAD_BACK]) break;
         for (CreditLine& line : lines) {
-            if (line.y > CREDITS_TOP && line.y < CREDITS_BOTTOM) blitImage(line.image, int(line.x), int(line.y), engine.display);
+            if (line.y > CREDITS_TOP && line.y < CREDITS_BOTTOM)
+                blitImage(line.image, int(line.x), int(line.y), engine.display);
             if (lines.back().y > CREDITS_STOP_Y) line.y -= CREDITS_RISE;
         }
         SDL_Rect top = {0, int(CREDITS_TOP), SCREEN_WIDTH, 20};

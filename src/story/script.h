@@ -9,10 +9,10 @@ constexpr int32_t SCRIPT_BRING_INTO_PLAY = -1048576; // a flag change that place
 constexpr const char* SCRIPT_NO_RADIO = "@none@";
 
 struct ScriptEvent {
-    int32_t time;        // mission second; 0 empty or spent; negative waits to be re-timed
+    int32_t time; // mission second; 0 empty or spent; negative waits to be re-timed
     char text[SCRIPT_TEXT_SIZE];
-    int8_t face;         // face image index, -1 none
-    int8_t alienSlot;    // -1 none
+    int8_t face;      // face image index, -1 none
+    int8_t alienSlot; // -1 none
     int32_t flagChange;
 };
 

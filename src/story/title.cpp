@@ -32,7 +32,7 @@ enum TitleText : int {
     TEXT_FULLSCREEN = 10,
     TEXT_AUTOSAVE = 11,
     TEXT_BACK = 12,
-    TEXT_FIRST_SLOT = 13,      // 13..17, made by scanSaveSlots
+    TEXT_FIRST_SLOT = 13, // 13..17, made by scanSaveSlots
     TEXT_SHIELD = 18,
     TEXT_AMMO = 19,
     TEXT_CASH = 20,
@@ -65,10 +65,10 @@ enum OptionItem : int8_t {
 };
 
 constexpr int TITLE_SHIPS = 15;
-constexpr int TITLE_SHIP_CLASSES = 3;       // classes 0..2, now and then 7 or 9 instead
+constexpr int TITLE_SHIP_CLASSES = 3; // classes 0..2, now and then 7 or 9 instead
 constexpr int TITLE_SHIP_RARE_CLASS = 7;
 constexpr int TITLE_SHIP_RARER_CLASS = 9;
-constexpr int TITLE_SHIP_RARITY = 5;        // 1 in 5 for each replacement
+constexpr int TITLE_SHIP_RARITY = 5;           // 1 in 5 for each replacement
 constexpr int TITLE_SHIP_START_HEIGHT = 560;   // y below this at the start
 constexpr int TITLE_SHIP_REENTRY_HEIGHT = 580; // and when a ship comes round again
 constexpr int TITLE_SHIP_SPEEDS = 3;           // 1..3 pixels a frame
@@ -86,10 +86,10 @@ constexpr uint32_t SKIP_UNTIL = 27500;
 constexpr int MENU_AREA_X = 280, MENU_AREA_Y = 345, MENU_AREA_W = 235, MENU_AREA_H = 145;
 constexpr int BAR_X = 290, BAR_W = 215, BAR_H = 22;
 constexpr int BAR_TOP = 326, BAR_SPACING = 20;
-constexpr int BACK_LOWER_BY = 20;           // a sub-menu's BACK sits one line below the rest
+constexpr int BACK_LOWER_BY = 20; // a sub-menu's BACK sits one line below the rest
 constexpr int LOGO_TEXT_Y = 300;
 constexpr int MENU_TOP = 350;
-constexpr int SUB_MENU_SWITCHES = 4;        // the lines above BACK in the options and cheat menus
+constexpr int SUB_MENU_SWITCHES = 4; // the lines above BACK in the options and cheat menus
 constexpr int QUIT_Y = 430, QUIT_Y_UNLOCKED = 450;
 constexpr int SUB_MENU_BACK_Y = 450;
 constexpr int LOAD_BACK_GAP = 40;
@@ -186,7 +186,8 @@ void clearConfirmKeys() {
 }
 
 void pointShipsAtTheirSprites(const TitleState& title) {
-    for (int slot = 0; slot < TITLE_SHIPS; slot++) aliens[slot].sprite[0] = craftClasses[title.shipClass[slot]].sprite[0];
+    for (int slot = 0; slot < TITLE_SHIPS; slot++)
+        aliens[slot].sprite[0] = craftClasses[title.shipClass[slot]].sprite[0];
 }
 
 void launchTitleShips(TitleState& title) {
@@ -200,7 +201,7 @@ void launchTitleShips(TitleState& title) {
         ship.x = float(randomMod(SCREEN_WIDTH));
         ship.y = float(randomMod(TITLE_SHIP_START_HEIGHT));
         ship.dx = float(1 + randomMod(TITLE_SHIP_SPEEDS));
-        ship.facing = 0;   // right
+        ship.facing = 0; // right
     }
 }
 
@@ -305,11 +306,13 @@ void moveSelection(TitleState& title) {
     const bool skipLoadItems = title.menu == MENU_MAIN && !hasSave(title);
     if (takeKey(KEY_UP, PAD_UP)) {
         title.selected = int8_t(title.selected > 1 ? title.selected - 1 : title.itemCount);
-        if (skipLoadItems && (title.selected == ITEM_LOAD || title.selected == ITEM_CONTINUE)) title.selected = ITEM_START;
+        if (skipLoadItems && (title.selected == ITEM_LOAD || title.selected == ITEM_CONTINUE))
+            title.selected = ITEM_START;
     }
     if (takeKey(KEY_DOWN, PAD_DOWN)) {
         title.selected = int8_t(title.selected < title.itemCount ? title.selected + 1 : 1);
-        if (skipLoadItems && (title.selected == ITEM_LOAD || title.selected == ITEM_CONTINUE)) title.selected = ITEM_OPTIONS;
+        if (skipLoadItems && (title.selected == ITEM_LOAD || title.selected == ITEM_CONTINUE))
+            title.selected = ITEM_OPTIONS;
     }
 }
 
@@ -387,7 +390,7 @@ void actOnSelection(TitleState& title) {
         } else if (item == ITEM_CHEATS_OR_QUIT && engine.cheatMenuUnlocked) {
             openMenu(title, MENU_CHEATS);
         } else {
-            leave();   // START NEW GAME, CONTINUE CURRENT GAME (the newest save) or QUIT
+            leave(); // START NEW GAME, CONTINUE CURRENT GAME (the newest save) or QUIT
         }
         break;
     case MENU_LOAD:
@@ -400,12 +403,16 @@ void actOnSelection(TitleState& title) {
         }
         break;
     case MENU_OPTIONS:
-        if (item == SUB_MENU_BACK) openMenu(title, MENU_MAIN);
-        else changeOption(item);
+        if (item == SUB_MENU_BACK)
+            openMenu(title, MENU_MAIN);
+        else
+            changeOption(item);
         break;
     case MENU_CHEATS:
-        if (item == SUB_MENU_BACK) openMenu(title, MENU_MAIN);
-        else changeCheat(item);
+        if (item == SUB_MENU_BACK)
+            openMenu(title, MENU_MAIN);
+        else
+            changeCheat(item);
         break;
     }
 }

@@ -56,7 +56,8 @@ std::vector<Entry> readTree(const std::string& root) {
         std::string name = fs::relative(item.path(), root).generic_string();
         if (!item.is_regular_file() || !isImage(name)) continue;
         std::ifstream in(item.path(), std::ios::binary);
-        entries.push_back({name, std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())});
+        entries.push_back(
+            {name, std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
     return entries;
@@ -79,7 +80,8 @@ void drawScaled(SDL_Surface* dst, SDL_Surface* s, int x, int y, int num, int den
         for (int i = 0; i < w; ++i) {
             uint32_t p = pixel(s, i * den / num, j * den / num) & 0xFFFFFF;
             if (keyed && p == 0) p = (((i / 4) + (j / 4)) % 2) ? 0x3A3A3A : 0x262626;
-            if (x + i < dst->w && y + j < dst->h) static_cast<uint32_t*>(dst->pixels)[(y + j) * (dst->pitch / 4) + x + i] = 0xFF000000 | p;
+            if (x + i < dst->w && y + j < dst->h)
+                static_cast<uint32_t*>(dst->pixels)[(y + j) * (dst->pitch / 4) + x + i] = 0xFF000000 | p;
         }
 }
 
@@ -99,7 +101,8 @@ void drawGlyphs(SDL_Surface* dst, const Font& f, const std::string& text, int x,
                 uint32_t p = pixel(f.sheet, sx + i, j) & 0xFFFFFF;
                 int px = x + static_cast<int>(k) * 9 + i, py = y + j;
                 if (p && px >= 0 && py >= 0 && px < dst->w && py < dst->h)
-                    static_cast<uint32_t*>(dst->pixels)[py * (dst->pitch / 4) + px] = 0xFF000000 | (colour ? colour : p);
+                    static_cast<uint32_t*>(dst->pixels)[py * (dst->pitch / 4) + px] =
+                        0xFF000000 | (colour ? colour : p);
             }
     }
 }
@@ -116,11 +119,14 @@ int extraZoom = 1;
 void scaleFor(SDL_Surface* s, int& num, int& den) {
     num = extraZoom;
     den = 1;
-    if (s->w >= 640) den = 2;
-    else if (s->w <= 40 && s->h <= 40) num *= 3;
-    else if (s->w <= 100 && s->h <= 100) num *= 2;
+    if (s->w >= 640)
+        den = 2;
+    else if (s->w <= 40 && s->h <= 40)
+        num *= 3;
+    else if (s->w <= 100 && s->h <= 100)
+        num *= 2;
 }
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3 && !(argc == 4 && std::atoi(argv[3]) > 0)) {
@@ -153,7 +159,8 @@ int main(int argc, char** argv) {
         }
         int num, den;
         scaleFor(s, num, den);
-        int w = std::max(s->w * num / den, static_cast<int>(e.name.size()) * 9 - 40), h = s->h * num / den + kLabelHeight;
+        int w = std::max(s->w * num / den, static_cast<int>(e.name.size()) * 9 - 40),
+            h = s->h * num / den + kLabelHeight;
         if (x + w > kSheetWidth - kPad) {
             x = kPad;
             y += rowHeight + kPad;
@@ -171,7 +178,8 @@ int main(int argc, char** argv) {
     std::string all;
     for (int c = 33; c < 127; ++c) all += static_cast<char>(c);
     drawOutlined(sheet, font, all, kPad, 30);
-    drawOutlined(sheet, font, "The quick brown fox jumps over the lazy dog. Cash: $001250  Shield  Plasma: 045", kPad, 52);
+    drawOutlined(sheet, font, "The quick brown fox jumps over the lazy dog. Cash: $001250  Shield  Plasma: 045", kPad,
+                 52);
     for (const Placed& p : placed) {
         drawScaled(sheet, p.image, p.x, p.y + kLabelHeight, p.num, p.den, p.keyed);
         drawOutlined(sheet, font, p.name, p.x + 2, p.y);

@@ -25,10 +25,14 @@ int panningOf(const std::string& voice, int padIndex) {
 // A misspelt style would silently drop a part: refuse the track instead.
 bool checkStyles(const TrackDescription& track) {
     for (const SectionSpec& section : track.sections) {
-        const char* part = !isDrumStyle(section.drums) ? "drums" : !isBassStyle(section.bass) ? "bass"
-                         : !isHarmonyStyle(section.harmony) ? "harmony" : section.pad != "none" && section.pad != "hold" ? "pad" : nullptr;
+        const char* part = !isDrumStyle(section.drums)                      ? "drums"
+                           : !isBassStyle(section.bass)                     ? "bass"
+                           : !isHarmonyStyle(section.harmony)               ? "harmony"
+                           : section.pad != "none" && section.pad != "hold" ? "pad"
+                                                                            : nullptr;
         if (part) {
-            std::fprintf(stderr, "gen_music: %s: section %s: no such %s style\n", track.title.c_str(), section.name.c_str(), part);
+            std::fprintf(stderr, "gen_music: %s: section %s: no such %s style\n", track.title.c_str(),
+                         section.name.c_str(), part);
             return false;
         }
     }
@@ -45,7 +49,8 @@ bool layOutChords(const TrackDescription& track, SongPlan& plan) {
             int slots = 0;
             const std::string& symbol = section.chords[static_cast<size_t>(index) % section.chords.size()];
             if (!parseChord(symbol, track, chord, slots)) {
-                std::fprintf(stderr, "gen_music: %s: section %s: cannot read chord \"%s\"\n", track.title.c_str(), section.name.c_str(), symbol.c_str());
+                std::fprintf(stderr, "gen_music: %s: section %s: cannot read chord \"%s\"\n", track.title.c_str(),
+                             section.name.c_str(), symbol.c_str());
                 return false;
             }
             for (int s = 0; s < slots && filled < slotsWanted; ++s, ++filled) plan.chordSlots.push_back(chord);
@@ -66,7 +71,8 @@ void makeSamples(const TrackDescription& track, SongPlan& plan, Song& song) {
     }
     for (const char* role : kToneRoles) {
         bool used = false;
-        for (const std::string& voice : track.voices) used = used || voice == role || (voice == "echo" && std::string(role) == "lead");
+        for (const std::string& voice : track.voices)
+            used = used || voice == role || (voice == "echo" && std::string(role) == "lead");
         if (!used) continue;
         int cycle = std::string(role) == "bass" ? kBassCycle : kLeadCycle;
         plan.cycleOf[role] = cycle;
@@ -88,10 +94,14 @@ void writeParts(SongPlan& plan, const TrackDescription& track) {
         for (size_t c = 0; c < track.voices.size(); ++c) {
             const std::string& voice = track.voices[c];
             int channel = static_cast<int>(c);
-            if (voice == "drums") writeDrums(plan, entry, channel, hatChannel);
-            else if (voice == "bass") writeBass(plan, entry, channel);
-            else if (voice == "harmony") writeHarmony(plan, entry, channel);
-            else if (voice == "lead") writeLead(plan, entry, channel);
+            if (voice == "drums")
+                writeDrums(plan, entry, channel, hatChannel);
+            else if (voice == "bass")
+                writeBass(plan, entry, channel);
+            else if (voice == "harmony")
+                writeHarmony(plan, entry, channel);
+            else if (voice == "lead")
+                writeLead(plan, entry, channel);
         }
         if (!padChannels.empty()) writePads(plan, entry, padChannels);
     }
@@ -109,7 +119,8 @@ void fadeOutLastBar(SongPlan& plan, const TrackDescription& track, const Song& s
         int level = song.samples[static_cast<size_t>(sample - 1)].volume;
         int sounding = kNoNote;
         for (int row = 0; row < lastBar; ++row)
-            if (plan.rows[c][static_cast<size_t>(row)].note != kNoNote) sounding = plan.rows[c][static_cast<size_t>(row)].note;
+            if (plan.rows[c][static_cast<size_t>(row)].note != kNoNote)
+                sounding = plan.rows[c][static_cast<size_t>(row)].note;
         for (int step = 0; step < kRowsPerBar; ++step) {
             Cell& cell = plan.rows[c][static_cast<size_t>(lastBar + step)];
             if (cell.note != kNoNote) sounding = cell.note;
@@ -159,7 +170,8 @@ void cutIntoPatterns(const SongPlan& plan, Song& song) {
     for (int first = 0; first < plan.totalRows; first += kRowsPerPattern) {
         Pattern pattern{.channels = song.channels, .cells = {}};
         for (int row = 0; row < kRowsPerPattern; ++row)
-            for (int c = 0; c < song.channels; ++c) pattern.cells.push_back(plan.rows[static_cast<size_t>(c)][static_cast<size_t>(first + row)]);
+            for (int c = 0; c < song.channels; ++c)
+                pattern.cells.push_back(plan.rows[static_cast<size_t>(c)][static_cast<size_t>(first + row)]);
         int index = -1;
         for (size_t p = 0; p < song.patterns.size(); ++p)
             if (song.patterns[p] == pattern) index = static_cast<int>(p);
@@ -171,7 +183,7 @@ void cutIntoPatterns(const SongPlan& plan, Song& song) {
     }
 }
 
-}  // namespace
+} // namespace
 
 bool composeSong(const TrackDescription& description, bool forProTracker, Song& song) {
     TrackDescription track = description;
@@ -185,7 +197,8 @@ bool composeSong(const TrackDescription& description, bool forProTracker, Song& 
     song.channels = static_cast<int>(track.voices.size());
     song.tempo = track.tempo;
     int padIndex = 0;
-    for (const std::string& voice : track.voices) song.panning.push_back(panningOf(voice, voice == "pad" ? padIndex++ : 0));
+    for (const std::string& voice : track.voices)
+        song.panning.push_back(panningOf(voice, voice == "pad" ? padIndex++ : 0));
     makeSamples(track, plan, song);
     plan.rows.assign(track.voices.size(), std::vector<Cell>(static_cast<size_t>(plan.totalRows)));
     writeParts(plan, track);

@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kToneRate = kModBaseRate;
 constexpr double kDrumRate = 2.0 * kModBaseRate;
-constexpr int kLoopLength = 4096;      // long enough for slow chorus beating and width sweeps
+constexpr int kLoopLength = 4096; // long enough for slow chorus beating and width sweeps
 constexpr double kPeak = 0.95;
 constexpr double kOneShotMaxSeconds = 1.4;
 
@@ -72,7 +72,8 @@ Sample synthesizeBell(const std::string& name, const InstrumentSpec& patch, int 
     for (int i = 0; i < length; ++i) {
         double value = 0.0;
         for (int p = 0; p < 5; ++p)
-            value += kLevels[p] * std::exp(-i * (1.0 + p * 0.8) / tau) * std::sin(2.0 * dsp::kPi * fundamental * kRatios[p] * i / kToneRate);
+            value += kLevels[p] * std::exp(-i * (1.0 + p * 0.8) / tau) *
+                     std::sin(2.0 * dsp::kPi * fundamental * kRatios[p] * i / kToneRate);
         double fade = std::min({1.0, static_cast<double>(i) / attack, (length - i) / (0.1 * length)});
         sample.data.push_back(static_cast<float>(value * fade));
     }
@@ -80,7 +81,7 @@ Sample synthesizeBell(const std::string& name, const InstrumentSpec& patch, int 
     return sample;
 }
 
-}  // namespace
+} // namespace
 
 Sample synthesizeTone(const std::string& name, const InstrumentSpec& patch, int cycleLength) {
     if (patch.wave == TONE_BELL) return synthesizeBell(name, patch, cycleLength);
@@ -96,18 +97,21 @@ Sample synthesizeTone(const std::string& name, const InstrumentSpec& patch, int 
     double attack = std::max(1.0, patch.attackMs) * kToneRate / 1000.0;
     double decay = std::max(1.0, patch.decayMs) * kToneRate / 1000.0;
     int settle = evenAtLeast(attack + decay, 2);
-    int length = oneShot ? evenAtLeast(std::min(attack + decay * 5.0, kOneShotMaxSeconds * kToneRate), 64) : settle + kLoopLength;
+    int length = oneShot ? evenAtLeast(std::min(attack + decay * 5.0, kOneShotMaxSeconds * kToneRate), 64)
+                         : settle + kLoopLength;
     if (!oneShot) {
         sample.loopStart = settle;
         sample.loopLength = kLoopLength;
     }
     dsp::Noise noise(static_cast<uint64_t>(cycleLength) * 131 + static_cast<uint64_t>(patch.wave));
     std::vector<double> voicePhase;
-    for (size_t v = 0; v < voiceCycles.size() * static_cast<size_t>(maxHarmonic + 1); ++v) voicePhase.push_back(noise.uniform() * 2.0 * dsp::kPi);
+    for (size_t v = 0; v < voiceCycles.size() * static_cast<size_t>(maxHarmonic + 1); ++v)
+        voicePhase.push_back(noise.uniform() * 2.0 * dsp::kPi);
 
     for (int i = 0; i < length; ++i) {
         double sinceAttack = std::max(0.0, i - attack);
-        double change = oneShot ? std::exp(-sinceAttack / decay) : (i < attack ? 1.0 : settleCurve(sinceAttack / (settle - attack)));
+        double change = oneShot ? std::exp(-sinceAttack / decay)
+                                : (i < attack ? 1.0 : settleCurve(sinceAttack / (settle - attack)));
         double level = i < attack ? i / attack : oneShot ? change : patch.sustain + (1.0 - patch.sustain) * change;
         if (oneShot) level *= std::min(1.0, (length - i) / (0.15 * length));
         double bright = std::clamp(patch.bright + patch.bite * change, 0.0, 1.0);
@@ -118,10 +122,11 @@ Sample synthesizeTone(const std::string& name, const InstrumentSpec& patch, int 
             harmonicOf(patch, h, width, amplitude, phase);
             if (amplitude == 0.0) continue;
             amplitude *= rolloff(h, bright);
-            if (oneShot) amplitude *= std::exp(-sinceAttack * (h - 1) * 0.15 / decay);  // plucks mellow as they fade
+            if (oneShot) amplitude *= std::exp(-sinceAttack * (h - 1) * 0.15 / decay); // plucks mellow as they fade
             for (size_t v = 0; v < voiceCycles.size(); ++v)
-                value += amplitude * std::sin(2.0 * dsp::kPi * h * voiceCycles[v] * i / kLoopLength + phase +
-                                              voicePhase[v * static_cast<size_t>(maxHarmonic + 1) + static_cast<size_t>(h)]);
+                value +=
+                    amplitude * std::sin(2.0 * dsp::kPi * h * voiceCycles[v] * i / kLoopLength + phase +
+                                         voicePhase[v * static_cast<size_t>(maxHarmonic + 1) + static_cast<size_t>(h)]);
         }
         sample.data.push_back(static_cast<float>(value * level));
     }
@@ -166,15 +171,19 @@ struct DrumShape {
     double volumeShare;
 };
 const DrumShape kDrumShapes[DRUM_COUNT] = {
-    {"kick", 0.40, 1.0}, {"snare", 0.30, 0.9}, {"hat", 0.10, 0.55},
+    {"kick", 0.40, 1.0},     {"snare", 0.30, 0.9},      {"hat", 0.10, 0.55},
     {"open hat", 0.35, 0.5}, {"kick+snare", 0.35, 1.0}, {"kick+crash", 1.2, 1.0},
 };
 
-}  // namespace
+} // namespace
 
 Sample synthesizeDrum(DrumSound sound, const DrumSpec& patch) {
     const DrumShape& shape = kDrumShapes[sound];
-    Sample sample{.name = shape.name, .data = {}, .loopStart = 0, .loopLength = 0, .volume = std::clamp(static_cast<int>(patch.volume * shape.volumeShare), 1, 64)};
+    Sample sample{.name = shape.name,
+                  .data = {},
+                  .loopStart = 0,
+                  .loopLength = 0,
+                  .volume = std::clamp(static_cast<int>(patch.volume * shape.volumeShare), 1, 64)};
     int length = evenAtLeast(shape.seconds * kDrumRate, 64);
     DrumVoice kick, snare, metal;
     for (int i = 0; i < length; ++i) {

@@ -4,9 +4,9 @@
 #include "module.h"
 #include "track.h"
 
-constexpr int kLeadCycle = 32;     // 8363 Hz / 32 samples: note 12 sounds as middle C
-constexpr int kBassCycle = 64;     // an octave lower, so bass lines reach down to C2
-constexpr int kDrumNote = 24;      // drums are rendered at twice the base rate, played an octave up
+constexpr int kLeadCycle = 32; // 8363 Hz / 32 samples: note 12 sounds as middle C
+constexpr int kBassCycle = 64; // an octave lower, so bass lines reach down to C2
+constexpr int kDrumNote = 24;  // drums are rendered at twice the base rate, played an octave up
 
 // The MIDI pitch that note 12 of a tone with this cycle length sounds.
 constexpr int baseMidiOf(int cycleLength) { return cycleLength == kBassCycle ? 48 : 60; }

@@ -34,13 +34,17 @@ bool makeTrack(const fs::path& description, const fs::path& folder) {
     Song song;
     if (!composeSong(track, proTracker, song)) return false;
     fs::path out = folder / track.file;
-    bool written = proTracker ? writeProTrackerModule(song, out.string()) : writeScreamTrackerModule(song, out.string());
-    if (!written) std::fprintf(stderr, "gen_music: cannot write %s\n", out.c_str());
-    else std::printf("gen_music: %-22s %3.0f s, %zu patterns, %zu orders\n", track.file.c_str(), whole, song.patterns.size(), song.orders.size());
+    bool written =
+        proTracker ? writeProTrackerModule(song, out.string()) : writeScreamTrackerModule(song, out.string());
+    if (!written)
+        std::fprintf(stderr, "gen_music: cannot write %s\n", out.c_str());
+    else
+        std::printf("gen_music: %-22s %3.0f s, %zu patterns, %zu orders\n", track.file.c_str(), whole,
+                    song.patterns.size(), song.orders.size());
     return written;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -10,25 +10,25 @@
 namespace {
 
 struct MelodyNote {
-    int step;        // 0..31 within the two bars
-    int length;      // in rows, rests excluded
-    int degree;      // scale steps above the tonic below middle C
+    int step;   // 0..31 within the two bars
+    int length; // in rows, rests excluded
+    int degree; // scale steps above the tonic below middle C
 };
 
 using Motif = std::vector<MelodyNote>;
 
 // x starts a note, - holds it, . is a rest.
 const char* const kCalmRhythms[] = {
-    "x-------x-------", "x-----x-x-------", "x---x---x-------", "x-------x---x---",
-    "x-----x---x-x---", "x-----------x---",
+    "x-------x-------", "x-----x-x-------", "x---x---x-------",
+    "x-------x---x---", "x-----x---x-x---", "x-----------x---",
 };
 const char* const kSteadyRhythms[] = {
     "x---x-x-x---x---", "x-x-x---x---x-x-", "x--x--x-x-------", "x---x---x-x-x---",
     "x-x---x-x---x---", "x--x--x---x-x---", "x---x-x---x-x-x-",
 };
 const char* const kBusyRhythms[] = {
-    "x-xxx-x-x-xxx-x-", "xxx-x-x-xx-x-x--", "x-x-xx-xx-x-x-x-", "x.xxx.x.x.x.xx-.",
-    "xx-xx-x-xx-x-x-x", "x-xx-xx-x-xx-x--",
+    "x-xxx-x-x-xxx-x-", "xxx-x-x-xx-x-x--", "x-x-xx-xx-x-x-x-",
+    "x.xxx.x.x.x.xx-.", "xx-xx-x-xx-x-x-x", "x-xx-xx-x-xx-x--",
 };
 const char* const kCadenceRhythms[] = {"x---x---x-------", "x-x-x-----------", "x-------x-------", "x-x-x-x-x-------"};
 
@@ -38,8 +38,7 @@ uint64_t hashName(const std::string& name, unsigned seed) {
     return hash;
 }
 
-template <size_t N>
-const char* pick(const char* const (&choices)[N], dsp::Noise& noise) {
+template <size_t N> const char* pick(const char* const (&choices)[N], dsp::Noise& noise) {
     return choices[noise.below(static_cast<int>(N))];
 }
 
@@ -101,7 +100,8 @@ bool isChordTone(const Chord& chord, int midi) {
 
 // The nearest degree (trying the note itself, then one step either way, the way the line is
 // heading first) that sounds a tone of the chord; only the root when the phrase must close.
-int snapDegree(const std::vector<int>& classes, int tonicMidi, const Chord& chord, int degree, bool rootOnly, int heading) {
+int snapDegree(const std::vector<int>& classes, int tonicMidi, const Chord& chord, int degree, bool rootOnly,
+               int heading) {
     for (int distance = 0; distance < 7; ++distance)
         for (int sign : {heading, -heading}) {
             int candidate = degree + sign * distance;
@@ -144,7 +144,7 @@ void placeNote(SongPlan& plan, int channel, int row, int length, int midi, int e
     }
 }
 
-}  // namespace
+} // namespace
 
 void writeLead(SongPlan& plan, int entry, int channel) {
     const SectionSpec& section = plan.sectionOf(entry);
@@ -163,14 +163,17 @@ void writeLead(SongPlan& plan, int entry, int channel) {
     int tonicMidi = 48 + track.keyRoot + 12 * section.lift;
     int unitRows = riff ? kRowsPerBar : 2 * kRowsPerBar;
     int units = (end - start) / unitRows;
-    std::vector<Phrase> phrases = riff ? std::vector<Phrase>(static_cast<size_t>(units)) : phrasesFor(units, answerShift);
+    std::vector<Phrase> phrases =
+        riff ? std::vector<Phrase>(static_cast<size_t>(units)) : phrasesFor(units, answerShift);
 
     for (int u = 0; u < units; ++u) {
         int unitStart = start + u * unitRows;
         Motif notes = motif;
         if (phrases[static_cast<size_t>(u)].cadence) {
             // Keep the motif's opening bar; the second bar lands on the chord's root.
-            notes.erase(std::remove_if(notes.begin(), notes.end(), [](const MelodyNote& n) { return n.step >= kRowsPerBar; }), notes.end());
+            notes.erase(
+                std::remove_if(notes.begin(), notes.end(), [](const MelodyNote& n) { return n.step >= kRowsPerBar; }),
+                notes.end());
             Motif ending;
             appendRhythm(ending, kCadenceRhythms[noise.below(4)], kRowsPerBar);
             int degree = notes.empty() ? 7 : notes.back().degree;
@@ -205,7 +208,7 @@ void writeLead(SongPlan& plan, int entry, int channel) {
 }
 
 void writeEcho(SongPlan& plan, int leadChannel, int echoChannel) {
-    constexpr int kDelayRows = 3;   // a dotted eighth behind
+    constexpr int kDelayRows = 3; // a dotted eighth behind
     const std::vector<Cell>& lead = plan.rows[static_cast<size_t>(leadChannel)];
     std::vector<Cell>& echo = plan.rows[static_cast<size_t>(echoChannel)];
     int quiet = plan.track->instruments.at("lead").volume * 2 / 5;

@@ -13,9 +13,8 @@ constexpr int kModMaxOrders = 128;
 constexpr int kModMaxSampleBytes = 131070;
 
 const int kPeriods[kModNoteCount] = {
-    856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453,
-    428, 404, 381, 360, 339, 320, 302, 285, 269, 254, 240, 226,
-    214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113,
+    856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453, 428, 404, 381, 360, 339, 320,
+    302, 285, 269, 254, 240, 226, 214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113,
 };
 
 struct ModEffect {
@@ -48,27 +47,31 @@ void putName(std::vector<uint8_t>& out, const std::string& name, size_t field) {
     for (size_t i = 0; i < field; ++i) out.push_back(i < name.size() ? static_cast<uint8_t>(name[i]) : 0);
 }
 
-int8_t toSigned8(float value) {
-    return static_cast<int8_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 127.0f));
-}
+int8_t toSigned8(float value) { return static_cast<int8_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 127.0f)); }
 
 bool fitsProTracker(const Song& song) {
     const char* problem = nullptr;
-    if (song.channels != 4) problem = "a ProTracker module has exactly 4 channels";
-    else if (song.samples.size() > kModSampleSlots) problem = "more than 31 samples";
-    else if (song.patterns.size() > kModMaxPatterns) problem = "more than 64 patterns";
-    else if (song.orders.empty() || song.orders.size() > kModMaxOrders) problem = "order list empty or over 128";
+    if (song.channels != 4)
+        problem = "a ProTracker module has exactly 4 channels";
+    else if (song.samples.size() > kModSampleSlots)
+        problem = "more than 31 samples";
+    else if (song.patterns.size() > kModMaxPatterns)
+        problem = "more than 64 patterns";
+    else if (song.orders.empty() || song.orders.size() > kModMaxOrders)
+        problem = "order list empty or over 128";
     for (const Sample& sample : song.samples)
-        if (sample.data.size() > kModMaxSampleBytes || sample.data.size() % 2 || sample.loopStart % 2 || sample.loopLength % 2)
+        if (sample.data.size() > kModMaxSampleBytes || sample.data.size() % 2 || sample.loopStart % 2 ||
+            sample.loopLength % 2)
             problem = "a sample is too long or not word-aligned";
     for (const Pattern& pattern : song.patterns)
         for (const Cell& cell : pattern.cells)
-            if (cell.note != kNoNote && (cell.note < 0 || cell.note >= kModNoteCount)) problem = "a note outside C-1..B-3";
+            if (cell.note != kNoNote && (cell.note < 0 || cell.note >= kModNoteCount))
+                problem = "a note outside C-1..B-3";
     if (problem) std::fprintf(stderr, "gen_music: %s: %s\n", song.title.c_str(), problem);
     return problem == nullptr;
 }
 
-}  // namespace
+} // namespace
 
 bool writeProTrackerModule(const Song& song, const std::string& path) {
     if (!fitsProTracker(song)) return false;
@@ -76,18 +79,20 @@ bool writeProTrackerModule(const Song& song, const std::string& path) {
     putName(out, song.title, 20);
     for (int slot = 0; slot < kModSampleSlots; ++slot) {
         Sample empty;
-        const Sample& sample = slot < static_cast<int>(song.samples.size()) ? song.samples[static_cast<size_t>(slot)] : empty;
+        const Sample& sample =
+            slot < static_cast<int>(song.samples.size()) ? song.samples[static_cast<size_t>(slot)] : empty;
         putName(out, sample.name, 22);
         put16be(out, static_cast<int>(sample.data.size() / 2));
-        out.push_back(0);  // finetune
+        out.push_back(0); // finetune
         out.push_back(static_cast<uint8_t>(std::clamp(sample.volume, 0, 64)));
         put16be(out, sample.loopLength ? sample.loopStart / 2 : 0);
         put16be(out, sample.loopLength ? sample.loopLength / 2 : 1);
     }
     out.push_back(static_cast<uint8_t>(song.orders.size()));
-    out.push_back(static_cast<uint8_t>(song.restartOrder));  // agrees with the closing jump for players that read it
+    out.push_back(static_cast<uint8_t>(song.restartOrder)); // agrees with the closing jump for players that read it
     for (int i = 0; i < kModMaxOrders; ++i)
-        out.push_back(static_cast<uint8_t>(i < static_cast<int>(song.orders.size()) ? song.orders[static_cast<size_t>(i)] : 0));
+        out.push_back(
+            static_cast<uint8_t>(i < static_cast<int>(song.orders.size()) ? song.orders[static_cast<size_t>(i)] : 0));
     for (char c : std::string("M.K.")) out.push_back(static_cast<uint8_t>(c));
     for (const Pattern& pattern : song.patterns)
         for (const Cell& cell : pattern.cells) {
@@ -112,7 +117,8 @@ bool Pattern::operator==(const Pattern& other) const {
     for (size_t i = 0; i < cells.size(); ++i) {
         const Cell& a = cells[i];
         const Cell& b = other.cells[i];
-        if (a.note != b.note || a.sample != b.sample || a.volume != b.volume || a.effect != b.effect || a.param != b.param)
+        if (a.note != b.note || a.sample != b.sample || a.volume != b.volume || a.effect != b.effect ||
+            a.param != b.param)
             return false;
     }
     return true;

@@ -8,9 +8,9 @@
 constexpr int kRowsPerPattern = 64;
 constexpr int kNoNote = -1;
 constexpr int kNoVolume = -1;
-constexpr int kModNoteCount = 36;          // ProTracker's three octaves
-constexpr int kModBaseRate = 8363;         // playback rate of a sample at note 12
-constexpr int kDefaultSpeed = 6;           // ticks per row
+constexpr int kModNoteCount = 36;  // ProTracker's three octaves
+constexpr int kModBaseRate = 8363; // playback rate of a sample at note 12
+constexpr int kDefaultSpeed = 6;   // ticks per row
 
 // Effects in the composer's own terms; each writer turns them into its format's letters.
 enum CellEffect : uint8_t {
@@ -26,15 +26,15 @@ enum CellEffect : uint8_t {
 
 struct Cell {
     int note = kNoNote;
-    int sample = 0;                  // 1-based; 0 keeps the channel's sample
-    int volume = kNoVolume;          // 0..64
+    int sample = 0;         // 1-based; 0 keeps the channel's sample
+    int volume = kNoVolume; // 0..64
     CellEffect effect = EFFECT_NONE;
     int param = 0;
 };
 
 struct Pattern {
     int channels = 4;
-    std::vector<Cell> cells;         // row-major, kRowsPerPattern x channels
+    std::vector<Cell> cells; // row-major, kRowsPerPattern x channels
     Cell& at(int row, int channel) { return cells[static_cast<size_t>(row * channels + channel)]; }
     const Cell& at(int row, int channel) const { return cells[static_cast<size_t>(row * channels + channel)]; }
     bool operator==(const Pattern& other) const;
@@ -42,9 +42,9 @@ struct Pattern {
 
 struct Sample {
     std::string name;
-    std::vector<float> data;         // -1..1, written as 8-bit
+    std::vector<float> data; // -1..1, written as 8-bit
     int loopStart = 0;
-    int loopLength = 0;              // 0: plays once
+    int loopLength = 0; // 0: plays once
     int volume = 64;
 };
 
@@ -52,11 +52,11 @@ struct Song {
     std::string title;
     int channels = 4;
     int tempo = 125;
-    std::vector<int> panning;        // per channel, 0 left .. 255 right
+    std::vector<int> panning; // per channel, 0 left .. 255 right
     std::vector<Sample> samples;
     std::vector<Pattern> patterns;
     std::vector<int> orders;
-    int restartOrder = 0;            // where a looping song goes on after its last order
+    int restartOrder = 0; // where a looping song goes on after its last order
 };
 
 // Each returns false with a message on stderr when the song does not fit the format.

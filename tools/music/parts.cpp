@@ -55,9 +55,9 @@ struct PatternStyle {
     const char* steps;
 };
 const PatternStyle kBassStyles[] = {
-    {"pedal", "x---------------"}, {"long", "x-------x-------"}, {"root", "x---x---x---x---"},
-    {"eighths", "x-x-x-x-x-x-x-x-"}, {"octave", "x-o-x-o-x-o-x-o-"}, {"gallop", "x-xxx-xxx-xxx-xx"},
-    {"synco", "x--x--x---x--x--"}, {"walk", "x---3---5---a---"}, {"arp", "x-5-o-5-x-5-o-5-"},
+    {"pedal", "x---------------"},   {"long", "x-------x-------"},    {"root", "x---x---x---x---"},
+    {"eighths", "x-x-x-x-x-x-x-x-"}, {"octave", "x-o-x-o-x-o-x-o-"},  {"gallop", "x-xxx-xxx-xxx-xx"},
+    {"synco", "x--x--x---x--x--"},   {"walk", "x---3---5---a---"},    {"arp", "x-5-o-5-x-5-o-5-"},
     {"offbeat", "..x-..x-..x-..x-"}, {"rolling", ".xxx.xxx.xxx.xxx"}, {"pulse", "xxxxxxxxxxxxxxxx"},
 };
 
@@ -67,7 +67,7 @@ const char* findPattern(const PatternStyle* styles, size_t count, const std::str
     return nullptr;
 }
 
-constexpr int kBassLowest = 36;  // C2: bass roots sit in the octave above
+constexpr int kBassLowest = 36; // C2: bass roots sit in the octave above
 
 int bassPitch(const Chord& chord, const Chord& next, char symbol) {
     int root = kBassLowest + chord.root;
@@ -126,10 +126,12 @@ int arpeggioParam(const std::vector<int>& voicing) {
 
 const char* const kHarmonyStyles[] = {"none", "arp", "arpbeat", "pad", "stabs", "broken", "updown"};
 
-}  // namespace
+} // namespace
 
 bool isDrumStyle(const std::string& name) { return name == "none" || findDrumStyle(name) != nullptr; }
-bool isBassStyle(const std::string& name) { return name == "none" || findPattern(kBassStyles, std::size(kBassStyles), name) != nullptr; }
+bool isBassStyle(const std::string& name) {
+    return name == "none" || findPattern(kBassStyles, std::size(kBassStyles), name) != nullptr;
+}
 bool isHarmonyStyle(const std::string& name) {
     for (const char* style : kHarmonyStyles)
         if (name == style) return true;
@@ -152,11 +154,15 @@ void writeDrums(SongPlan& plan, int entry, int channel, int hatChannel) {
             bool crash = bar == 0 && step == 0;
             if (hat != '.' && (hatChannel >= 0 || (kick == '.' && snare == '.')))
                 setDrum(plan, hatChannel >= 0 ? hatChannel : channel, row, hat == 'o' ? DRUM_OPEN_HAT : DRUM_HAT,
-                         step % 4 == 0 ? hatVolume + 8 : hatVolume);
-            if (kick != '.' && crash) setDrum(plan, channel, row, DRUM_KICK_CRASH, kNoVolume);
-            else if (kick != '.' && snare != '.') setDrum(plan, channel, row, DRUM_KICK_SNARE, kNoVolume);
-            else if (kick != '.') setDrum(plan, channel, row, DRUM_KICK, kNoVolume);
-            else if (snare != '.') setDrum(plan, channel, row, DRUM_SNARE, snareVolume);
+                        step % 4 == 0 ? hatVolume + 8 : hatVolume);
+            if (kick != '.' && crash)
+                setDrum(plan, channel, row, DRUM_KICK_CRASH, kNoVolume);
+            else if (kick != '.' && snare != '.')
+                setDrum(plan, channel, row, DRUM_KICK_SNARE, kNoVolume);
+            else if (kick != '.')
+                setDrum(plan, channel, row, DRUM_KICK, kNoVolume);
+            else if (snare != '.')
+                setDrum(plan, channel, row, DRUM_SNARE, snareVolume);
         }
 }
 
@@ -204,7 +210,8 @@ void writeHarmony(SongPlan& plan, int entry, int channel) {
         bool chordStart = row % kRowsPerChordSlot == 0;
         Cell& cell = plan.rows[static_cast<size_t>(channel)][static_cast<size_t>(row)];
         if (style == "arp" || style == "arpbeat" || style == "pad") {
-            if (chordStart || (style == "arpbeat" && step % kRowsPerBeat == 0)) play(plan, channel, row, "harmony", voicing[0]);
+            if (chordStart || (style == "arpbeat" && step % kRowsPerBeat == 0))
+                play(plan, channel, row, "harmony", voicing[0]);
             cell.effect = EFFECT_ARPEGGIO;
             cell.param = arpeggioParam(voicing);
         } else if (style == "stabs") {
@@ -218,7 +225,8 @@ void writeHarmony(SongPlan& plan, int entry, int channel) {
         } else if (style == "broken" || style == "updown") {
             int tone = (style == "broken" ? kBrokenUp : kBrokenUpDown)[step % 8];
             int midi = tone < 3 ? voicing[static_cast<size_t>(tone)] : voicing[static_cast<size_t>(tone - 3)] + 12;
-            play(plan, channel, row, "harmony", midi, step % 4 == 0 ? kNoVolume : plan.track->instruments.at("harmony").volume * 3 / 4);
+            play(plan, channel, row, "harmony", midi,
+                 step % 4 == 0 ? kNoVolume : plan.track->instruments.at("harmony").volume * 3 / 4);
         }
     }
 }
@@ -240,7 +248,7 @@ void writePads(SongPlan& plan, int entry, const std::vector<int>& channels) {
         if (chord.tones.size() > 3) voicing.push_back(voicing[0] + chord.tones[3]);
         for (size_t i = 0; i < channels.size(); ++i) {
             int midi = i < voicing.size() ? voicing[i] : voicing[i % voicing.size()] + 12;
-            if (midi == held[i]) continue;  // a tone common to both chords keeps ringing
+            if (midi == held[i]) continue; // a tone common to both chords keeps ringing
             play(plan, channels[i], row, "pad", midi);
             held[i] = midi;
         }

@@ -10,11 +10,11 @@
 
 constexpr int kRowsPerBeat = 4;
 constexpr int kRowsPerBar = 16;
-constexpr int kRowsPerChordSlot = 8;   // chords change at most every half bar
+constexpr int kRowsPerChordSlot = 8; // chords change at most every half bar
 
 struct Chord {
-    int root = 0;                  // pitch class
-    std::vector<int> tones;        // semitones above the root, ascending, starting with 0
+    int root = 0;           // pitch class
+    std::vector<int> tones; // semitones above the root, ascending, starting with 0
 };
 
 struct SongPlan {
@@ -22,16 +22,19 @@ struct SongPlan {
     int maxNote = kModNoteCount - 1;
     int totalRows = 0;
     std::vector<Chord> chordSlots;
-    std::vector<int> entryStartRow;           // per arrangement entry, plus the end
-    std::vector<std::vector<Cell>> rows;      // per channel, every row of the song
-    std::map<std::string, int> sampleOf;      // role name -> 1-based sample number
-    std::map<std::string, int> cycleOf;       // role name -> tone cycle length
+    std::vector<int> entryStartRow;      // per arrangement entry, plus the end
+    std::vector<std::vector<Cell>> rows; // per channel, every row of the song
+    std::map<std::string, int> sampleOf; // role name -> 1-based sample number
+    std::map<std::string, int> cycleOf;  // role name -> tone cycle length
 
     const Chord& chordAt(int row) const { return chordSlots[static_cast<size_t>(row / kRowsPerChordSlot)]; }
     const SectionSpec& sectionOf(int entry) const {
         return track->sections[static_cast<size_t>(track->arrangement[static_cast<size_t>(entry)])];
     }
-    int entryBars(int entry) const { return (entryStartRow[static_cast<size_t>(entry) + 1] - entryStartRow[static_cast<size_t>(entry)]) / kRowsPerBar; }
+    int entryBars(int entry) const {
+        return (entryStartRow[static_cast<size_t>(entry) + 1] - entryStartRow[static_cast<size_t>(entry)]) /
+               kRowsPerBar;
+    }
     // The note number that sounds this MIDI pitch on the role's sample, folded into range.
     int noteFor(const std::string& role, int midi) const;
 };

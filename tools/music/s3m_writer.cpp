@@ -12,35 +12,75 @@ constexpr int kS3mMaxChannels = 16;
 constexpr int kHeaderBytes = 96;
 constexpr int kInstrumentBytes = 80;
 constexpr int kPanTableBytes = 32;
-constexpr int kS3mOctaveOfNoteZero = 3;     // note 12 is C-4, which plays at 8363 Hz
+constexpr int kS3mOctaveOfNoteZero = 3; // note 12 is C-4, which plays at 8363 Hz
 constexpr uint8_t kS3mEmptyNote = 255;
 constexpr uint8_t kOrderEnd = 255;
 
-enum S3mCommand : uint8_t { S3M_SPEED = 1, S3M_JUMP = 2, S3M_VOLUME_SLIDE = 4, S3M_VIBRATO = 8, S3M_ARPEGGIO = 10,
-                            S3M_SPECIAL = 19, S3M_TEMPO = 20, S3M_PANNING = 24 };
+enum S3mCommand : uint8_t {
+    S3M_SPEED = 1,
+    S3M_JUMP = 2,
+    S3M_VOLUME_SLIDE = 4,
+    S3M_VIBRATO = 8,
+    S3M_ARPEGGIO = 10,
+    S3M_SPECIAL = 19,
+    S3M_TEMPO = 20,
+    S3M_PANNING = 24
+};
 
 struct Writer {
     std::vector<uint8_t> bytes;
     void put8(int value) { bytes.push_back(static_cast<uint8_t>(value)); }
-    void put16(int value) { put8(value); put8(value >> 8); }
-    void put32(uint32_t value) { put16(static_cast<int>(value & 0xFFFF)); put16(static_cast<int>(value >> 16)); }
+    void put16(int value) {
+        put8(value);
+        put8(value >> 8);
+    }
+    void put32(uint32_t value) {
+        put16(static_cast<int>(value & 0xFFFF));
+        put16(static_cast<int>(value >> 16));
+    }
     void putText(const std::string& text, size_t field) {
         for (size_t i = 0; i < field; ++i) put8(i < text.size() ? text[i] : 0);
     }
-    void align16() { while (bytes.size() % 16) put8(0); }
-    void patch16(size_t at, int value) { bytes[at] = static_cast<uint8_t>(value); bytes[at + 1] = static_cast<uint8_t>(value >> 8); }
+    void align16() {
+        while (bytes.size() % 16) put8(0);
+    }
+    void patch16(size_t at, int value) {
+        bytes[at] = static_cast<uint8_t>(value);
+        bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+    }
 };
 
 bool s3mEffect(const Cell& cell, int& command, int& param) {
     switch (cell.effect) {
     case EFFECT_NONE: return false;
-    case EFFECT_ARPEGGIO: command = S3M_ARPEGGIO; param = cell.param; break;
-    case EFFECT_VIBRATO: command = S3M_VIBRATO; param = cell.param; break;
-    case EFFECT_NOTE_CUT: command = S3M_SPECIAL; param = 0xC0 | std::min(cell.param, 15); break;
-    case EFFECT_JUMP: command = S3M_JUMP; param = cell.param; break;
-    case EFFECT_TEMPO: command = S3M_TEMPO; param = std::max(cell.param, 0x20); break;
-    case EFFECT_PANNING: command = S3M_PANNING; param = cell.param / 2; break;
-    case EFFECT_VOLUME_SLIDE: command = S3M_VOLUME_SLIDE; param = cell.param; break;
+    case EFFECT_ARPEGGIO:
+        command = S3M_ARPEGGIO;
+        param = cell.param;
+        break;
+    case EFFECT_VIBRATO:
+        command = S3M_VIBRATO;
+        param = cell.param;
+        break;
+    case EFFECT_NOTE_CUT:
+        command = S3M_SPECIAL;
+        param = 0xC0 | std::min(cell.param, 15);
+        break;
+    case EFFECT_JUMP:
+        command = S3M_JUMP;
+        param = cell.param;
+        break;
+    case EFFECT_TEMPO:
+        command = S3M_TEMPO;
+        param = std::max(cell.param, 0x20);
+        break;
+    case EFFECT_PANNING:
+        command = S3M_PANNING;
+        param = cell.param / 2;
+        break;
+    case EFFECT_VOLUME_SLIDE:
+        command = S3M_VOLUME_SLIDE;
+        param = cell.param;
+        break;
     }
     return true;
 }
@@ -75,9 +115,12 @@ void writePattern(Writer& out, const Pattern& pattern) {
 
 bool fitsScreamTracker(const Song& song) {
     const char* problem = nullptr;
-    if (song.channels < 1 || song.channels > kS3mMaxChannels) problem = "channel count outside 1..16";
-    else if (song.orders.empty() || song.orders.size() > 254) problem = "order list empty or too long";
-    else if (song.patterns.size() > 99) problem = "more than 99 patterns";
+    if (song.channels < 1 || song.channels > kS3mMaxChannels)
+        problem = "channel count outside 1..16";
+    else if (song.orders.empty() || song.orders.size() > 254)
+        problem = "order list empty or too long";
+    else if (song.patterns.size() > 99)
+        problem = "more than 99 patterns";
     for (const Pattern& pattern : song.patterns)
         for (const Cell& cell : pattern.cells)
             if (cell.note != kNoNote && (cell.note < 0 || cell.note >= 60)) problem = "a note out of range";
@@ -85,35 +128,38 @@ bool fitsScreamTracker(const Song& song) {
     return problem == nullptr;
 }
 
-}  // namespace
+} // namespace
 
 bool writeScreamTrackerModule(const Song& song, const std::string& path) {
     if (!fitsScreamTracker(song)) return false;
     Writer out;
-    size_t orderCount = song.orders.size() + (song.orders.size() % 2);  // the format wants an even count
+    size_t orderCount = song.orders.size() + (song.orders.size() % 2); // the format wants an even count
     out.putText(song.title, 28);
     out.put8(0x1A);
-    out.put8(16);  // module type: Scream Tracker 3
+    out.put8(16); // module type: Scream Tracker 3
     out.put16(0);
     out.put16(static_cast<int>(orderCount));
     out.put16(static_cast<int>(song.samples.size()));
     out.put16(static_cast<int>(song.patterns.size()));
-    out.put16(0);          // flags
-    out.put16(0x1320);     // made with: Scream Tracker 3.20
-    out.put16(2);          // samples are unsigned
+    out.put16(0);      // flags
+    out.put16(0x1320); // made with: Scream Tracker 3.20
+    out.put16(2);      // samples are unsigned
     out.putText("SCRM", 4);
-    out.put8(64);          // global volume
+    out.put8(64); // global volume
     out.put8(kDefaultSpeed);
     out.put8(song.tempo);
     out.put8(0x80 | 0x30); // stereo, master volume
     out.put8(0);
-    out.put8(252);         // a panning table follows the pointers
+    out.put8(252); // a panning table follows the pointers
     for (int i = 0; i < 10; ++i) out.put8(0);
     int left = 0, right = 8;
     for (int channel = 0; channel < 32; ++channel) {
-        if (channel >= song.channels) out.put8(255);
-        else if (song.panning[static_cast<size_t>(channel)] < 128 && left < 8) out.put8(left++);
-        else out.put8(right < 16 ? right++ : left++);
+        if (channel >= song.channels)
+            out.put8(255);
+        else if (song.panning[static_cast<size_t>(channel)] < 128 && left < 8)
+            out.put8(left++);
+        else
+            out.put8(right < 16 ? right++ : left++);
     }
     for (size_t i = 0; i < orderCount; ++i) out.put8(i < song.orders.size() ? song.orders[i] : kOrderEnd);
     size_t instrumentPointers = out.bytes.size();
@@ -126,7 +172,7 @@ bool writeScreamTrackerModule(const Song& song, const std::string& path) {
         const Sample& sample = song.samples[i];
         out.align16();
         out.patch16(instrumentPointers + 2 * i, static_cast<int>(out.bytes.size() / 16));
-        out.put8(1);  // a sample instrument
+        out.put8(1); // a sample instrument
         out.putText("", 12);
         sampleDataPointer.push_back(out.bytes.size());
         out.put8(0);

@@ -20,7 +20,7 @@ struct Quality {
     std::vector<int> tones;
 };
 
-}  // namespace
+} // namespace
 
 bool parseChord(const std::string& symbol, const TrackDescription& track, Chord& chord, int& slots) {
     std::string text = symbol;
@@ -38,21 +38,23 @@ bool parseChord(const std::string& symbol, const TrackDescription& track, Chord&
         text = text.substr(1);
     }
     std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (const Numeral& numeral : kNumerals) {
         size_t length = std::string(numeral.text).size();
         if (lower.compare(0, length, numeral.text) != 0) continue;
         bool major = std::isupper(static_cast<unsigned char>(text[0]));
         std::string suffix = text.substr(length);
         static const Quality kQualities[] = {
-            {"", {}}, {"o", {0, 3, 6}}, {"+", {0, 4, 8}}, {"sus2", {0, 2, 7}}, {"sus4", {0, 5, 7}},
+            {"", {}},  {"o", {0, 3, 6}}, {"+", {0, 4, 8}}, {"sus2", {0, 2, 7}}, {"sus4", {0, 5, 7}},
             {"7", {}}, {"M7", {}},
         };
         const Quality* quality = nullptr;
         for (const Quality& entry : kQualities)
             if (suffix == entry.suffix) quality = &entry;
         if (!quality) return false;
-        chord.tones = quality->tones.empty() ? (major ? std::vector<int>{0, 4, 7} : std::vector<int>{0, 3, 7}) : quality->tones;
+        chord.tones =
+            quality->tones.empty() ? (major ? std::vector<int>{0, 4, 7} : std::vector<int>{0, 3, 7}) : quality->tones;
         if (suffix == "7") chord.tones.push_back(10);
         if (suffix == "M7") chord.tones.push_back(11);
         chord.root = (track.keyRoot + track.scale[static_cast<size_t>(numeral.degree)] + accidental + 12) % 12;

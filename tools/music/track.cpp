@@ -13,9 +13,8 @@ struct NamedScale {
     std::vector<int> steps;
 };
 const NamedScale kScales[] = {
-    {"major", {0, 2, 4, 5, 7, 9, 11}},    {"minor", {0, 2, 3, 5, 7, 8, 10}},
-    {"dorian", {0, 2, 3, 5, 7, 9, 10}},   {"phrygian", {0, 1, 3, 5, 7, 8, 10}},
-    {"mixolydian", {0, 2, 4, 5, 7, 9, 10}}, {"lydian", {0, 2, 4, 6, 7, 9, 11}},
+    {"major", {0, 2, 4, 5, 7, 9, 11}},    {"minor", {0, 2, 3, 5, 7, 8, 10}},      {"dorian", {0, 2, 3, 5, 7, 9, 10}},
+    {"phrygian", {0, 1, 3, 5, 7, 8, 10}}, {"mixolydian", {0, 2, 4, 5, 7, 9, 10}}, {"lydian", {0, 2, 4, 6, 7, 9, 11}},
     {"harmonic", {0, 2, 3, 5, 7, 8, 11}},
 };
 
@@ -31,12 +30,15 @@ const NamedWave kWaves[] = {
 const char* const kRoles[] = {"bass", "lead", "harmony", "pad"};
 
 bool parseKey(const std::string& text, int& pitchClass) {
-    static const int kNatural[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+    static const int kNatural[7] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
     if (text.empty() || text[0] < 'A' || text[0] > 'G') return false;
     pitchClass = kNatural[text[0] - 'A'];
-    if (text.size() == 2 && text[1] == '#') pitchClass += 1;
-    else if (text.size() == 2 && text[1] == 'b') pitchClass += 11;
-    else if (text.size() != 1) return false;
+    if (text.size() == 2 && text[1] == '#')
+        pitchClass += 1;
+    else if (text.size() == 2 && text[1] == 'b')
+        pitchClass += 11;
+    else if (text.size() != 1)
+        return false;
     pitchClass %= 12;
     return true;
 }
@@ -66,52 +68,75 @@ bool parseInstrumentOption(InstrumentSpec& patch, const std::string& key, const 
     }
     double number = 0.0;
     if (!toNumber(value, number)) return false;
-    if (key == "pw") patch.pulseWidth = number;
-    else if (key == "pwm") patch.pulseSweep = number;
-    else if (key == "detune") patch.detune = static_cast<int>(number);
-    else if (key == "bright") patch.bright = number;
-    else if (key == "bite") patch.bite = number;
-    else if (key == "attack") patch.attackMs = number;
-    else if (key == "decay") patch.decayMs = number;
-    else if (key == "sustain") patch.sustain = number;
-    else if (key == "vol") patch.volume = static_cast<int>(number);
-    else return false;
+    if (key == "pw")
+        patch.pulseWidth = number;
+    else if (key == "pwm")
+        patch.pulseSweep = number;
+    else if (key == "detune")
+        patch.detune = static_cast<int>(number);
+    else if (key == "bright")
+        patch.bright = number;
+    else if (key == "bite")
+        patch.bite = number;
+    else if (key == "attack")
+        patch.attackMs = number;
+    else if (key == "decay")
+        patch.decayMs = number;
+    else if (key == "sustain")
+        patch.sustain = number;
+    else if (key == "vol")
+        patch.volume = static_cast<int>(number);
+    else
+        return false;
     return true;
 }
 
 bool parseDrumOption(DrumSpec& patch, const std::string& key, const std::string& value) {
     double number = 0.0;
     if (!toNumber(value, number)) return false;
-    if (key == "kick") patch.kickHz = number;
-    else if (key == "snare") patch.snareHz = number;
-    else if (key == "hat") patch.hatBright = number;
-    else if (key == "decay") patch.decay = number;
-    else if (key == "vol") patch.volume = static_cast<int>(number);
-    else return false;
+    if (key == "kick")
+        patch.kickHz = number;
+    else if (key == "snare")
+        patch.snareHz = number;
+    else if (key == "hat")
+        patch.hatBright = number;
+    else if (key == "decay")
+        patch.decay = number;
+    else if (key == "vol")
+        patch.volume = static_cast<int>(number);
+    else
+        return false;
     return true;
 }
 
 bool parseSectionOption(SectionSpec& section, const std::string& key, const std::string& value) {
-    if (key == "bars") section.bars = std::atoi(value.c_str());
+    if (key == "bars")
+        section.bars = std::atoi(value.c_str());
     else if (key == "chords") {
         std::stringstream list(value);
         std::string chord;
         while (std::getline(list, chord, ',')) section.chords.push_back(chord);
-    }
-    else if (key == "drums") section.drums = value;
-    else if (key == "bass") section.bass = value;
-    else if (key == "harmony") section.harmony = value;
-    else if (key == "lead") section.lead = value;
-    else if (key == "pad") section.pad = value;
-    else if (key == "feel") section.feel = value;
-    else if (key == "lift") section.lift = std::atoi(value.c_str());
-    else return false;
+    } else if (key == "drums")
+        section.drums = value;
+    else if (key == "bass")
+        section.bass = value;
+    else if (key == "harmony")
+        section.harmony = value;
+    else if (key == "lead")
+        section.lead = value;
+    else if (key == "pad")
+        section.pad = value;
+    else if (key == "feel")
+        section.feel = value;
+    else if (key == "lift")
+        section.lift = std::atoi(value.c_str());
+    else
+        return false;
     return true;
 }
 
 // Each remaining word of the line is key=value and goes to the given option parser.
-template <typename Record, typename Parser>
-bool parseOptions(std::stringstream& words, Record& record, Parser parser) {
+template <typename Record, typename Parser> bool parseOptions(std::stringstream& words, Record& record, Parser parser) {
     std::string word, key, value;
     while (words >> word)
         if (!splitOption(word, key, value) || !parser(record, key, value)) return false;
@@ -185,7 +210,7 @@ std::string withoutComment(const std::string& line) {
     return line;
 }
 
-}  // namespace
+} // namespace
 
 bool readTrack(const std::string& path, TrackDescription& track) {
     std::ifstream in(path);
@@ -202,14 +227,19 @@ bool readTrack(const std::string& path, TrackDescription& track) {
         std::string keyword, error;
         if (!(words >> keyword)) continue;
         if (!parseLine(keyword, words, track, error)) {
-            std::fprintf(stderr, "%s:%d: %s: \"%s\"\n", path.c_str(), lineNumber, error.empty() ? "cannot read" : error.c_str(),
-                         line.c_str());
+            std::fprintf(stderr, "%s:%d: %s: \"%s\"\n", path.c_str(), lineNumber,
+                         error.empty() ? "cannot read" : error.c_str(), line.c_str());
             return false;
         }
     }
-    const char* missing = track.title.empty() ? "title" : track.file.empty() ? "file" : track.scale.empty() ? "scale"
-                        : track.voices.empty() ? "voices" : track.arrangement.empty() ? "arrange" : nullptr;
-    if (!missing && track.loopPosition >= static_cast<int>(track.arrangement.size())) missing = "a loop position inside the arrangement";
+    const char* missing = track.title.empty()         ? "title"
+                          : track.file.empty()        ? "file"
+                          : track.scale.empty()       ? "scale"
+                          : track.voices.empty()      ? "voices"
+                          : track.arrangement.empty() ? "arrange"
+                                                      : nullptr;
+    if (!missing && track.loopPosition >= static_cast<int>(track.arrangement.size()))
+        missing = "a loop position inside the arrangement";
     if (missing) {
         std::fprintf(stderr, "%s: needs %s\n", path.c_str(), missing);
         return false;

@@ -11,13 +11,13 @@ enum ToneWave { TONE_SAW, TONE_SQUARE, TONE_PULSE, TONE_TRIANGLE, TONE_SINE, TON
 struct InstrumentSpec {
     ToneWave wave = TONE_SAW;
     double pulseWidth = 0.5;
-    double pulseSweep = 0.0;      // width modulation over the sample's loop
-    int detune = 0;               // voices a little apart: 0 none, 1 a pair, 2 three
-    double bright = 0.5;          // 0 dull .. 1 every harmonic at full strength
-    double bite = 0.0;            // extra brightness at the onset, fading by the end of the decay
+    double pulseSweep = 0.0; // width modulation over the sample's loop
+    int detune = 0;          // voices a little apart: 0 none, 1 a pair, 2 three
+    double bright = 0.5;     // 0 dull .. 1 every harmonic at full strength
+    double bite = 0.0;       // extra brightness at the onset, fading by the end of the decay
     double attackMs = 2.0;
     double decayMs = 150.0;
-    double sustain = 0.7;         // 0: plays once and dies away
+    double sustain = 0.7; // 0: plays once and dies away
     int volume = 48;
 };
 
@@ -34,23 +34,23 @@ struct SectionSpec {
     int bars = 4;
     std::vector<std::string> chords;
     std::string drums = "none", bass = "none", harmony = "none", lead = "none", pad = "none";
-    std::string feel = "steady";   // calm, steady or busy: how dense the melody is
-    int lift = 0;                  // octaves the melody is raised in this section
+    std::string feel = "steady"; // calm, steady or busy: how dense the melody is
+    int lift = 0;                // octaves the melody is raised in this section
 };
 
 struct TrackDescription {
     std::string title;
-    std::string file;              // name in the package's music folder; .mod or .s3m
+    std::string file; // name in the package's music folder; .mod or .s3m
     int tempo = 125;
-    int keyRoot = 0;               // pitch class of the tonic, C = 0
+    int keyRoot = 0; // pitch class of the tonic, C = 0
     std::vector<int> scale;
     unsigned seed = 1;
     std::vector<std::string> voices;
-    int loopPosition = -1;         // arrangement entry (0-based) the song jumps back to, -1 none
+    int loopPosition = -1; // arrangement entry (0-based) the song jumps back to, -1 none
     std::map<std::string, InstrumentSpec> instruments;
     DrumSpec drums;
     std::vector<SectionSpec> sections;
-    std::vector<int> arrangement;  // indices into sections
+    std::vector<int> arrangement; // indices into sections
 };
 
 // Reads one description; on a malformed line prints file, line and reason and returns false.

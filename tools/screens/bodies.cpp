@@ -6,28 +6,27 @@
 
 static float surface(const Body& b, float nx, float ny, float nz) {
     switch (b.kind) {
-        case BODY_BANDS: {
-            float warp = fbm(nx * 2.5f + nz, ny * 3.0f, b.seed + 7, 4) * 0.35f;
-            return 0.5f + 0.5f * fbm(0.3f * nx, ny * 7.0f + warp * 4, b.seed, 4, 0.55f);
-        }
-        case BODY_ICE: {
-            float n = fbm(nx * 3 + nz * 1.3f, ny * 3 - nz * 0.7f, b.seed, 6);
-            float cracks = ridged(nx * 5 + nz, ny * 5, b.seed + 3, 4);
-            return clamp01(0.55f + 0.45f * n - 0.25f * cracks * cracks);
-        }
-        case BODY_LAVA: {
-            float r = ridged(nx * 4 + nz, ny * 4 - nz, b.seed, 5);
-            return clamp01(r * 1.3f - 0.2f);
-        }
-        case BODY_STAR:
-        case BODY_DARK_STAR:
-            return 0.5f + 0.5f * fbm(nx * 6 + nz * 2, ny * 6, b.seed, 4);
-        case BODY_ROCK:
-        default: {
-            float n = fbm(nx * 2.2f + nz * 1.1f, ny * 2.2f - nz * 0.9f, b.seed, 6);
-            float craters = ridged(nx * 6 + nz * 2, ny * 6, b.seed + 5, 3);
-            return clamp01(0.5f + 0.6f * n + 0.15f * craters);
-        }
+    case BODY_BANDS: {
+        float warp = fbm(nx * 2.5f + nz, ny * 3.0f, b.seed + 7, 4) * 0.35f;
+        return 0.5f + 0.5f * fbm(0.3f * nx, ny * 7.0f + warp * 4, b.seed, 4, 0.55f);
+    }
+    case BODY_ICE: {
+        float n = fbm(nx * 3 + nz * 1.3f, ny * 3 - nz * 0.7f, b.seed, 6);
+        float cracks = ridged(nx * 5 + nz, ny * 5, b.seed + 3, 4);
+        return clamp01(0.55f + 0.45f * n - 0.25f * cracks * cracks);
+    }
+    case BODY_LAVA: {
+        float r = ridged(nx * 4 + nz, ny * 4 - nz, b.seed, 5);
+        return clamp01(r * 1.3f - 0.2f);
+    }
+    case BODY_STAR:
+    case BODY_DARK_STAR: return 0.5f + 0.5f * fbm(nx * 6 + nz * 2, ny * 6, b.seed, 4);
+    case BODY_ROCK:
+    default: {
+        float n = fbm(nx * 2.2f + nz * 1.1f, ny * 2.2f - nz * 0.9f, b.seed, 6);
+        float craters = ridged(nx * 6 + nz * 2, ny * 6, b.seed + 5, 3);
+        return clamp01(0.5f + 0.6f * n + 0.15f * craters);
+    }
     }
 }
 
@@ -54,7 +53,9 @@ static void paintRingHalf(Canvas& c, const Body& b, bool front) {
             // from the light, is in its shadow.
             float across = -dx * std::sin(la) + (y + 0.5f - b.y) * std::cos(la);
             float depth = dy * std::sqrt(1 - b.ringTilt * b.ringTilt);
-            if (side < 0) lit = 0.25f + 0.75f * smoothstep(b.radius * 0.95f, b.radius * 1.05f, std::sqrt(across * across + depth * depth));
+            if (side < 0)
+                lit = 0.25f + 0.75f * smoothstep(b.radius * 0.95f, b.radius * 1.05f,
+                                                 std::sqrt(across * across + depth * depth));
             c.blend(x, y, b.ringColour * ((0.6f + 0.4f * bands) * lit), 0.9f * edge * (0.5f + 0.5f * bands));
         }
 }
@@ -67,7 +68,8 @@ void paintBody(Canvas& c, const Body& b) {
     float lx = std::cos(la) * planar, ly = std::sin(la) * planar;
     float reach = b.radius * (b.atmosphere.r + b.atmosphere.g + b.atmosphere.b > 0 ? 1.12f : 1.0f) + 2;
     for (int y = std::max(0, static_cast<int>(b.y - reach)); y <= std::min(c.h - 1, static_cast<int>(b.y + reach)); ++y)
-        for (int x = std::max(0, static_cast<int>(b.x - reach)); x <= std::min(c.w - 1, static_cast<int>(b.x + reach)); ++x) {
+        for (int x = std::max(0, static_cast<int>(b.x - reach)); x <= std::min(c.w - 1, static_cast<int>(b.x + reach));
+             ++x) {
             float dx = (x + 0.5f - b.x) / b.radius, dy = (y + 0.5f - b.y) / b.radius;
             float r2 = dx * dx + dy * dy;
             float r = std::sqrt(r2);

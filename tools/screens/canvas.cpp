@@ -56,7 +56,9 @@ static uint32_t hash2(int x, int y, uint32_t seed) {
     return h;
 }
 
-static float lattice(int x, int y, uint32_t seed) { return static_cast<float>(hash2(x, y, seed) >> 8) / 8388608.0f - 1.0f; }
+static float lattice(int x, int y, uint32_t seed) {
+    return static_cast<float>(hash2(x, y, seed) >> 8) / 8388608.0f - 1.0f;
+}
 
 float valueNoise(float x, float y, uint32_t seed) {
     float fx = std::floor(x), fy = std::floor(y);
@@ -109,7 +111,7 @@ void fillEllipse(Canvas& c, float cx, float cy, float rx, float ry, Rgb colour, 
         for (int x = x0; x <= x1; ++x) {
             float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
             float d = std::sqrt(dx * dx + dy * dy);
-            float edge = (1 - d) * std::min(rx, ry);   // pixels inside the rim
+            float edge = (1 - d) * std::min(rx, ry); // pixels inside the rim
             float a = clamp01(edge + 0.5f);
             if (a > 0) c.blend(x, y, colour, a * alpha);
         }
@@ -129,8 +131,10 @@ float segmentDistance(float px, float py, float x0, float y0, float x1, float y1
 
 void drawLine(Canvas& c, float x0, float y0, float x1, float y1, float width, Rgb colour, float alpha) {
     float r = width * 0.5f;
-    int minX = static_cast<int>(std::floor(std::min(x0, x1) - r - 1)), maxX = static_cast<int>(std::ceil(std::max(x0, x1) + r + 1));
-    int minY = static_cast<int>(std::floor(std::min(y0, y1) - r - 1)), maxY = static_cast<int>(std::ceil(std::max(y0, y1) + r + 1));
+    int minX = static_cast<int>(std::floor(std::min(x0, x1) - r - 1)),
+        maxX = static_cast<int>(std::ceil(std::max(x0, x1) + r + 1));
+    int minY = static_cast<int>(std::floor(std::min(y0, y1) - r - 1)),
+        maxY = static_cast<int>(std::ceil(std::max(y0, y1) + r + 1));
     for (int y = minY; y <= maxY; ++y)
         for (int x = minX; x <= maxX; ++x) {
             float d = segmentDistance(x + 0.5f, y + 0.5f, x0, y0, x1, y1);
@@ -168,11 +172,13 @@ void fillPolygon(Canvas& c, const std::vector<float>& xy, Rgb colour, float alph
             for (size_t i = 0; i < n; ++i) {
                 float ax = xy[2 * i], ay = xy[2 * i + 1];
                 float bx = xy[2 * ((i + 1) % n)], by = xy[2 * ((i + 1) % n) + 1];
-                if ((ay <= sy && by > sy) || (by <= sy && ay > sy)) xs.push_back(ax + (sy - ay) / (by - ay) * (bx - ax));
+                if ((ay <= sy && by > sy) || (by <= sy && ay > sy))
+                    xs.push_back(ax + (sy - ay) / (by - ay) * (bx - ax));
             }
             std::sort(xs.begin(), xs.end());
             for (size_t k = 0; k + 1 < xs.size(); k += 2)
-                for (int x = std::max(0, static_cast<int>(xs[k])); x <= std::min(c.w - 1, static_cast<int>(xs[k + 1])); ++x) {
+                for (int x = std::max(0, static_cast<int>(xs[k])); x <= std::min(c.w - 1, static_cast<int>(xs[k + 1]));
+                     ++x) {
                     float l = std::max(xs[k], static_cast<float>(x)), r = std::min(xs[k + 1], x + 1.0f);
                     if (r > l) rowCover[x] += (r - l) / 4;
                 }

@@ -14,7 +14,7 @@ inline Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
 inline Rgb operator*(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
 inline Rgb operator*(Rgb a, Rgb b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
 Rgb mix(Rgb a, Rgb b, float t);
-Rgb hexColour(const std::string& hex);   // "RRGGBB", 0..255 per channel
+Rgb hexColour(const std::string& hex); // "RRGGBB", 0..255 per channel
 float clamp01(float v);
 float smoothstep(float edge0, float edge1, float x);
 
@@ -30,8 +30,8 @@ struct Canvas {
     Rgb get(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
     float& coverAt(int x, int y) { return cover[static_cast<size_t>(y) * w + x]; }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
-    void blend(int x, int y, Rgb c, float alpha);   // paint with alpha, raising coverage
-    void add(int x, int y, Rgb c);                  // additive light
+    void blend(int x, int y, Rgb c, float alpha); // paint with alpha, raising coverage
+    void add(int x, int y, Rgb c);                // additive light
 };
 
 // Deterministic generator (fixed seeds give the same bytes on every build).
@@ -39,13 +39,13 @@ struct Random {
     uint64_t state;
     explicit Random(uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
     uint32_t next();
-    float unit();                        // 0 <= v < 1
+    float unit(); // 0 <= v < 1
     float range(float lo, float hi) { return lo + (hi - lo) * unit(); }
     int below(int n) { return static_cast<int>(next() % static_cast<uint32_t>(n)); }
 };
 
-float valueNoise(float x, float y, uint32_t seed);                       // -1..1
-float fbm(float x, float y, uint32_t seed, int octaves, float gain = 0.5f);  // about -1..1
+float valueNoise(float x, float y, uint32_t seed);                          // -1..1
+float fbm(float x, float y, uint32_t seed, int octaves, float gain = 0.5f); // about -1..1
 float ridged(float x, float y, uint32_t seed, int octaves);                 // 0..1
 
 // Painting helpers: positions in pixels, soft edges one pixel wide.

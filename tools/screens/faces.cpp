@@ -9,16 +9,14 @@
 #include "screens.h"
 
 namespace {
-constexpr int kSize = 50;            // fits the 60-pixel radio box with its 5-pixel margin
-constexpr int kScale = 4;            // painted at 200x200
+constexpr int kSize = 50; // fits the 60-pixel radio box with its 5-pixel margin
+constexpr int kScale = 4; // painted at 200x200
 constexpr int kPaint = kSize * kScale;
-const float kLight[3] = {-0.52f, -0.62f, 0.58f};   // from the upper left, towards the viewer
+const float kLight[3] = {-0.52f, -0.62f, 0.58f}; // from the upper left, towards the viewer
 
 using Clip = std::function<bool(float, float)>;
 
-float shadeFactor(float nx, float ny, float nz) {
-    return clamp01(nx * kLight[0] + ny * kLight[1] + nz * kLight[2]);
-}
+float shadeFactor(float nx, float ny, float nz) { return clamp01(nx * kLight[0] + ny * kLight[1] + nz * kLight[2]); }
 
 Rgb shade(Rgb base, float lambert) {
     Rgb dark = base * 0.38f;
@@ -30,7 +28,8 @@ Rgb shade(Rgb base, float lambert) {
 void shadedEllipse(Canvas& c, float cx, float cy, float rx, float ry, Rgb base, const Clip& clip = nullptr,
                    float narrow = 0, float alpha = 1) {
     for (int y = std::max(0, static_cast<int>(cy - ry - 2)); y <= std::min(c.h - 1, static_cast<int>(cy + ry + 2)); ++y)
-        for (int x = std::max(0, static_cast<int>(cx - rx - 2)); x <= std::min(c.w - 1, static_cast<int>(cx + rx + 2)); ++x) {
+        for (int x = std::max(0, static_cast<int>(cx - rx - 2)); x <= std::min(c.w - 1, static_cast<int>(cx + rx + 2));
+             ++x) {
             float px = x + 0.5f, py = y + 0.5f;
             if (clip && !clip(px, py)) continue;
             float dyn = (py - cy) / ry;
@@ -45,7 +44,8 @@ void shadedEllipse(Canvas& c, float cx, float cy, float rx, float ry, Rgb base, 
         }
 }
 
-void curve(Canvas& c, float x0, float y0, float xm, float ym, float x1, float y1, float width, Rgb colour, float alpha = 1) {
+void curve(Canvas& c, float x0, float y0, float xm, float ym, float x1, float y1, float width, Rgb colour,
+           float alpha = 1) {
     const int steps = 16;
     float px = x0, py = y0;
     for (int i = 1; i <= steps; ++i) {
@@ -155,7 +155,8 @@ Clip insideHead(const Head& h, float grow = 0) {
 }
 
 void paintHairBack(Canvas& c, const Character& ch, const Head& h) {
-    if (ch.hairStyle == "long") shadedEllipse(c, 100, h.cy + 30, h.rx + 20, h.ry + 48, ch.hair, [](float, float y) { return y < 200; });
+    if (ch.hairStyle == "long")
+        shadedEllipse(c, 100, h.cy + 30, h.rx + 20, h.ry + 48, ch.hair, [](float, float y) { return y < 200; });
     if (ch.hairStyle == "tied") shadedEllipse(c, h.cx + h.rx * 0.85f, h.cy - h.ry * 0.55f, 15, 14, ch.hair);
 }
 
@@ -166,7 +167,7 @@ void paintHead(Canvas& c, const Character& ch, const Head& h) {
 }
 
 void paintEye(Canvas& c, const Character& ch, float x, float y) {
-    fillEllipse(c, x, y - 2, 9, 5, ch.skin * 0.78f, 0.6f);   // the socket's shadow
+    fillEllipse(c, x, y - 2, 9, 5, ch.skin * 0.78f, 0.6f); // the socket's shadow
     fillEllipse(c, x, y, 7, 3.6f, rgb(236, 230, 222));
     fillDisc(c, x + 0.5f, y, 3.4f, ch.iris);
     fillDisc(c, x + 0.5f, y, 1.6f, rgb(20, 16, 18));
@@ -193,7 +194,7 @@ void paintFace(Canvas& c, const Character& ch, const Head& h, Random& r) {
     Rgb lip = mix(ch.skin * 0.45f, rgb(140, 40, 44), 0.35f);
     curve(c, h.cx - mw, my - k, h.cx, my + k * 0.5f, h.cx + mw, my - k, 3.6f, lip);
     curve(c, h.cx - mw * 0.6f, my + 3.5f, h.cx, my + 5.5f, h.cx + mw * 0.6f, my + 3.5f, 1.6f, ch.skin * 1.15f, 0.5f);
-    drawLine(c, h.cx - 8, h.cy + h.ry * 0.88f, h.cx + 8, h.cy + h.ry * 0.88f, 2, ch.skin * 0.8f, 0.4f);   // chin
+    drawLine(c, h.cx - 8, h.cy + h.ry * 0.88f, h.cx + 8, h.cy + h.ry * 0.88f, 2, ch.skin * 0.8f, 0.4f); // chin
     if (ch.has("stubble")) {
         Clip head = insideHead(h);
         for (int i = 0; i < 520; ++i) {
@@ -204,11 +205,13 @@ void paintFace(Canvas& c, const Character& ch, const Head& h, Random& r) {
     if (ch.has("freckles"))
         for (int i = 0; i < 26; ++i) {
             float side = (i % 2) ? 1 : -1;
-            fillDisc(c, h.cx + side * r.range(6, 24), ey + r.range(8, 20), 1.2f, mix(ch.skin, rgb(150, 70, 30), 0.5f), 0.8f);
+            fillDisc(c, h.cx + side * r.range(6, 24), ey + r.range(8, 20), 1.2f, mix(ch.skin, rgb(150, 70, 30), 0.5f),
+                     0.8f);
         }
     if (ch.has("moustache")) curve(c, h.cx - 15, my - 1, h.cx, my - 9, h.cx + 15, my - 1, 5.5f, ch.hair);
     if (ch.has("wrinkles")) {
-        for (int i = 0; i < 2; ++i) drawLine(c, h.cx - 16, ey - 20 - 5 * i, h.cx + 16, ey - 21 - 5 * i, 1.2f, ch.skin * 0.7f, 0.6f);
+        for (int i = 0; i < 2; ++i)
+            drawLine(c, h.cx - 16, ey - 20 - 5 * i, h.cx + 16, ey - 21 - 5 * i, 1.2f, ch.skin * 0.7f, 0.6f);
         drawLine(c, h.cx - ex - 10, ey + 2, h.cx - ex - 14, ey + 5, 1.2f, ch.skin * 0.6f, 0.7f);
         drawLine(c, h.cx + ex + 10, ey + 2, h.cx + ex + 14, ey + 5, 1.2f, ch.skin * 0.6f, 0.7f);
         curve(c, h.cx - 16, my - 14, h.cx - 19, my - 4, h.cx - 15, my + 3, 1.3f, ch.skin * 0.65f, 0.6f);
@@ -236,11 +239,13 @@ void paintHairFront(Canvas& c, const Character& ch, const Head& h) {
     if (s == "short" || s == "spiky") {
         fringe = [h](float x, float y) {
             float dx = std::fabs(x - h.cx);
-            if (dx > h.rx * 0.78f) return y < h.cy - 2;   // down to the top of the ears
+            if (dx > h.rx * 0.78f) return y < h.cy - 2; // down to the top of the ears
             return y < h.cy - 24 + 5 * std::fabs(std::sin(x * 0.22f));
         };
     } else if (s == "slick") {
-        fringe = [h](float x, float y) { return y < h.cy - 27 + 0.18f * (x - h.cx) + (std::fabs(x - h.cx) > h.rx * 0.8f ? 14 : 0); };
+        fringe = [h](float x, float y) {
+            return y < h.cy - 27 + 0.18f * (x - h.cx) + (std::fabs(x - h.cx) > h.rx * 0.8f ? 14 : 0);
+        };
     } else {
         fringe = [h](float x, float y) {
             float dx = std::fabs(x - h.cx);
@@ -251,11 +256,13 @@ void paintHairFront(Canvas& c, const Character& ch, const Head& h) {
     if (s == "spiky")
         for (int i = 0; i < 7; ++i) {
             float x = h.cx - 30 + i * 10;
-            fillPolygon(c, {x - 7, top + 16, x + 3 + (i % 2) * 3, top - 7 - (i % 3) * 3, x + 8, top + 16}, ch.hair * (0.9f + 0.1f * (i % 2)));
+            fillPolygon(c, {x - 7, top + 16, x + 3 + (i % 2) * 3, top - 7 - (i % 3) * 3, x + 8, top + 16},
+                        ch.hair * (0.9f + 0.1f * (i % 2)));
         }
     if (s == "slick")
         for (int i = 0; i < 4; ++i)
-            curve(c, h.cx - 28 + i * 6, h.cy - 26, h.cx - 6 + i * 8, top + 2, h.cx + 24 + i * 4, top + 10, 1.6f, ch.hair * 1.25f, 0.55f);
+            curve(c, h.cx - 28 + i * 6, h.cy - 26, h.cx - 6 + i * 8, top + 2, h.cx + 24 + i * 4, top + 10, 1.6f,
+                  ch.hair * 1.25f, 0.55f);
     if (s == "long") {
         Clip outside = [h](float x, float) { return std::fabs(x - h.cx) > h.rx * 0.84f; };
         shadedEllipse(c, h.cx - h.rx - 5, h.cy + 30, 13, 60, ch.hair, outside);
@@ -264,9 +271,11 @@ void paintHairFront(Canvas& c, const Character& ch, const Head& h) {
     if (s != "spiky")
         for (int i = 0; i < 6; ++i) {
             float x = h.cx - h.rx * 0.8f + i * h.rx * 0.32f;
-            curve(c, x - 4, top + 6 + std::fabs(i - 2.5f) * 3, x + 2, top + 14, x + 6, h.cy - 24, 1.4f, ch.hair * 1.35f, 0.4f);
+            curve(c, x - 4, top + 6 + std::fabs(i - 2.5f) * 3, x + 2, top + 14, x + 6, h.cy - 24, 1.4f, ch.hair * 1.35f,
+                  0.4f);
         }
-    if (ch.has("greystreak")) curve(c, h.cx - 26, h.cy - 22, h.cx - 8, top - 2, h.cx + 22, top + 8, 4, rgb(210, 206, 200), 0.8f);
+    if (ch.has("greystreak"))
+        curve(c, h.cx - 26, h.cy - 22, h.cx - 8, top - 2, h.cx + 22, top + 8, 4, rgb(210, 206, 200), 0.8f);
 }
 
 void paintHeadgear(Canvas& c, const Character& ch, const Head& h) {
@@ -274,11 +283,13 @@ void paintHeadgear(Canvas& c, const Character& ch, const Head& h) {
         curve(c, h.cx - h.rx - 4, h.cy, h.cx, h.cy - h.ry - 18, h.cx + h.rx + 4, h.cy, 5, rgb(54, 56, 62));
         shadedEllipse(c, h.cx - h.rx - 3, h.cy + 6, 10, 13, rgb(70, 72, 80));
         fillDisc(c, h.cx - h.rx - 3, h.cy + 6, 4, rgb(60, 200, 90));
-        curve(c, h.cx - h.rx, h.cy + 14, h.cx - h.rx + 4, h.mouthY() + 6, h.cx - 14, h.mouthY() + 2, 2.6f, rgb(50, 52, 58));
+        curve(c, h.cx - h.rx, h.cy + 14, h.cx - h.rx + 4, h.mouthY() + 6, h.cx - 14, h.mouthY() + 2, 2.6f,
+              rgb(50, 52, 58));
         fillDisc(c, h.cx - 13, h.mouthY() + 2, 3.2f, rgb(30, 30, 34));
     }
     if (ch.has("cap")) {
-        shadedEllipse(c, h.cx, h.cy - 16, h.rx + 6, h.ry - 4, ch.suit * 0.9f, [h](float, float y) { return y < h.cy - 22; });
+        shadedEllipse(c, h.cx, h.cy - 16, h.rx + 6, h.ry - 4, ch.suit * 0.9f,
+                      [h](float, float y) { return y < h.cy - 22; });
         shadedEllipse(c, h.cx - 6, h.cy - 22, h.rx + 16, 7, ch.suit * 0.6f);
         fillDisc(c, h.cx, h.cy - 40, 5, rgb(220, 190, 90));
     }
@@ -289,15 +300,17 @@ void paintHeadgear(Canvas& c, const Character& ch, const Head& h) {
         };
         shadedEllipse(c, h.cx, h.cy - 4, h.rx + 13, h.ry + 12, ch.suit, open);
         // The visor: tinted glass across the eyes, with one hard reflection.
-        fillRect(c, static_cast<int>(h.cx - h.rx - 4), static_cast<int>(h.eyeY() - 12), static_cast<int>(2 * h.rx + 8), 20, rgb(30, 60, 64));
+        fillRect(c, static_cast<int>(h.cx - h.rx - 4), static_cast<int>(h.eyeY() - 12), static_cast<int>(2 * h.rx + 8),
+                 20, rgb(30, 60, 64));
         for (int y = static_cast<int>(h.eyeY() - 12); y < static_cast<int>(h.eyeY() + 8); ++y)
-            for (int x = static_cast<int>(h.cx - h.rx - 4); x < static_cast<int>(h.cx + h.rx + 4); ++x) c.at(x, y) = c.at(x, y) * 0.8f;
+            for (int x = static_cast<int>(h.cx - h.rx - 4); x < static_cast<int>(h.cx + h.rx + 4); ++x)
+                c.at(x, y) = c.at(x, y) * 0.8f;
         drawLine(c, h.cx - h.rx + 2, h.eyeY() + 4, h.cx - h.rx + 18, h.eyeY() - 10, 3, rgb(170, 220, 220), 0.6f);
         drawLine(c, h.cx - h.rx - 4, h.eyeY() - 12, h.cx + h.rx + 4, h.eyeY() - 12, 3, ch.suit * 1.3f);
         float x = h.cx + h.eyeDx(), y = h.eyeY();
         fillDisc(c, x, y, 3.5f, rgb(255, 50, 24));
         glow(c, x, y, 12, rgb(255, 40, 10), 0.7f);
-        drawLine(c, h.cx + h.rx + 8, h.cy + 4, h.cx + h.rx + 8, h.cy + 30, 4, rgb(200, 60, 40));   // a comms light strip
+        drawLine(c, h.cx + h.rx + 8, h.cy + 4, h.cx + h.rx + 8, h.cy + 30, 4, rgb(200, 60, 40)); // a comms light strip
     }
 }
 
@@ -315,14 +328,15 @@ void rimLight(Canvas& figure, Rgb light) {
 }
 
 void outlineFigure(Canvas& dst, const Canvas& figure, Rgb ink) {
-    const int reach = kScale;   // one pixel of the finished portrait
+    const int reach = kScale; // one pixel of the finished portrait
     for (int y = 0; y < figure.h; ++y)
         for (int x = 0; x < figure.w; ++x) {
             if (figure.cover[static_cast<size_t>(y) * figure.w + x] >= 0.5f) continue;
             bool nearFigure = false;
             for (int j = -reach; j <= reach && !nearFigure; ++j)
                 for (int i = -reach; i <= reach && !nearFigure; ++i)
-                    nearFigure = figure.inside(x + i, y + j) && figure.cover[static_cast<size_t>(y + j) * figure.w + x + i] >= 0.5f;
+                    nearFigure = figure.inside(x + i, y + j) &&
+                                 figure.cover[static_cast<size_t>(y + j) * figure.w + x + i] >= 0.5f;
             if (nearFigure) dst.blend(x, y, ink, 1);
         }
 }
@@ -350,7 +364,7 @@ bool paintFaceFile(const Recipe& recipe, const Paths& paths, uint32_t seed) {
     Canvas small = downsample(portrait, kScale);
     return savePng(small, paths.out(recipe.header.at(1)), true);
 }
-}  // namespace
+} // namespace
 
 bool makeFaces(const Paths& paths) {
     std::vector<Recipe> faces = readRecipes(paths.in("faces.txt"), "face");

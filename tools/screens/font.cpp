@@ -14,7 +14,7 @@ constexpr int kCellHeight = 14;
 constexpr int kInkColumns = 7;
 // Glyph ink is indexed by row, so the font's own colours can shade downward a little.
 constexpr int kShadeFirst = 1;
-}  // namespace
+} // namespace
 
 bool makeFont(const Paths& paths) {
     std::vector<std::string> lines = readAuthoredLines(paths.in("font.txt"));
@@ -36,7 +36,8 @@ bool makeFont(const Paths& paths) {
         for (int row = 0; row < kCellHeight; ++row) {
             const std::string& r = lines[i + 1 + row];
             if (r.rfind("glyph ", 0) == 0 || r.size() > kInkColumns) {
-                std::fprintf(stderr, "gen_screens: font.txt: glyph '%c' row %d is wrong: '%s'\n", head[6], row, r.c_str());
+                std::fprintf(stderr, "gen_screens: font.txt: glyph '%c' row %d is wrong: '%s'\n", head[6], row,
+                             r.c_str());
                 return false;
             }
             for (size_t col = 0; col < r.size(); ++col)

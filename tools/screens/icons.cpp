@@ -21,14 +21,20 @@ struct Pen {
     Canvas& c;
     float w, h;
     float s(float v) const { return v * kIconScale; }
-    void line(float x0, float y0, float x1, float y1, float width, Rgb col, float a = 1) { drawLine(c, s(x0), s(y0), s(x1), s(y1), s(width), col, a); }
+    void line(float x0, float y0, float x1, float y1, float width, Rgb col, float a = 1) {
+        drawLine(c, s(x0), s(y0), s(x1), s(y1), s(width), col, a);
+    }
     void disc(float x, float y, float r, Rgb col, float a = 1) { fillDisc(c, s(x), s(y), s(r), col, a); }
-    void ellipse(float x, float y, float rx, float ry, Rgb col, float a = 1) { fillEllipse(c, s(x), s(y), s(rx), s(ry), col, a); }
+    void ellipse(float x, float y, float rx, float ry, Rgb col, float a = 1) {
+        fillEllipse(c, s(x), s(y), s(rx), s(ry), col, a);
+    }
     void poly(std::vector<float> p, Rgb col, float a = 1) {
         for (float& v : p) v = s(v);
         fillPolygon(c, p, col, a);
     }
-    void rect(float x, float y, float rw, float rh, Rgb col) { poly({x, y, x + rw, y, x + rw, y + rh, x, y + rh}, col); }
+    void rect(float x, float y, float rw, float rh, Rgb col) {
+        poly({x, y, x + rw, y, x + rw, y + rh, x, y + rh}, col);
+    }
     void ring(float x, float y, float r, float width, Rgb col, float from = 0, float to = 2 * kPi) {
         const int steps = 40;
         for (int i = 0; i < steps; ++i) {
@@ -39,7 +45,8 @@ struct Pen {
     void glowAt(float x, float y, float r, Rgb col, float k) { glow(c, s(x), s(y), s(r), col * (1 / 255.0f), k); }
 };
 
-const Rgb kWhite = rgb(240, 244, 250), kCyan = rgb(90, 230, 255), kYellow = rgb(255, 220, 80), kOrange = rgb(255, 140, 40);
+const Rgb kWhite = rgb(240, 244, 250), kCyan = rgb(90, 230, 255), kYellow = rgb(255, 220, 80),
+          kOrange = rgb(255, 140, 40);
 const Rgb kRed = rgb(240, 60, 50), kGrey = rgb(170, 176, 186), kDarkGrey = rgb(70, 74, 84), kGreen = rgb(110, 240, 120);
 
 void chevronUp(Pen& p, float x, float y, Rgb col) {
@@ -54,15 +61,18 @@ void rocket(Pen& p, float x, float y, float len, Rgb body, float angle = 0) {
     };
     std::vector<float> shape;
     float r = len * 0.16f;
-    for (auto uv : std::vector<std::pair<float, float>>{{-len / 2, -r}, {len * 0.25f, -r}, {len / 2, 0}, {len * 0.25f, r}, {-len / 2, r}})
+    for (auto uv : std::vector<std::pair<float, float>>{
+             {-len / 2, -r}, {len * 0.25f, -r}, {len / 2, 0}, {len * 0.25f, r}, {-len / 2, r}})
         at(uv.first, uv.second, shape);
     p.poly(shape, body);
     std::vector<float> fin;
-    for (auto uv : std::vector<std::pair<float, float>>{{-len / 2, -r * 2.2f}, {-len * 0.25f, -r}, {-len * 0.25f, r}, {-len / 2, r * 2.2f}})
+    for (auto uv : std::vector<std::pair<float, float>>{
+             {-len / 2, -r * 2.2f}, {-len * 0.25f, -r}, {-len * 0.25f, r}, {-len / 2, r * 2.2f}})
         at(uv.first, uv.second, fin);
     p.poly(fin, kRed);
     std::vector<float> flame;
-    for (auto uv : std::vector<std::pair<float, float>>{{-len / 2, -r * 0.7f}, {-len * 0.85f, 0}, {-len / 2, r * 0.7f}}) at(uv.first, uv.second, flame);
+    for (auto uv : std::vector<std::pair<float, float>>{{-len / 2, -r * 0.7f}, {-len * 0.85f, 0}, {-len / 2, r * 0.7f}})
+        at(uv.first, uv.second, flame);
     p.poly(flame, kOrange);
 }
 
@@ -71,7 +81,8 @@ void trail(Pen& p, float x0, float y0, float x1, float y1, float bend) {
     float px = x0, py = y0;
     for (int i = 1; i <= 10; ++i) {
         float t = i / 10.0f;
-        float x = (1 - t) * (1 - t) * x0 + 2 * (1 - t) * t * mx + t * t * x1, y = (1 - t) * (1 - t) * y0 + 2 * (1 - t) * t * my + t * t * y1;
+        float x = (1 - t) * (1 - t) * x0 + 2 * (1 - t) * t * mx + t * t * x1,
+              y = (1 - t) * (1 - t) * y0 + 2 * (1 - t) * t * my + t * t * y1;
         if (i % 2) p.line(px, py, x, y, 1.2f, kWhite, 0.7f);
         px = x;
         py = y;
@@ -85,7 +96,9 @@ void bolt(Pen& p, float x, float y, float len, Rgb col) {
 
 void lightning(Pen& p, float x, float y, float size, Rgb col) {
     float k = size / 10;
-    p.poly({x + 1 * k, y - 5 * k, x - 3 * k, y + 1 * k, x, y + 1 * k, x - 1 * k, y + 5 * k, x + 3 * k, y - 1 * k, x, y - 1 * k}, col);
+    p.poly({x + 1 * k, y - 5 * k, x - 3 * k, y + 1 * k, x, y + 1 * k, x - 1 * k, y + 5 * k, x + 3 * k, y - 1 * k, x,
+            y - 1 * k},
+           col);
 }
 
 void drawSymbol(Pen& p, const std::string& name) {
@@ -171,7 +184,8 @@ void drawSymbol(Pen& p, const std::string& name) {
         p.rect(8, 11, 9, 4, rgb(60, 120, 220));
         for (int i = 0; i < 3; ++i) {
             float a = kPi * i / 3;
-            p.line(24 - 5 * std::cos(a), 12 - 5 * std::sin(a), 24 + 5 * std::cos(a), 12 + 5 * std::sin(a), 1.2f, rgb(180, 240, 255));
+            p.line(24 - 5 * std::cos(a), 12 - 5 * std::sin(a), 24 + 5 * std::cos(a), 12 + 5 * std::sin(a), 1.2f,
+                   rgb(180, 240, 255));
         }
     } else if (name == "cells") {
         for (int i = 0; i < 3; ++i) {
@@ -195,7 +209,8 @@ void drawSymbol(Pen& p, const std::string& name) {
         p.disc(16, 12.5f, 9.5f, kDarkGrey);
         for (int i = 0; i < 5; ++i) {
             float a = 2 * kPi * i / 5;
-            p.poly({16, 12.5f, 16 + 8 * std::cos(a), 12.5f + 8 * std::sin(a), 16 + 8 * std::cos(a + 0.8f), 12.5f + 8 * std::sin(a + 0.8f)},
+            p.poly({16, 12.5f, 16 + 8 * std::cos(a), 12.5f + 8 * std::sin(a), 16 + 8 * std::cos(a + 0.8f),
+                    12.5f + 8 * std::sin(a + 0.8f)},
                    rgb(130, 200, 255));
         }
         p.disc(16, 12.5f, 2, kWhite);
@@ -263,9 +278,12 @@ void paintTile(Canvas& c, const Tile& t, int w, int h) {
             float ix = static_cast<float>(x) / c.w, iy = static_cast<float>(y) / c.h;
             Rgb base = mix(t.light, t.dark, clamp01(0.25f + 0.75f * iy));
             float edge = std::min(std::min(x, y), std::min(c.w - 1 - x, c.h - 1 - y)) / static_cast<float>(kIconScale);
-            if (edge < 1.2f) base = (x + y < c.w * h / static_cast<float>(w) + 0 && (x < kIconScale * 1.2f || y < kIconScale * 1.2f)) ? mix(t.light, kWhite, 0.5f)
-                                                                                                                      : t.dark * 0.6f;
-            else if (edge < 2.4f) base = base * 0.55f;
+            if (edge < 1.2f)
+                base = (x + y < c.w * h / static_cast<float>(w) + 0 && (x < kIconScale * 1.2f || y < kIconScale * 1.2f))
+                           ? mix(t.light, kWhite, 0.5f)
+                           : t.dark * 0.6f;
+            else if (edge < 2.4f)
+                base = base * 0.55f;
             base = mix(base, base * 1.25f, clamp01(0.5f - std::fabs(ix - iy)) * 0.3f);
             c.blend(x, y, base, a);
         }
@@ -282,7 +300,8 @@ bool paintIcon(const std::vector<std::string>& l, const std::map<std::string, Ti
     return saveBmp(downsample(c, kIconScale), paths.out(l.at(1)), true);
 }
 
-bool paintButton(const std::vector<std::string>& l, const std::map<char, std::vector<std::string>>& mini, const Paths& paths) {
+bool paintButton(const std::vector<std::string>& l, const std::map<char, std::vector<std::string>>& mini,
+                 const Paths& paths) {
     int w = std::stoi(l.at(2)), h = std::stoi(l.at(3));
     Tile t{hexColour(l.at(4)), hexColour(l.at(5))};
     Canvas big(w * kIconScale, h * kIconScale, {}, 0);
@@ -296,7 +315,7 @@ bool paintButton(const std::vector<std::string>& l, const std::map<char, std::ve
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < 3; ++col)
                 if (g->second[row][col] == '#') {
-                    c.blend(x + col + 1, y + row + 1, rgb(20, 24, 20), 1);   // drop shadow
+                    c.blend(x + col + 1, y + row + 1, rgb(20, 24, 20), 1); // drop shadow
                     c.blend(x + col, y + row, kWhite, 1);
                 }
         x += 4;
@@ -323,7 +342,7 @@ bool paintCursor(const std::vector<std::string>& l, const Paths& paths) {
     return saveBmp(downsample(c, kIconScale), paths.out(l.at(1)), true);
 }
 
-}  // namespace
+} // namespace
 
 bool makeIcons(const Paths& paths) {
     std::map<std::string, Tile> tiles;
@@ -331,13 +350,18 @@ bool makeIcons(const Paths& paths) {
     std::vector<std::vector<std::string>> jobs;
     for (const std::string& line : readAuthoredLines(paths.in("icons.txt"))) {
         std::vector<std::string> w = splitWords(line);
-        if (w[0] == "tile") tiles[w.at(1)] = Tile{hexColour(w.at(2)), hexColour(w.at(3))};
-        else if (w[0] == "mini") mini[w.at(1)[0]] = std::vector<std::string>(w.begin() + 2, w.end());
-        else jobs.push_back(w);
+        if (w[0] == "tile")
+            tiles[w.at(1)] = Tile{hexColour(w.at(2)), hexColour(w.at(3))};
+        else if (w[0] == "mini")
+            mini[w.at(1)[0]] = std::vector<std::string>(w.begin() + 2, w.end());
+        else
+            jobs.push_back(w);
     }
     int icons = 0;
     for (const auto& j : jobs) {
-        bool ok = j[0] == "icon" ? paintIcon(j, tiles, paths) : j[0] == "button" ? paintButton(j, mini, paths) : paintCursor(j, paths);
+        bool ok = j[0] == "icon"     ? paintIcon(j, tiles, paths)
+                  : j[0] == "button" ? paintButton(j, mini, paths)
+                                     : paintCursor(j, paths);
         if (!ok) {
             std::fprintf(stderr, "gen_screens: icons.txt: cannot make %s\n", j.at(1).c_str());
             return false;

@@ -81,7 +81,8 @@ bool saveIndexedBmp(int w, int h, const std::vector<uint8_t>& indices, const std
     for (size_t i = 0; i < palette.size() && i < 256; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b, 255};
     SDL_SetPaletteColors(s->format->palette, colours.data(), 0, 256);
     for (int y = 0; y < h; ++y)
-        std::copy_n(indices.begin() + static_cast<long>(y) * w, w, static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+        std::copy_n(indices.begin() + static_cast<long>(y) * w, w,
+                    static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
     bool ok = SDL_SaveBMP(s, path.c_str()) == 0;
     SDL_FreeSurface(s);
     return report(ok, path);
@@ -110,7 +111,7 @@ struct Box {
     }
 };
 uint8_t component(const Rgb8& c, int axis) { return axis == 0 ? c.r : axis == 1 ? c.g : c.b; }
-}  // namespace
+} // namespace
 
 std::vector<Rgb8> medianCutPalette(const std::vector<Rgb8>& pixels, int count) {
     std::vector<Box> boxes(1);
@@ -149,7 +150,8 @@ std::vector<Rgb8> medianCutPalette(const std::vector<Rgb8>& pixels, int count) {
             bl += c.b;
         }
         double n = static_cast<double>(b.colours.size());
-        palette.push_back(opaquePixel({static_cast<float>(r / n), static_cast<float>(g / n), static_cast<float>(bl / n)}));
+        palette.push_back(
+            opaquePixel({static_cast<float>(r / n), static_cast<float>(g / n), static_cast<float>(bl / n)}));
     }
     return palette;
 }
@@ -188,7 +190,8 @@ bool saveGif(const Canvas& c, const std::string& path) {
     ColorMapObject* map = GifMakeMapObject(256, colours.data());
     bool ok = EGifPutScreenDesc(gif, c.w, c.h, 8, 0, map) == GIF_OK &&
               EGifPutImageDesc(gif, 0, 0, c.w, c.h, false, nullptr) == GIF_OK;
-    for (int y = 0; ok && y < c.h; ++y) ok = EGifPutLine(gif, indices.data() + static_cast<size_t>(y) * c.w, c.w) == GIF_OK;
+    for (int y = 0; ok && y < c.h; ++y)
+        ok = EGifPutLine(gif, indices.data() + static_cast<size_t>(y) * c.w, c.w) == GIF_OK;
     ok = (EGifCloseFile(gif, &error) == GIF_OK) && ok;
     GifFreeMapObject(map);
     if (!ok) std::fprintf(stderr, "gen_screens: cannot write %s: %s\n", path.c_str(), GifErrorString(error));

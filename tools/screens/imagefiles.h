@@ -18,7 +18,7 @@ Rgb8 opaquePixel(Rgb p);
 bool savePng(const Canvas& c, const std::string& path, bool keyed);
 bool saveJpg(const Canvas& c, const std::string& path, int quality);
 bool saveBmp(const Canvas& c, const std::string& path, bool keyed);
-bool saveGif(const Canvas& c, const std::string& path);   // always keyed, palette index 0 black
+bool saveGif(const Canvas& c, const std::string& path); // always keyed, palette index 0 black
 bool saveIndexedBmp(int w, int h, const std::vector<uint8_t>& indices, const std::vector<Rgb8>& palette,
                     const std::string& path);
 

@@ -72,7 +72,8 @@ Lettering letter(const std::string& text, const LetteringStyle& s) {
         for (int x = 0; x < l.w; ++x) {
             float px = x + 0.5f - pad, py = y + 0.5f - pad;
             float best = 1e6f;
-            for (const Segment& seg : segments) best = std::min(best, segmentDistance(px, py, seg.x0, seg.y0, seg.x1, seg.y1));
+            for (const Segment& seg : segments)
+                best = std::min(best, segmentDistance(px, py, seg.x0, seg.y0, seg.x1, seg.y1));
             l.edge[static_cast<size_t>(y) * l.w + x] = best - s.thickness * 0.5f;
         }
     return l;
@@ -82,7 +83,7 @@ void paintLettering(Canvas& c, const Lettering& l, int ox, int oy, Rgb top, Rgb 
     int firstInk = l.h, lastInk = 0;
     float deepest = 0;
     for (float e : l.edge) deepest = std::min(deepest, e);
-    const float thicknessGuess = -2 * deepest;   // the stroke width, from its deepest point
+    const float thicknessGuess = -2 * deepest; // the stroke width, from its deepest point
     for (int y = 0; y < l.h; ++y)
         for (int x = 0; x < l.w; ++x)
             if (l.at(x, y) < 0) {
@@ -95,12 +96,13 @@ void paintLettering(Canvas& c, const Lettering& l, int ox, int oy, Rgb top, Rgb 
             if (d > outline + 0.5f) continue;
             float t = clamp01(static_cast<float>(y - firstInk) / std::max(1, lastInk - firstInk));
             // A bright band just above the middle: the horizon line of chrome lettering.
-            Rgb body = t < 0.52f ? mix(top, mix(top, bottom, 0.5f), t / 0.52f) : mix(bottom * 0.7f, bottom, (t - 0.52f) / 0.48f);
+            Rgb body = t < 0.52f ? mix(top, mix(top, bottom, 0.5f), t / 0.52f)
+                                 : mix(bottom * 0.7f, bottom, (t - 0.52f) / 0.48f);
             // Light from the upper left: the gradient of the distance field gives the slope.
             float gx = l.at(x + 1, y) - l.at(x - 1, y), gy = l.at(x, y + 1) - l.at(x, y - 1);
             float facing = (gx * -0.6f + gy * -0.8f) * 0.5f;
             float light = clamp01(facing), shade = clamp01(-facing);
-            float nearEdge = 1 - smoothstep(0.0f, 0.35f * thicknessGuess, -d);   // 1 at the stroke's edge
+            float nearEdge = 1 - smoothstep(0.0f, 0.35f * thicknessGuess, -d); // 1 at the stroke's edge
             if (d < 0) body = mix(body, rgb(255, 255, 255), light * nearEdge * 0.8f);
             if (d < 0) body = mix(body, body * 0.45f, shade * nearEdge * 0.8f);
             float inkAlpha = clamp01(0.5f - d);

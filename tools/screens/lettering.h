@@ -7,22 +7,24 @@
 
 struct StrokeLetter {
     float advance = 0;
-    std::vector<std::vector<float>> polylines;   // x, y pairs in grid units
+    std::vector<std::vector<float>> polylines; // x, y pairs in grid units
 };
 
 // Per-pixel signed distance to the lettering's edge: negative inside the strokes.
 struct Lettering {
     int w = 0, h = 0;
     std::vector<float> edge;
-    float at(int x, int y) const { return (x < 0 || y < 0 || x >= w || y >= h) ? 1e6f : edge[static_cast<size_t>(y) * w + x]; }
+    float at(int x, int y) const {
+        return (x < 0 || y < 0 || x >= w || y >= h) ? 1e6f : edge[static_cast<size_t>(y) * w + x];
+    }
 };
 
 struct LetteringStyle {
-    float unit = 8;         // pixels per grid unit (letters are 6 units high)
-    float thickness = 6;    // stroke width in pixels
-    float gap = 1.6f;       // units between letters
-    float slant = 0;        // forward lean: x shift per unit of height above the baseline
-    float margin = 6;       // empty pixels around the text
+    float unit = 8;      // pixels per grid unit (letters are 6 units high)
+    float thickness = 6; // stroke width in pixels
+    float gap = 1.6f;    // units between letters
+    float slant = 0;     // forward lean: x shift per unit of height above the baseline
+    float margin = 6;    // empty pixels around the text
 };
 
 bool loadStrokeLetters(const std::string& path);

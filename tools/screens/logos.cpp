@@ -7,7 +7,7 @@
 #include "screens.h"
 
 namespace {
-constexpr int kSuper = 2;   // logos are painted at twice their size and reduced
+constexpr int kSuper = 2; // logos are painted at twice their size and reduced
 
 struct LetteringLine {
     std::string text;
@@ -53,12 +53,14 @@ void paintEmblem(Canvas& c, float cx, float cy, float r, Rgb light, Rgb dark, Rg
     fillDisc(c, cx, cy, r * 0.66f, dark * 0.5f);
     float s = r / 40;
     // The tower: a stepped spire over a wide base.
-    std::vector<float> tower = {cx - 20 * s, cy + 24 * s, cx - 8 * s, cy + 24 * s, cx - 6 * s, cy - 14 * s, cx - 16 * s, cy - 14 * s,
-                                cx - 16 * s, cy - 22 * s, cx + 16 * s, cy - 22 * s, cx + 16 * s, cy - 14 * s, cx + 6 * s, cy - 14 * s,
-                                cx + 8 * s, cy + 24 * s, cx + 20 * s, cy + 24 * s, cx + 20 * s, cy + 30 * s, cx - 20 * s, cy + 30 * s};
+    std::vector<float> tower = {cx - 20 * s, cy + 24 * s, cx - 8 * s,  cy + 24 * s, cx - 6 * s,  cy - 14 * s,
+                                cx - 16 * s, cy - 14 * s, cx - 16 * s, cy - 22 * s, cx + 16 * s, cy - 22 * s,
+                                cx + 16 * s, cy - 14 * s, cx + 6 * s,  cy - 14 * s, cx + 8 * s,  cy + 24 * s,
+                                cx + 20 * s, cy + 24 * s, cx + 20 * s, cy + 30 * s, cx - 20 * s, cy + 30 * s};
     for (size_t i = 0; i < tower.size(); i += 2) tower[i + 1] -= 3 * s;
     fillPolygon(c, tower, light);
-    fillPolygon(c, {cx - 6 * s, cy - 17 * s, cx + 6 * s, cy - 17 * s, cx + 4 * s, cy + 21 * s, cx, cy + 21 * s}, shine, 0.6f);
+    fillPolygon(c, {cx - 6 * s, cy - 17 * s, cx + 6 * s, cy - 17 * s, cx + 4 * s, cy + 21 * s, cx, cy + 21 * s}, shine,
+                0.6f);
     glow(c, cx, cy - 25 * s, 14 * s, shine * (1 / 255.0f), 120);
 }
 
@@ -69,13 +71,15 @@ bool makeMakerLogo(const Recipe& r, const Paths& paths) {
     float emblem = 92 * kSuper;
     int w = static_cast<int>(emblem + l.w + 8 * kSuper), h = std::max(static_cast<int>(emblem), l.h) + 8 * kSuper;
     Canvas c(w, h, {}, 0);
-    paintEmblem(c, emblem * 0.5f + 2 * kSuper, h * 0.5f, emblem * 0.46f, hexColour(e.at(1)), hexColour(e.at(2)), hexColour(e.at(3)));
+    paintEmblem(c, emblem * 0.5f + 2 * kSuper, h * 0.5f, emblem * 0.46f, hexColour(e.at(1)), hexColour(e.at(2)),
+                hexColour(e.at(3)));
     int lx = static_cast<int>(emblem + 4 * kSuper), ly = (h - l.h) / 2;
     paintLine(c, line, l, lx, ly);
     // An underline that fades out to the right.
     for (int x = lx + 8 * kSuper; x < w - 6 * kSuper; ++x) {
         float t = static_cast<float>(x - lx) / (w - lx);
-        for (int k = 0; k < 2 * kSuper; ++k) c.blend(x, ly + l.h - 2 * kSuper + k, mix(line.top, line.bottom, t), 1 - t * 0.5f);
+        for (int k = 0; k < 2 * kSuper; ++k)
+            c.blend(x, ly + l.h - 2 * kSuper + k, mix(line.top, line.bottom, t), 1 - t * 0.5f);
     }
     return save(c, paths.out(r.header.at(1)));
 }
@@ -84,7 +88,8 @@ bool makeProductLogo(const Recipe& r, const Paths& paths) {
     auto lines = r.all("lettering");
     LetteringLine small = readLettering(lines.at(0)), big = readLettering(lines.at(1));
     Lettering ls = letter(small.text, small.style), lb = letter(big.text, big.style);
-    int w = static_cast<int>(r.number("size", 1, 620)) * kSuper, h = static_cast<int>(r.number("size", 2, 250)) * kSuper;
+    int w = static_cast<int>(r.number("size", 1, 620)) * kSuper,
+        h = static_cast<int>(r.number("size", 2, 250)) * kSuper;
     Canvas c(w, h, {}, 0);
     auto o = r.get("orbit");
     Rgb hot = hexColour(o.at(1)), core = hexColour(o.at(2));
@@ -155,15 +160,15 @@ bool makeDevice(const Recipe& r, const Paths& paths) {
     }
     return savePng(downsample(c, scale), paths.out(r.header.at(1)), true);
 }
-}  // namespace
+} // namespace
 
 bool makeLogos(const Paths& paths) {
     if (!loadStrokeLetters(paths.in("strokes.txt"))) return false;
     std::vector<Recipe> logos = readRecipes(paths.in("logos.txt"), "logo");
     for (const Recipe& r : logos) {
         const std::string& name = r.header.at(1);
-        bool ok = name == "gfx/tvlogo.gif"       ? makeMakerLogo(r, paths)
-                  : name == "gfx/qvlogo.gif"     ? makeProductLogo(r, paths)
+        bool ok = name == "gfx/tvlogo.gif"        ? makeMakerLogo(r, paths)
+                  : name == "gfx/qvlogo.gif"      ? makeProductLogo(r, paths)
                   : name == "gfx/alienDevice.png" ? makeDevice(r, paths)
                                                   : makeLetteringOnly(r, paths);
         if (!ok) return false;

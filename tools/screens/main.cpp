@@ -27,7 +27,7 @@ std::vector<std::string> splitWords(const std::string& line) {
     std::istringstream in(line);
     std::string w;
     while (in >> w) {
-        if (w == "#") break;   // "# ..." starts a comment; "#" inside a word is ink
+        if (w == "#") break; // "# ..." starts a comment; "#" inside a word is ink
         out.push_back(w);
     }
     return out;

@@ -11,7 +11,8 @@ constexpr int kPlanetScale = 4;
 // Halo light this dim becomes the transparent black around the picture.
 constexpr float kHaloCut = 14;
 
-const std::map<std::string, BodyKind> kKinds = {{"rock", BODY_ROCK}, {"bands", BODY_BANDS}, {"ice", BODY_ICE}, {"star", BODY_STAR}};
+const std::map<std::string, BodyKind> kKinds = {
+    {"rock", BODY_ROCK}, {"bands", BODY_BANDS}, {"ice", BODY_ICE}, {"star", BODY_STAR}};
 
 bool paintPlanet(const std::vector<std::string>& l, const Paths& paths) {
     int size = std::stoi(l.at(2));
@@ -53,11 +54,12 @@ bool paintPlanet(const std::vector<std::string>& l, const Paths& paths) {
                 }
             Rgb p = sum * (1.0f / (kPlanetScale * kPlanetScale));
             small.at(x, y) = p;
-            small.coverAt(x, y) = (cover / (kPlanetScale * kPlanetScale) >= 0.5f || (p.r + p.g + p.b) / 3 >= kHaloCut) ? 1.0f : 0.0f;
+            small.coverAt(x, y) =
+                (cover / (kPlanetScale * kPlanetScale) >= 0.5f || (p.r + p.g + p.b) / 3 >= kHaloCut) ? 1.0f : 0.0f;
         }
     return saveGif(small, paths.out(l.at(1)));
 }
-}  // namespace
+} // namespace
 
 bool makePlanets(const Paths& paths) {
     int made = 0;

@@ -5,8 +5,8 @@
 #include <vector>
 
 struct Paths {
-    std::string content;   // content/screens
-    std::string tree;      // the package tree (gfx/ goes below it)
+    std::string content; // content/screens
+    std::string tree;    // the package tree (gfx/ goes below it)
     std::string out(const std::string& name) const { return tree + "/" + name; }
     std::string in(const std::string& name) const { return content + "/" + name; }
 };
@@ -29,7 +29,7 @@ struct Recipe {
     std::vector<std::string> header;
     std::vector<std::vector<std::string>> lines;
     std::vector<std::vector<std::string>> all(const std::string& key) const;
-    std::vector<std::string> get(const std::string& key) const;   // first line with key, or empty
+    std::vector<std::string> get(const std::string& key) const; // first line with key, or empty
     float number(const std::string& key, size_t index, float otherwise) const;
 };
 std::vector<Recipe> readRecipes(const std::string& path, const std::string& kind);

@@ -197,7 +197,7 @@ bool paintSky(const Recipe& recipe, const Paths& paths) {
     }
     return saveJpg(c, paths.out(recipe.header.at(1)), kJpegQuality);
 }
-}  // namespace
+} // namespace
 
 bool makeSkies(const Paths& paths) {
     std::vector<Recipe> skies = readRecipes(paths.in("skies.txt"), "sky");

@@ -72,4 +72,4 @@ struct Filter {
     }
 };
 
-}  // namespace dsp
+} // namespace dsp

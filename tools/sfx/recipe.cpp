@@ -13,7 +13,7 @@ struct WaveName {
     LayerWave wave;
 };
 const WaveName kWaveNames[] = {
-    {"sine", WAVE_SINE}, {"square", WAVE_SQUARE}, {"pulse", WAVE_PULSE},
+    {"sine", WAVE_SINE}, {"square", WAVE_SQUARE},     {"pulse", WAVE_PULSE},
     {"saw", WAVE_SAW},   {"triangle", WAVE_TRIANGLE}, {"noise", WAVE_NOISE},
 };
 
@@ -38,26 +38,41 @@ bool setPair(const std::vector<double>& values, double& first, double& second) {
 }
 
 bool applyLayerKey(EffectLayer& layer, const std::string& key, const std::vector<double>& v) {
-    if (key == "freq") layer.frequency = v;
+    if (key == "freq")
+        layer.frequency = v;
     else if (key == "lp" || key == "bp" || key == "hp") {
         layer.cutoff = v;
         layer.filter = key == "lp" ? LAYER_LOWPASS : key == "bp" ? LAYER_BANDPASS : LAYER_HIGHPASS;
-    }
-    else if (key == "vib") return setPair(v, layer.vibratoHz, layer.vibratoSemitones);
-    else if (key == "trem") return setPair(v, layer.tremoloHz, layer.tremoloDepth);
-    else if (key == "fm") return setPair(v, layer.fmRatio, layer.fmIndex);
-    else if (v.size() != 1) return false;
-    else if (key == "gain") layer.gain = v[0];
-    else if (key == "start") layer.startMs = v[0];
-    else if (key == "len") layer.lengthMs = v[0];
-    else if (key == "attack") layer.attackMs = v[0];
-    else if (key == "decay") layer.decayMs = v[0];
-    else if (key == "fade") layer.fadeMs = v[0];
-    else if (key == "pw") layer.pulseWidth = v[0];
-    else if (key == "jitter") layer.jitter = v[0];
-    else if (key == "hold") layer.holdSamples = static_cast<int>(v[0]);
-    else if (key == "q") layer.q = v[0];
-    else return false;
+    } else if (key == "vib")
+        return setPair(v, layer.vibratoHz, layer.vibratoSemitones);
+    else if (key == "trem")
+        return setPair(v, layer.tremoloHz, layer.tremoloDepth);
+    else if (key == "fm")
+        return setPair(v, layer.fmRatio, layer.fmIndex);
+    else if (v.size() != 1)
+        return false;
+    else if (key == "gain")
+        layer.gain = v[0];
+    else if (key == "start")
+        layer.startMs = v[0];
+    else if (key == "len")
+        layer.lengthMs = v[0];
+    else if (key == "attack")
+        layer.attackMs = v[0];
+    else if (key == "decay")
+        layer.decayMs = v[0];
+    else if (key == "fade")
+        layer.fadeMs = v[0];
+    else if (key == "pw")
+        layer.pulseWidth = v[0];
+    else if (key == "jitter")
+        layer.jitter = v[0];
+    else if (key == "hold")
+        layer.holdSamples = static_cast<int>(v[0]);
+    else if (key == "q")
+        layer.q = v[0];
+    else
+        return false;
     return true;
 }
 
@@ -86,14 +101,17 @@ bool parseEffect(std::stringstream& words, EffectRecipe& recipe) {
     if (!(words >> recipe.file >> recipe.lengthMs) || recipe.lengthMs <= 0.0) return false;
     std::string token;
     while (words >> token) {
-        if (token.rfind("trim=", 0) == 0) recipe.trimDb = std::atof(token.c_str() + 5);
-        else if (token.rfind("seed=", 0) == 0) recipe.seed = static_cast<unsigned>(std::atoi(token.c_str() + 5));
-        else return false;
+        if (token.rfind("trim=", 0) == 0)
+            recipe.trimDb = std::atof(token.c_str() + 5);
+        else if (token.rfind("seed=", 0) == 0)
+            recipe.seed = static_cast<unsigned>(std::atoi(token.c_str() + 5));
+        else
+            return false;
     }
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool readRecipes(const std::string& path, std::vector<EffectRecipe>& recipes) {
     std::ifstream in(path);

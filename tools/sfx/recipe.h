@@ -15,16 +15,16 @@ struct EffectLayer {
     Sweep frequency{440.0};
     double gain = 1.0;
     double startMs = 0.0;
-    double lengthMs = -1.0;          // -1: to the end of the effect
+    double lengthMs = -1.0; // -1: to the end of the effect
     double attackMs = 2.0;
-    double decayMs = 0.0;            // exponential time constant; 0 holds the level
-    double fadeMs = 10.0;            // linear fade to silence at the layer's end
+    double decayMs = 0.0; // exponential time constant; 0 holds the level
+    double fadeMs = 10.0; // linear fade to silence at the layer's end
     double pulseWidth = 0.5;
     double vibratoHz = 0.0, vibratoSemitones = 0.0;
     double tremoloHz = 0.0, tremoloDepth = 0.0;
-    double jitter = 0.0;             // random pitch wander, in semitones
+    double jitter = 0.0; // random pitch wander, in semitones
     double fmRatio = 0.0, fmIndex = 0.0;
-    int holdSamples = 1;             // noise held this many samples: grit for debris
+    int holdSamples = 1; // noise held this many samples: grit for debris
     LayerFilter filter = LAYER_UNFILTERED;
     Sweep cutoff{1000.0};
     double q = 0.707;

@@ -7,9 +7,10 @@
 
 namespace {
 
-constexpr double kTargetRms = 0.34;      // about -9.4 dBFS over the loudest 50 ms: the game plays effects at a low channel volume
-constexpr double kPeakCeiling = 0.92;    // headroom so the game's mixer never clips one effect
-constexpr double kMaxDrive = 3.0;        // how far past the ceiling the soft limiter may be pushed
+constexpr double kTargetRms =
+    0.34; // about -9.4 dBFS over the loudest 50 ms: the game plays effects at a low channel volume
+constexpr double kPeakCeiling = 0.92; // headroom so the game's mixer never clips one effect
+constexpr double kMaxDrive = 3.0;     // how far past the ceiling the soft limiter may be pushed
 constexpr double kWindowMs = 50.0;
 constexpr double kEdgeFadeMs = 4.0;
 
@@ -83,8 +84,9 @@ double pitchOffset(const EffectLayer& layer, Voice& voice, int sample) {
 void renderLayer(const EffectLayer& layer, uint64_t seed, std::vector<double>& mix) {
     int total = static_cast<int>(mix.size());
     int start = std::clamp(static_cast<int>(layer.startMs * kEffectRate / 1000.0), 0, total);
-    int length = layer.lengthMs < 0.0 ? total - start
-                                      : std::min(total - start, static_cast<int>(layer.lengthMs * kEffectRate / 1000.0));
+    int length = layer.lengthMs < 0.0
+                     ? total - start
+                     : std::min(total - start, static_cast<int>(layer.lengthMs * kEffectRate / 1000.0));
     Voice voice(seed);
     static const dsp::FilterMode kModes[] = {dsp::FILTER_LOW, dsp::FILTER_LOW, dsp::FILTER_BAND, dsp::FILTER_HIGH};
     for (int i = 0; i < length; ++i) {
@@ -93,7 +95,8 @@ void renderLayer(const EffectLayer& layer, uint64_t seed, std::vector<double>& m
         double frequency = sweepAt(layer.frequency, position) * pitchOffset(layer, voice, i);
         double value = oscillate(layer, voice, i, frequency, envelope);
         if (layer.filter != LAYER_UNFILTERED)
-            value = voice.filter.process(value, sweepAt(layer.cutoff, position), layer.q, kEffectRate, kModes[layer.filter]);
+            value = voice.filter.process(value, sweepAt(layer.cutoff, position), layer.q, kEffectRate,
+                                         kModes[layer.filter]);
         mix[static_cast<size_t>(start + i)] += value * envelope * layer.gain;
     }
 }
@@ -112,7 +115,7 @@ double loudestWindowRms(const std::vector<double>& mix) {
     return loudest;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<float> renderEffect(const EffectRecipe& recipe) {
     std::vector<double> mix(static_cast<size_t>(recipe.lengthMs * kEffectRate / 1000.0), 0.0);

@@ -19,7 +19,7 @@ void put16(std::FILE* out, uint16_t value) {
     std::fwrite(bytes, 1, 2, out);
 }
 
-}  // namespace
+} // namespace
 
 bool writeWav(const std::string& path, const std::vector<float>& samples, int rate) {
     std::FILE* out = std::fopen(path.c_str(), "wb");
@@ -30,7 +30,7 @@ bool writeWav(const std::string& path, const std::vector<float>& samples, int ra
     put32(out, 36 + dataBytes);
     std::fwrite("WAVEfmt ", 1, 8, out);
     put32(out, 16);
-    put16(out, 1);  // PCM
+    put16(out, 1); // PCM
     put16(out, channels);
     put32(out, static_cast<uint32_t>(rate));
     put32(out, static_cast<uint32_t>(rate) * blockAlign);

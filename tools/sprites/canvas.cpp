@@ -15,9 +15,7 @@ Rgb mixColour(Rgb a, Rgb b, float t) {
     return {clampByte(a.r + (b.r - a.r) * t), clampByte(a.g + (b.g - a.g) * t), clampByte(a.b + (b.b - a.b) * t)};
 }
 
-Rgb addColour(Rgb a, Rgb b) {
-    return {clampByte(a.r + b.r), clampByte(a.g + b.g), clampByte(a.b + b.b)};
-}
+Rgb addColour(Rgb a, Rgb b) { return {clampByte(a.r + b.r), clampByte(a.g + b.g), clampByte(a.b + b.b)}; }
 
 Canvas mirrorHorizontally(const Canvas& c) {
     Canvas out(c.width, c.height);

@@ -23,18 +23,18 @@ struct Canvas {
 };
 
 Rgb scaleColour(Rgb c, float factor, int lift = 0);
-Rgb mixColour(Rgb a, Rgb b, float t);   // t = 0 gives a, 1 gives b
-Rgb addColour(Rgb a, Rgb b);            // additive light, clamped
+Rgb mixColour(Rgb a, Rgb b, float t); // t = 0 gives a, 1 gives b
+Rgb addColour(Rgb a, Rgb b);          // additive light, clamped
 
 Canvas mirrorHorizontally(const Canvas& c);
-void blitOver(Canvas& dst, const Canvas& src, int x, int y);   // empty source pixels stay see-through
+void blitOver(Canvas& dst, const Canvas& src, int x, int y); // empty source pixels stay see-through
 
 // Lifts every painted pixel above the darkness that would turn it transparent once the game
 // converts it to a 16-bit display or makes its half-red hit-flash copy.
 void floorDarkPixels(Canvas& c);
 
 bool savePng(const Canvas& c, const std::string& path);
-bool loadPng(const std::string& path, Canvas& out);   // for the contact sheet
+bool loadPng(const std::string& path, Canvas& out); // for the contact sheet
 
 // A small fixed-seed generator, so that every build draws the same pixels.
 struct Random {
@@ -46,7 +46,7 @@ struct Random {
         state ^= state << 5;
         return state;
     }
-    float unit() { return static_cast<float>(next() & 0xffffff) / 16777216.0f; }   // 0..1
+    float unit() { return static_cast<float>(next() & 0xffffff) / 16777216.0f; } // 0..1
     int range(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<uint32_t>(hi - lo + 1)); }
 };
 

@@ -27,11 +27,16 @@ struct Reader {
 };
 
 bool parseShading(const std::string& word, Shading& out) {
-    if (word == "metal") out = Shading::Metal;
-    else if (word == "glass") out = Shading::Glass;
-    else if (word == "glow") out = Shading::Glow;
-    else if (word == "flat") out = Shading::Flat;
-    else return false;
+    if (word == "metal")
+        out = Shading::Metal;
+    else if (word == "glass")
+        out = Shading::Glass;
+    else if (word == "glow")
+        out = Shading::Glow;
+    else if (word == "flat")
+        out = Shading::Flat;
+    else
+        return false;
     return true;
 }
 
@@ -53,9 +58,7 @@ bool parseColourLine(std::istringstream& words, const std::string& first, Palett
     return true;
 }
 
-bool readPoint(const std::string& word, float& x, float& y) {
-    return std::sscanf(word.c_str(), "%f,%f", &x, &y) == 2;
-}
+bool readPoint(const std::string& word, float& x, float& y) { return std::sscanf(word.c_str(), "%f,%f", &x, &y) == 2; }
 
 void fillPolygon(Shape& s, char m, const std::vector<std::pair<float, float>>& pts) {
     for (int y = 0; y < s.height; ++y)
@@ -78,8 +81,14 @@ void drawLine(Shape& s, char m, int x0, int y0, int x1, int y1) {
         s.set(x0, y0, m);
         if (x0 == x1 && y0 == y1) break;
         int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x0 += sx; }
-        if (e2 <= dx) { err += dx; y0 += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
     }
 }
 
@@ -99,7 +108,7 @@ void readGrid(Reader& r, Shape& s, int ox, int oy) {
         if (row == "end") break;
         rows.push_back(row);
     }
-    if (s.width == 0) {   // a grid without "size" gives the craft its size
+    if (s.width == 0) { // a grid without "size" gives the craft its size
         for (auto& row : rows) s.width = std::max<int>(s.width, static_cast<int>(row.size()));
         s.height = static_cast<int>(rows.size());
         s.cells.assign(static_cast<size_t>(s.width) * s.height, '.');
@@ -107,8 +116,10 @@ void readGrid(Reader& r, Shape& s, int ox, int oy) {
     for (size_t y = 0; y < rows.size(); ++y)
         for (size_t x = 0; x < rows[y].size(); ++x)
             if (rows[y][x] != '.' && rows[y][x] != ' ') {
-                if (rows[y][x] == '_') s.set(ox + static_cast<int>(x), oy + static_cast<int>(y), '.');
-                else s.set(ox + static_cast<int>(x), oy + static_cast<int>(y), rows[y][x]);
+                if (rows[y][x] == '_')
+                    s.set(ox + static_cast<int>(x), oy + static_cast<int>(y), '.');
+                else
+                    s.set(ox + static_cast<int>(x), oy + static_cast<int>(y), rows[y][x]);
             }
 }
 
@@ -190,7 +201,7 @@ bool readCraft(Reader& r, const std::string& name, ArtLibrary& lib, std::string&
             readGrid(r, s, ox, oy);
         } else if (op == "reflect") {
             reflectDown(s);
-        } else if (op == "flip") {   // upside down: a part that hangs below instead of above
+        } else if (op == "flip") { // upside down: a part that hangs below instead of above
             Shape copy = s;
             for (int y = 0; y < s.height; ++y)
                 for (int x = 0; x < s.width; ++x) s.set(x, y, copy.at(x, s.height - 1 - y));
@@ -217,7 +228,7 @@ bool readPalette(Reader& r, const std::string& name, ArtLibrary& lib, std::strin
             lib.palettes[name] = pal;
             return true;
         }
-        if (first == "use") {   // start from another palette
+        if (first == "use") { // start from another palette
             std::string base;
             words >> base;
             auto it = lib.palettes.find(base);
@@ -245,7 +256,7 @@ void mergePalette(Palette& into, const Palette& from) {
     for (auto& [k, v] : from.materials) into.materials[k] = v;
 }
 
-}  // namespace
+} // namespace
 
 bool readArtFile(const std::string& path, ArtLibrary& lib, std::string& error) {
     Reader r;
@@ -261,8 +272,10 @@ bool readArtFile(const std::string& path, ArtLibrary& lib, std::string& error) {
         std::string kind, name;
         words >> kind >> name;
         bool ok;
-        if (kind == "palette") ok = readPalette(r, name, lib, error);
-        else if (kind == "craft") ok = readCraft(r, name, lib, error);
+        if (kind == "palette")
+            ok = readPalette(r, name, lib, error);
+        else if (kind == "craft")
+            ok = readCraft(r, name, lib, error);
         else {
             error = r.where() + "expected palette or craft, found \"" + line + "\"";
             return false;
@@ -277,8 +290,10 @@ Palette resolvePalette(const ArtLibrary& lib, const Shape& shape, const std::vec
     Palette pal;
     auto add = [&](const std::string& name) {
         auto it = lib.palettes.find(name);
-        if (it == lib.palettes.end()) error = "unknown palette " + name + " for " + shape.name;
-        else mergePalette(pal, it->second);
+        if (it == lib.palettes.end())
+            error = "unknown palette " + name + " for " + shape.name;
+        else
+            mergePalette(pal, it->second);
     };
     for (auto& n : shape.paletteNames) add(n);
     for (auto& n : paints) add(n);
@@ -315,11 +330,16 @@ Rgb shadeMetal(const Painter& p, int x, int y, Rgb base) {
     p.run(x, y, false, top, bottom);
     float f = static_cast<float>(y - top) / std::max(1, bottom - top);
     Rgb c;
-    if (!p.filled(x, y - 1)) c = scaleColour(base, 1.22f, 34);
-    else if (!p.filled(x, y + 1)) c = scaleColour(base, 0.52f);
-    else if (f < 0.3f) c = scaleColour(base, 1.1f, 12);
-    else if (f > 0.68f) c = scaleColour(base, 0.72f);
-    else c = base;
+    if (!p.filled(x, y - 1))
+        c = scaleColour(base, 1.22f, 34);
+    else if (!p.filled(x, y + 1))
+        c = scaleColour(base, 0.52f);
+    else if (f < 0.3f)
+        c = scaleColour(base, 1.1f, 12);
+    else if (f > 0.68f)
+        c = scaleColour(base, 0.72f);
+    else
+        c = base;
     if (!p.filled(x - 1, y) && p.filled(x, y - 1)) c = scaleColour(c, 1.08f, 6);
     char above = p.s.at(x, y - 1);
     if (above != '.' && above != p.s.at(x, y) && p.shadingOf(above) == Shading::Metal) c = scaleColour(c, 0.82f);
@@ -360,14 +380,14 @@ void addGlints(const Shape& s, const Palette& pal, Canvas& out) {
                     }
                 }
             }
-            if (size < 3) continue;   // a one-pixel window has no room for a glint
+            if (size < 3) continue; // a one-pixel window has no room for a glint
             Rgb white{240, 250, 255};
             out.set(x + 1, y + 1, mixColour(out.at(x + 1, y + 1), white, 0.85f));
             if (s.at(x + 1, y) == m && size >= 6) out.set(x + 2, y + 1, mixColour(out.at(x + 2, y + 1), white, 0.5f));
         }
 }
 
-}  // namespace
+} // namespace
 
 Canvas paintShape(const Shape& s, const Palette& pal) {
     Canvas out(s.width + 2, s.height + 2);
@@ -409,8 +429,10 @@ Canvas paintShape(const Shape& s, const Palette& pal) {
                     nearSolid = true;
                 }
             }
-            if (nearSolid) outlined.set(x, y, pal.outline);
-            else if (nearGlow) outlined.set(x, y, scaleColour(glow, 0.45f));
+            if (nearSolid)
+                outlined.set(x, y, pal.outline);
+            else if (nearGlow)
+                outlined.set(x, y, scaleColour(glow, 0.45f));
         }
     floorDarkPixels(outlined);
     return outlined;
@@ -439,8 +461,10 @@ Canvas wreckCanvas(const Canvas& painted, uint32_t seed) {
             for (int x = 0; x < out.width; ++x) {
                 float d = std::hypot(x - cx, y - cy) + (valueNoise(x * 0.5f, y * 0.5f, seed + i) - 0.5f) * 2.5f;
                 if (out.at(x, y).isEmpty()) continue;
-                if (d < radius) out.set(x, y, Rgb{});
-                else if (d < radius + 1.2f) out.set(x, y, Rgb{230, 110, 30});
+                if (d < radius)
+                    out.set(x, y, Rgb{});
+                else if (d < radius + 1.2f)
+                    out.set(x, y, Rgb{230, 110, 30});
             }
     }
     floorDarkPixels(out);

@@ -26,7 +26,7 @@ struct Shape {
     int width = 0, height = 0;
     std::vector<char> cells;
     std::vector<std::string> paletteNames;
-    Palette local;   // the craft's own colours, which no system paint overrides
+    Palette local; // the craft's own colours, which no system paint overrides
     char at(int x, int y) const {
         return (x >= 0 && y >= 0 && x < width && y < height) ? cells[static_cast<size_t>(y) * width + x] : '.';
     }

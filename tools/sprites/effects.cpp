@@ -9,7 +9,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 struct RampStep {
-    float from;   // lowest heat that gets this colour
+    float from; // lowest heat that gets this colour
     Rgb colour;
 };
 
@@ -44,7 +44,9 @@ Canvas fireball(int size, float radius, float heat, float holes, uint32_t seed) 
 Canvas smokePuffs(int size, float radius, Rgb light, Rgb dark, float holes, uint32_t seed) {
     Canvas c(size, size);
     Random rnd(seed);
-    struct Puff { float x, y, r; };
+    struct Puff {
+        float x, y, r;
+    };
     std::vector<Puff> puffs;
     for (int i = 0; i < 4; ++i)
         puffs.push_back({size / 2.0f + (rnd.unit() - 0.5f) * radius, size / 2.0f + (rnd.unit() - 0.5f) * radius,
@@ -58,7 +60,7 @@ Canvas smokePuffs(int size, float radius, Rgb light, Rgb dark, float holes, uint
                 float d = std::sqrt(dx * dx + dy * dy);
                 if (d < best) {
                     best = d;
-                    lit = -(dx + dy) * 0.5f;   // upper-left side of each puff is lit
+                    lit = -(dx + dy) * 0.5f; // upper-left side of each puff is lit
                 }
             }
             if (best >= 1.0f) continue;
@@ -146,7 +148,7 @@ Canvas glowCapsule(int w, int h, Rgb colour, float coreSize = 0.45f) {
 Canvas chargeBall(int w, int h, Rgb colour) {
     Canvas c = glowCapsule(w, h, colour, 0.5f);
     Rgb ring = mixColour(colour, Rgb{255, 255, 255}, 0.4f);
-    for (int x = 1; x < w - 1; x += 3) {   // a crackling ring around the ball
+    for (int x = 1; x < w - 1; x += 3) { // a crackling ring around the ball
         c.set(x, 0, ring);
         c.set(w - 1 - x, h - 1, ring);
     }
@@ -197,9 +199,12 @@ Canvas shockBomb(Rgb colour) {
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) {
             float d = std::hypot(x + 0.5f - 5, y + 0.5f - 5);
-            if (d < 2.0f) c.set(x, y, core);
-            else if (d < 3.0f) c.set(x, y, colour);
-            else if (d >= 4.0f && d < 5.0f && (x + y) % 2 == 0) c.set(x, y, scaleColour(colour, 0.8f));
+            if (d < 2.0f)
+                c.set(x, y, core);
+            else if (d < 3.0f)
+                c.set(x, y, colour);
+            else if (d >= 4.0f && d < 5.0f && (x + y) % 2 == 0)
+                c.set(x, y, scaleColour(colour, 0.8f));
         }
     floorDarkPixels(c);
     return c;
@@ -278,7 +283,7 @@ Shape arrowShape(float angle) {
     return s;
 }
 
-}  // namespace
+} // namespace
 
 void drawTinyText(Canvas& c, int x, int y, const std::string& text, Rgb colour) {
     for (char ch : text) {
@@ -298,15 +303,18 @@ std::vector<NamedImage> drawExplosionFrames() {
         out.push_back({"fx_blast" + std::to_string(f + 1), fireball(32, radius[f], heat[f], holes[f], 900 + f)});
     for (int f = 0; f < 4; ++f) {
         float t = f / 3.0f;
-        Rgb light = mixColour(Rgb{170, 168, 172}, Rgb{92, 90, 98}, t), dark = mixColour(Rgb{96, 94, 104}, Rgb{48, 46, 56}, t);
-        out.push_back({"fx_smoke" + std::to_string(f + 1), smokePuffs(16, 3.5f + f * 1.4f, light, dark, t * 0.6f, 300)});
+        Rgb light = mixColour(Rgb{170, 168, 172}, Rgb{92, 90, 98}, t),
+            dark = mixColour(Rgb{96, 94, 104}, Rgb{48, 46, 56}, t);
+        out.push_back(
+            {"fx_smoke" + std::to_string(f + 1), smokePuffs(16, 3.5f + f * 1.4f, light, dark, t * 0.6f, 300)});
     }
     for (int f = 0; f < 4; ++f) out.push_back({"fx_flame" + std::to_string(f + 1), flameFrame(f)});
     for (int f = 0; f < 4; ++f) {
         float t = f / 3.0f;
-        Rgb light = mixColour(Rgb{120, 104, 92}, Rgb{72, 64, 62}, t), dark = mixColour(Rgb{70, 60, 56}, Rgb{40, 36, 40}, t);
+        Rgb light = mixColour(Rgb{120, 104, 92}, Rgb{72, 64, 62}, t),
+            dark = mixColour(Rgb{70, 60, 56}, Rgb{40, 36, 40}, t);
         Canvas fume = smokePuffs(14, 3 + f * 1.2f, light, dark, t * 0.7f, 500);
-        if (f == 0) {   // a last spark as the systems die
+        if (f == 0) { // a last spark as the systems die
             fume.set(7, 6, Rgb{255, 220, 110});
             fume.set(8, 6, Rgb{250, 150, 50});
         }
@@ -340,12 +348,12 @@ std::vector<NamedImage> drawHudMarks() {
     pal.materials['A'] = {Shading::Metal, {250, 196, 56}};
     const char* names[8] = {"n", "ne", "e", "se", "s", "sw", "w", "nw"};
     for (int i = 0; i < 8; ++i) {
-        float angle = -kPi / 2 + i * kPi / 4;   // clockwise from up, as the arrow table runs
+        float angle = -kPi / 2 + i * kPi / 4; // clockwise from up, as the arrow table runs
         out.push_back({std::string("arrow_") + names[i], paintShape(arrowShape(angle), pal)});
     }
     Canvas marker(70, 14);
     Rgb frame{90, 200, 255}, text{255, 224, 96};
-    for (int i = 0; i < 6; ++i) {   // corner brackets around the word
+    for (int i = 0; i < 6; ++i) { // corner brackets around the word
         marker.set(1 + i, 1, frame);
         marker.set(68 - i, 1, frame);
         marker.set(1 + i, 12, frame);
@@ -357,7 +365,7 @@ std::vector<NamedImage> drawHudMarks() {
     }
     Canvas word(70, 14);
     drawTinyText(word, 24, 4, "TARGET", text);
-    for (int y = 0; y < 14; ++y)   // a dark rim around each letter so it reads over stars
+    for (int y = 0; y < 14; ++y) // a dark rim around each letter so it reads over stars
         for (int x = 0; x < 70; ++x) {
             if (!word.at(x, y).isEmpty()) continue;
             bool near = !word.at(x - 1, y).isEmpty() || !word.at(x + 1, y).isEmpty() || !word.at(x, y - 1).isEmpty() ||
@@ -387,10 +395,13 @@ Canvas drawAsteroid(int w, int h, uint32_t seed, const Palette& pal) {
     Canvas c(w, h);
     float cx = w / 2.0f, cy = h / 2.0f;
     Random rnd(seed);
-    struct Crater { float x, y, r; };
+    struct Crater {
+        float x, y, r;
+    };
     std::vector<Crater> craters;
     for (int i = 0; i < 2 + w / 14; ++i)
-        craters.push_back({cx + (rnd.unit() - 0.5f) * w * 0.6f, cy + (rnd.unit() - 0.5f) * h * 0.6f, 1.5f + rnd.unit() * w / 9.0f});
+        craters.push_back(
+            {cx + (rnd.unit() - 0.5f) * w * 0.6f, cy + (rnd.unit() - 0.5f) * h * 0.6f, 1.5f + rnd.unit() * w / 9.0f});
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float nx = (x + 0.5f - cx) / (w / 2.0f - 1), ny = (y + 0.5f - cy) / (h / 2.0f - 1);
@@ -400,20 +411,26 @@ Canvas drawAsteroid(int w, int h, uint32_t seed, const Palette& pal) {
             if (d > edge) continue;
             // Lambert light from the upper left on a squashed sphere, roughened by noise.
             float nz = std::sqrt(std::max(0.0f, 1 - (d / edge) * (d / edge)));
-            float light = (-nx * 0.55f - ny * 0.65f + nz * 0.55f) + (fractalNoise(x * 0.25f, y * 0.25f, seed + 5, 3) - 0.5f) * 0.5f;
+            float light = (-nx * 0.55f - ny * 0.65f + nz * 0.55f) +
+                          (fractalNoise(x * 0.25f, y * 0.25f, seed + 5, 3) - 0.5f) * 0.5f;
             for (const Crater& k : craters) {
                 float kd = std::hypot(x + 0.5f - k.x, y + 0.5f - k.y);
                 if (kd < k.r) light += (kd < k.r * 0.7f) ? -0.35f : 0.25f * ((k.x - x) + (k.y - y) > 0 ? -1 : 1);
             }
             Rgb col;
             Rgb highlight = glowingVeins ? scaleColour(rock, 1.3f, 10) : mixColour(rock, glint, 0.5f);
-            if (light > 0.75f) col = highlight;
-            else if (light > 0.35f) col = rock;
-            else if (light > 0.0f) col = mixColour(rock, dark, 0.55f);
-            else col = dark;
+            if (light > 0.75f)
+                col = highlight;
+            else if (light > 0.35f)
+                col = rock;
+            else if (light > 0.0f)
+                col = mixColour(rock, dark, 0.55f);
+            else
+                col = dark;
             if (d > edge - 1.5f / (w / 2.0f - 1) && light < 0.2f) col = scaleColour(dark, 0.7f);
             // Thin cracks of fire along the noise's middle contour, only on the shadowed side.
-            if (glowingVeins && std::fabs(fractalNoise(x * 0.12f, y * 0.12f, seed + 11, 2) - 0.5f) < 0.035f && light < 0.5f)
+            if (glowingVeins && std::fabs(fractalNoise(x * 0.12f, y * 0.12f, seed + 11, 2) - 0.5f) < 0.035f &&
+                light < 0.5f)
                 col = glint;
             c.set(x, y, col);
         }

@@ -7,13 +7,13 @@
 #include <vector>
 
 struct NamedImage {
-    std::string name;   // file name under gfx/, without ".png"
+    std::string name; // file name under gfx/, without ".png"
     Canvas image;
 };
 
-std::vector<NamedImage> drawExplosionFrames();   // hits, fireballs, smoke, flames, fumes
-std::vector<NamedImage> drawShotGlows();         // every glowing projectile, friendly and enemy
-std::vector<NamedImage> drawHudMarks();          // the eight arrows, the marker, the tow link
+std::vector<NamedImage> drawExplosionFrames(); // hits, fireballs, smoke, flames, fumes
+std::vector<NamedImage> drawShotGlows();       // every glowing projectile, friendly and enemy
+std::vector<NamedImage> drawHudMarks();        // the eight arrows, the marker, the tow link
 
 // A rock of roughly w x h, lit from the upper left, in the palette's R (rock), r (dark) and
 // L (ice, ember or mineral glints) colours.

@@ -22,7 +22,7 @@ namespace {
 struct Generator {
     ArtLibrary lib;
     fs::path gfx;
-    std::map<std::string, Canvas> made;   // everything written so far, by name
+    std::map<std::string, Canvas> made; // everything written so far, by name
     bool failed = false;
 
     void write(const std::string& name, const Canvas& c) {
@@ -111,7 +111,7 @@ int generate(const fs::path& source, const fs::path& tree) {
     std::vector<fs::path> files;
     for (auto& e : fs::directory_iterator(source))
         if (e.path().extension() == ".spr") files.push_back(e.path());
-    std::sort(files.begin(), files.end());   // palettes may build on earlier files
+    std::sort(files.begin(), files.end()); // palettes may build on earlier files
     for (auto& f : files) {
         std::string error;
         if (!readArtFile(f.string(), gen.lib, error)) {
@@ -166,7 +166,7 @@ int contactSheet(const fs::path& tree, const fs::path& list, const fs::path& out
         }
         images.push_back({index, c});
     }
-    const int sheetWidth = 800 / std::max(scale, 1);   // the sheet always comes out 800 wide
+    const int sheetWidth = 800 / std::max(scale, 1); // the sheet always comes out 800 wide
     int x = 4, y = 4, rowHeight = 0;
     std::vector<std::pair<int, int>> places;
     for (auto& [i, c] : images) {
@@ -186,7 +186,8 @@ int contactSheet(const fs::path& tree, const fs::path& list, const fs::path& out
     Canvas backdrop;
     if (loadPng((tree / "gfx" / (system + ".jpg")).string(), backdrop)) {
         for (int yy = 0; yy < sheet.height; ++yy)
-            for (int xx = 0; xx < sheet.width; ++xx) sheet.set(xx, yy, backdrop.at(xx % backdrop.width, yy % backdrop.height));
+            for (int xx = 0; xx < sheet.width; ++xx)
+                sheet.set(xx, yy, backdrop.at(xx % backdrop.width, yy % backdrop.height));
     } else {
         for (Rgb& p : sheet.pixels) p = {10, 12, 26};
     }
@@ -228,19 +229,24 @@ struct Scene {
 
 // The multi-part craft facing right, each part hung on its owner as the fleet set-up does.
 void placeCapital(Scene& scene, const std::string& system, int bx, int by) {
-    struct Part { int sprite, dx, dy, owner; };
+    struct Part {
+        int sprite, dx, dy, owner;
+    };
     int body = system == "mordor" ? 48 : 33, a = body + 2, b = body + 4;
     std::vector<Part> parts;
-    if (system == "spirit") parts = {{b, -20, 37, -1}, {a, -25, -21, -1}};
-    else if (system == "sol") parts = {{a, 0, -16, -1}, {b, 0, 20, -1}};
-    else parts = {{a, 15, 22, -1}, {a, 15, -22, -1}, {b, -35, 20, 0}, {b, -35, -12, 1}};
+    if (system == "spirit")
+        parts = {{b, -20, 37, -1}, {a, -25, -21, -1}};
+    else if (system == "sol")
+        parts = {{a, 0, -16, -1}, {b, 0, 20, -1}};
+    else
+        parts = {{a, 15, 22, -1}, {a, 15, -22, -1}, {b, -35, 20, 0}, {b, -35, -12, 1}};
     std::vector<std::pair<int, int>> placed(parts.size());
     for (size_t i = 0; i < parts.size(); ++i) {
         int ox = parts[i].owner < 0 ? bx : placed[parts[i].owner].first;
         int oy = parts[i].owner < 0 ? by : placed[parts[i].owner].second;
         placed[i] = {ox - parts[i].dx, oy + parts[i].dy};
     }
-    for (size_t i = 0; i < parts.size(); ++i)   // the lower slots, owned by parts, are drawn first
+    for (size_t i = 0; i < parts.size(); ++i) // the lower slots, owned by parts, are drawn first
         if (parts[i].owner >= 0) scene.put(scene.craft, parts[i].sprite, placed[i].first, placed[i].second);
     for (size_t i = 0; i < parts.size(); ++i)
         if (parts[i].owner < 0) scene.put(scene.craft, parts[i].sprite, placed[i].first, placed[i].second);
@@ -248,7 +254,9 @@ void placeCapital(Scene& scene, const std::string& system, int bx, int by) {
 }
 
 void placeEffects(Scene& scene) {
-    struct Mark { int image, x, y; };
+    struct Mark {
+        int image, x, y;
+    };
     const Mark marks[] = {{51, 260, 309}, {51, 300, 309}, {51, 340, 309}, {55, 300, 330}, {52, 560, 390},
                           {52, 500, 340}, {54, 480, 455}, {59, 380, 280}, {61, 420, 300}, {63, 330, 360},
                           {10, 600, 250}, {8, 640, 270},  {9, 700, 420},  {11, 730, 440}, {5, 520, 200},
@@ -258,7 +266,8 @@ void placeEffects(Scene& scene) {
     for (int i = 0; i < 13; ++i) scene.put(scene.shared, pickups[i], 60 + i * 26, 560 - (i % 3) * 14);
     // A freighter's pod on its tow line.
     int podX = 420, podY = 555;
-    for (int i = 0; i < 10; ++i) scene.put(scene.shared, 30, podX - i * (podX - 330) / 10, podY - i * (podY - 520) / 10);
+    for (int i = 0; i < 10; ++i)
+        scene.put(scene.shared, 30, podX - i * (podX - 330) / 10, podY - i * (podY - 520) / 10);
     scene.put(scene.shared, 32, podX, podY);
 }
 
@@ -269,13 +278,15 @@ int flightScene(const fs::path& tree, const std::string& system, const fs::path&
     scene.shared = loadList(tree, tree / "data/resources_all.dat");
     if (!loadPng((tree / "gfx" / (system + ".jpg")).string(), scene.canvas)) scene.canvas = Canvas(800, 600);
     placeCapital(scene, system, 470, 150);
-    struct Ship { int sprite, x, y; };
-    const Ship ships[] = {{3, 620, 380}, {5, 560, 450}, {7, 700, 300}, {9, 520, 330}, {11, 250, 420},
-                          {15, 330, 520}, {19, 640, 500}, {42, 80, 80}, {39, 150, 60}, {40, 40, 150},
-                          {44, 680, 210}, {32, 420, 120}};
+    struct Ship {
+        int sprite, x, y;
+    };
+    const Ship ships[] = {{3, 620, 380},  {5, 560, 450}, {7, 700, 300}, {9, 520, 330}, {11, 250, 420}, {15, 330, 520},
+                          {19, 640, 500}, {42, 80, 80},  {39, 150, 60}, {40, 40, 150}, {44, 680, 210}, {32, 420, 120}};
     for (const Ship& s : ships) {
         scene.put(scene.craft, s.sprite, s.x, s.y);
-        if (scene.craft.count(s.sprite) && s.sprite < 39) scene.trail(scene.craft[s.sprite], s.x, s.y, s.sprite % 2 == 1);
+        if (scene.craft.count(s.sprite) && s.sprite < 39)
+            scene.trail(scene.craft[s.sprite], s.x, s.y, s.sprite % 2 == 1);
     }
     Canvas player;
     if (loadPng((tree / "gfx/razirud1.png").string(), player)) {
@@ -286,7 +297,7 @@ int flightScene(const fs::path& tree, const std::string& system, const fs::path&
     return savePng(scene.canvas, out.string()) ? 0 : 1;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc == 5 && std::string(argv[1]) == "--scene") return flightScene(argv[2], argv[3], argv[4]);
