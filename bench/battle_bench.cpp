@@ -23,6 +23,7 @@
 #include "flight/player.h"
 #include "flight/weapons.h"
 #include "platform/platform.h"
+#include "core/random.h"
 
 namespace {
 
@@ -58,7 +59,6 @@ void report(const char* name, std::vector<double> times) {
     std::printf("%s_worst: %.3f ms\n", name, times.back());
 }
 
-int randomBetween(int low, int high) { return low + randomMod(high - low + 1); }
 
 void startHeadless() {
     setEngineDefaults();

@@ -28,6 +28,7 @@
 #include "core/startup.h"
 #include "flight/craft.h"
 #include "story/missions.h"
+#include "core/random.h"
 
 // [SECTION] Pointer and select input
 

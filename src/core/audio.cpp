@@ -9,6 +9,7 @@
 #include "core/engine.h"
 #include "core/package.h"
 #include "platform/platform.h"
+#include "core/random.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "core/audio.h"
 #include "flight/collectables.h"
 #include "flight/craft.h"
+#include "core/random.h"
 
 namespace {
 

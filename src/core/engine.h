@@ -2,7 +2,6 @@
 #pragma once
 #include <SDL.h>
 #include <cstdint>
-#include <cstdlib>
 #include "platform/platform.h"
 
 struct Craft;
@@ -133,5 +132,3 @@ void resetLists();             // clears the four object lists and the dirty lis
 void clearHudLines();          // hides the radio line and the three info lines
 void resetEngineToLoadState(); // tests: the record zero-filled, as at program load
 
-// Random numbers as the game's rules use them: the C generator taken modulo n.
-inline int randomMod(int n) { return n > 0 ? rand() % n : 0; }

@@ -20,6 +20,7 @@
 #include "story/missions.h"
 #include "story/pages.h"
 #include "story/script.h"
+#include "core/random.h"
 
 constexpr int32_t UNLIMITED_SPAWNS = 999999999;
 constexpr uint32_t END_DELAY = 4000;

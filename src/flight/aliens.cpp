@@ -15,6 +15,7 @@
 #include "flight/fleet.h"
 #include "flight/weapons.h"
 #include "story/missions.h"
+#include "core/random.h"
 
 float escortPhase = 0;
 
@@ -49,9 +50,6 @@ constexpr int EVENT_DESTROYED = 2;
 constexpr int EVENT_KEPT_ALIVE = 5;
 constexpr int EVENT_FLED = 7;
 
-int randomBetween(int low, int high) { return low + randomMod(high - low + 1); }
-int clampInt(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
-float clampFloat(float value, float low, float high) { return value < low ? low : value > high ? high : value; }
 int imageWidth(const SDL_Surface* image) { return image ? image->w : 0; }
 int imageHeight(const SDL_Surface* image) { return image ? image->h : 0; }
 bool freeFlying(const Craft& craft) { return craft.owner == &craft; }

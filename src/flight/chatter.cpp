@@ -8,6 +8,7 @@
 #include "core/hud.h"
 #include "flight/alienrules.h"
 #include "story/missions.h"
+#include "core/random.h"
 
 namespace {
 

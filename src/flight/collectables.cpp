@@ -10,6 +10,7 @@
 #include "flight/explosions.h"
 #include "flight/weapons.h"
 #include "story/missions.h"
+#include "core/random.h"
 
 constexpr int WEAPON_LASER = 9;
 constexpr int WEAPON_CHARGER = 10;
@@ -95,7 +96,6 @@ static void plasmaBoost(bool ceiling) {
     game.powerUpsCollected++;
 }
 
-static int clampInt(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
 // Applies a pickup to the ship and the campaign and writes its message; returns the sound.
 static int applyPickup(const Collectable& item, char* message, size_t size) {

@@ -6,6 +6,7 @@
 #include "core/engine.h"
 #include "core/hud.h"
 #include "flight/weapons.h"
+#include "core/random.h"
 
 constexpr int EXPLOSION_LIFE = 28;
 constexpr int EXPLOSION_FRAME_TIME = 7;
@@ -16,7 +17,6 @@ constexpr int TOW_REACH = 50;
 constexpr int TOW_LINKS = 10;
 constexpr int CARGO_DROP_LIFE = 600;
 
-static int randomBetween(int low, int high) { return low + randomMod(high - low + 1); }
 
 void makeExplosion(float x, float y, int kind) {
     Craft* explosion = new Craft{};
@@ -143,7 +143,6 @@ void releaseCargo(int slot) {
     pod.owner = nullptr;
 }
 
-static float clampFloat(float value, float low, float high) { return value < low ? low : value > high ? high : value; }
 
 void updateCargo() {
     for (int slot = 0; slot < CARGO_COUNT; slot++) {

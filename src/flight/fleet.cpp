@@ -11,6 +11,7 @@
 #include "flight/explosions.h"
 #include "flight/weapons.h"
 #include "story/missions.h"
+#include "core/random.h"
 
 namespace {
 
@@ -31,7 +32,6 @@ constexpr int TEMPLATE_ELITE = 7;
 constexpr int TEMPLATE_SLAVER = 12;
 constexpr int SKITTISH_BEHAVIOUR = 4;
 
-int randomBetween(int low, int high) { return low + randomMod(high - low + 1); }
 
 bool readInteger(FILE* in, int& value) { return std::fscanf(in, "%d", &value) == 1; }
 

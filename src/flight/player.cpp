@@ -10,6 +10,7 @@
 #include "flight/explosions.h"
 #include "flight/weapons.h"
 #include "story/missions.h"
+#include "core/random.h"
 
 constexpr int WEAPON_LASER = 9;
 constexpr int WEAPON_CHARGER = 10;
@@ -61,8 +62,6 @@ static bool rightHeld() {
 static bool fireHeld() { return held(KEY_LCTRL) || held(KEY_RCTRL) || pressed(BUTTON_FIRE); }
 static bool secondaryHeld() { return held(KEY_SPACE) || pressed(BUTTON_SECONDARY); }
 
-static int randomBetween(int low, int high) { return low + randomMod(high - low + 1); }
-static float clampFloat(float value, float low, float high) { return value < low ? low : value > high ? high : value; }
 
 // Powering up the plasma is lost with the last cell.
 static void resetPowerupWeapon() {

@@ -13,6 +13,7 @@
 #include "flight/collectables.h"
 #include "flight/explosions.h"
 #include "story/missions.h"
+#include "core/random.h"
 
 enum ProjectileKind : int {
     PROJECTILE_BOLT = 1,
@@ -50,7 +51,6 @@ static bool touches(const Craft& p, const Craft& other) {
     return imagesTouch(int(p.x), int(p.y), p.sprite[0], int(other.x), int(other.y), other.sprite[0]);
 }
 
-static int randomBetween(int low, int high) { return low + randomMod(high - low + 1); }
 static bool isWingman(const Craft& craft) { return craft.classId == CLASS_REZIZO || craft.classId == CLASS_VURARA; }
 
 void attachWeaponSprites() {

@@ -12,6 +12,7 @@
 #include "flight/explosions.h"
 #include "flight/fleet.h"
 #include "story/missions.h"
+#include "core/random.h"
 
 namespace {
 

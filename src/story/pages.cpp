@@ -12,6 +12,7 @@
 #include "core/input.h"
 #include "core/package.h"
 #include "story/missions.h"
+#include "core/random.h"
 
 namespace {
 

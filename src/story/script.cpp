@@ -7,6 +7,7 @@
 #include "core/hud.h"
 #include "flight/craft.h"
 #include "story/missions.h"
+#include "core/random.h"
 
 ScriptEvent scriptEvents[SCRIPT_EVENT_COUNT];
 

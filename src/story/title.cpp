@@ -14,6 +14,7 @@
 #include "flight/craft.h"
 #include "flight/explosions.h"
 #include "story/pages.h"
+#include "core/random.h"
 
 namespace {
 
