@@ -8,13 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/flightloop.h"
 #include "core/hud.h"
 #include "core/package.h"
-#include "core/startup.h"
 #include "flight/aliens.h"
 #include "flight/chatter.h"
 #include "flight/collectables.h"
@@ -24,6 +23,7 @@
 #include "flight/weapons.h"
 #include "platform/platform.h"
 #include "core/random.h"
+#include "state/objectlists.h"
 
 namespace {
 
@@ -59,9 +59,9 @@ void report(const char* name, std::vector<double> times) {
     std::printf("%s_worst: %.3f ms\n", name, times.back());
 }
 
-
 void startHeadless() {
     setEngineDefaults();
+    allocateObjectLists();
     engine.audioChannels = 0;
     packagePath = QV_PAK_FILE;
     platformUseVirtualClock(true);

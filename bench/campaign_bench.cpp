@@ -6,7 +6,7 @@
 #include <vector>
 #include "autopilot.h"
 #include "scenario.h"
-#include "story/missions.h"
+#include "state/mission.h"
 
 int main() {
     std::vector<AutopilotResult> results;

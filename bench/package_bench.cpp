@@ -8,7 +8,7 @@
 #include <vector>
 
 #include <SDL.h>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/engine.h"
 #include "core/package.h"
 

@@ -5,10 +5,10 @@
 #include <SDL.h>
 #include <cstring>
 #include <string>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/engine.h"
 #include "core/package.h"
-#include "flight/craft.h"
+#include "state/craft.h"
 #include "flight/fleet.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "flight/aliens.h"
 #include "flight/fleet.h"
 #include "flight_fixture.h"
+#include "state/objectlists.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <SDL_mixer.h>
 #include <set>
 
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/audio.h"
 #include "gfx_fixture.h"
 #include "platform/platform.h"

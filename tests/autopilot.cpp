@@ -4,12 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
+#include "campaign/progress.h"
 #include "core/engine.h"
 #include "core/flightloop.h"
 #include "core/startup.h"
 #include "flight/collectables.h"
-#include "flight/craft.h"
+#include "state/craft.h"
 #include "platform/platform.h"
 #include "story/missions.h"
 

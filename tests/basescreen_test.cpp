@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 #include "campaign/basescreen.h"
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
+#include "campaign/progress.h"
 #include "core/engine.h"
 #include "core/startup.h"
-#include "flight/craft.h"
+#include "state/craft.h"
 #include "scenario.h"
 
 namespace {

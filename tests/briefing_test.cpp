@@ -6,13 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/engine.h"
 #include "core/startup.h"
-#include "flight/craft.h"
+#include "state/craft.h"
 #include "mission_fixtures.h"
 #include "scenario.h"
 #include "story/briefing.h"
+#include "state/mission.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string>
 #include "mission_fixtures.h"
 #include "story/script.h"
+#include "state/mission.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ protected:
         std::memset(&definition, 0, sizeof definition);
         char name[32];
         std::snprintf(name, sizeof name, "data/mission%.2d.dat", n);
-        FILE* in = openPackageText(name, false);
+        FILE* in = openPackageEntry(name, false);
         EXPECT_NE(in, nullptr) << name;
         if (in) {
             readMissionDefinition(in, definition);
@@ -79,7 +80,7 @@ TEST_F(CampaignData, EveryScriptReadsCleanly) {
     for (int n = 0; n < MISSION_COUNT; n++) {
         char name[32];
         std::snprintf(name, sizeof name, "data/script%d.txt", n);
-        FILE* in = openPackageText(name, false);
+        FILE* in = openPackageEntry(name, false);
         if (!in) continue;
         std::memset(scriptEvents, 0, sizeof scriptEvents);
         testing::internal::CaptureStdout();

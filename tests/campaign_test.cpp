@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "autopilot.h"
-#include "story/missions.h"
+#include "state/mission.h"
 
 namespace {
 

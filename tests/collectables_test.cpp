@@ -3,6 +3,8 @@
 #include <set>
 #include "flight_fixture.h"
 #include "flight/collectables.h"
+#include "state/objectlists.h"
+#include "state/mission.h"
 
 class CollectablesTest : public FlightTest {
 protected:

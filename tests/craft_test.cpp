@@ -1,9 +1,12 @@
 // The craft record's stored form, the table-wide operations and the heap-list helpers.
 #include <gtest/gtest.h>
 #include <cstring>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/engine.h"
-#include "flight/craft.h"
+#include "state/craft.h"
+#include "state/objectlists.h"
+#include "core/hud.h"
+#include "flight/aliens.h"
 
 namespace {
 
@@ -148,7 +151,10 @@ class CraftTables : public ::testing::Test {
 protected:
     void SetUp() override {
         std::memset(aliens, 0, sizeof aliens);
-        if (!engine.projectileListHead) setEngineDefaults();
+        if (!engine.projectileListHead) {
+            setEngineDefaults();
+            allocateObjectLists();
+        }
         resetLists();
     }
 };

@@ -2,6 +2,7 @@
 #include "flight_fixture.h"
 #include <algorithm>
 #include "flight/explosions.h"
+#include "state/objectlists.h"
 
 class ExplosionsTest : public FlightTest {};
 

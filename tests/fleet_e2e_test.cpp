@@ -9,14 +9,14 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/engine.h"
 #include "core/flightloop.h"
 #include "core/input.h"
 #include "core/startup.h"
-#include "flight/craft.h"
+#include "state/craft.h"
 #include "scenario.h"
-#include "story/missions.h"
+#include "state/mission.h"
 
 namespace fs = std::filesystem;
 

@@ -13,15 +13,16 @@
 #include <regex>
 #include <sstream>
 #include "scenario.h"
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/engine.h"
 #include "core/flightloop.h"
 #include "core/startup.h"
 #include "flight/collectables.h"
-#include "flight/craft.h"
+#include "state/craft.h"
 #include "flight/fleet.h"
 #include "flight/weapons.h"
-#include "story/missions.h"
+#include "state/mission.h"
+#include "state/objectlists.h"
 
 namespace fs = std::filesystem;
 
@@ -217,7 +218,7 @@ TEST_F(FlightEndToEnd, EachWeaponFiresInItsPattern) {
     Scenario scenario = flightScenario([](int f) {
         static int trial = -1, start = 0;
         static bool seen;
-        if (f == 1 || (trial >= 0 && f == start + 120)) {
+        if (trial < int(std::size(trials)) && (f == 1 || (trial >= 0 && f == start + 120))) {
             trial++;
             start = f;
             seen = false;

@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "flight/collectables.h"
-#include "flight/craft.h"
-#include "story/missions.h"
+#include "state/craft.h"
+#include "state/mission.h"
+#include "state/objectlists.h"
 
 inline SDL_Surface* plainImage(int w, int h) {
     SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888);
@@ -38,7 +39,10 @@ protected:
     static constexpr int SHIP_W = 30, SHIP_H = 16, IMAGE_SIZE = 8;
 
     void SetUp() override {
-        if (!engine.projectileListHead) setEngineDefaults();
+        if (!engine.projectileListHead) {
+            setEngineDefaults();
+            allocateObjectLists();
+        }
         if (!engine.display) engine.display = plainImage(SCREEN_WIDTH, SCREEN_HEIGHT);
         for (SDL_Surface*& image : engine.sharedImage)
             if (!image) image = plainImage(IMAGE_SIZE, IMAGE_SIZE);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include "mission_fixtures.h"
+#include "campaign/progress.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <cstring>
 #include <memory>
 
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/hud.h"
-#include "flight/craft.h"
+#include "state/craft.h"
 #include "core/flightloop.h"
 #include "core/startup.h"
 #include "gfx_fixture.h"
 #include "platform/platform.h"
 #include "scenario.h"
-#include "story/missions.h"
+#include "state/mission.h"
 #include "story/script.h"
 
 using namespace gfx;

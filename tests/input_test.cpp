@@ -4,7 +4,7 @@
 #include <string>
 #include "core/engine.h"
 #include "core/input.h"
-#include "flight/craft.h"
+#include "state/craft.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <string>
 #include <vector>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/engine.h"
 #include "core/hud.h"
 #include "core/package.h"
-#include "flight/craft.h"
+#include "state/craft.h"
 #include "story/missions.h"
 #include "story/script.h"
 

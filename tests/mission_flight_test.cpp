@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/engine.h"
 #include "core/flightloop.h"
 #include "core/startup.h"
-#include "flight/craft.h"
+#include "state/craft.h"
 #include "mission_fixtures.h"
 #include "scenario.h"
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include "mission_fixtures.h"
+#include "state/mission.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 // Objective logic: events against definitions, the outcome messages, time limits and the
 // countdown, concealed objectives and the rules tied to mission numbers.
 #include <gtest/gtest.h>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/hud.h"
 #include "mission_fixtures.h"
 #include "story/script.h"
+#include "state/mission.h"
 
 namespace {
 

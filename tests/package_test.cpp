@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/fatal.h"
-#include "flight/craft.h"
+#include "state/craft.h"
 #include "gfx_fixture.h"
 #include "platform/platform.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include "campaign/savegame.h"
 #include "mission_fixtures.h"
+#include "campaign/progress.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <string>
 #include "campaign/basescreen.h"
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
+#include "campaign/progress.h"
 #include "campaign/savegame.h"
 #include "core/draw.h"
 #include "core/engine.h"

@@ -18,13 +18,13 @@
 #include <gtest/gtest.h>
 #define QV_SCENARIO_HAS_GTEST 1
 #endif
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/engine.h"
 #include "core/package.h"
 #include "core/startup.h"
-#include "flight/craft.h"
+#include "state/craft.h"
 #include "platform/platform.h"
-#include "story/missions.h"
+#include "state/mission.h"
 
 namespace fs = std::filesystem;
 

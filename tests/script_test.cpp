@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <string>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/hud.h"
 #include "mission_fixtures.h"
 #include "story/script.h"
+#include "state/mission.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <functional>
 #include <string>
 #include "campaign/basescreen.h"
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "campaign/shop.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/startup.h"
-#include "flight/craft.h"
+#include "state/craft.h"
 #include "gfx_fixture.h"
 #include "scenario.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/engine.h"
 #include "core/package.h"
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "campaign/basescreen.h"
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
+#include "campaign/progress.h"
 #include "campaign/starmap.h"
 #include "core/startup.h"
 #include "core/hud.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/engine.h"
 #include "scenario.h"
 

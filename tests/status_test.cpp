@@ -3,7 +3,8 @@
 #include <cstring>
 #include <string>
 #include "campaign/basescreen.h"
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
+#include "campaign/progress.h"
 #include "campaign/status.h"
 #include "core/audio.h"
 #include "gfx_fixture.h"

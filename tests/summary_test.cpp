@@ -4,6 +4,7 @@
 #include <string>
 #include "mission_fixtures.h"
 #include "story/briefing.h"
+#include "state/mission.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "campaign/savegame.h"
 #include "core/audio.h"
 #include "core/engine.h"

@@ -3,6 +3,7 @@
 #include <vector>
 #include "flight_fixture.h"
 #include "flight/weapons.h"
+#include "state/objectlists.h"
 
 class WeaponsTest : public FlightTest {
 protected:

@@ -13,7 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include "campaign/comms.h"
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
+#include "campaign/progress.h"
 #include "campaign/savegame.h"
 #include "campaign/shop.h"
 #include "campaign/starmap.h"
@@ -25,9 +26,9 @@
 #include "core/hud.h"
 #include "core/input.h"
 #include "core/package.h"
-#include "core/startup.h"
-#include "flight/craft.h"
-#include "story/missions.h"
+#include "state/sections.h"
+#include "state/craft.h"
+#include "state/mission.h"
 #include "core/random.h"
 
 // [SECTION] Pointer and select input

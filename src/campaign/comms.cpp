@@ -7,11 +7,12 @@
 #include <cstring>
 
 #include "campaign/basescreen.h"
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/hud.h"
 #include "core/package.h"
+#include "state/mission.h"
 
 namespace {
 

@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <cstring>
 #include "campaign/basescreen.h"
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
+#include "campaign/progress.h"
 #include "core/draw.h"
 #include "core/engine.h"
-#include "flight/craft.h"
-#include "story/missions.h"
+#include "state/craft.h"
+#include "state/mission.h"
 
 char saveSlotText[SAVE_SLOT_COUNT][SAVE_SLOT_TEXT_SIZE];
 

@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include "campaign/basescreen.h"
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/package.h"
-#include "flight/craft.h"
+#include "state/craft.h"
 
 ShopItem shopCatalogue[SHOP_ITEM_COUNT];
 int8_t shopSelection = SHOP_NOTHING_SELECTED;

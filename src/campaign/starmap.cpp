@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "campaign/basescreen.h"
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/fatal.h"

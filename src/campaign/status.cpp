@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include "campaign/basescreen.h"
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"

@@ -5,11 +5,12 @@
 #include <SDL_mixer.h>
 #include <cstdio>
 
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/engine.h"
 #include "core/package.h"
 #include "platform/platform.h"
 #include "core/random.h"
+#include "state/mission.h"
 
 namespace {
 

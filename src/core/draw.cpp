@@ -100,6 +100,7 @@ void restoreDirtyRects() {
 }
 
 void discardDirtyRects() {
+    if (!engine.dirtyListHead) return; // after shut-down
     DirtyRect* node = engine.dirtyListHead->next;
     while (node) {
         DirtyRect* next = node->next;

@@ -1,12 +1,10 @@
-// engine.cpp: the runtime record and its defaults, the star table, the colour table, freeing the
-// image tables, and clearing the heap lists of flying objects and dirty rectangles.
+// engine.cpp: the runtime record and its defaults, the star table, the colour table and freeing
+// the image tables.
 #include "core/engine.h"
 #include <cstring>
 #include <initializer_list>
 #include <ctime>
 #include "core/audio.h"
-#include "flight/collectables.h"
-#include "flight/craft.h"
 #include "core/random.h"
 
 namespace {
@@ -43,18 +41,6 @@ void freeSurface(SDL_Surface*& surface) {
     surface = nullptr;
 }
 
-template <typename Node> void clearList(Node* head, Node*& tail) {
-    if (!head) return;
-    Node* node = head->next;
-    while (node) {
-        Node* next = node->next;
-        delete node;
-        node = next;
-    }
-    head->next = nullptr;
-    tail = head;
-}
-
 } // namespace
 
 EngineState engine;
@@ -70,10 +56,6 @@ void setEngineDefaults() {
     engine.arrowImage = -1;
     engine.audioChannels = 2;
     engine.homeDirectory[0] = '\0';
-    engine.projectileListHead = engine.projectileListTail = new Craft{};
-    engine.explosionListHead = engine.explosionListTail = new Craft{};
-    engine.collectableListHead = engine.collectableListTail = new Collectable{};
-    engine.debrisListHead = engine.debrisListTail = new Craft{};
 }
 
 void prepareStarsAndVolumes() {
@@ -101,14 +83,6 @@ void freeGraphics() {
     for (InfoLine& line : engine.textLines) freeSurface(line.image);
     for (SDL_Surface*& panel : engine.shopPanel) freeSurface(panel);
     freeSurface(engine.radioBox);
-}
-
-void resetLists() {
-    clearList(engine.projectileListHead, engine.projectileListTail);
-    clearList(engine.explosionListHead, engine.explosionListTail);
-    clearList(engine.collectableListHead, engine.collectableListTail);
-    clearList(engine.dirtyListHead, engine.dirtyListTail);
-    clearList(engine.debrisListHead, engine.debrisListTail);
 }
 
 void resetEngineToLoadState() {

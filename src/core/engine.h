@@ -124,11 +124,9 @@ extern EngineState engine;
 extern char typedText[26];
 extern Star stars[STAR_COUNT];
 
-void setEngineDefaults();      // initial values; allocates the object-list sentinels
+void setEngineDefaults();      // initial values (the object lists: allocateObjectLists)
 void prepareStarsAndVolumes(); // seeds the generator, fills the stars, sets volumes
 void mapColourTable();         // maps the 13 colours to the display format
 void freeGraphics();           // frees every image table slot (keeps display, backdrop, glyphs)
-void resetLists();             // clears the four object lists and the dirty list
 void clearHudLines();          // hides the radio line and the three info lines
 void resetEngineToLoadState(); // tests: the record zero-filled, as at program load
-

@@ -1,14 +1,15 @@
 // flightloop.cpp: the mission section: launching, the flight frame loop with its fixed order of
 // updates, pausing, reinforcements, the end timer and exit animation, and where a mission leads.
 #include "core/flightloop.h"
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
+#include "campaign/progress.h"
 #include "campaign/savegame.h"
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/hud.h"
 #include "core/input.h"
-#include "core/startup.h"
+#include "state/sections.h"
 #include "flight/aliens.h"
 #include "flight/collectables.h"
 #include "flight/explosions.h"
@@ -21,18 +22,11 @@
 #include "story/pages.h"
 #include "story/script.h"
 #include "core/random.h"
+#include "state/objectlists.h"
 
 constexpr int32_t UNLIMITED_SPAWNS = 999999999;
 constexpr uint32_t END_DELAY = 4000;
 constexpr uint32_t DEATH_END_DELAY = 7000;
-constexpr int MISSION_WHITE_OUT = 5;
-constexpr int MISSION_NO_WINGMEN_A = 10;
-constexpr int MISSION_NO_WINGMEN_B = 15;
-constexpr int MISSION_ESCORT_A = 9;
-constexpr int MISSION_ESCORT_B = 17;
-constexpr int MISSION_MINEFIELD = 24;
-constexpr int MISSION_RIVAL_CHASE = 25;
-constexpr int LAST_STORY_MISSION = 25;
 constexpr int MINE_VALUE = 25;
 constexpr float DRIFT_EDGE = -100;
 constexpr float DASH_EDGE = 1600;
@@ -142,13 +136,14 @@ static void formUpBeside(Craft& craft, float offsetX, float offsetY) {
 
 static void placeWingmenForDash() {
     int number = game.missionNumber;
-    if (number == MISSION_NO_WINGMEN_A || number == MISSION_NO_WINGMEN_B) return;
-    if (aliens[SLOT_REZIZO].shield > 0 && number != MISSION_RIVAL_CHASE) formUpBeside(aliens[SLOT_REZIZO], -40, -35);
+    if (number == MISSION_ASTEROIDS || number == MISSION_ASTEROIDS_AGAIN) return;
+    if (aliens[SLOT_REZIZO].shield > 0 && number != MISSION_CHASE_ZODADIV) formUpBeside(aliens[SLOT_REZIZO], -40, -35);
     if (aliens[SLOT_VURARA].shield > 0) {
-        if (number == MISSION_RIVAL_CHASE) return;
+        if (number == MISSION_CHASE_ZODADIV) return;
         formUpBeside(aliens[SLOT_VURARA], -40, 45);
     }
-    if (number == MISSION_ESCORT_A || number == MISSION_ESCORT_B) formUpBeside(aliens[SLOT_ESCORTED], -100, 0);
+    if (number == MISSION_DISABLE_SHIPS || number == MISSION_FALSE_OBJECTIVE)
+        formUpBeside(aliens[SLOT_ESCORTED], -100, 0);
 }
 
 static void endSequenceStep() {
@@ -246,7 +241,7 @@ int runMission() {
         showFrame();
         if (evaluateObjectives() && engine.missionEndTime == 0) engine.missionEndTime = now() + END_DELAY;
         // In mission 5 a failure alone does not end the flight: it ends in its own white-out.
-        if (anyPrimaryFailed() && engine.missionEndTime == 0 && game.missionNumber != MISSION_WHITE_OUT)
+        if (anyPrimaryFailed() && engine.missionEndTime == 0 && game.missionNumber != MISSION_SPIRIT_FINALE)
             engine.missionEndTime = now() + END_DELAY;
         if (engine.missionEndTime != 0)
             endSequenceStep();
@@ -260,10 +255,10 @@ int runMission() {
             engine.loopState = pauseStep();
             showFrame();
         }
-        if (game.missionNumber == MISSION_MINEFIELD) driftInMine();
+        if (game.missionNumber == MISSION_SURVIVAL) driftInMine();
         runReinforcementClock(spawnBudget);
         if (player.shield <= 0 && engine.missionEndTime == 0) engine.missionEndTime = now() + DEATH_END_DELAY;
-        if (game.missionNumber == MISSION_WHITE_OUT && (aliens[SLOT_KEY_CRAFT].flags & DEPARTED)) {
+        if (game.missionNumber == MISSION_SPIRIT_FINALE && (aliens[SLOT_KEY_CRAFT].flags & DEPARTED)) {
             whiteOut();
             break;
         }

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/draw.h"
 #include "core/engine.h"
-#include "flight/craft.h"
+#include "state/craft.h"
 #include "platform/platform.h"
 #include "story/missions.h"
 #include "story/script.h"
@@ -42,7 +42,6 @@ constexpr uint8_t HALF_ALPHA = 128;
 constexpr int POWERUP_WEAPON = 1;
 constexpr int SECONDARY_LASER = 9;
 constexpr int SECONDARY_CHARGER = 10;
-constexpr int MISSION_NO_TARGET_DISPLAY = 10;
 constexpr int FIRST_TARGETABLE_SLOT = 10; // the wave slots below it never get a target bar
 
 constexpr int BAR_HEIGHT = 12;
@@ -165,7 +164,7 @@ void drawRadioBox() {
 }
 
 void drawTargetBar() {
-    if (game.missionNumber == MISSION_NO_TARGET_DISPLAY) return;
+    if (game.missionNumber == MISSION_ASTEROIDS) return;
     if (engine.targetSlot < FIRST_TARGETABLE_SLOT || engine.targetSlot >= ALIEN_SLOT_COUNT) return;
     const Craft& target = aliens[engine.targetSlot];
     if (target.shield <= 0) return;
@@ -324,4 +323,13 @@ void drawHud() {
     drawTargetBar();
     drawPowerUpGauges();
     drawShield();
+}
+
+void setHudTarget(int slot) {
+    constexpr float TARGET_BAR_WIDTH = 85;
+    engine.targetSlot = int8_t(slot);
+    // A shield of 0 would give an infinite scale; the bar then simply shows nothing.
+    const int shield = aliens[slot].shield;
+    engine.targetBarScale = shield != 0 ? TARGET_BAR_WIDTH / float(shield) : 0;
+    engine.arrowTimer = game.missionNumber == MISSION_ASTEROIDS ? 0 : -1;
 }

@@ -12,6 +12,7 @@ enum FaceImage : int {
 };
 
 void drawHud();
+void setHudTarget(int slot); // HUD target, bar scale and arrow
 void showInfoLine(const char* text, int glyphColour);
 void copyInfoLine(int from, int to);
 void showRadioMessage(int face, const char* text, bool force);

@@ -4,9 +4,9 @@
 #include "core/input.h"
 #include <cstdlib>
 #include <cstring>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/engine.h"
-#include "flight/craft.h"
+#include "state/craft.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/fatal.h"
-#include "flight/craft.h"
+#include "state/craft.h"
 #include "flight/fleet.h"
 #include "flight/weapons.h"
 #include "platform/platform.h"

@@ -1,12 +1,14 @@
 // startup.cpp: the entry of the game: defaults, command line, the platform, "conf", the loads
 // every section needs, the loop of sections, the frame pacing, and the exit handler.
 #include "core/startup.h"
+#include "state/sections.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include "campaign/basescreen.h"
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
+#include "campaign/progress.h"
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
@@ -18,6 +20,8 @@
 #include "story/cutscene.h"
 #include "story/pages.h"
 #include "story/title.h"
+#include "story/missions.h"
+#include "state/objectlists.h"
 
 namespace {
 
@@ -132,22 +136,19 @@ void startEngine(bool cheat) {
 }
 
 void deleteSentinels() {
-    delete engine.projectileListHead;
-    delete engine.explosionListHead;
-    delete engine.collectableListHead;
-    delete engine.debrisListHead;
-    engine.projectileListHead = engine.projectileListTail = nullptr;
-    engine.explosionListHead = engine.explosionListTail = nullptr;
-    engine.collectableListHead = engine.collectableListTail = nullptr;
-    engine.debrisListHead = engine.debrisListTail = nullptr;
+    freeObjectLists();
     // The dirty-rectangle sentinel is static storage in engine.cpp; it only loses its list.
     engine.dirtyListHead = engine.dirtyListTail = nullptr;
 }
 
 } // namespace
 
+void connectLayers() { setMissionEventHandler(countMissionEvent); }
+
 int gameMain(int argc, char** argv) {
+    connectLayers();
     setEngineDefaults();
+    allocateObjectLists();
     bool cheat = readCommandLine(argc, argv);
     startEngine(cheat);
     playIntro();
@@ -156,7 +157,9 @@ int gameMain(int argc, char** argv) {
 }
 
 void startEngineForTests() {
+    connectLayers();
     setEngineDefaults();
+    allocateObjectLists();
     startEngine(false);
     newGame();
 }

@@ -1,5 +1,5 @@
 // alienrules.h: the class ids and mission numbers that the alien code gives rules of its own,
-// beside the story missions named in missions.h.
+// beside the story missions named in state/mission.h.
 #pragma once
 
 enum AlienClassId : int {
@@ -21,10 +21,4 @@ enum AlienClassId : int {
     CLASS_COURIER = 101, // the wingmen never attack it
     CLASS_REZIZO = 102,
     CLASS_VURARA = 103,
-};
-
-enum AlienRuleMission : int {
-    MISSION_MORTIS_YARDS = 14,
-    MISSION_DREADNOUGHT = 21,
-    MISSION_BOUNTY_HUNTER = 23,
 };

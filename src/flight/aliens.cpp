@@ -3,7 +3,7 @@
 // a craft and the breaking of asteroids.
 #include "flight/aliens.h"
 #include <cmath>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
@@ -14,7 +14,7 @@
 #include "flight/explosions.h"
 #include "flight/fleet.h"
 #include "flight/weapons.h"
-#include "story/missions.h"
+#include "state/mission.h"
 #include "core/random.h"
 
 float escortPhase = 0;
@@ -572,4 +572,9 @@ void destroyCraft(Craft& projectile, Craft& craft) {
         craft.maxShield = 1500;
         craft.dx = craft.dy = 0;
     }
+}
+
+void killAllEnemies() {
+    for (Craft& craft : aliens)
+        if (craft.active && (craft.flags & ENEMY) && craft.shield > 0) craft.shield = 0;
 }

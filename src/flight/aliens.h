@@ -1,10 +1,11 @@
 // aliens.h: what every alien craft does each frame.
 #pragma once
-#include "flight/craft.h"
+#include "state/craft.h"
 
 extern float escortPhase; // shared circle phase of the escorts, +0.2 a frame
 
 void updateAliens();
+void killAllEnemies();                              // every active enemy with shield above 0 gets shield 0
 void destroyCraft(Craft& projectile, Craft& craft); // craft has just been destroyed by projectile (or a beam's firer)
 void rivalNextPhase(Craft& craft);                  // the rival's phase change in the final mission
 

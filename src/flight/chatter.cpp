@@ -3,11 +3,11 @@
 #include "flight/chatter.h"
 #include <cstdio>
 #include <cstring>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/engine.h"
 #include "core/hud.h"
 #include "flight/alienrules.h"
-#include "story/missions.h"
+#include "state/mission.h"
 #include "core/random.h"
 
 namespace {

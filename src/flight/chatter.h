@@ -1,6 +1,6 @@
 // chatter.h: the wingmen's, the rival's and the bounty hunter's radio lines.
 #pragma once
-#include "flight/craft.h"
+#include "state/craft.h"
 
 void fillChatterTables();
 void wingmanKillRemark(Craft& wingman);

@@ -2,14 +2,14 @@
 // pickup does to the ship and the campaign.
 #include "flight/collectables.h"
 #include <cstdio>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/hud.h"
 #include "flight/explosions.h"
 #include "flight/weapons.h"
-#include "story/missions.h"
+#include "state/mission.h"
 #include "core/random.h"
 
 constexpr int WEAPON_LASER = 9;
@@ -95,7 +95,6 @@ static void plasmaBoost(bool ceiling) {
     player.ammo[0] = uint8_t(cells);
     game.powerUpsCollected++;
 }
-
 
 // Applies a pickup to the ship and the campaign and writes its message; returns the sound.
 static int applyPickup(const Collectable& item, char* message, size_t size) {

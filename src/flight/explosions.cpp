@@ -1,12 +1,13 @@
 // explosions.cpp: explosion animations, engine flames, debris bursts, towed cargo pods and mines.
 #include "flight/explosions.h"
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/hud.h"
 #include "flight/weapons.h"
 #include "core/random.h"
+#include "state/objectlists.h"
 
 constexpr int EXPLOSION_LIFE = 28;
 constexpr int EXPLOSION_FRAME_TIME = 7;
@@ -16,7 +17,6 @@ constexpr int CRAFT_IMAGE_PRISONER_POD = 20;
 constexpr int TOW_REACH = 50;
 constexpr int TOW_LINKS = 10;
 constexpr int CARGO_DROP_LIFE = 600;
-
 
 void makeExplosion(float x, float y, int kind) {
     Craft* explosion = new Craft{};
@@ -142,7 +142,6 @@ void releaseCargo(int slot) {
     pod.active = 0;
     pod.owner = nullptr;
 }
-
 
 void updateCargo() {
     for (int slot = 0; slot < CARGO_COUNT; slot++) {

@@ -1,7 +1,7 @@
 // explosions.h: explosions, engine flames, debris, towed cargo and mines.
 #pragma once
 #include "flight/collectables.h"
-#include "flight/craft.h"
+#include "state/craft.h"
 
 // Explosion kinds: the first of four consecutive animation images in the shared image table.
 enum ExplosionKind : int {

@@ -3,15 +3,16 @@
 #include "flight/fleet.h"
 #include <cstdio>
 #include <cstdlib>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/engine.h"
 #include "core/fatal.h"
 #include "core/package.h"
 #include "flight/alienrules.h"
 #include "flight/explosions.h"
 #include "flight/weapons.h"
-#include "story/missions.h"
+#include "state/mission.h"
 #include "core/random.h"
+#include "core/hud.h"
 
 namespace {
 
@@ -31,7 +32,6 @@ constexpr int TEMPLATE_EXPERIMENTAL = 21;
 constexpr int TEMPLATE_ELITE = 7;
 constexpr int TEMPLATE_SLAVER = 12;
 constexpr int SKITTISH_BEHAVIOUR = 4;
-
 
 bool readInteger(FILE* in, int& value) { return std::fscanf(in, "%d", &value) == 1; }
 

@@ -1,6 +1,6 @@
 // fleet.h: the alien class templates and each mission's fleet.
 #pragma once
-#include "flight/craft.h"
+#include "state/craft.h"
 
 void loadClassTemplates(); // "data/aliens.dat" into craftClasses
 void attachClassSprites(); // class sprites from craftImage by their indices

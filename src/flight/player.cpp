@@ -1,7 +1,7 @@
 // player.cpp: the player's ship: launch set-up, the controls, steering inside the screen box
 // with the world scrolling past, firing, the spread switch, leaving, pausing, and dying.
 #include "flight/player.h"
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
@@ -9,7 +9,7 @@
 #include "flight/chatter.h"
 #include "flight/explosions.h"
 #include "flight/weapons.h"
-#include "story/missions.h"
+#include "state/mission.h"
 #include "core/random.h"
 
 constexpr int WEAPON_LASER = 9;
@@ -18,9 +18,6 @@ constexpr uint8_t NO_SECONDARY = 255;
 constexpr int LASER_OVERHEATED = 200;
 constexpr int LASER_HEAT_LIMIT = 99;
 constexpr int FULL_CHARGE = 200;
-constexpr int MISSION_NO_ARROW = 10;
-constexpr int MISSION_CHASE = 18;
-constexpr int MISSION_ASTEROID_RUN = 24;
 constexpr int BOX_LEFT = 100, BOX_RIGHT = 700, BOX_TOP = 100, BOX_BOTTOM = 500;
 constexpr float SCROLL_LIMIT = 3.0f;
 constexpr float FORCED_SCROLL = -6.0f;
@@ -61,7 +58,6 @@ static bool rightHeld() {
 }
 static bool fireHeld() { return held(KEY_LCTRL) || held(KEY_RCTRL) || pressed(BUTTON_FIRE); }
 static bool secondaryHeld() { return held(KEY_SPACE) || pressed(BUTTON_SECONDARY); }
-
 
 // Powering up the plasma is lost with the last cell.
 static void resetPowerupWeapon() {
@@ -182,7 +178,7 @@ static void readFlightCommands() {
         engine.buttonHeld[BUTTON_START] = 0;
     }
     if (held(KEY_T) || pressed(BUTTON_ARROW)) {
-        if (game.missionNumber != MISSION_NO_ARROW) engine.arrowTimer = engine.arrowTimer == -1 ? 0 : -1;
+        if (game.missionNumber != MISSION_ASTEROIDS) engine.arrowTimer = engine.arrowTimer == -1 ? 0 : -1;
         engine.keyHeld[KEY_T] = 0;
         engine.buttonHeld[BUTTON_ARROW] = 0;
     }
@@ -190,7 +186,7 @@ static void readFlightCommands() {
 
 // With the arrow on and the old target gone, a random slot is tried as the next HUD target.
 static void pickHudTarget() {
-    if (engine.missionEndTime != 0 || engine.arrowTimer != -1 || game.missionNumber == MISSION_NO_ARROW) return;
+    if (engine.missionEndTime != 0 || engine.arrowTimer != -1 || game.missionNumber == MISSION_ASTEROIDS) return;
     if (engine.targetSlot != -1 && aliens[engine.targetSlot].shield >= 1) return;
     int slot = randomMod(ALIEN_SLOT_COUNT);
     if (!(aliens[slot].flags & FRIEND))
@@ -199,7 +195,9 @@ static void pickHudTarget() {
         engine.targetSlot = 0;
 }
 
-static bool chaseScrollForced() { return game.missionNumber == MISSION_CHASE && aliens[SLOT_KEY_CRAFT].shield > 0; }
+static bool chaseScrollForced() {
+    return game.missionNumber == MISSION_MORDOR_FINALE && aliens[SLOT_KEY_CRAFT].shield > 0;
+}
 
 static void drawPlayer() {
     int image = player.facing;
@@ -216,7 +214,7 @@ static void dyingStep() {
     player.active = 0;
     if (player.shield == -1) {
         if (game.hasRezizo || aliens[SLOT_RIVAL].active) playerDeathChatter();
-        if (game.missionNumber == MISSION_CHASE)
+        if (game.missionNumber == MISSION_MORDOR_FINALE)
             for (Craft& craft : aliens) craft.flags |= DEPARTING;
         playEffect(SFX_DEATH);
         playEffect(SFX_EXPLODE);
@@ -239,7 +237,7 @@ static void flyStep() {
     steer();
     readFlightCommands();
     pickHudTarget();
-    if (chaseScrollForced() || game.missionNumber == MISSION_ASTEROID_RUN) player.facing = 0;
+    if (chaseScrollForced() || game.missionNumber == MISSION_SURVIVAL) player.facing = 0;
     if (engine.loopState == LOOP_FLYING) {
         player.x = clampFloat(player.x, BOX_LEFT, BOX_RIGHT);
         player.y = clampFloat(player.y, BOX_TOP, BOX_BOTTOM);
@@ -262,7 +260,7 @@ void updatePlayer() {
         dyingStep();
     engine.scrollVelocityX = clampFloat(engine.scrollVelocityX, -SCROLL_LIMIT, SCROLL_LIMIT);
     engine.scrollVelocityY = clampFloat(engine.scrollVelocityY, -SCROLL_LIMIT, SCROLL_LIMIT);
-    bool forced = (chaseScrollForced() && player.shield > 0) || game.missionNumber == MISSION_ASTEROID_RUN;
+    bool forced = (chaseScrollForced() && player.shield > 0) || game.missionNumber == MISSION_SURVIVAL;
     if (forced) {
         engine.scrollVelocityX = FORCED_SCROLL;
         engine.scrollVelocityY = 0;

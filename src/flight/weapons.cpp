@@ -3,7 +3,7 @@
 #include "flight/weapons.h"
 #include <cstdio>
 #include <cstdlib>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
@@ -12,8 +12,9 @@
 #include "flight/chatter.h"
 #include "flight/collectables.h"
 #include "flight/explosions.h"
-#include "story/missions.h"
+#include "state/mission.h"
 #include "core/random.h"
+#include "state/objectlists.h"
 
 enum ProjectileKind : int {
     PROJECTILE_BOLT = 1,
@@ -33,10 +34,6 @@ constexpr int CLASS_RIVAL = 10;
 constexpr int CLASS_REZIZO = 102;
 constexpr int CLASS_VURARA = 103;
 constexpr int BEHAVIOUR_SKITTISH = 4;
-constexpr int MISSION_CHASE = 18;
-constexpr int MISSION_ASTEROID_RUN = 24;
-constexpr int MISSION_RIVAL_ESCAPES = 11;
-constexpr int MISSION_RIVAL_CHASE = 25;
 constexpr int EVENT_LOST = 4;
 constexpr int EVENT_DISABLED = 6;
 constexpr int BEAM_LENGTH = 800;
@@ -157,7 +154,7 @@ void spawnProjectile(Weapon& weapon, Craft& shooter, int yOffset, float vertical
     if (shot->flags & SHOCKWAVE) shot->shield = 60 * (1 + randomMod(3));
     float speed = weapon.speed;
     // In the forced-scroll missions the world rushes left, so forward shots get its speed too.
-    if (shooter.facing == 0 && (game.missionNumber == MISSION_CHASE || game.missionNumber == MISSION_ASTEROID_RUN))
+    if (shooter.facing == 0 && (game.missionNumber == MISSION_MORDOR_FINALE || game.missionNumber == MISSION_SURVIVAL))
         speed += std::abs(engine.scrollVelocityX);
     if (weapon.flags & RANDOM_SPEED) speed = randomBetween(100, 200) / 10.0f;
     shot->dx = shooter.facing == 0 ? speed : -speed;
@@ -243,9 +240,10 @@ static void holdUnkillable(Craft& victim) {
     }
     if (victim.flags & DEPARTING) return;
     victim.flags = (victim.flags | DEPARTING) & ~CIRCLING;
-    if (game.missionNumber == MISSION_RIVAL_ESCAPES)
+    if (game.missionNumber == MISSION_RIVAL_APPEARS)
         showRadioMessage(FACE_VUDEV, "Seems I underestimated you, Zazorozud! We'll meet again!", true);
-    if (game.missionNumber == MISSION_RIVAL_CHASE) showRadioMessage(FACE_RUZ, "Reziv, Zodadiv is getting away!", true);
+    if (game.missionNumber == MISSION_CHASE_ZODADIV)
+        showRadioMessage(FACE_RUZ, "Reziv, Zodadiv is getting away!", true);
 }
 
 static void hitAlien(Craft& shot, Craft& victim) {

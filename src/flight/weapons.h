@@ -1,6 +1,6 @@
 // weapons.h: the weapon table, firing, projectiles, area blasts and the charged beam.
 #pragma once
-#include "flight/craft.h"
+#include "state/craft.h"
 
 void attachWeaponSprites();
 void fireWeaponSlot(Craft& craft, int slot);

@@ -3,14 +3,15 @@
 #include "story/briefing.h"
 #include <cstdio>
 #include <cstring>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
+#include "campaign/progress.h"
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/input.h"
 #include "core/package.h"
-#include "flight/craft.h"
-#include "story/missions.h"
+#include "state/craft.h"
+#include "state/mission.h"
 
 namespace {
 

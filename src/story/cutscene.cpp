@@ -11,8 +11,9 @@
 #include "core/package.h"
 #include "flight/explosions.h"
 #include "flight/fleet.h"
-#include "story/missions.h"
+#include "state/mission.h"
 #include "core/random.h"
+#include "state/objectlists.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ void readCaptions(FILE* file) {
 void readCutsceneFile(int number) {
     char name[64];
     std::snprintf(name, sizeof name, "data/cutscene%d.dat", number);
-    FILE* file = openPackageText(name, true);
+    FILE* file = openPackageEntry(name, true);
     if (!file) return;
     char backdropName[PACKAGE_NAME_FIELD] = "";
     if (std::fscanf(file, "%55s", backdropName) == 1) replaceBackdrop(backdropName);

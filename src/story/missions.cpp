@@ -6,9 +6,6 @@
 #include "core/hud.h"
 #include "core/package.h"
 
-MissionState mission;
-MissionState missionTable[MISSION_COUNT];
-
 void (*postInfoLine)(const char* text, int glyphColour) = showInfoLine;
 void (*postRadioLine)(int face, const char* text, bool force) = showRadioMessage;
 
@@ -65,17 +62,6 @@ int countOpen(const int32_t status[OBJECTIVES_PER_GROUP]) {
 
 } // namespace
 
-FILE* openPackageText(const char* name, bool mustExist) {
-    int32_t offset = findInPackage(name, mustExist);
-    if (offset < 0) return nullptr;
-    FILE* in = std::fopen(packagePath, "rb");
-    if (in && std::fseek(in, offset, SEEK_SET) != 0) {
-        std::fclose(in);
-        in = nullptr;
-    }
-    return in;
-}
-
 void readMissionDefinition(FILE* in, MissionState& d) {
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++)
         readObjective(in, d.primaryText[i], d.primaryKind[i], d.primaryTarget[i], d.primaryCount[i],
@@ -91,7 +77,7 @@ void loadMissionDefinitions() {
     for (int n = 0; n < MISSION_COUNT; n++) {
         char name[32];
         std::snprintf(name, sizeof name, "data/mission%.2d.dat", n);
-        FILE* in = openPackageText(name, true);
+        FILE* in = openPackageEntry(name, true);
         if (!in) continue;
         readMissionDefinition(in, missionTable[n]);
         std::fclose(in);

@@ -1,14 +1,15 @@
 // objectives.cpp: mission events turned into objective progress, the outcome messages, time
 // limits and the countdown, concealed objectives, and the story rules tied to mission numbers.
 #include <cstdio>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/audio.h"
 #include "core/engine.h"
 #include "core/hud.h"
 #include "flight/collectables.h"
-#include "flight/craft.h"
+#include "state/craft.h"
 #include "story/missions.h"
 #include "story/script.h"
+#include "flight/aliens.h"
 
 namespace {
 
@@ -176,8 +177,8 @@ void settleFailureMessages(int i) {
 
 } // namespace
 
-// reportMissionEvent: counts one event from the flight code against the open objectives.
-void reportMissionEvent(int kind, int target, int amount) {
+// countMissionEvent: counts one event from the flight code against the open objectives.
+void countMissionEvent(int kind, int target, int amount) {
     if (engine.missionEndTime != 0) return;
 
     if (kind == OBJECTIVE_DESTROY && target == CLASS_VUR) {

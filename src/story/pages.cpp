@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/input.h"
 #include "core/package.h"
-#include "story/missions.h"
+#include "state/mission.h"
 #include "core/random.h"
 
 namespace {
@@ -71,7 +71,7 @@ void readTextLine(FILE* file, char* text) {
 
 void readIntroLines(int& count) {
     count = 0;
-    FILE* file = openPackageText("data/intro.txt", true);
+    FILE* file = openPackageEntry("data/intro.txt", true);
     if (!file) return;
     int y = INTRO_START_Y;
     char text[PAGE_TEXT_SIZE];
@@ -167,7 +167,7 @@ void showCredits() {
     blankScreenThenWait(1000);
     blitImage(engine.backdrop, 0, 0, engine.display);
 
-    FILE* file = openPackageText("data/credits.txt", true);
+    FILE* file = openPackageEntry("data/credits.txt", true);
     std::vector<CreditLine> lines;
     if (file) {
         lines = readCredits(file);

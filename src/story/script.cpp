@@ -2,10 +2,11 @@
 // firing them by the mission clock, and re-timing those that wait for a story moment.
 #include "story/script.h"
 #include <cstring>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
 #include "core/engine.h"
 #include "core/hud.h"
-#include "flight/craft.h"
+#include "core/package.h"
+#include "state/craft.h"
 #include "story/missions.h"
 #include "core/random.h"
 
@@ -103,7 +104,7 @@ void loadMissionScript() {
     }
     char name[32];
     std::snprintf(name, sizeof name, "data/script%d.txt", game.missionNumber);
-    FILE* in = openPackageText(name, false);
+    FILE* in = openPackageEntry(name, false);
     if (!in) return;
     readScriptFile(in, name);
     std::fclose(in);

@@ -3,18 +3,20 @@
 #include "story/title.h"
 #include <cstdio>
 #include <cstdlib>
-#include "campaign/gamestate.h"
+#include "state/gamestate.h"
+#include "campaign/progress.h"
 #include "campaign/savegame.h"
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/input.h"
 #include "core/package.h"
-#include "core/startup.h"
-#include "flight/craft.h"
+#include "state/sections.h"
+#include "state/craft.h"
 #include "flight/explosions.h"
 #include "story/pages.h"
 #include "core/random.h"
+#include "state/objectlists.h"
 
 namespace {
 

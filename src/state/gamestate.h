@@ -1,10 +1,10 @@
-// gamestate.h: the campaign record (byte for byte the save file), the planet table of the
-// current star system, and the campaign's new-game and story-advance rules.
+// gamestate.h: the campaign record (byte for byte the save file) and the planet table of the
+// current star system.
 #pragma once
 #include <SDL.h>
 #include <cstddef>
 #include <cstdint>
-#include "flight/craft.h"
+#include "state/craft.h"
 
 constexpr int GAME_STATE_SIZE = 476;
 constexpr int PLANET_COUNT = 10;
@@ -99,8 +99,3 @@ struct Planet {
 extern GameState game;
 extern Planet planets[PLANET_COUNT];
 extern const char systemNames[SYSTEM_COUNT][15];
-
-void newGame();
-void assignSystemMissions(int system);
-void unlockNextMissions();
-void advanceCampaign();

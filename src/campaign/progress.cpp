@@ -1,15 +1,11 @@
-// gamestate.cpp: the campaign record and the planet table: a new campaign, which planet offers
-// which mission, how locked missions open, and how the story moves on after a win.
-#include "campaign/gamestate.h"
+// progress.cpp: the campaign's progress: a new campaign, which planet offers which mission, how
+// locked missions open, and how the story moves on after a win.
+#include "campaign/progress.h"
 #include <cstdio>
 #include <cstring>
 #include "core/engine.h"
 #include "core/package.h"
 #include "story/missions.h"
-
-GameState game;
-Planet planets[PLANET_COUNT];
-extern const char systemNames[SYSTEM_COUNT][15] = {"Spirit", "Eyananth", "Mordor", "Sol"};
 
 namespace {
 

@@ -103,10 +103,3 @@ extern Craft cargo[CARGO_COUNT];
 // The stored form: little-endian, natural alignment, 4-byte slots for pointers (written as 0).
 void storeCraft(const Craft& craft, uint8_t out[CRAFT_RECORD_SIZE]);
 void restoreCraft(Craft& craft, const uint8_t in[CRAFT_RECORD_SIZE]); // pointers become null
-
-void killAllEnemies();       // every active enemy with shield above 0 gets shield 0
-void setHudTarget(int slot); // HUD target, bar scale and arrow
-
-// Heap list helpers shared by the projectile, explosion and debris lists.
-void appendCraftNode(Craft*& tail, Craft* node);
-void clearCraftList(Craft* head, Craft*& tail);

@@ -1,10 +1,6 @@
-// craft.cpp: the fixed craft tables, the stored 108-byte form of a craft, the heap-list helpers,
-// and the two small table-wide operations (ending every enemy, choosing the HUD target).
-#include "flight/craft.h"
+// craft.cpp: the fixed craft tables and the stored 108-byte form of a craft.
+#include "state/craft.h"
 #include <cstring>
-#include "campaign/gamestate.h"
-#include "core/engine.h"
-#include "story/missions.h"
 
 CraftClass craftClasses[CLASS_COUNT];
 Craft aliens[ALIEN_SLOT_COUNT];
@@ -153,35 +149,4 @@ void restoreCraft(Craft& craft, const uint8_t in[CRAFT_RECORD_SIZE]) {
     craft.y = getFloat(in, AT_Y);
     craft.dx = getFloat(in, AT_DX);
     craft.dy = getFloat(in, AT_DY);
-}
-
-void killAllEnemies() {
-    for (Craft& craft : aliens)
-        if (craft.active && (craft.flags & ENEMY) && craft.shield > 0) craft.shield = 0;
-}
-
-void setHudTarget(int slot) {
-    constexpr float TARGET_BAR_WIDTH = 85;
-    engine.targetSlot = int8_t(slot);
-    // A shield of 0 would give an infinite scale; the bar then simply shows nothing.
-    const int shield = aliens[slot].shield;
-    engine.targetBarScale = shield != 0 ? TARGET_BAR_WIDTH / float(shield) : 0;
-    engine.arrowTimer = game.missionNumber == MISSION_ASTEROIDS ? 0 : -1;
-}
-
-void appendCraftNode(Craft*& tail, Craft* node) {
-    node->next = nullptr;
-    tail->next = node;
-    tail = node;
-}
-
-void clearCraftList(Craft* head, Craft*& tail) {
-    Craft* node = head->next;
-    while (node) {
-        Craft* following = node->next;
-        delete node;
-        node = following;
-    }
-    head->next = nullptr;
-    tail = head;
 }

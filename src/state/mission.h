@@ -1,0 +1,85 @@
+// mission.h: the running mission's record, the 28 mission definitions, the mission numbers that
+// carry rules of their own, and the one door through which flight reports what happens.
+#pragma once
+#include <cstdint>
+
+constexpr int MISSION_COUNT = 28;
+constexpr int OBJECTIVES_PER_GROUP = 3;
+constexpr int OBJECTIVE_TEXT_SIZE = 50;
+
+// The missions that the code gives rules of their own; the rest are pure data.
+enum MissionId : int {
+    MISSION_FIRST = 0,
+    MISSION_FIRST_PAYMENT = 1, // the summary takes $500
+    MISSION_CARGO_PODS = 2,
+    MISSION_SPIRIT_FINALE = 5, // ends in a white-out when the carrier leaves
+    MISSION_REZIZO_JOINS = 7,
+    MISSION_CREW_SHIP = 8,
+    MISSION_DISABLE_SHIPS = 9, // Vur flies along
+    MISSION_ASTEROIDS = 10,    // no wingmen, no target bar or arrow
+    MISSION_RIVAL_APPEARS = 11,
+    MISSION_ESCAPE_PODS = 13,
+    MISSION_MORTIS_YARDS = 14,
+    MISSION_ASTEROIDS_AGAIN = 15, // no wingmen
+    MISSION_SECOND_PAYMENT = 16,  // the summary takes $2000
+    MISSION_FALSE_OBJECTIVE = 17, // Vur flies along
+    MISSION_MORDOR_FINALE = 18,   // the chase with the forced scroll
+    MISSION_DREADNOUGHT = 21,
+    MISSION_BOUNTY_HUNTER = 23,
+    MISSION_SURVIVAL = 24, // the minefield run with the forced scroll
+    MISSION_CHASE_ZODADIV = 25,
+    MISSION_FINAL = 26,
+    MISSION_INTERCEPTION = 27,
+    LAST_STORY_MISSION = MISSION_CHASE_ZODADIV, // the last one with a summary and a campaign step
+};
+
+enum ObjectiveKind : int8_t {
+    OBJECTIVE_NONE = 0,
+    OBJECTIVE_CLEAR_ALL = 1,
+    OBJECTIVE_DESTROY = 2,
+    OBJECTIVE_COLLECT = 3,
+    OBJECTIVE_KEEP_ITEMS = 4,
+    OBJECTIVE_KEEP_ALIVE = 5,
+    OBJECTIVE_DISABLE = 6,
+    OBJECTIVE_FLEE = 7,
+};
+
+enum ObjectiveStatus : int32_t {
+    STATUS_NEWLY_FAILED = -2,
+    STATUS_FAILED = -1,
+    STATUS_OPEN = 0,
+    STATUS_ACHIEVED = 1,
+    STATUS_NEWLY_ACHIEVED = 2,
+    STATUS_STANDING = 3,
+    STATUS_CONCEALED = 4,
+};
+
+constexpr int TARGET_ANY = 100;
+
+struct MissionState {
+    char primaryText[OBJECTIVES_PER_GROUP][OBJECTIVE_TEXT_SIZE];
+    int8_t primaryKind[OBJECTIVES_PER_GROUP];
+    int8_t primaryTarget[OBJECTIVES_PER_GROUP];
+    int32_t primaryCount[OBJECTIVES_PER_GROUP];
+    int8_t primaryTimeLimit[OBJECTIVES_PER_GROUP];
+    int32_t primaryStatus[OBJECTIVES_PER_GROUP];
+    char secondaryText[OBJECTIVES_PER_GROUP][OBJECTIVE_TEXT_SIZE];
+    int8_t secondaryKind[OBJECTIVES_PER_GROUP];
+    int8_t secondaryTarget[OBJECTIVES_PER_GROUP];
+    int32_t secondaryCount[OBJECTIVES_PER_GROUP];
+    int8_t secondaryTimeLimit[OBJECTIVES_PER_GROUP];
+    int32_t secondaryStatus[OBJECTIVES_PER_GROUP];
+    int8_t remainingPrimary;
+    int8_t remainingSecondary;
+    int32_t reinforcementPeriod;
+};
+
+extern MissionState mission;
+extern MissionState missionTable[MISSION_COUNT];
+
+// Flight reports what happens (kind is an objective kind, target a class or pickup kind) through
+// this one call. The mission rules, which flight may not know, own the events: the game start-up
+// names their handler. Without one the events go nowhere.
+void reportMissionEvent(int kind, int target, int amount);
+using MissionEventHandler = void (*)(int kind, int target, int amount);
+void setMissionEventHandler(MissionEventHandler handler);

@@ -1,0 +1,8 @@
+// sections.h: the codes by which one section of the game names the next.
+#pragma once
+
+enum Section : int {
+    SECTION_TITLE = 0,
+    SECTION_BASE = 1,
+    SECTION_MISSION = 2,
+};
