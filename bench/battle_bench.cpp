@@ -24,6 +24,7 @@
 #include "platform/platform.h"
 #include "core/random.h"
 #include "state/objectlists.h"
+#include "flight/sprites.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "state/gamestate.h"
 #include "core/engine.h"
 #include "core/package.h"
+#include "flight/sprites.h"
 
 namespace {
 

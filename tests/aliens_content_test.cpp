@@ -10,6 +10,7 @@
 #include "core/package.h"
 #include "state/craft.h"
 #include "flight/fleet.h"
+#include "flight/sprites.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "gfx_fixture.h"
 #include "platform/platform.h"
 #include "scenario.h"
+#include "core/images.h"
 
 using namespace gfx;
 

@@ -12,6 +12,7 @@
 #include "flight/fleet.h"
 #include "flight_fixture.h"
 #include "scenario.h"
+#include "flight/weapons.h"
 
 namespace {
 

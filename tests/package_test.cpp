@@ -12,6 +12,9 @@
 #include "state/craft.h"
 #include "gfx_fixture.h"
 #include "platform/platform.h"
+#include "flight/weapons.h"
+#include "flight/sprites.h"
+#include "core/images.h"
 
 using namespace gfx;
 

@@ -30,6 +30,7 @@
 #include "state/craft.h"
 #include "state/mission.h"
 #include "core/random.h"
+#include "core/images.h"
 
 // [SECTION] Pointer and select input
 

@@ -13,6 +13,7 @@
 #include "core/hud.h"
 #include "core/package.h"
 #include "state/mission.h"
+#include "core/images.h"
 
 namespace {
 

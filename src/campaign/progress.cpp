@@ -6,6 +6,7 @@
 #include "core/engine.h"
 #include "core/package.h"
 #include "story/missions.h"
+#include "flight/weapons.h"
 
 namespace {
 

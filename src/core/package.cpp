@@ -1,8 +1,7 @@
-// package.cpp: reading quorvantide.pak (entry lookup, extraction, image decoding) and the loaders
-// built on it: the weapon table and the per-system image sets with their hit-flash copies.
+// package.cpp: reading quorvantide.pak: the entry index, lookups, text entries as streams of
+// their own bytes, and extraction of images, sounds and music.
 #include "core/package.h"
 
-#include <SDL_image.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
@@ -12,13 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "state/gamestate.h"
-#include "core/draw.h"
 #include "core/engine.h"
 #include "core/fatal.h"
-#include "state/craft.h"
-#include "flight/fleet.h"
-#include "flight/weapons.h"
 #include "platform/platform.h"
 
 const char* packagePath = "quorvantide.pak";
@@ -27,25 +21,6 @@ namespace {
 
 constexpr long HEADER_SIZE = 4;
 constexpr long ENTRY_HEADER_SIZE = PACKAGE_NAME_FIELD + 4;
-constexpr int WEAPON_FIELD_COUNT = 8;
-constexpr int SYSTEM_IMAGE_LIMIT = HIT_FLASH_OFFSET; // craftImage 60.. hold the hit-flash copies
-constexpr int LIST_END = -1;
-
-const char* const PLAYER_SHIP_RIGHT = "gfx/razirud1.png";
-const char* const PLAYER_SHIP_LEFT = "gfx/razirud2.png";
-const char* const SHARED_RESOURCE_LIST = "data/resources_all.dat";
-
-struct SystemResources {
-    const char* list;
-    const char* background;
-};
-const SystemResources systemResources[SYSTEM_COUNT] = {
-    {.list = "data/resources_spirit.dat", .background = "gfx/spirit.jpg"},
-    {.list = "data/resources_eyananth.dat", .background = "gfx/eyananth.jpg"},
-    {.list = "data/resources_mordor.dat", .background = "gfx/mordor.jpg"},
-    {.list = "data/resources_sol.dat", .background = "gfx/sol.jpg"},
-};
-
 // Data behind engine.extractedStream; replaced by the next extraction.
 std::vector<uint8_t> extractedData;
 
@@ -168,72 +143,6 @@ void writeMusicFile(const std::vector<uint8_t>& data) {
     if (std::fclose(out) != 0 || !written) showFatalError(FATAL_MUSIC_UNWRITABLE, "");
 }
 
-void storeImage(SDL_Surface*& slot, SDL_Surface* image) {
-    if (slot) SDL_FreeSurface(slot);
-    slot = image;
-}
-
-uint32_t readRawPixel(const SDL_Surface* surface, int x, int y) {
-    const uint8_t* p =
-        static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel;
-    switch (surface->format->BytesPerPixel) {
-    case 1: return *p;
-    case 2: return *reinterpret_cast<const uint16_t*>(p);
-    case 3: return p[0] | p[1] << 8 | p[2] << 16;
-    default: return *reinterpret_cast<const uint32_t*>(p);
-    }
-}
-
-uint8_t halfWayTo(uint8_t from, uint8_t to) { return uint8_t((from * 127 + to * 128) / 255); }
-
-// The hit-flash copy: every pixel half-way to pure red, transparent exactly where the source is.
-// Built pixel by pixel because the blend that SDL would do rounds black differently per format
-// and blit path; the key must match the transparent pixels exactly, and no opaque pixel may
-// land on the key.
-SDL_Surface* makeHitFlashCopy(SDL_Surface* source) {
-    SDL_Surface* copy = createDisplaySurface(source->w, source->h);
-    const uint32_t flashKey = SDL_MapRGB(copy->format, 127, 0, 0);
-    const uint32_t nudgedKey = SDL_MapRGB(copy->format, 127, 8, 0);
-    uint32_t sourceKey = 0;
-    const bool sourceKeyed = SDL_GetColorKey(source, &sourceKey) == 0;
-    SDL_LockSurface(source);
-    SDL_LockSurface(copy);
-    for (int y = 0; y < source->h; y++) {
-        for (int x = 0; x < source->w; x++) {
-            const uint32_t pixel = readRawPixel(source, x, y);
-            uint32_t out = flashKey;
-            if (!sourceKeyed || pixel != sourceKey) {
-                uint8_t r, g, b;
-                SDL_GetRGB(pixel, source->format, &r, &g, &b);
-                out = SDL_MapRGB(copy->format, halfWayTo(r, 255), halfWayTo(g, 0), halfWayTo(b, 0));
-                if (out == flashKey) out = nudgedKey;
-            }
-            putPixel(copy, x, y, out);
-        }
-    }
-    SDL_UnlockSurface(copy);
-    SDL_UnlockSurface(source);
-    SDL_SetColorKey(copy, SDL_TRUE, flashKey);
-    SDL_SetSurfaceRLE(copy, 1);
-    return copy;
-}
-
-// Reads "%d %s" pairs up to the index -1 into table[index]; indices outside 0..limit-1 are
-// skipped, since a list could otherwise write past the table.
-void readResourceList(const char* listName, SDL_Surface** table, int limit) {
-    FILE* in = openPackageEntry(listName, true);
-    int index = 0;
-    char name[PACKAGE_NAME_FIELD];
-    while (std::fscanf(in, "%d %55s", &index, name) == 2 && index != LIST_END) {
-        if (index < 0 || index >= limit) {
-            std::printf("%s: image index %d is outside 0..%d, skipped\n", listName, index, limit - 1);
-            continue;
-        }
-        storeImage(table[index], decodePackedImage(name));
-    }
-    std::fclose(in);
-}
-
 } // namespace
 
 int32_t findInPackage(const char* name, bool mustExist) {
@@ -290,84 +199,4 @@ void extractFromPackage(const char* name, int mode) {
 void releaseExtractedData() {
     extractedData.clear();
     extractedData.shrink_to_fit();
-}
-
-SDL_Surface* decodePackedImage(const char* name) {
-    extractFromPackage(name, EXTRACT_IMAGE);
-    SDL_Surface* decoded = IMG_Load_RW(engine.extractedStream, 1);
-    engine.extractedStream = nullptr;
-    releaseExtractedData();
-    if (!decoded) {
-        std::printf("Couldn't load %s: %s\n", name, IMG_GetError());
-        showFatalError(FATAL_MISSING_FILE, name);
-    }
-    return keyedDisplayImage(decoded);
-}
-
-SDL_Surface* keyedDisplayImage(SDL_Surface* decoded) {
-    if (engine.display) {
-        if (SDL_Surface* converted = SDL_ConvertSurface(decoded, engine.display->format, 0)) {
-            SDL_FreeSurface(decoded);
-            decoded = converted;
-        }
-    }
-    SDL_SetColorKey(decoded, SDL_TRUE, SDL_MapRGB(decoded->format, 0, 0, 0));
-    SDL_SetSurfaceRLE(decoded, 1);
-    return decoded;
-}
-
-void replaceBackdrop(const char* name) {
-    storeImage(engine.backdrop, decodePackedImage(name));
-    SDL_SetColorKey(engine.backdrop, SDL_FALSE, 0);
-}
-
-void readWeaponTable() {
-    const char* const fileName = "data/weapons.dat";
-    FILE* in = openPackageEntry(fileName, true);
-    for (int entry = 0; entry < WEAPON_COUNT; entry++) {
-        int field[WEAPON_FIELD_COUNT];
-        for (int f = 0; f < WEAPON_FIELD_COUNT; f++) {
-            if (std::fscanf(in, "%d", &field[f]) != 1) {
-                std::printf("%s ends early: weapon %d of %d is incomplete\n", fileName, entry, WEAPON_COUNT);
-                std::fclose(in);
-                std::exit(1);
-            }
-        }
-        Weapon& weapon = weapons[entry];
-        weapon.kind = int8_t(field[0]);
-        weapon.ammo[0] = uint8_t(field[1]);
-        weapon.damage = uint8_t(field[2]);
-        weapon.reload[0] = int8_t(field[3]);
-        weapon.speed = int8_t(field[4]);
-        for (int side = 0; side < 2; side++) {
-            const int sprite = field[5 + side];
-            if (sprite < 0 || sprite >= SHARED_IMAGE_COUNT) {
-                std::printf("%s: weapon %d sprite index %d is outside 0..%d, left without a sprite\n", fileName, entry,
-                            sprite, SHARED_IMAGE_COUNT - 1);
-                weapon.spriteIndex[side] = NO_SPRITE;
-            } else {
-                weapon.spriteIndex[side] = uint8_t(sprite);
-            }
-        }
-        weapon.flags = uint32_t(field[7]);
-    }
-    std::fclose(in);
-}
-
-void prepareSystemImages() {
-    freeGraphics();
-    storeImage(engine.craftImage[0], decodePackedImage(PLAYER_SHIP_RIGHT));
-    storeImage(engine.craftImage[1], decodePackedImage(PLAYER_SHIP_LEFT));
-
-    const int system = game.system >= 0 && game.system < SYSTEM_COUNT ? game.system : 0;
-    readResourceList(systemResources[system].list, engine.craftImage, SYSTEM_IMAGE_LIMIT);
-    for (int i = 0; i < SYSTEM_IMAGE_LIMIT; i++) {
-        if (engine.craftImage[i])
-            storeImage(engine.craftImage[i + HIT_FLASH_OFFSET], makeHitFlashCopy(engine.craftImage[i]));
-    }
-    readResourceList(SHARED_RESOURCE_LIST, engine.sharedImage, SHARED_IMAGE_COUNT);
-    replaceBackdrop(systemResources[system].background);
-
-    attachClassSprites();
-    attachWeaponSprites();
 }

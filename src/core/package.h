@@ -1,4 +1,4 @@
-// package.h: the data package (quorvantide.pak) and the loaders built on it.
+// package.h: the data package (quorvantide.pak): entry lookup, bounded text streams, extraction.
 #pragma once
 #include <SDL.h>
 #include <cstdint>
@@ -12,8 +12,6 @@ enum ExtractMode : int {
 };
 
 constexpr int PACKAGE_NAME_FIELD = 56;
-// A weapon sprite index that names no shared image (the file gave one outside the table).
-constexpr uint8_t NO_SPRITE = 255;
 extern const char* packagePath; // "quorvantide.pak"; tests may point it elsewhere
 
 int32_t findInPackage(const char* name, bool mustExist);
@@ -22,9 +20,3 @@ int32_t findInPackage(const char* name, bool mustExist);
 FILE* openPackageEntry(const char* name, bool mustExist);
 void extractFromPackage(const char* name, int mode);
 void releaseExtractedData(); // frees the bytes behind extractedStream once it is decoded
-SDL_Surface* decodePackedImage(const char* name);
-// Takes a decoded image into the display format with black transparent; frees or returns it.
-SDL_Surface* keyedDisplayImage(SDL_Surface* decoded);
-void replaceBackdrop(const char* name);
-void readWeaponTable();
-void prepareSystemImages();

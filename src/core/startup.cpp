@@ -22,6 +22,8 @@
 #include "story/title.h"
 #include "story/missions.h"
 #include "state/objectlists.h"
+#include "flight/weapons.h"
+#include "core/images.h"
 
 namespace {
 

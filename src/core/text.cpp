@@ -11,6 +11,7 @@
 #include "core/engine.h"
 #include "core/fatal.h"
 #include "core/package.h"
+#include "core/images.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
+#include "core/package.h"
 #include "core/hud.h"
 #include "flight/aliens.h"
 #include "flight/chatter.h"
@@ -38,6 +39,7 @@ constexpr int EVENT_LOST = 4;
 constexpr int EVENT_DISABLED = 6;
 constexpr int BEAM_LENGTH = 800;
 constexpr int BEAM_THICKNESS = 3;
+constexpr int WEAPON_FIELD_COUNT = 8;
 
 bool imagesTouch(int ax, int ay, const SDL_Surface* a, int bx, int by, const SDL_Surface* b) {
     if (!a || !b) return false;
@@ -49,6 +51,39 @@ static bool touches(const Craft& p, const Craft& other) {
 }
 
 static bool isWingman(const Craft& craft) { return craft.classId == CLASS_REZIZO || craft.classId == CLASS_VURARA; }
+
+void readWeaponTable() {
+    const char* const fileName = "data/weapons.dat";
+    FILE* in = openPackageEntry(fileName, true);
+    for (int entry = 0; entry < WEAPON_COUNT; entry++) {
+        int field[WEAPON_FIELD_COUNT];
+        for (int f = 0; f < WEAPON_FIELD_COUNT; f++) {
+            if (std::fscanf(in, "%d", &field[f]) != 1) {
+                std::printf("%s ends early: weapon %d of %d is incomplete\n", fileName, entry, WEAPON_COUNT);
+                std::fclose(in);
+                std::exit(1);
+            }
+        }
+        Weapon& weapon = weapons[entry];
+        weapon.kind = int8_t(field[0]);
+        weapon.ammo[0] = uint8_t(field[1]);
+        weapon.damage = uint8_t(field[2]);
+        weapon.reload[0] = int8_t(field[3]);
+        weapon.speed = int8_t(field[4]);
+        for (int side = 0; side < 2; side++) {
+            const int sprite = field[5 + side];
+            if (sprite < 0 || sprite >= SHARED_IMAGE_COUNT) {
+                std::printf("%s: weapon %d sprite index %d is outside 0..%d, left without a sprite\n", fileName, entry,
+                            sprite, SHARED_IMAGE_COUNT - 1);
+                weapon.spriteIndex[side] = NO_SPRITE;
+            } else {
+                weapon.spriteIndex[side] = uint8_t(sprite);
+            }
+        }
+        weapon.flags = uint32_t(field[7]);
+    }
+    std::fclose(in);
+}
 
 void attachWeaponSprites() {
     for (Weapon& weapon : weapons) {

@@ -2,6 +2,10 @@
 #pragma once
 #include "state/craft.h"
 
+// A weapon sprite index that names no shared image (the file gave one outside the table).
+constexpr uint8_t NO_SPRITE = 255;
+
+void readWeaponTable(); // "data/weapons.dat" into weapons
 void attachWeaponSprites();
 void fireWeaponSlot(Craft& craft, int slot);
 void spawnProjectile(Weapon& weapon, Craft& shooter, int yOffset, float verticalSpeed);

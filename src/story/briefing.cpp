@@ -12,6 +12,7 @@
 #include "core/package.h"
 #include "state/craft.h"
 #include "state/mission.h"
+#include "flight/sprites.h"
 
 namespace {
 

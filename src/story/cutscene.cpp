@@ -14,6 +14,8 @@
 #include "state/mission.h"
 #include "core/random.h"
 #include "state/objectlists.h"
+#include "flight/sprites.h"
+#include "core/images.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "core/package.h"
 #include "state/mission.h"
 #include "core/random.h"
+#include "core/images.h"
 
 namespace {
 

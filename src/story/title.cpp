@@ -17,6 +17,8 @@
 #include "story/pages.h"
 #include "core/random.h"
 #include "state/objectlists.h"
+#include "flight/sprites.h"
+#include "core/images.h"
 
 namespace {
 

@@ -1,0 +1,130 @@
+// images.cpp: images out of the package: decoding into the display's format with black as the
+// transparent colour, the backdrop, the red hit-flash copies, and the resource lists that fill
+// the image tables.
+#include "core/images.h"
+
+#include <SDL_image.h>
+#include <cstdio>
+
+#include "core/draw.h"
+#include "core/engine.h"
+#include "core/fatal.h"
+#include "core/package.h"
+
+namespace {
+
+constexpr int SYSTEM_IMAGE_LIMIT = HIT_FLASH_OFFSET; // craftImage 60.. hold the hit-flash copies
+constexpr int LIST_END = -1;
+const char* const PLAYER_SHIP_RIGHT = "gfx/razirud1.png";
+const char* const PLAYER_SHIP_LEFT = "gfx/razirud2.png";
+const char* const SHARED_RESOURCE_LIST = "data/resources_all.dat";
+
+uint32_t readRawPixel(const SDL_Surface* surface, int x, int y) {
+    const uint8_t* p =
+        static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel;
+    switch (surface->format->BytesPerPixel) {
+    case 1: return *p;
+    case 2: return *reinterpret_cast<const uint16_t*>(p);
+    case 3: return p[0] | p[1] << 8 | p[2] << 16;
+    default: return *reinterpret_cast<const uint32_t*>(p);
+    }
+}
+
+uint8_t halfWayTo(uint8_t from, uint8_t to) { return uint8_t((from * 127 + to * 128) / 255); }
+
+// The hit-flash copy: every pixel half-way to pure red, transparent exactly where the source is.
+// Built pixel by pixel because the blend that SDL would do rounds black differently per format
+// and blit path; the key must match the transparent pixels exactly, and no opaque pixel may
+// land on the key.
+SDL_Surface* makeHitFlashCopy(SDL_Surface* source) {
+    SDL_Surface* copy = createDisplaySurface(source->w, source->h);
+    const uint32_t flashKey = SDL_MapRGB(copy->format, 127, 0, 0);
+    const uint32_t nudgedKey = SDL_MapRGB(copy->format, 127, 8, 0);
+    uint32_t sourceKey = 0;
+    const bool sourceKeyed = SDL_GetColorKey(source, &sourceKey) == 0;
+    SDL_LockSurface(source);
+    SDL_LockSurface(copy);
+    for (int y = 0; y < source->h; y++) {
+        for (int x = 0; x < source->w; x++) {
+            const uint32_t pixel = readRawPixel(source, x, y);
+            uint32_t out = flashKey;
+            if (!sourceKeyed || pixel != sourceKey) {
+                uint8_t r, g, b;
+                SDL_GetRGB(pixel, source->format, &r, &g, &b);
+                out = SDL_MapRGB(copy->format, halfWayTo(r, 255), halfWayTo(g, 0), halfWayTo(b, 0));
+                if (out == flashKey) out = nudgedKey;
+            }
+            putPixel(copy, x, y, out);
+        }
+    }
+    SDL_UnlockSurface(copy);
+    SDL_UnlockSurface(source);
+    SDL_SetColorKey(copy, SDL_TRUE, flashKey);
+    SDL_SetSurfaceRLE(copy, 1);
+    return copy;
+}
+
+// Reads "%d %s" pairs up to the index -1 into table[index]; indices outside 0..limit-1 are
+// skipped, since a list could otherwise write past the table.
+void readResourceList(const char* listName, SDL_Surface** table, int limit) {
+    FILE* in = openPackageEntry(listName, true);
+    int index = 0;
+    char name[PACKAGE_NAME_FIELD];
+    while (std::fscanf(in, "%d %55s", &index, name) == 2 && index != LIST_END) {
+        if (index < 0 || index >= limit) {
+            std::printf("%s: image index %d is outside 0..%d, skipped\n", listName, index, limit - 1);
+            continue;
+        }
+        storeImage(table[index], decodePackedImage(name));
+    }
+    std::fclose(in);
+}
+
+} // namespace
+
+void storeImage(SDL_Surface*& slot, SDL_Surface* image) {
+    if (slot) SDL_FreeSurface(slot);
+    slot = image;
+}
+
+SDL_Surface* decodePackedImage(const char* name) {
+    extractFromPackage(name, EXTRACT_IMAGE);
+    SDL_Surface* decoded = IMG_Load_RW(engine.extractedStream, 1);
+    engine.extractedStream = nullptr;
+    releaseExtractedData();
+    if (!decoded) {
+        std::printf("Couldn't load %s: %s\n", name, IMG_GetError());
+        showFatalError(FATAL_MISSING_FILE, name);
+    }
+    return keyedDisplayImage(decoded);
+}
+
+SDL_Surface* keyedDisplayImage(SDL_Surface* decoded) {
+    if (engine.display) {
+        if (SDL_Surface* converted = SDL_ConvertSurface(decoded, engine.display->format, 0)) {
+            SDL_FreeSurface(decoded);
+            decoded = converted;
+        }
+    }
+    SDL_SetColorKey(decoded, SDL_TRUE, SDL_MapRGB(decoded->format, 0, 0, 0));
+    SDL_SetSurfaceRLE(decoded, 1);
+    return decoded;
+}
+
+void replaceBackdrop(const char* name) {
+    storeImage(engine.backdrop, decodePackedImage(name));
+    SDL_SetColorKey(engine.backdrop, SDL_FALSE, 0);
+}
+
+void loadImageSet(const char* systemList, const char* background) {
+    freeGraphics();
+    storeImage(engine.craftImage[0], decodePackedImage(PLAYER_SHIP_RIGHT));
+    storeImage(engine.craftImage[1], decodePackedImage(PLAYER_SHIP_LEFT));
+    readResourceList(systemList, engine.craftImage, SYSTEM_IMAGE_LIMIT);
+    for (int i = 0; i < SYSTEM_IMAGE_LIMIT; i++) {
+        if (engine.craftImage[i])
+            storeImage(engine.craftImage[i + HIT_FLASH_OFFSET], makeHitFlashCopy(engine.craftImage[i]));
+    }
+    readResourceList(SHARED_RESOURCE_LIST, engine.sharedImage, SHARED_IMAGE_COUNT);
+    replaceBackdrop(background);
+}
