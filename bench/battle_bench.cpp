@@ -12,7 +12,7 @@
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/flightloop.h"
-#include "core/hud.h"
+#include "core/messages.h"
 #include "core/package.h"
 #include "flight/aliens.h"
 #include "flight/chatter.h"

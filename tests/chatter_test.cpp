@@ -1,7 +1,7 @@
 // Radio chatter: who speaks, which table a line comes from, and when a line is dropped.
 #include <set>
 #include <string>
-#include "core/hud.h"
+#include "core/messages.h"
 #include "flight/chatter.h"
 #include "flight_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "core/engine.h"
 #include "state/craft.h"
 #include "state/objectlists.h"
-#include "core/hud.h"
+#include "flight/hud.h"
 #include "flight/aliens.h"
 
 namespace {

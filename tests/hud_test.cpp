@@ -4,7 +4,8 @@
 #include <memory>
 
 #include "state/gamestate.h"
-#include "core/hud.h"
+#include "flight/hud.h"
+#include "story/missions.h"
 #include "state/craft.h"
 #include "core/flightloop.h"
 #include "core/startup.h"
@@ -261,45 +262,22 @@ TEST_F(HudTest, ALowShieldBlinksAndItsColoursFollowTheMarks) {
     EXPECT_EQ(pixelAt(engine.display, 95 + 2 * 79, 555), engine.colourGreen) << "two pixels a column";
 }
 
-TEST_F(HudTest, TheLaserCoolsEveryEighthFrameWhileNotFiringButNeverBelowOne) {
-    player.weapon[1] = 9;
-    struct Case {
-        const char* what;
-        int blink;
-        bool firing;
-        int heat, after;
-    } cases[] = {
-        {"cools on frame 1 of 8", 9, false, 50, 49},
-        {"not on other frames", 10, false, 50, 50},
-        {"not while firing", 17, true, 50, 50},
-        {"never below one", 1, false, 1, 1},
-    };
-    for (const Case& c : cases) {
-        engine.blinkCounter = int8_t(c.blink);
-        engine.keyHeld[KEY_SPACE] = c.firing;
-        player.ammo[1] = uint8_t(c.heat);
-        drawHud();
-        EXPECT_EQ(player.ammo[1], c.after) << c.what;
-    }
-    engine.keyHeld[KEY_SPACE] = 0;
-}
-
 TEST_F(HudTest, TheMissionClockCountsWholeSecondsWhileTheMissionIsOpen) {
     platformUseVirtualClock(true);
     engine.missionSeconds = 0;
     engine.nextClockTick = platformTicks();
-    drawHud();
+    runMissionClocks();
     EXPECT_EQ(engine.missionSeconds, 1);
     EXPECT_EQ(engine.nextClockTick, platformTicks() + 1000);
-    drawHud();
+    runMissionClocks();
     EXPECT_EQ(engine.missionSeconds, 1) << "not before the next second";
     platformDelay(1000);
-    drawHud();
+    runMissionClocks();
     EXPECT_EQ(engine.missionSeconds, 2);
 
     mission.primaryKind[0] = OBJECTIVE_NONE; // nothing left: the mission is complete
     platformDelay(1000);
-    drawHud();
+    runMissionClocks();
     EXPECT_EQ(engine.missionSeconds, 2) << "the clock stops once the mission is complete";
     platformUseVirtualClock(false);
 }

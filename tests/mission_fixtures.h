@@ -11,7 +11,7 @@
 #include <vector>
 #include "state/gamestate.h"
 #include "core/engine.h"
-#include "core/hud.h"
+#include "core/messages.h"
 #include "core/package.h"
 #include "state/craft.h"
 #include "story/missions.h"

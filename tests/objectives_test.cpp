@@ -2,7 +2,7 @@
 // countdown, concealed objectives and the rules tied to mission numbers.
 #include <gtest/gtest.h>
 #include "state/gamestate.h"
-#include "core/hud.h"
+#include "core/messages.h"
 #include "mission_fixtures.h"
 #include "story/script.h"
 #include "state/mission.h"

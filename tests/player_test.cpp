@@ -121,6 +121,30 @@ TEST_F(PlayerTest, TheLaserOverheatsAfterHeatNinetyNineAndFiresAgainOnlyWhenCool
     EXPECT_EQ(listLength(engine.projectileListHead), 1);
 }
 
+TEST_F(PlayerTest, TheLaserCoolsEveryEighthFrameWhileNotFiringButNeverBelowOne) {
+    secondary(9, 4);
+    struct Case {
+        const char* what;
+        int blink;
+        bool firing;
+        int heat, after;
+    } cases[] = {
+        {"cools on frame 1 of 8", 9, false, 50, 49},
+        {"not on other frames", 10, false, 50, 50},
+        {"not while firing (a shot heats it by one)", 17, true, 50, 51},
+        {"never below one", 1, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        engine.blinkCounter = int8_t(c.blink);
+        engine.keyHeld[KEY_SPACE] = c.firing;
+        player.ammo[1] = uint8_t(c.heat);
+        player.reload[1] = 0;
+        frames(1);
+        EXPECT_EQ(player.ammo[1], c.after) << c.what;
+    }
+    engine.keyHeld[KEY_SPACE] = 0;
+}
+
 TEST_F(PlayerTest, TheChargerFiresOnReleaseWithTheChargeHeld) {
     secondary(10, 6);
     engine.keyHeld[KEY_SPACE] = 0;

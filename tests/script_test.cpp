@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 #include "state/gamestate.h"
-#include "core/hud.h"
+#include "core/messages.h"
 #include "mission_fixtures.h"
 #include "story/script.h"
 #include "state/mission.h"

@@ -12,7 +12,7 @@
 #include "campaign/progress.h"
 #include "campaign/starmap.h"
 #include "core/startup.h"
-#include "core/hud.h"
+#include "core/messages.h"
 #include "gfx_fixture.h"
 #include "platform/platform.h"
 #include "scenario.h"

@@ -23,7 +23,7 @@
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/fatal.h"
-#include "core/hud.h"
+#include "core/messages.h"
 #include "core/input.h"
 #include "core/package.h"
 #include "state/sections.h"

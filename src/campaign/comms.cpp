@@ -10,7 +10,7 @@
 #include "state/gamestate.h"
 #include "core/draw.h"
 #include "core/engine.h"
-#include "core/hud.h"
+#include "core/messages.h"
 #include "core/package.h"
 #include "state/mission.h"
 #include "core/images.h"

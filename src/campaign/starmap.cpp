@@ -12,7 +12,7 @@
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/fatal.h"
-#include "core/hud.h"
+#include "core/messages.h"
 #include "core/package.h"
 
 namespace {

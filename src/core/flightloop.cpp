@@ -7,7 +7,7 @@
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
-#include "core/hud.h"
+#include "flight/hud.h"
 #include "core/input.h"
 #include "state/sections.h"
 #include "flight/aliens.h"
@@ -175,6 +175,7 @@ void updateFlight() {
     updateCargo();
     updateDebris();
     updateExplosions();
+    runMissionClocks();
     drawHud();
 }
 

@@ -7,7 +7,7 @@
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
-#include "core/hud.h"
+#include "core/messages.h"
 #include "flight/alienrules.h"
 #include "flight/chatter.h"
 #include "flight/collectables.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include "state/gamestate.h"
 #include "core/engine.h"
-#include "core/hud.h"
+#include "core/messages.h"
 #include "flight/alienrules.h"
 #include "state/mission.h"
 #include "core/random.h"

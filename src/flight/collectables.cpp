@@ -6,7 +6,7 @@
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
-#include "core/hud.h"
+#include "core/messages.h"
 #include "flight/explosions.h"
 #include "flight/weapons.h"
 #include "state/mission.h"

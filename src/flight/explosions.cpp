@@ -4,7 +4,7 @@
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
-#include "core/hud.h"
+#include "core/messages.h"
 #include "flight/weapons.h"
 #include "core/random.h"
 #include "state/objectlists.h"

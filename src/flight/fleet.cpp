@@ -12,7 +12,7 @@
 #include "flight/weapons.h"
 #include "state/mission.h"
 #include "core/random.h"
-#include "core/hud.h"
+#include "flight/hud.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
-#include "core/hud.h"
+#include "flight/hud.h"
 #include "flight/chatter.h"
 #include "flight/explosions.h"
 #include "flight/weapons.h"
@@ -229,6 +229,12 @@ static void dyingStep() {
     if (player.shield == DEBRIS_SHIELD) scatterWreckage(player.x, player.y, player.maxShield);
 }
 
+// The laser cools by one step every eighth frame that it is not fired.
+static void coolLaser() {
+    if (!secondaryHeld() && player.weapon[1] == WEAPON_LASER && engine.blinkCounter % 8 == 1 && player.ammo[1] > 1)
+        player.ammo[1]--;
+}
+
 static void flyStep() {
     if (fireHeld()) fireWeaponSlot(player, 0);
     fireSecondary();
@@ -249,6 +255,7 @@ static void flyStep() {
         int offsetY = randomBetween(-10, 20);
         makeExplosion(player.x + offsetX, player.y + offsetY, EXPLOSION_PLAYER_SMOKE);
     }
+    coolLaser();
 }
 
 void updatePlayer() {

@@ -8,7 +8,7 @@
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/package.h"
-#include "core/hud.h"
+#include "core/messages.h"
 #include "flight/aliens.h"
 #include "flight/chatter.h"
 #include "flight/collectables.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include "core/draw.h"
 #include "core/engine.h"
-#include "core/hud.h"
+#include "core/messages.h"
 #include "core/input.h"
 #include "core/package.h"
 #include "flight/explosions.h"

@@ -3,7 +3,7 @@
 #include "story/missions.h"
 #include <cstring>
 #include "core/engine.h"
-#include "core/hud.h"
+#include "core/messages.h"
 #include "core/package.h"
 
 void (*postInfoLine)(const char* text, int glyphColour) = showInfoLine;

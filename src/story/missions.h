@@ -12,6 +12,7 @@ void readMissionDefinition(FILE* in, MissionState& definition); // one mission f
 // Mission events and outcome. countMissionEvent is the handler behind reportMissionEvent.
 void countMissionEvent(int kind, int target, int amount);
 bool evaluateObjectives(); // true when the mission is complete
+void runMissionClocks();   // each frame of flight
 void runMissionCountdown();
 void applyObjectiveProgress(int kind, int target, int32_t& status, int32_t count, int glyphColour);
 void applyTimeLimits();           // fails timed-out objectives, recomputes timerActive

@@ -4,7 +4,7 @@
 #include "state/gamestate.h"
 #include "core/audio.h"
 #include "core/engine.h"
-#include "core/hud.h"
+#include "flight/hud.h"
 #include "flight/collectables.h"
 #include "state/craft.h"
 #include "story/missions.h"
@@ -351,4 +351,15 @@ void runMissionCountdown() {
         timeStep();
         engine.nextTimerTick = now + 1000;
     }
+}
+
+// runMissionClocks: the elapsed-time clock with the script events it fires, then the countdown;
+// once a frame while flying, before the HUD is drawn.
+void runMissionClocks() {
+    if (!evaluateObjectives() && platformTicks() >= engine.nextClockTick) {
+        engine.missionSeconds++;
+        engine.nextClockTick = platformTicks() + 1000;
+        if (engine.missionEndTime == 0) fireScriptEvents();
+    }
+    if (engine.timerActive && !engine.infiniteTime && player.shield > 0) runMissionCountdown();
 }

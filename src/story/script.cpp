@@ -4,7 +4,7 @@
 #include <cstring>
 #include "state/gamestate.h"
 #include "core/engine.h"
-#include "core/hud.h"
+#include "core/messages.h"
 #include "core/package.h"
 #include "state/craft.h"
 #include "story/missions.h"

@@ -1,6 +1,6 @@
-// hud.cpp: the head-up display of a flight (strips, bars, gauges, the target arrow), the three
-// scrolling info lines, the radio box, and the two mission clocks that run with it.
-#include "core/hud.h"
+// hud.cpp: the head-up display of a flight: the strips, bars and gauges, the target and its
+// arrow, and the info lines and radio box as they scroll and fade.
+#include "flight/hud.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,16 +8,13 @@
 #include "state/gamestate.h"
 #include "core/draw.h"
 #include "core/engine.h"
+#include "core/messages.h"
 #include "state/craft.h"
 #include "platform/platform.h"
-#include "story/missions.h"
-#include "story/script.h"
+#include "state/mission.h"
 
 namespace {
 
-constexpr int INFO_LINE_COUNT = 3;
-constexpr int RADIO_SLOT = 3;
-constexpr uint8_t MESSAGE_LIFE = 240;
 constexpr int INFO_LINE_BOTTOM_Y = 525;
 constexpr int INFO_LINE_SPACING = 20;
 
@@ -33,11 +30,6 @@ enum HudLabel : int {
     LABEL_OUTPUT = 12,
     LABEL_COOLER = 13,
 };
-
-constexpr int RADIO_BOX_WIDTH = 550;
-constexpr int RADIO_BOX_HEIGHT = 60;
-constexpr int RADIO_BOX_Y = 50;
-constexpr uint8_t HALF_ALPHA = 128;
 
 constexpr int POWERUP_WEAPON = 1;
 constexpr int SECONDARY_LASER = 9;
@@ -63,11 +55,6 @@ enum ArrowImage : int {
 constexpr int ARROW_NEAR_Y = 300;
 constexpr int ARROW_NEAR_X = 400;
 
-constexpr const char* FACE_NAMES[] = {
-    "FACE_REZIV", "FACE_RUZ", "FACE_VOVUZ", "FACE_VUDEV", "FACE_REZIZO", "FACE_VURARA", "FACE_CREW",
-};
-static_assert(sizeof FACE_NAMES / sizeof FACE_NAMES[0] == FACE_CREW - FACE_REZIV + 1, "one name per face image");
-
 void fillBox(int x, int y, int w, int h, uint32_t colour) {
     SDL_Rect area = {.x = x, .y = y, .w = w, .h = h};
     SDL_FillRect(engine.display, &area, colour);
@@ -82,13 +69,6 @@ void drawNumber(const char* format, int value, int x, int y, int glyphColour) {
     char text[32];
     std::snprintf(text, sizeof text, format, value);
     drawOutlinedText(text, x, y, glyphColour, false, engine.display);
-}
-
-// The image of one info line, centred on the screen.
-void renderInfoLineImage(InfoLine& line) {
-    if (line.image) SDL_FreeSurface(line.image);
-    line.image = makeOutlinedTextImage(line.text, line.glyphColour);
-    line.x = float((SCREEN_WIDTH - line.image->w) / 2);
 }
 
 void drawCountdown() {
@@ -133,15 +113,6 @@ void drawSecondary() {
     // Heat of the laser or charge of the charger.
     const uint32_t colour = ammo <= 100 ? engine.colourWhite : engine.colourRed;
     for (int i = 0; i < ammo / 5; i++) fillBox(450 + 2 * i, 550, 1, BAR_HEIGHT, colour);
-}
-
-void runMissionClocks() {
-    if (!evaluateObjectives() && platformTicks() >= engine.nextClockTick) {
-        engine.missionSeconds++;
-        engine.nextClockTick = platformTicks() + 1000;
-        if (engine.missionEndTime == 0) fireScriptEvents();
-    }
-    if (engine.timerActive && !engine.infiniteTime && player.shield > 0) runMissionCountdown();
 }
 
 void drawInfoLines() {
@@ -202,9 +173,6 @@ void drawPowerUpGauges() {
 void drawShield() {
     blitLabel(LABEL_SHIELD);
     if (player.shield <= 0) return;
-    const bool firingSecondary = engine.keyHeld[KEY_SPACE] || engine.buttonHeld[PAD_SECONDARY];
-    if (!firingSecondary && player.weapon[1] == SECONDARY_LASER && engine.blinkCounter % 8 == 1 && player.ammo[1] > 1)
-        player.ammo[1]--;
     // A low shield blinks: shown 31 frames of every 61.
     if (engine.blinkCounter <= 29 && player.shield <= engine.shieldLowMark) return;
     const int step = player.maxShield <= 74 ? 2 : 1;
@@ -216,23 +184,6 @@ void drawShield() {
             colour = engine.colourYellow;
         fillBox(95 + step * i, 550, 1, BAR_HEIGHT, colour);
     }
-}
-
-// The half-transparent box of a radio message: blue behind a speaker's face, black without one.
-SDL_Surface* makeRadioBox(SDL_Surface* face, const char* text) {
-    SDL_Surface* box = createDisplaySurface(RADIO_BOX_WIDTH, RADIO_BOX_HEIGHT);
-    SDL_FillRect(box, nullptr, SDL_MapRGB(box->format, 0, 0, 0));
-    SDL_SetSurfaceAlphaMod(box, HALF_ALPHA);
-    SDL_SetSurfaceBlendMode(box, SDL_BLENDMODE_BLEND);
-    SDL_SetSurfaceRLE(box, 1);
-    drawBevelBox(box, 0, 0, RADIO_BOX_WIDTH - 1, RADIO_BOX_HEIGHT - 1, 0, 0, face ? 170 : 0);
-    int textX = 10;
-    if (face) {
-        blitImage(face, 5, 5, box);
-        textX = 60;
-    }
-    drawOutlinedText(text, textX, 5, GLYPH_WHITE, true, box);
-    return box;
 }
 
 } // namespace
@@ -248,51 +199,6 @@ int chooseArrowImage(int dx, int dy) {
     if (dy > ARROW_NEAR_Y && dx < -ARROW_NEAR_X) image = ARROW_DOWN_LEFT;
     if (dy < -ARROW_NEAR_Y && dx < -ARROW_NEAR_X) image = ARROW_UP_LEFT;
     return image;
-}
-
-void showInfoLine(const char* text, int glyphColour) {
-    int slot = 0;
-    while (slot < INFO_LINE_COUNT && engine.textLines[slot].life != 0) slot++;
-    if (slot == INFO_LINE_COUNT) {
-        copyInfoLine(1, 0);
-        copyInfoLine(2, 1);
-        slot = INFO_LINE_COUNT - 1;
-    }
-    InfoLine& line = engine.textLines[slot];
-    std::snprintf(line.text, sizeof line.text, "%s", text);
-    line.y = 0;
-    line.glyphColour = int8_t(glyphColour);
-    renderInfoLineImage(line);
-    line.life = MESSAGE_LIFE;
-}
-
-void copyInfoLine(int from, int to) {
-    const InfoLine& source = engine.textLines[from];
-    InfoLine& line = engine.textLines[to];
-    std::memcpy(line.text, source.text, sizeof line.text);
-    line.glyphColour = source.glyphColour;
-    line.life = source.life;
-    renderInfoLineImage(line);
-}
-
-void showRadioMessage(int face, const char* text, bool force) {
-    InfoLine& radio = engine.textLines[RADIO_SLOT];
-    if (!force && radio.life != 0) return;
-    std::snprintf(radio.text, sizeof radio.text, "%s", text);
-    radio.y = RADIO_BOX_Y;
-    radio.glyphColour = GLYPH_WHITE;
-    renderInfoLineImage(radio);
-    radio.life = MESSAGE_LIFE;
-
-    SDL_Surface* faceImage = face >= 0 && face < SHARED_IMAGE_COUNT ? engine.sharedImage[face] : nullptr;
-    if (engine.radioBox) SDL_FreeSurface(engine.radioBox);
-    engine.radioBox = makeRadioBox(faceImage, text);
-}
-
-int findFaceIndex(const char* name) {
-    for (int i = 0; i <= FACE_CREW - FACE_REZIV; i++)
-        if (std::strcmp(name, FACE_NAMES[i]) == 0) return FACE_REZIV + i;
-    return -1;
 }
 
 void drawTargetArrow() {
@@ -317,7 +223,6 @@ void drawHud() {
     drawTargetArrow();
     drawPlasma();
     drawSecondary();
-    runMissionClocks();
     drawInfoLines();
     drawRadioBox();
     drawTargetBar();

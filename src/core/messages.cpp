@@ -1,0 +1,92 @@
+// messages.cpp: setting the info lines and the radio line: their pre-rendered images and the
+// half-transparent radio box. The HUD draws them and counts their lives down.
+#include "core/messages.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/draw.h"
+#include "core/engine.h"
+
+namespace {
+
+constexpr uint8_t MESSAGE_LIFE = 240;
+constexpr int RADIO_BOX_WIDTH = 550;
+constexpr int RADIO_BOX_HEIGHT = 60;
+constexpr uint8_t HALF_ALPHA = 128;
+
+constexpr const char* FACE_NAMES[] = {
+    "FACE_REZIV", "FACE_RUZ", "FACE_VOVUZ", "FACE_VUDEV", "FACE_REZIZO", "FACE_VURARA", "FACE_CREW",
+};
+static_assert(sizeof FACE_NAMES / sizeof FACE_NAMES[0] == FACE_CREW - FACE_REZIV + 1, "one name per face image");
+
+// The image of one info line, centred on the screen.
+void renderInfoLineImage(InfoLine& line) {
+    if (line.image) SDL_FreeSurface(line.image);
+    line.image = makeOutlinedTextImage(line.text, line.glyphColour);
+    line.x = float((SCREEN_WIDTH - line.image->w) / 2);
+}
+
+// The half-transparent box of a radio message: blue behind a speaker's face, black without one.
+SDL_Surface* makeRadioBox(SDL_Surface* face, const char* text) {
+    SDL_Surface* box = createDisplaySurface(RADIO_BOX_WIDTH, RADIO_BOX_HEIGHT);
+    SDL_FillRect(box, nullptr, SDL_MapRGB(box->format, 0, 0, 0));
+    SDL_SetSurfaceAlphaMod(box, HALF_ALPHA);
+    SDL_SetSurfaceBlendMode(box, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(box, 1);
+    drawBevelBox(box, 0, 0, RADIO_BOX_WIDTH - 1, RADIO_BOX_HEIGHT - 1, 0, 0, face ? 170 : 0);
+    int textX = 10;
+    if (face) {
+        blitImage(face, 5, 5, box);
+        textX = 60;
+    }
+    drawOutlinedText(text, textX, 5, GLYPH_WHITE, true, box);
+    return box;
+}
+
+} // namespace
+
+void showInfoLine(const char* text, int glyphColour) {
+    int slot = 0;
+    while (slot < INFO_LINE_COUNT && engine.textLines[slot].life != 0) slot++;
+    if (slot == INFO_LINE_COUNT) {
+        copyInfoLine(1, 0);
+        copyInfoLine(2, 1);
+        slot = INFO_LINE_COUNT - 1;
+    }
+    InfoLine& line = engine.textLines[slot];
+    std::snprintf(line.text, sizeof line.text, "%s", text);
+    line.y = 0;
+    line.glyphColour = int8_t(glyphColour);
+    renderInfoLineImage(line);
+    line.life = MESSAGE_LIFE;
+}
+
+void copyInfoLine(int from, int to) {
+    const InfoLine& source = engine.textLines[from];
+    InfoLine& line = engine.textLines[to];
+    std::memcpy(line.text, source.text, sizeof line.text);
+    line.glyphColour = source.glyphColour;
+    line.life = source.life;
+    renderInfoLineImage(line);
+}
+
+void showRadioMessage(int face, const char* text, bool force) {
+    InfoLine& radio = engine.textLines[RADIO_SLOT];
+    if (!force && radio.life != 0) return;
+    std::snprintf(radio.text, sizeof radio.text, "%s", text);
+    radio.y = RADIO_BOX_Y;
+    radio.glyphColour = GLYPH_WHITE;
+    renderInfoLineImage(radio);
+    radio.life = MESSAGE_LIFE;
+
+    SDL_Surface* faceImage = face >= 0 && face < SHARED_IMAGE_COUNT ? engine.sharedImage[face] : nullptr;
+    if (engine.radioBox) SDL_FreeSurface(engine.radioBox);
+    engine.radioBox = makeRadioBox(faceImage, text);
+}
+
+int findFaceIndex(const char* name) {
+    for (int i = 0; i <= FACE_CREW - FACE_REZIV; i++)
+        if (std::strcmp(name, FACE_NAMES[i]) == 0) return FACE_REZIV + i;
+    return -1;
+}

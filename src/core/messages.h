@@ -1,0 +1,23 @@
+// messages.h: the lines the player is told things with: the three info lines at the bottom of
+// the screen and the radio line with its box and the speaker's face.
+#pragma once
+
+enum FaceImage : int {
+    FACE_REZIV = 90,
+    FACE_RUZ = 91,
+    FACE_VOVUZ = 92,
+    FACE_VUDEV = 93,
+    FACE_REZIZO = 94,
+    FACE_VURARA = 95,
+    FACE_CREW = 96,
+};
+
+// textLines slots: 0..2 the info lines (0 the lowest), 3 the radio line.
+constexpr int INFO_LINE_COUNT = 3;
+constexpr int RADIO_SLOT = 3;
+constexpr int RADIO_BOX_Y = 50;
+
+void showInfoLine(const char* text, int glyphColour); // shown for 240 frames; the oldest gives way
+void copyInfoLine(int from, int to);
+void showRadioMessage(int face, const char* text, bool force); // without force a showing line stays
+int findFaceIndex(const char* name);                           // "FACE_RUZ" -> FACE_RUZ, -1 unknown
