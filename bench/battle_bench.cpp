@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 #include "state/gamestate.h"
+#include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/flightloop.h"
@@ -76,7 +77,8 @@ void startHeadless() {
     buildGlyphSheets();
     freeGraphics();
     readWeaponTable();
-    prepareStarsAndVolumes();
+    prepareStars();
+    setStartVolumes();
     loadClassTemplates();
     mapColourTable();
     fillChatterTables();

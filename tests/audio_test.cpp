@@ -5,6 +5,7 @@
 
 #include "state/gamestate.h"
 #include "core/audio.h"
+#include "story/missionmusic.h"
 #include "gfx_fixture.h"
 #include "platform/platform.h"
 

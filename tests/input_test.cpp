@@ -203,18 +203,16 @@ TEST_F(Input, PauseStepResumesOrAbandons) {
     engine.paused = 1;
     engine.loopState = 0;
     player.shield = 10;
-    EXPECT_EQ(pauseStep(), 0);
+    EXPECT_EQ(pauseStep(), PAUSE_GOES_ON);
     EXPECT_EQ(engine.paused, 1); // nothing pressed: still paused
 
     key(EVENT_KEY_DOWN, KEY_P);
-    EXPECT_EQ(pauseStep(), 0);
+    EXPECT_EQ(pauseStep(), PAUSE_GOES_ON);
     EXPECT_EQ(engine.paused, 0);
     EXPECT_EQ(engine.keyHeld[KEY_P], 0);
 
     engine.paused = 1;
     button(EVENT_BUTTON_DOWN, PAD_BACK);
-    EXPECT_EQ(pauseStep(), 1);
-    EXPECT_EQ(engine.loopState, 1);
-    EXPECT_EQ(player.shield, 0);
+    EXPECT_EQ(pauseStep(), PAUSE_ABANDONED);
     EXPECT_EQ(engine.paused, 0);
 }

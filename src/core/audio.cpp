@@ -5,16 +5,18 @@
 #include <SDL_mixer.h>
 #include <cstdio>
 
-#include "state/gamestate.h"
 #include "core/engine.h"
 #include "core/package.h"
 #include "platform/platform.h"
 #include "core/random.h"
 #include "state/mission.h"
 
+const int8_t* soundSwitch = nullptr;
+
 namespace {
 
 constexpr int FIRST_FREE = -1;
+constexpr int START_VOLUME = 25; // of 128
 constexpr int PLAY_ONCE = 0;
 constexpr int LOOP_FOREVER = -1;
 // The fixed channels go up to 4; a play on a channel that was never allocated is silent.
@@ -47,17 +49,6 @@ constexpr EffectEntry EFFECTS[] = {
 
 static_assert(sizeof EFFECTS / sizeof EFFECTS[0] == SFX_COUNT, "one row per sound effect");
 
-// Mission tracks in pool order; system 0 draws from the first 3, system 1 from 5, later ones all 7.
-constexpr const char* MISSION_TRACKS[] = {
-    "music/Frantic.mod",        "music/Artificial.mod",  "music/Lunatic.mod",        "music/ToxicFriend.mod",
-    "music/DigitalInferno.mod", "music/TempoTrance.mod", "music/IntoTheMachine.mod",
-};
-constexpr int POOL_SIZE_BY_SYSTEM[SYSTEM_COUNT] = {3, 5, 7, 7};
-constexpr const char* CHAPTER_END_TRACK = "music/HardTranceDub.mod";
-constexpr const char* FINAL_MISSION_TRACK = "music/LoopsAndTings.mod";
-constexpr int CHAPTER_END_MISSIONS[] = {5, 11, 18, 25};
-constexpr int FINAL_MISSION = 26;
-
 Mix_Chunk* sounds[SOUND_SLOTS];
 
 bool audioInUse() { return engine.audioChannels != 0; }
@@ -67,12 +58,6 @@ Mix_Music* music() { return static_cast<Mix_Music*>(engine.currentMusic); }
 void freeMusic() {
     if (engine.currentMusic) Mix_FreeMusic(music());
     engine.currentMusic = nullptr;
-}
-
-bool isChapterEnd(int missionNumber) {
-    for (int number : CHAPTER_END_MISSIONS)
-        if (number == missionNumber) return true;
-    return false;
 }
 
 } // namespace
@@ -107,7 +92,7 @@ void readSoundEffects() {
 }
 
 void playEffect(int effect) {
-    if (!game.soundOn || !audioInUse()) return;
+    if (!soundSwitch || !*soundSwitch || !audioInUse()) return;
     if (effect < 0 || effect >= SFX_COUNT || !sounds[effect]) return;
     Mix_PlayChannel(EFFECTS[effect].channel, sounds[effect], PLAY_ONCE);
 }
@@ -119,19 +104,6 @@ void prepareMusicTrack(const char* name) {
     extractFromPackage(name, EXTRACT_MUSIC);
     // The player tells modules apart by their content, so every track goes into the same file.
     engine.currentMusic = Mix_LoadMUS(platformMusicPath("music.mod"));
-}
-
-const char* chooseMissionTrack(int system, int missionNumber) {
-    if (isChapterEnd(missionNumber)) return CHAPTER_END_TRACK;
-    if (missionNumber == FINAL_MISSION) return FINAL_MISSION_TRACK;
-    const int pool = POOL_SIZE_BY_SYSTEM[system >= 0 && system < SYSTEM_COUNT ? system : 0];
-    return MISSION_TRACKS[randomMod(pool)];
-}
-
-void playMissionMusic() {
-    if (!game.musicOn || !audioInUse()) return;
-    prepareMusicTrack(chooseMissionTrack(game.system, game.missionNumber));
-    playMusic(LOOP_FOREVER);
 }
 
 void playMusic(int loops) {
@@ -153,6 +125,12 @@ void resumeMusic() {
 bool musicPaused() { return audioInUse() && Mix_PausedMusic(); }
 
 bool musicPlaying() { return audioInUse() && Mix_PlayingMusic() && !Mix_PausedMusic(); }
+
+void setStartVolumes() {
+    if (!audioInUse()) return;
+    setEffectVolume(START_VOLUME);
+    setMusicVolume(int(engine.musicLevel));
+}
 
 void setMusicVolume(int volume) {
     if (audioInUse()) Mix_VolumeMusic(volume);

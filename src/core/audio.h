@@ -1,5 +1,6 @@
 // audio.h: the sixteen sound effects on their channels and one music track at a time.
 #pragma once
+#include <cstdint>
 
 enum SoundEffect : int {
     SFX_EXPLODE = 0,
@@ -21,20 +22,23 @@ enum SoundEffect : int {
     SFX_COUNT = 16,
 };
 
+// Effects play only while the player's sound switch is on. The switch is a field of the
+// campaign record, which the engine cannot see; the game points this at it.
+extern const int8_t* soundSwitch;
+
 void readSoundEffects();
 void playEffect(int effect);
 void prepareMusicTrack(const char* name);
-void playMissionMusic();
 void playMusic(int loops); // starts currentMusic; -1 loops for ever
 void haltMusic();
 void setMusicVolume(int volume);  // 0..128
 void setEffectVolume(int volume); // every channel, 0..128
+void setStartVolumes();           // effects at 25, music at the engine's music level
 void releaseAudioData();
 
 struct Mix_Chunk;
 Mix_Chunk* decodeSoundEffect(const char* name); // sound-mode extraction, decoded from memory
 int effectChannel(int effect);                  // the mixer channel of an effect, -1 the first free one
-const char* chooseMissionTrack(int system, int missionNumber);
 void pauseMusic();
 void resumeMusic();
 bool musicPaused();

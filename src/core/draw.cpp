@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/engine.h"
-#include "core/fatal.h"
+#include "core/graphicsfailure.h"
 #include "platform/platform.h"
 
 namespace {
@@ -17,13 +17,13 @@ constexpr int STAR_SPEED_MID = 2;
 
 [[noreturn]] void blitFailed() {
     std::printf("BlitSurface error: %s\n", SDL_GetError());
-    showFatalError(FATAL_GRAPHICS, "");
+    exitAfterGraphicsFailure();
 }
 
 void lockOrDie(SDL_Surface* surface) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) {
         std::printf("Can't lock screen: %s\n", SDL_GetError());
-        showFatalError(FATAL_GRAPHICS, "");
+        exitAfterGraphicsFailure();
     }
 }
 
@@ -71,7 +71,7 @@ SDL_Surface* createDisplaySurface(int w, int h) {
     }
     if (!surface) {
         std::printf("CreateRGBSurface failed: %s\n", SDL_GetError());
-        showFatalError(FATAL_GRAPHICS, "");
+        exitAfterGraphicsFailure();
     }
     return surface;
 }

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <ctime>
-#include "core/audio.h"
 #include "core/random.h"
 
 namespace {
@@ -34,8 +33,6 @@ const ColourEntry COLOUR_TABLE[] = {
     {&EngineState::colourGrey, 153, 153, 153},
 };
 
-constexpr int START_VOLUME = 25;
-
 void freeSurface(SDL_Surface*& surface) {
     if (surface) SDL_FreeSurface(surface);
     surface = nullptr;
@@ -58,16 +55,12 @@ void setEngineDefaults() {
     engine.homeDirectory[0] = '\0';
 }
 
-void prepareStarsAndVolumes() {
+void prepareStars() {
     srand(static_cast<unsigned>(time(nullptr)));
     for (Star& star : stars) {
         star.x = static_cast<float>(randomMod(800));
         star.y = static_cast<float>(randomMod(600));
         star.speed = static_cast<int8_t>(randomMod(3) + 1);
-    }
-    if (engine.audioChannels != 0) {
-        setEffectVolume(START_VOLUME);
-        setMusicVolume(static_cast<int>(engine.musicLevel));
     }
 }
 

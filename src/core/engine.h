@@ -125,7 +125,7 @@ extern char typedText[26];
 extern Star stars[STAR_COUNT];
 
 void setEngineDefaults();      // initial values (the object lists: allocateObjectLists)
-void prepareStarsAndVolumes(); // seeds the generator, fills the stars, sets volumes
+void prepareStars();           // seeds the generator with the time of day, fills the stars
 void mapColourTable();         // maps the 13 colours to the display format
 void freeGraphics();           // frees every image table slot (keeps display, backdrop, glyphs)
 void clearHudLines();          // hides the radio line and the three info lines

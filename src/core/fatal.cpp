@@ -6,6 +6,7 @@
 #include <cstring>
 #include "core/draw.h"
 #include "core/engine.h"
+#include "core/graphicsfailure.h"
 #include "core/input.h"
 
 namespace {
@@ -52,10 +53,7 @@ void drawPageLine(const PageLine& line) { drawPageLine(line.text, line.x, line.y
 void showFatalError(int kind, const char* text) {
     if (!text) text = "";
     if (engine.display) SDL_FillRect(engine.display, nullptr, engine.colourBlack);
-    if (kind == FATAL_GRAPHICS) {
-        std::printf("Couldn't create or write to directory '%s'\n", text);
-        std::exit(1);
-    }
+    if (kind == FATAL_GRAPHICS) exitAfterGraphicsFailure(text);
     drawPageLine(HEADER);
     if (kind == FATAL_MUSIC_UNWRITABLE) {
         for (const PageLine& line : LOAD_ERROR_PAGE) drawPageLine(line);

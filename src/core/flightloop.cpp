@@ -253,7 +253,13 @@ int runMission() {
         engine.blinkCounter--;
         if (engine.blinkCounter < 0) engine.blinkCounter = 60;
         while (engine.paused) {
-            engine.loopState = pauseStep();
+            if (pauseStep() == PAUSE_ABANDONED) {
+                // Abandoning the mission counts as losing it.
+                player.shield = 0;
+                engine.loopState = LOOP_FINISHED;
+            } else {
+                engine.loopState = LOOP_FLYING;
+            }
             showFrame();
         }
         if (game.missionNumber == MISSION_SURVIVAL) driftInMine();

@@ -4,9 +4,9 @@
 #include "core/input.h"
 #include <cstdlib>
 #include <cstring>
-#include "state/gamestate.h"
 #include "core/engine.h"
-#include "state/craft.h"
+
+void (*onFullScreenKey)() = nullptr;
 
 namespace {
 
@@ -22,8 +22,7 @@ void clearTypedText() {
 
 void windowKey(int code) {
     if (code == KEY_F11) {
-        game.fullScreen = game.fullScreen ? 0 : 1;
-        platformSetFullScreen(game.fullScreen != 0);
+        if (onFullScreenKey) onFullScreenKey();
     } else if (code == KEY_F12) {
         platformSaveScreenshot(engine.display);
     }
@@ -103,21 +102,18 @@ void drainInput() {
     platformDropPendingEvents();
 }
 
-int8_t pauseStep() {
+PauseResult pauseStep() {
     pollInput();
     if (engine.keyHeld[KEY_ESCAPE] || engine.buttonHeld[PAD_BACK]) {
-        // Abandoning the mission counts as losing it.
-        engine.loopState = LOOP_FINISHED;
-        player.shield = 0;
         engine.paused = 0;
-        return LOOP_FINISHED;
+        return PAUSE_ABANDONED;
     }
     if (engine.keyHeld[KEY_P] || engine.buttonHeld[PAD_START]) {
         engine.buttonHeld[PAD_START] = 0;
         engine.paused = 0;
         engine.keyHeld[KEY_P] = 0;
     }
-    return 0;
+    return PAUSE_GOES_ON;
 }
 
 void addTypedKey(const char* keyName) {

@@ -4,5 +4,14 @@
 
 void pollInput();
 void drainInput();
-int8_t pauseStep();
 void addTypedKey(const char* keyName);
+
+// One frame of the paused flight: P or Start resumes, Escape or Back abandons the mission.
+enum PauseResult : int8_t {
+    PAUSE_GOES_ON = 0,
+    PAUSE_ABANDONED = 1,
+};
+PauseResult pauseStep();
+
+// F11 flips the full-screen switch, which the campaign record keeps; the game sets this.
+extern void (*onFullScreenKey)();

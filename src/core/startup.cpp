@@ -12,6 +12,7 @@
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
+#include "core/input.h"
 #include "core/flightloop.h"
 #include "core/package.h"
 #include "flight/chatter.h"
@@ -117,7 +118,8 @@ void startEngine(bool cheat) {
     freeGraphics();
     readSoundEffects();
     readWeaponTable();
-    prepareStarsAndVolumes();
+    prepareStars();
+    setStartVolumes();
     loadClassTemplates();
     mapColourTable();
     fillChatterTables();
@@ -143,9 +145,18 @@ void deleteSentinels() {
     engine.dirtyListHead = engine.dirtyListTail = nullptr;
 }
 
+void toggleFullScreenSetting() {
+    game.fullScreen = game.fullScreen ? 0 : 1;
+    platformSetFullScreen(game.fullScreen != 0);
+}
+
 } // namespace
 
-void connectLayers() { setMissionEventHandler(countMissionEvent); }
+void connectLayers() {
+    setMissionEventHandler(countMissionEvent);
+    onFullScreenKey = toggleFullScreenSetting;
+    soundSwitch = &game.soundOn;
+}
 
 int gameMain(int argc, char** argv) {
     connectLayers();

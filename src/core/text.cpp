@@ -9,7 +9,7 @@
 
 #include "core/draw.h"
 #include "core/engine.h"
-#include "core/fatal.h"
+#include "core/graphicsfailure.h"
 #include "core/package.h"
 #include "core/images.h"
 
@@ -82,7 +82,7 @@ int drawText(const char* text, int x, int y, int glyphColour, bool wrap, SDL_Sur
             source.x = (c - FIRST_GLYPH) * GLYPH_WIDTH - 1;
             if (SDL_BlitSurface(engine.glyphSheet[glyphColour], &source, dest, &place) < 0) {
                 std::printf("BlitSurface error: %s\n", SDL_GetError());
-                showFatalError(FATAL_GRAPHICS, "");
+                exitAfterGraphicsFailure();
             }
         }
         place.x = int16_t(place.x + GLYPH_ADVANCE);

@@ -6,6 +6,7 @@
 #include "state/gamestate.h"
 #include "campaign/progress.h"
 #include "core/audio.h"
+#include "story/missionmusic.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/input.h"
