@@ -12,7 +12,7 @@
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
-#include "core/flightloop.h"
+#include "game/flightloop.h"
 #include "core/messages.h"
 #include "core/package.h"
 #include "flight/aliens.h"

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-#include "core/startup.h"
+#include "game/startup.h"
 #include "platform/platform.h"
 
 namespace fs = std::filesystem;

@@ -15,7 +15,7 @@
 #include "state/gamestate.h"
 #include "campaign/progress.h"
 #include "core/engine.h"
-#include "core/startup.h"
+#include "game/startup.h"
 #include "state/craft.h"
 #include "scenario.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 #include "state/gamestate.h"
 #include "core/engine.h"
-#include "core/flightloop.h"
+#include "game/flightloop.h"
 #include "core/input.h"
-#include "core/startup.h"
+#include "game/startup.h"
 #include "state/craft.h"
 #include "scenario.h"
 #include "state/mission.h"

@@ -1,7 +1,7 @@
 // Every test runs headless: SDL gets its dummy video and audio drivers unless the caller chose
 // others, whichever way the test binary was started (ctest passes only one environment setting).
 #include <cstdlib>
-#include "core/startup.h"
+#include "game/startup.h"
 
 namespace {
 struct HeadlessDrivers {

@@ -8,8 +8,8 @@
 #include <string>
 #include "state/gamestate.h"
 #include "core/engine.h"
-#include "core/flightloop.h"
-#include "core/startup.h"
+#include "game/flightloop.h"
+#include "game/startup.h"
 #include "state/craft.h"
 #include "mission_fixtures.h"
 #include "scenario.h"

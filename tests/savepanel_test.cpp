@@ -11,7 +11,7 @@
 #include "campaign/savegame.h"
 #include "core/draw.h"
 #include "core/engine.h"
-#include "core/startup.h"
+#include "game/startup.h"
 #include "gfx_fixture.h"
 #include "scenario.h"
 

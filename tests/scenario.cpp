@@ -21,7 +21,7 @@
 #include "state/gamestate.h"
 #include "core/engine.h"
 #include "core/package.h"
-#include "core/startup.h"
+#include "game/startup.h"
 #include "state/craft.h"
 #include "platform/platform.h"
 #include "state/mission.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include "core/engine.h"
 #include "core/fatal.h"
-#include "core/startup.h"
+#include "game/startup.h"
 #include "scenario.h"
 
 namespace {

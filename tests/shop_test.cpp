@@ -10,7 +10,7 @@
 #include "campaign/shop.h"
 #include "core/draw.h"
 #include "core/engine.h"
-#include "core/startup.h"
+#include "game/startup.h"
 #include "state/craft.h"
 #include "gfx_fixture.h"
 #include "scenario.h"

@@ -11,7 +11,7 @@
 #include "state/gamestate.h"
 #include "campaign/progress.h"
 #include "campaign/starmap.h"
-#include "core/startup.h"
+#include "game/startup.h"
 #include "core/messages.h"
 #include "gfx_fixture.h"
 #include "platform/platform.h"

@@ -15,9 +15,9 @@
 #include "campaign/savegame.h"
 #include "core/audio.h"
 #include "core/engine.h"
-#include "core/startup.h"
+#include "game/startup.h"
 #include "scenario.h"
-#include "story/title.h"
+#include "game/title.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "core/package.h"
 #include "platform/platform.h"
 #include "core/random.h"
-#include "state/mission.h"
 
 const int8_t* soundSwitch = nullptr;
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include "state/gamestate.h"
-#include "campaign/progress.h"
 #include "core/audio.h"
 #include "story/missionmusic.h"
 #include "core/draw.h"
@@ -277,7 +276,6 @@ void showMissionSummary() {
 
     SummaryResults results = recordMissionResults();
     drawSummaryPage(results);
-    unlockNextMissions();
     waitForConfirm();
     coolTheLaser();
 }

@@ -1,6 +1,6 @@
 // title.cpp: the title screen: a fresh campaign, the timed logos over a drifting star field with
 // ships crossing it, and the main menu with its load, options and cheat sub-menus.
-#include "story/title.h"
+#include "game/title.h"
 #include <cstdio>
 #include <cstdlib>
 #include "state/gamestate.h"

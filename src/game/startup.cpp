@@ -1,6 +1,6 @@
 // startup.cpp: the entry of the game: defaults, command line, the platform, "conf", the loads
 // every section needs, the loop of sections, the frame pacing, and the exit handler.
-#include "core/startup.h"
+#include "game/startup.h"
 #include "state/sections.h"
 #include <cstdio>
 #include <cstdlib>
@@ -13,14 +13,14 @@
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/input.h"
-#include "core/flightloop.h"
+#include "game/flightloop.h"
 #include "core/package.h"
 #include "flight/chatter.h"
 #include "flight/collectables.h"
 #include "flight/fleet.h"
 #include "story/cutscene.h"
 #include "story/pages.h"
-#include "story/title.h"
+#include "game/title.h"
 #include "story/missions.h"
 #include "state/objectlists.h"
 #include "flight/weapons.h"

@@ -1,6 +1,6 @@
 // flightloop.cpp: the mission section: launching, the flight frame loop with its fixed order of
 // updates, pausing, reinforcements, the end timer and exit animation, and where a mission leads.
-#include "core/flightloop.h"
+#include "game/flightloop.h"
 #include "state/gamestate.h"
 #include "campaign/progress.h"
 #include "campaign/savegame.h"
@@ -215,7 +215,10 @@ static int routeAfterMission() {
         showGameOver();
         return SECTION_TITLE;
     }
-    if (number <= LAST_STORY_MISSION) showMissionSummary();
+    if (number <= LAST_STORY_MISSION) {
+        showMissionSummary();
+        unlockNextMissions();
+    }
     for (const StoryCutscenes& story : STORY_CUTSCENES)
         if (story.missionNumber == number)
             for (int cutscene : story.cutscenes)

@@ -1,4 +1,4 @@
 // The game's whole life runs inside gameMain, which ends only through exit().
-#include "core/startup.h"
+#include "game/startup.h"
 
 int main(int argc, char** argv) { gameMain(argc, argv); }
