@@ -26,6 +26,7 @@
 #include "core/random.h"
 #include "state/objectlists.h"
 #include "flight/sprites.h"
+#include "core/text.h"
 
 namespace {
 
@@ -138,9 +139,11 @@ void fillLists() {
         shot.y = float(randomBetween(0, 590));
     }
     for (; explosions < EXPLOSIONS; explosions++)
-        makeExplosion(float(randomBetween(0, 780)), float(randomBetween(0, 580)), 4 * randomBetween(1, 5));
+        makeExplosion(float(randomBetween(0, 780)), float(randomBetween(0, 580)),
+                      ExplosionKind(4 * randomBetween(1, 5)));
     for (; pickups < PICKUPS; pickups++)
-        dropCollectable(float(randomBetween(0, 780)), float(randomBetween(0, 580)), randomBetween(3, 10), 20, 600);
+        dropCollectable(float(randomBetween(0, 780)), float(randomBetween(0, 580)),
+                        CollectableKind(randomBetween(3, 10)), 20, 600);
 }
 
 // One flight frame without the present, in the flight loop's order.

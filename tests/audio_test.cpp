@@ -119,7 +119,8 @@ TEST_F(AudioTest, EffectsOfOneFamilyShareAChannelAndTheLastOneIsHeard) {
 
 TEST_F(AudioTest, EveryFixedChannelOfTheTableIsAllocated) {
     openAudio();
-    for (int e = 0; e < SFX_COUNT; e++) EXPECT_LT(effectChannel(e), Mix_AllocateChannels(-1)) << "effect " << e;
+    for (int e = 0; e < SFX_COUNT; e++)
+        EXPECT_LT(effectChannel(SoundEffect(e)), Mix_AllocateChannels(-1)) << "effect " << e;
 }
 
 TEST_F(AudioTest, NothingPlaysWithSoundOffOrForEffectsPastTheTable) {
@@ -129,7 +130,7 @@ TEST_F(AudioTest, NothingPlaysWithSoundOffOrForEffectsPastTheTable) {
     EXPECT_EQ(Mix_Playing(-1), 0);
     game.soundOn = 1;
     playEffect(SFX_COUNT);
-    playEffect(-1);
+    playEffect(SFX_NONE);
     EXPECT_EQ(Mix_Playing(-1), 0);
 }
 

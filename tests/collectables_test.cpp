@@ -10,7 +10,7 @@ class CollectablesTest : public FlightTest {
 protected:
     // Drops one item right on the player and runs one update, so it is picked up.
     void pickUp(int kind, int value) {
-        dropCollectable(player.x, player.y, kind, value, 600);
+        dropCollectable(player.x, player.y, CollectableKind(kind), value, 600);
         updateCollectables();
     }
 };

@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "scenario.h"
 #include "core/images.h"
+#include "core/text.h"
 
 using namespace gfx;
 

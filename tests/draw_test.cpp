@@ -1,6 +1,7 @@
 // Drawing and text: blits and their dirty rectangles, the restore, the bitmap font and its
 // quirks, outlined text and text images, the bevel box, pixels and the star field.
 #include "gfx_fixture.h"
+#include "core/text.h"
 
 using namespace gfx;
 
@@ -64,7 +65,7 @@ TEST_F(DrawTest, RestoreRedrawsOnlyTheRecordedRectanglesFromTheBackdrop) {
 // --- the bitmap font --------------------------------------------------------------------------
 
 TEST_F(DrawTest, GlyphsAdvanceNinePixelsAndSpacesDrawNothing) {
-    EXPECT_EQ(drawText("A B", 100, 40, GLYPH_WHITE, false, engine.display), 40);
+    EXPECT_EQ(drawText("A B", 100, 40, GLYPH_WHITE, NO_WRAP, engine.display), 40);
     std::vector<int> expected;
     for (int glyph : {0, 2})
         for (int c = 0; c < GLYPH_LIT_WIDTH; c++) expected.push_back(100 + 9 * glyph + GLYPH_LIT_FIRST + c);
@@ -75,7 +76,7 @@ TEST_F(DrawTest, GlyphsAdvanceNinePixelsAndSpacesDrawNothing) {
 // The cell of "!" starts one pixel left of the sheet: the clip moves it one pixel right and,
 // since the advance is taken from the clipped rectangle, every glyph after it as well.
 TEST_F(DrawTest, EverythingAfterAnExclamationMarkLandsOnePixelFurtherRight) {
-    drawText("A!A", 100, 40, GLYPH_WHITE, false, engine.display);
+    drawText("A!A", 100, 40, GLYPH_WHITE, NO_WRAP, engine.display);
     const std::vector<int> lit = litColumns(engine.display, 40 + GLYPH_ROW);
     ASSERT_EQ(lit.size(), 3u * GLYPH_LIT_WIDTH);
     EXPECT_EQ(lit[0], 101);
@@ -84,8 +85,8 @@ TEST_F(DrawTest, EverythingAfterAnExclamationMarkLandsOnePixelFurtherRight) {
 }
 
 TEST_F(DrawTest, EmptyTextDrawsNothingAndReturnsTheStartingY) {
-    EXPECT_EQ(drawText("", 10, 77, GLYPH_WHITE, true, engine.display), 77);
-    EXPECT_EQ(drawOutlinedText("", 10, 77, GLYPH_WHITE, true, engine.display), 77);
+    EXPECT_EQ(drawText("", 10, 77, GLYPH_WHITE, WRAP, engine.display), 77);
+    EXPECT_EQ(drawOutlinedText("", 10, 77, GLYPH_WHITE, WRAP, engine.display), 77);
     EXPECT_TRUE(litColumns(engine.display, 77 + GLYPH_ROW).empty());
 }
 
@@ -93,13 +94,13 @@ TEST_F(DrawTest, WrapBreaksOnlyAtASpacePastTheMargin) {
     // 81 letters reach x 729 (no space there); the space after them takes x past 730.
     const std::string longWord(81, 'W');
     const std::string text = longWord + " NEXT";
-    EXPECT_EQ(drawText(text.c_str(), 0, 100, GLYPH_WHITE, true, engine.display), 116);
+    EXPECT_EQ(drawText(text.c_str(), 0, 100, GLYPH_WHITE, WRAP, engine.display), 116);
     EXPECT_EQ(litColumns(engine.display, 116 + GLYPH_ROW, 0, 9).front(), GLYPH_LIT_FIRST)
         << "the next line starts back at the starting x";
     clearDisplay();
-    EXPECT_EQ(drawText(text.c_str(), 0, 100, GLYPH_WHITE, false, engine.display), 100) << "no wrap asked";
+    EXPECT_EQ(drawText(text.c_str(), 0, 100, GLYPH_WHITE, NO_WRAP, engine.display), 100) << "no wrap asked";
     const std::string noSpace(100, 'W');
-    EXPECT_EQ(drawText(noSpace.c_str(), 0, 100, GLYPH_WHITE, true, engine.display), 100) << "never mid-word";
+    EXPECT_EQ(drawText(noSpace.c_str(), 0, 100, GLYPH_WHITE, WRAP, engine.display), 100) << "never mid-word";
 }
 
 TEST_F(DrawTest, SheetsTakeTheirColoursAndBlackStaysTransparent) {
@@ -109,7 +110,7 @@ TEST_F(DrawTest, SheetsTakeTheirColoursAndBlackStaysTransparent) {
     };
     for (int sheet = 0; sheet < GLYPH_SHEET_COUNT; sheet++) {
         SDL_FillRect(engine.display, nullptr, SDL_MapRGB(engine.display->format, 0, 0, 200));
-        drawText("A", 50, 50, sheet, false, engine.display);
+        drawText("A", 50, 50, GlyphColour(sheet), NO_WRAP, engine.display);
         const SDL_Color lit = colourAt(engine.display, 50 + GLYPH_LIT_FIRST, 50 + GLYPH_ROW);
         EXPECT_EQ(lit.r, expected[sheet].r) << "sheet " << sheet;
         EXPECT_EQ(lit.g, expected[sheet].g) << "sheet " << sheet;
@@ -120,7 +121,7 @@ TEST_F(DrawTest, SheetsTakeTheirColoursAndBlackStaysTransparent) {
 
 TEST_F(DrawTest, OutlinedTextCentresOnMinusOneAndNeverWrapsThen) {
     const std::string text = "ABCDEFGHIJ"; // 90 pixels: x = (800 - 90) / 2 = 355
-    drawOutlinedText(text.c_str(), -1, 100, GLYPH_WHITE, true, engine.display);
+    drawOutlinedText(text.c_str(), -1, 100, GLYPH_WHITE, WRAP, engine.display);
     const std::vector<int> row = litColumns(engine.display, 100 + GLYPH_ROW);
     ASSERT_FALSE(row.empty());
     EXPECT_EQ(row.front(), 355 - 2 + GLYPH_LIT_FIRST) << "the outline reaches two pixels left";
@@ -130,7 +131,7 @@ TEST_F(DrawTest, OutlinedTextCentresOnMinusOneAndNeverWrapsThen) {
     // Wider than the destination: the centre goes negative, rounded down.
     SDL_Surface* narrow = makeSurface(100, 20, SDL_PIXELFORMAT_XRGB8888);
     SDL_FillRect(narrow, nullptr, 0);
-    drawOutlinedText("ABCDEFGHIJKLM W", -1, 2, GLYPH_WHITE, true, narrow); // 135 wide: x = -17.5 -> -18
+    drawOutlinedText("ABCDEFGHIJKLM W", -1, 2, GLYPH_WHITE, WRAP, narrow); // 135 wide: x = -17.5 -> -18
     EXPECT_FALSE(litColumns(narrow, 2 + GLYPH_ROW).empty());
     SDL_FreeSurface(narrow);
 }
@@ -266,7 +267,7 @@ class DrawTest16 : public DrawTest {
 };
 
 TEST_F(DrawTest16, TextAndOutlineShowOnTheSixteenBitDisplay) {
-    drawOutlinedText("A", 100, 100, GLYPH_RED, false, engine.display);
+    drawOutlinedText("A", 100, 100, GLYPH_RED, NO_WRAP, engine.display);
     EXPECT_EQ(colourAt(engine.display, 100 + GLYPH_LIT_FIRST, 100 + GLYPH_ROW).r, 255);
     EXPECT_NE(pixelAt(engine.display, 100, 100 + GLYPH_ROW), 0u) << "the near-black outline is not the key";
 }

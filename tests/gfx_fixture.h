@@ -17,6 +17,7 @@
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/package.h"
+#include "core/text.h"
 
 namespace gfx {
 

@@ -25,7 +25,7 @@ struct PostedLine {
 inline std::vector<PostedLine> postedInfo;
 inline std::vector<PostedLine> postedRadio;
 
-inline void recordInfo(const char* text, int glyphColour) { postedInfo.push_back({text, glyphColour}); }
+inline void recordInfo(const char* text, GlyphColour glyphColour) { postedInfo.push_back({text, glyphColour}); }
 inline void recordRadio(int face, const char* text, bool) { postedRadio.push_back({text, face}); }
 
 enum Group { PRIMARY, SECONDARY };

@@ -156,7 +156,7 @@ TEST_F(PackageTest, AMissingFontEndsAtOnceWithoutThePage) {
 
 TEST_F(PackageTest, MemoryModesGiveAStreamOverTheEntrysBytes) {
     usePackage(packageBytes({{"sound/a.wav", "skip"}, {"sound/b.wav", std::string("b\0ytes", 6)}}));
-    for (int mode : {EXTRACT_IMAGE, EXTRACT_SOUND, EXTRACT_FONT}) {
+    for (ExtractMode mode : {EXTRACT_IMAGE, EXTRACT_SOUND, EXTRACT_FONT}) {
         extractFromPackage("sound/b.wav", mode);
         ASSERT_NE(engine.extractedStream, nullptr);
         char buffer[16] = {};

@@ -53,7 +53,7 @@ TEST(FatalError, EachKindEndsWithStatusOne) {
         std::string folder = makeTempDir("qv-kinds");
         Scenario s;
         s.package = startupPackage();
-        int kind = c.kind;
+        FatalKind kind = FatalKind(c.kind);
         s.entry = [kind] {
             startEngineForTests();
             std::printf("entering\n");

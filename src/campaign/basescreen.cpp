@@ -31,6 +31,7 @@
 #include "state/mission.h"
 #include "core/random.h"
 #include "core/images.h"
+#include "core/text.h"
 
 // [SECTION] Pointer and select input
 
@@ -155,7 +156,7 @@ struct BaseScreen {
     float mapAngleA, mapAngleB;
     bool mapTurning;
     int saveSelection;
-    int result;
+    Section result;
     bool fullRedraw;
 };
 
@@ -308,7 +309,7 @@ void openBaseScreen() {
     base.fullRedraw = true;
 }
 
-int closeBaseScreen() {
+Section closeBaseScreen() {
     haltMusic();
     freePanelsAndLabels();
     // After an interception the shield carries into the fight as it was.
@@ -317,7 +318,7 @@ int closeBaseScreen() {
     return base.result;
 }
 
-void leave(int result) {
+void leave(Section result) {
     base.result = result;
     engine.loopState = 1;
 }
@@ -480,7 +481,7 @@ void restoreScreen() {
 
 } // namespace
 
-int runBaseScreen() {
+Section runBaseScreen() {
     openBaseScreen();
     uint32_t frameStart = platformTicks();
     for (;;) {

@@ -1,6 +1,7 @@
 // basescreen.h: the base screen between missions, and the pointer and select input that every
 // panel of it shares.
 #pragma once
+#include "state/sections.h"
 
 // Base screen modes: icon k of the bar selects mode k; a journey has no icon.
 enum BaseMode : int {
@@ -17,8 +18,8 @@ enum BaseMode : int {
 
 constexpr int JOURNEY_LENGTH = 450; // progress at which a journey arrives
 
-int runBaseScreen(); // the section; returns 2 (mission) or 0 (title)
-void updateCursor(); // polls input, clamps the pointer and draws it
+Section runBaseScreen(); // the section; returns 2 (mission) or 0 (title)
+void updateCursor();     // polls input, clamps the pointer and draws it
 
 // The pointer's 6 x 6 hot box overlaps the rectangle (x1, y1)..(x2, y2), edges included.
 bool pointerHits(int x1, int y1, int x2, int y2);

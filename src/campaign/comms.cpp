@@ -14,6 +14,7 @@
 #include "core/package.h"
 #include "state/mission.h"
 #include "core/images.h"
+#include "core/text.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ bool readLine(FILE* in, char (&line)[LINE_BUFFER]) {
 
 void drawReturnButton(SDL_Surface* panel) {
     drawBevelBox(panel, 5, panel->h - 28, 180, 20, 37, 0, 0);
-    drawOutlinedText("RETURN TO MESSAGES", 15, panel->h - 25, GLYPH_WHITE, false, panel);
+    drawOutlinedText("RETURN TO MESSAGES", 15, panel->h - 25, GLYPH_WHITE, NO_WRAP, panel);
 }
 
 // The lines after the count: faces beside the paragraphs that follow them.
@@ -81,7 +82,7 @@ void drawConversationLines(SDL_Surface* panel, FILE* in, int count) {
             blitImage(faceImage(face), 10, y, panel);
             continue;
         }
-        const int lastLineY = drawOutlinedText(line, TEXT_INDENT, y, GLYPH_WHITE, true, panel);
+        const int lastLineY = drawOutlinedText(line, TEXT_INDENT, y, GLYPH_WHITE, WRAP, panel);
         y = std::max(lastLineY + PARAGRAPH_GAP, y + FACE_HEIGHT);
     }
 }
@@ -92,24 +93,24 @@ void drawCommsHeader(SDL_Surface* panel) {
     if (engine.commsPage == PAGE_CONVERSATION) return;
     drawBevelBox(panel, 0, 10, panel->w - 1, 55, 0, 34, 0);
     blitImage(engine.sharedImage[FACE_REZIV], 20, 15, panel);
-    drawText(PLAYER_NAME, 80, 15, GLYPH_WHITE, false, panel);
+    drawText(PLAYER_NAME, 80, 15, GLYPH_WHITE, NO_WRAP, panel);
     char location[80];
     std::snprintf(location, sizeof location, "Current Location: %s", currentPlanetName());
-    drawText(location, 80, 35, GLYPH_WHITE, false, panel);
+    drawText(location, 80, 35, GLYPH_WHITE, NO_WRAP, panel);
 }
 
 void drawCommsList(SDL_Surface* panel) {
     engine.commsPage = PAGE_LIST;
     drawBevelBox(panel, 0, 0, panel->w - 1, panel->h - 1, 0, 0, 37);
-    drawText("+++ RECIEVED MESSAGES +++", 115, 80, GLYPH_GREEN, false, panel);
+    drawText("+++ RECIEVED MESSAGES +++", 115, 80, GLYPH_GREEN, NO_WRAP, panel);
     for (const Planet& planet : planets) {
         if (!messageShows(planet)) continue;
         const int top = ROW_HEIGHT * planet.messageRow;
         drawBevelBox(panel, 0, top + 105, panel->w - 1, 55, 0, 0, 119);
         blitImage(faceImage(planet.face), 20, top + 110, panel);
-        drawText(planet.subject, 80, top + 110, GLYPH_WHITE, false, panel);
-        drawText(planet.message, 80, top + 130, GLYPH_CYAN, false, panel);
-        drawOutlinedText("INCOMPLETE", 350, top + 110, GLYPH_RED, false, panel);
+        drawText(planet.subject, 80, top + 110, GLYPH_WHITE, NO_WRAP, panel);
+        drawText(planet.message, 80, top + 130, GLYPH_CYAN, NO_WRAP, panel);
+        drawOutlinedText("INCOMPLETE", 350, top + 110, GLYPH_RED, NO_WRAP, panel);
     }
     drawCommsHeader(panel);
 }
@@ -134,7 +135,7 @@ void openConversation(SDL_Surface* panel, int row) {
     char title[LINE_BUFFER + 40];
     std::snprintf(title, sizeof title, "+++ Communication with %s +++", name);
     const int titleX = (panel->w - GLYPH_ADVANCE * int(std::strlen(title))) / 2;
-    drawOutlinedText(title, titleX, 20, GLYPH_GREEN, false, panel);
+    drawOutlinedText(title, titleX, 20, GLYPH_GREEN, NO_WRAP, panel);
 
     int count = 0;
     if (std::fscanf(in, "%d", &count) != 1) count = 0;

@@ -12,6 +12,7 @@
 #include "core/engine.h"
 #include "state/craft.h"
 #include "state/mission.h"
+#include "core/text.h"
 
 char saveSlotText[SAVE_SLOT_COUNT][SAVE_SLOT_TEXT_SIZE];
 

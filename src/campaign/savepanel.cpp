@@ -5,6 +5,7 @@
 #include "campaign/savegame.h"
 #include "core/draw.h"
 #include "core/engine.h"
+#include "core/text.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ constexpr int BUTTON_HIT_Y1 = 365, BUTTON_HIT_Y2 = 390;
 bool isSlotIndex(int selection) { return selection >= 0 && selection < SAVE_SLOT_COUNT; }
 
 void text(SDL_Surface* panel, int x, int y, const char* line) {
-    drawOutlinedText(line, x, y, GLYPH_WHITE, false, panel);
+    drawOutlinedText(line, x, y, GLYPH_WHITE, NO_WRAP, panel);
 }
 
 void drawButtons(SDL_Surface* panel) {

@@ -16,6 +16,7 @@
 #include "core/engine.h"
 #include "core/package.h"
 #include "state/craft.h"
+#include "core/text.h"
 
 ShopItem shopCatalogue[SHOP_ITEM_COUNT];
 int8_t shopSelection = SHOP_NOTHING_SELECTED;
@@ -328,8 +329,8 @@ void box(SDL_Surface* panel, int x, int y, int w, int h, Rgb colour) {
     drawBevelBox(panel, x, y, w, h, colour.r, colour.g, colour.b);
 }
 
-void text(SDL_Surface* panel, int x, int y, const char* line, int glyphColour = GLYPH_WHITE) {
-    drawOutlinedText(line, x, y, glyphColour, false, panel);
+void text(SDL_Surface* panel, int x, int y, const char* line, GlyphColour glyphColour = GLYPH_WHITE) {
+    drawOutlinedText(line, x, y, glyphColour, NO_WRAP, panel);
 }
 
 // The shared look of the three small panels: a frame and a title bar.

@@ -14,6 +14,7 @@
 #include "core/fatal.h"
 #include "core/messages.h"
 #include "core/package.h"
+#include "core/text.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ bool drawPlanet(int k, int radius, float a, float b) {
     if (!pointerHits(x, y, x + w, y + h)) return false;
 
     const int labelX = (SCREEN_WIDTH - GLYPH_ADVANCE * int(std::strlen(planet.name))) / 2;
-    drawOutlinedText(planet.name, labelX, HOVER_LABEL_Y, GLYPH_WHITE, false, engine.display);
+    drawOutlinedText(planet.name, labelX, HOVER_LABEL_Y, GLYPH_WHITE, NO_WRAP, engine.display);
     if (!selectHeld()) return false;
     choosePlanet(k);
     clearSelectInput();

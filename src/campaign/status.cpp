@@ -8,6 +8,7 @@
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
+#include "core/text.h"
 
 // [SECTION] Status screen
 
@@ -157,7 +158,7 @@ const SwitchRow SWITCH_ROWS[SWITCH_ROW_COUNT] = {
 
 void drawRowName(SDL_Surface* panel, const char* name, int y) {
     drawBevelBox(panel, 20, y, 150, 22, 0, 0, 0);
-    drawOutlinedText(name, 30, y + 5, GLYPH_WHITE, false, panel);
+    drawOutlinedText(name, 30, y + 5, GLYPH_WHITE, NO_WRAP, panel);
 }
 
 // Red marks the state the switch is in.
@@ -165,8 +166,8 @@ void drawSwitch(SDL_Surface* panel, const SwitchRow& row, bool on) {
     drawRowName(panel, row.name, row.y);
     drawBevelBox(panel, 190, row.y, 50, 22, on ? 255 : 0, 0, 0);
     drawBevelBox(panel, 250, row.y, 50, 22, on ? 0 : 255, 0, 0);
-    drawOutlinedText("ON", 207, row.y + 5, GLYPH_WHITE, false, panel);
-    drawOutlinedText("OFF", 263, row.y + 5, GLYPH_WHITE, false, panel);
+    drawOutlinedText("ON", 207, row.y + 5, GLYPH_WHITE, NO_WRAP, panel);
+    drawOutlinedText("OFF", 263, row.y + 5, GLYPH_WHITE, NO_WRAP, panel);
 }
 
 void switchMusic(bool on) {
@@ -191,7 +192,7 @@ void switchFullScreen(bool on) {
 void drawOptionsPanel(SDL_Surface* panel) {
     SDL_FillRect(panel, nullptr, SDL_MapRGB(panel->format, 0, 0, 0));
     drawBevelBox(panel, 0, 0, 318, 238, 0, 0, 68);
-    drawOutlinedText("++ OPTIONS ++", 105, 8, GLYPH_WHITE, false, panel);
+    drawOutlinedText("++ OPTIONS ++", 105, 8, GLYPH_WHITE, NO_WRAP, panel);
     const int8_t state[SWITCH_ROW_COUNT] = {game.soundOn, game.musicOn, game.fullScreen};
     for (int row = 0; row < SWITCH_ROW_COUNT; row++) drawSwitch(panel, SWITCH_ROWS[row], state[row] != 0);
 
@@ -200,7 +201,7 @@ void drawOptionsPanel(SDL_Surface* panel) {
     drawBevelBox(panel, 190, AUTOSAVE_ROW_Y, 110, 22, chosen ? 255 : 0, 0, 0);
     char slot[16] = "NONE";
     if (chosen) std::snprintf(slot, sizeof slot, "Slot %d", game.autosaveSlot + 1);
-    drawOutlinedText(slot, 225, AUTOSAVE_ROW_Y + 5, GLYPH_WHITE, false, panel);
+    drawOutlinedText(slot, 225, AUTOSAVE_ROW_Y + 5, GLYPH_WHITE, NO_WRAP, panel);
 }
 
 void handleOptionsClick(SDL_Surface* panel) {

@@ -61,7 +61,9 @@ void freeMusic() {
 
 } // namespace
 
-int effectChannel(int effect) { return effect >= 0 && effect < SFX_COUNT ? EFFECTS[effect].channel : FIRST_FREE; }
+int effectChannel(SoundEffect effect) {
+    return effect >= 0 && effect < SFX_COUNT ? EFFECTS[effect].channel : FIRST_FREE;
+}
 
 Mix_Chunk* decodeSoundEffect(const char* name) {
     extractFromPackage(name, EXTRACT_SOUND);
@@ -90,7 +92,7 @@ void readSoundEffects() {
     }
 }
 
-void playEffect(int effect) {
+void playEffect(SoundEffect effect) {
     if (!soundSwitch || !*soundSwitch || !audioInUse()) return;
     if (effect < 0 || effect >= SFX_COUNT || !sounds[effect]) return;
     Mix_PlayChannel(EFFECTS[effect].channel, sounds[effect], PLAY_ONCE);

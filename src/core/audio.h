@@ -3,6 +3,7 @@
 #include <cstdint>
 
 enum SoundEffect : int {
+    SFX_NONE = -1,
     SFX_EXPLODE = 0,
     SFX_EXPLODE2 = 1,
     SFX_DEATH = 2,
@@ -27,7 +28,7 @@ enum SoundEffect : int {
 extern const int8_t* soundSwitch;
 
 void readSoundEffects();
-void playEffect(int effect);
+void playEffect(SoundEffect effect); // SFX_NONE plays nothing
 void prepareMusicTrack(const char* name);
 void playMusic(int loops); // starts currentMusic; -1 loops for ever
 void haltMusic();
@@ -38,7 +39,7 @@ void releaseAudioData();
 
 struct Mix_Chunk;
 Mix_Chunk* decodeSoundEffect(const char* name); // sound-mode extraction, decoded from memory
-int effectChannel(int effect);                  // the mixer channel of an effect, -1 the first free one
+int effectChannel(SoundEffect effect);          // the mixer channel of an effect, -1 the first free one
 void pauseMusic();
 void resumeMusic();
 bool musicPaused();

@@ -1,4 +1,4 @@
-// draw.h: image blits with dirty rectangles, frames, the bitmap font, boxes, pixels, stars.
+// draw.h: image blits with dirty rectangles, frames and their pacing, boxes, pixels, stars.
 #pragma once
 #include <SDL.h>
 #include <cstdint>
@@ -10,11 +10,6 @@ void addDirtyRect(int x, int y, int w, int h);
 void restoreDirtyRects();
 void discardDirtyRects();
 void showFrame();
-void buildGlyphSheets();
-int drawText(const char* text, int x, int y, int glyphColour, bool wrap, SDL_Surface* dest);
-int drawOutlinedText(const char* text, int x, int y, int glyphColour, bool wrap, SDL_Surface* dest);
-void renderTextImage(int slot, const char* text, int x, int y, int glyphColour);
-SDL_Surface* makeOutlinedTextImage(const char* text, int glyphColour);
 void drawBevelBox(SDL_Surface* dest, int x, int y, int w, int h, int red, int green, int blue);
 void putPixel(SDL_Surface* dest, int x, int y, uint32_t colour);
 bool overlapsScreen(int x, int y, int w, int h);

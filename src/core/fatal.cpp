@@ -8,13 +8,14 @@
 #include "core/engine.h"
 #include "core/graphicsfailure.h"
 #include "core/input.h"
+#include "core/text.h"
 
 namespace {
 
 struct PageLine {
     const char* text;
     int x, y;
-    int colour;
+    GlyphColour colour;
 };
 
 const PageLine HEADER = {"A file error has occurred", 287, 200, GLYPH_RED};
@@ -40,17 +41,17 @@ struct Offset {
 };
 const Offset OUTLINE_PASSES[] = {{0, -1}, {0, 1}, {0, 2}, {-1, 0}, {-2, 0}, {1, 0}};
 
-void drawPageLine(const char* text, int x, int y, int colour) {
+void drawPageLine(const char* text, int x, int y, GlyphColour colour) {
     for (const Offset& pass : OUTLINE_PASSES)
-        drawText(text, x + pass.dx, y + pass.dy, GLYPH_OUTLINE, false, engine.display);
-    drawText(text, x, y, colour, false, engine.display);
+        drawText(text, x + pass.dx, y + pass.dy, GLYPH_OUTLINE, NO_WRAP, engine.display);
+    drawText(text, x, y, colour, NO_WRAP, engine.display);
 }
 
 void drawPageLine(const PageLine& line) { drawPageLine(line.text, line.x, line.y, line.colour); }
 
 } // namespace
 
-void showFatalError(int kind, const char* text) {
+void showFatalError(FatalKind kind, const char* text) {
     if (!text) text = "";
     if (engine.display) SDL_FillRect(engine.display, nullptr, engine.colourBlack);
     if (kind == FATAL_GRAPHICS) exitAfterGraphicsFailure(text);

@@ -7,4 +7,4 @@ enum FatalKind : int {
     FATAL_GRAPHICS = 2,
 };
 
-[[noreturn]] void showFatalError(int kind, const char* text);
+[[noreturn]] void showFatalError(FatalKind kind, const char* text);

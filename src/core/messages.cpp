@@ -7,6 +7,7 @@
 
 #include "core/draw.h"
 #include "core/engine.h"
+#include "core/text.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ static_assert(sizeof FACE_NAMES / sizeof FACE_NAMES[0] == FACE_CREW - FACE_REZIV
 // The image of one info line, centred on the screen.
 void renderInfoLineImage(InfoLine& line) {
     if (line.image) SDL_FreeSurface(line.image);
-    line.image = makeOutlinedTextImage(line.text, line.glyphColour);
+    line.image = makeOutlinedTextImage(line.text, GlyphColour(line.glyphColour));
     line.x = float((SCREEN_WIDTH - line.image->w) / 2);
 }
 
@@ -40,13 +41,13 @@ SDL_Surface* makeRadioBox(SDL_Surface* face, const char* text) {
         blitImage(face, 5, 5, box);
         textX = 60;
     }
-    drawOutlinedText(text, textX, 5, GLYPH_WHITE, true, box);
+    drawOutlinedText(text, textX, 5, GLYPH_WHITE, WRAP, box);
     return box;
 }
 
 } // namespace
 
-void showInfoLine(const char* text, int glyphColour) {
+void showInfoLine(const char* text, GlyphColour glyphColour) {
     int slot = 0;
     while (slot < INFO_LINE_COUNT && engine.textLines[slot].life != 0) slot++;
     if (slot == INFO_LINE_COUNT) {

@@ -1,6 +1,7 @@
 // messages.h: the lines the player is told things with: the three info lines at the bottom of
 // the screen and the radio line with its box and the speaker's face.
 #pragma once
+#include "core/engine.h"
 
 enum FaceImage : int {
     FACE_REZIV = 90,
@@ -17,7 +18,7 @@ constexpr int INFO_LINE_COUNT = 3;
 constexpr int RADIO_SLOT = 3;
 constexpr int RADIO_BOX_Y = 50;
 
-void showInfoLine(const char* text, int glyphColour); // shown for 240 frames; the oldest gives way
+void showInfoLine(const char* text, GlyphColour glyphColour); // shown for 240 frames; the oldest gives way
 void copyInfoLine(int from, int to);
 void showRadioMessage(int face, const char* text, bool force); // without force a showing line stays
 int findFaceIndex(const char* name);                           // "FACE_RUZ" -> FACE_RUZ, -1 unknown

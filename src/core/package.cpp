@@ -181,7 +181,7 @@ FILE* openPackageEntry(const char* name, bool mustExist) {
     return in;
 }
 
-void extractFromPackage(const char* name, int mode) {
+void extractFromPackage(const char* name, ExtractMode mode) {
     std::vector<uint8_t> data;
     if (!readNamedEntry(name, data)) {
         // The error page is drawn with the font, so a missing font cannot show it.

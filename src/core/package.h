@@ -18,5 +18,5 @@ int32_t findInPackage(const char* name, bool mustExist);
 // A text entry as a stream of its own bytes, so a reader stops where the entry ends instead of
 // running on into the next one; null when missing and not mustExist. The caller closes it.
 FILE* openPackageEntry(const char* name, bool mustExist);
-void extractFromPackage(const char* name, int mode);
+void extractFromPackage(const char* name, ExtractMode mode);
 void releaseExtractedData(); // frees the bytes behind extractedStream once it is decoded

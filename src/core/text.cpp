@@ -1,5 +1,7 @@
 // text.cpp: the bitmap font: six coloured glyph sheets, plain and outlined text, and text
 // rendered once into images for lines that stay on screen.
+#include "core/text.h"
+
 #include <SDL_image.h>
 #include <algorithm>
 #include <cmath>
@@ -71,7 +73,7 @@ void buildGlyphSheets() {
     }
 }
 
-int drawText(const char* text, int x, int y, int glyphColour, bool wrap, SDL_Surface* dest) {
+int drawText(const char* text, int x, int y, GlyphColour glyphColour, TextWrap wrap, SDL_Surface* dest) {
     SDL_Rect source = {.x = 0, .y = 0, .w = GLYPH_WIDTH, .h = GLYPH_HEIGHT};
     SDL_Rect place = {.x = x, .y = y, .w = GLYPH_WIDTH, .h = GLYPH_HEIGHT};
     for (const char* p = text; *p; p++) {
@@ -94,24 +96,24 @@ int drawText(const char* text, int x, int y, int glyphColour, bool wrap, SDL_Sur
     return place.y;
 }
 
-int drawOutlinedText(const char* text, int x, int y, int glyphColour, bool wrap, SDL_Surface* dest) {
+int drawOutlinedText(const char* text, int x, int y, GlyphColour glyphColour, TextWrap wrap, SDL_Surface* dest) {
     if (x == -1) {
         x = int(std::floor((dest->w - GLYPH_ADVANCE * textLength(text)) / 2.0));
-        wrap = false;
+        wrap = NO_WRAP;
     }
     for (const Offset& pass : OUTLINE_PASSES) drawText(text, x + pass.dx, y + pass.dy, GLYPH_OUTLINE, wrap, dest);
     return drawText(text, x, y, glyphColour, wrap, dest);
 }
 
-SDL_Surface* makeOutlinedTextImage(const char* text, int glyphColour) {
+SDL_Surface* makeOutlinedTextImage(const char* text, GlyphColour glyphColour) {
     SDL_Surface* image = createDisplaySurface(GLYPH_ADVANCE * textLength(text), TEXT_IMAGE_HEIGHT);
-    drawOutlinedText(text, 1, 1, glyphColour, false, image);
+    drawOutlinedText(text, 1, 1, glyphColour, NO_WRAP, image);
     SDL_SetColorKey(image, SDL_TRUE, SDL_MapRGB(image->format, 0, 0, 0));
     SDL_SetSurfaceRLE(image, 1);
     return image;
 }
 
-void renderTextImage(int slot, const char* text, int x, int y, int glyphColour) {
+void renderTextImage(int slot, const char* text, int x, int y, GlyphColour glyphColour) {
     InfoLine& line = engine.textLines[slot];
     std::snprintf(line.text, sizeof line.text, "%s", text);
     line.x = float(x);

@@ -338,7 +338,7 @@ void dropRewards(Craft& craft) {
     while (craft.dropValue != 0) {
         int piece = (randomMod(craft.dropValue) + 10) % 256;
         if (piece > craft.dropValue) piece = craft.dropValue;
-        dropCollectable(craft.x, craft.y, craft.dropKind, piece, DROP_LIFE);
+        dropCollectable(craft.x, craft.y, CollectableKind(craft.dropKind), piece, DROP_LIFE);
         craft.dropValue = uint8_t(craft.dropValue - piece);
     }
 }

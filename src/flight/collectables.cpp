@@ -39,7 +39,7 @@ static int pickupImage(int kind) {
     }
 }
 
-void dropCollectable(float x, float y, int kind, int value, int life) {
+void dropCollectable(float x, float y, CollectableKind kind, int value, int life) {
     if (kind == PICKUP_RANDOM) {
         switch (randomMod(9)) {
         case 0: kind = PICKUP_PLASMA_CELLS; break;
@@ -97,7 +97,7 @@ static void plasmaBoost(bool ceiling) {
 }
 
 // Applies a pickup to the ship and the campaign and writes its message; returns the sound.
-static int applyPickup(const Collectable& item, char* message, size_t size) {
+static SoundEffect applyPickup(const Collectable& item, char* message, size_t size) {
     Weapon& powerup = weapons[POWERUP_WEAPON];
     int value = item.value;
     switch (item.kind) {
@@ -181,7 +181,7 @@ static int applyPickup(const Collectable& item, char* message, size_t size) {
         plasmaBoost(false);
         snprintf(message, size, "Picked up a Super Charge!!");
         return SFX_ITEM;
-    default: message[0] = 0; return -1;
+    default: message[0] = 0; return SFX_NONE;
     }
 }
 
@@ -194,7 +194,7 @@ static void updateCollectable(Collectable& item) {
     if (player.shield > 0 &&
         imagesTouch(int(item.x), int(item.y), item.sprite, int(player.x), int(player.y), player.sprite[0])) {
         char message[64];
-        int sound = applyPickup(item, message, sizeof message);
+        SoundEffect sound = applyPickup(item, message, sizeof message);
         reportMissionEvent(EVENT_COLLECTED, item.kind, item.value);
         item.active = 0;
         if (item.kind != PICKUP_MINE) {

@@ -2,5 +2,5 @@
 #pragma once
 #include "state/collectable.h"
 
-void dropCollectable(float x, float y, int kind, int value, int life);
+void dropCollectable(float x, float y, CollectableKind kind, int value, int life);
 void updateCollectables();

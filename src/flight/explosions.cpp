@@ -18,7 +18,7 @@ constexpr int TOW_REACH = 50;
 constexpr int TOW_LINKS = 10;
 constexpr int CARGO_DROP_LIFE = 600;
 
-void makeExplosion(float x, float y, int kind) {
+void makeExplosion(float x, float y, ExplosionKind kind) {
     Craft* explosion = new Craft{};
     explosion->active = 1;
     explosion->facing = int8_t(kind);
@@ -137,7 +137,7 @@ void releaseCargo(int slot) {
         rezizo.active = 1;
         showRadioMessage(FACE_REZIZO, "Thanks!! Watch out, DEROZU! Rezizo's loose and she's ANGRY!!!", true);
     } else {
-        dropCollectable(pod.x, pod.y, pod.dropKind, 1, CARGO_DROP_LIFE);
+        dropCollectable(pod.x, pod.y, CollectableKind(pod.dropKind), 1, CARGO_DROP_LIFE);
     }
     pod.active = 0;
     pod.owner = nullptr;

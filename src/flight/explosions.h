@@ -14,7 +14,7 @@ enum ExplosionKind : int {
 
 constexpr int CARGO_PRISONER = 12; // the pod that holds the wingman Rezizo
 
-void makeExplosion(float x, float y, int kind);
+void makeExplosion(float x, float y, ExplosionKind kind);
 void emitEngineFlame(Craft& craft);
 void scatterWreckage(float x, float y, int amount);
 void clearCargo();

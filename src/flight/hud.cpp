@@ -12,6 +12,7 @@
 #include "state/craft.h"
 #include "platform/platform.h"
 #include "state/mission.h"
+#include "core/text.h"
 
 namespace {
 
@@ -65,10 +66,10 @@ void blitLabel(int slot) {
     blitImage(label.image, int(label.x), int(label.y), engine.display);
 }
 
-void drawNumber(const char* format, int value, int x, int y, int glyphColour) {
+void drawNumber(const char* format, int value, int x, int y, GlyphColour glyphColour) {
     char text[32];
     std::snprintf(text, sizeof text, format, value);
-    drawOutlinedText(text, x, y, glyphColour, false, engine.display);
+    drawOutlinedText(text, x, y, glyphColour, NO_WRAP, engine.display);
 }
 
 void drawCountdown() {
@@ -76,9 +77,9 @@ void drawCountdown() {
     blitLabel(LABEL_TIME);
     char text[16];
     std::snprintf(text, sizeof text, "%.2d:%.2d", engine.timerMinutes, engine.timerSeconds);
-    int colour = GLYPH_WHITE;
+    GlyphColour colour = GLYPH_WHITE;
     if (engine.timerMinutes == 0) colour = engine.timerSeconds >= 30 ? GLYPH_YELLOW : GLYPH_RED;
-    drawOutlinedText(text, 410, 21, colour, false, engine.display);
+    drawOutlinedText(text, 410, 21, colour, NO_WRAP, engine.display);
 }
 
 void drawTopStrip() {
@@ -94,7 +95,7 @@ void drawTopStrip() {
 void drawPlasma() {
     blitLabel(LABEL_PLASMA);
     const int cells = player.ammo[0];
-    int colour = GLYPH_WHITE;
+    GlyphColour colour = GLYPH_WHITE;
     if (cells >= 1 && cells <= 10)
         colour = GLYPH_RED;
     else if (cells >= 11 && cells <= 25)

@@ -95,14 +95,14 @@ void attachWeaponSprites() {
 }
 
 // Kinds without a rule of their own fire like the plasma bolt.
-static int fireSound(int kind) {
+static SoundEffect fireSound(int kind) {
     switch (kind) {
     case PROJECTILE_ROCKET: return SFX_MISSILE;
     case PROJECTILE_LASER: return SFX_LASER;
     case PROJECTILE_CHARGE: return SFX_PLASMA3;
     case PROJECTILE_QUIET:
     case PROJECTILE_FLAME:
-    case PROJECTILE_STREAM: return -1;
+    case PROJECTILE_STREAM: return SFX_NONE;
     default: return SFX_PLASMA;
     }
 }

@@ -208,7 +208,7 @@ static void whiteOut() {
     platformDelay(1000);
 }
 
-static int routeAfterMission() {
+static Section routeAfterMission() {
     discardDirtyRects();
     int number = game.missionNumber;
     if (player.shield <= 0 || anyPrimaryFailed()) {
@@ -231,7 +231,7 @@ static int routeAfterMission() {
     return number == MISSION_FINAL ? SECTION_TITLE : SECTION_BASE;
 }
 
-int runMission() {
+Section runMission() {
     prepareMission();
     uint32_t frameStart = now();
     int32_t spawnBudget = startingSpawnBudget();

@@ -1,5 +1,6 @@
 // flightloop.h: the mission section: set-up, the flight frame loop, the end and its routing.
 #pragma once
+#include "state/sections.h"
 
-int runMission();
+Section runMission();
 void updateFlight(); // one frame's updates and drawing, in the loop's fixed order

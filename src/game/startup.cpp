@@ -25,6 +25,7 @@
 #include "state/objectlists.h"
 #include "flight/weapons.h"
 #include "core/images.h"
+#include "core/text.h"
 
 namespace {
 
@@ -99,8 +100,8 @@ void setWindowIcon() {
 
 void showCheatRefusal() {
     SDL_FillRect(engine.display, nullptr, engine.colourBlack);
-    drawOutlinedText("That doesn't work anymore", 287, 285, GLYPH_WHITE, false, engine.display);
-    drawOutlinedText("Try harder...", 341, 315, GLYPH_WHITE, false, engine.display);
+    drawOutlinedText("That doesn't work anymore", 287, 285, GLYPH_WHITE, NO_WRAP, engine.display);
+    drawOutlinedText("Try harder...", 341, 315, GLYPH_WHITE, NO_WRAP, engine.display);
     showFrame();
     platformDelay(2000);
     SDL_FillRect(engine.display, nullptr, engine.colourBlack);

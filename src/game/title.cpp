@@ -19,6 +19,7 @@
 #include "state/objectlists.h"
 #include "flight/sprites.h"
 #include "core/images.h"
+#include "core/text.h"
 
 namespace {
 
@@ -226,7 +227,7 @@ void moveTitleShips() {
 
 // The version goes onto the backdrop, so it stays without being drawn again.
 void finishIntro(TitleState& title) {
-    drawOutlinedText(VERSION_TEXT, VERSION_X, VERSION_Y, GLYPH_WHITE, false, engine.backdrop);
+    drawOutlinedText(VERSION_TEXT, VERSION_X, VERSION_Y, GLYPH_WHITE, NO_WRAP, engine.backdrop);
     addDirtyRect(0, VERSION_STRIP_Y, SCREEN_WIDTH, VERSION_STRIP_H);
     title.introFinished = true;
 }
@@ -467,7 +468,7 @@ void enterTitle(TitleState& title) {
 
 } // namespace
 
-int runTitleScreen() {
+Section runTitleScreen() {
     TitleState title{};
     enterTitle(title);
 

@@ -13,6 +13,7 @@
 #include "state/craft.h"
 #include "state/mission.h"
 #include "flight/sprites.h"
+#include "core/text.h"
 
 namespace {
 
@@ -67,11 +68,11 @@ void fillBand(int y, int red, int green, int blue) {
     SDL_FillRect(engine.display, &stripe, SDL_MapRGB(engine.display->format, red, green, blue));
 }
 
-void label(const char* text, int x, int y, int glyphColour = GLYPH_WHITE) {
-    drawOutlinedText(text, x, y, glyphColour, false, engine.display);
+void label(const char* text, int x, int y, GlyphColour glyphColour = GLYPH_WHITE) {
+    drawOutlinedText(text, x, y, glyphColour, NO_WRAP, engine.display);
 }
 
-void centredLabel(const char* text, int y, int glyphColour) {
+void centredLabel(const char* text, int y, GlyphColour glyphColour) {
     label(text, (SCREEN_WIDTH - GLYPH_ADVANCE * static_cast<int>(std::strlen(text))) / 2, y, glyphColour);
 }
 

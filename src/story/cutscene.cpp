@@ -16,6 +16,7 @@
 #include "state/objectlists.h"
 #include "flight/sprites.h"
 #include "core/images.h"
+#include "core/text.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ void buildCaptionBox(const Caption& caption) {
     bool hasFace = caption.face >= 0 && engine.sharedImage[caption.face];
     drawBevelBox(captionBox, 0, 0, CAPTION_WIDTH - 1, CAPTION_HEIGHT - 1, 0, 0, hasFace ? 170 : 0);
     if (hasFace) blitImage(engine.sharedImage[caption.face], 5, 5, captionBox);
-    drawOutlinedText(caption.text, hasFace ? 60 : 10, 5, GLYPH_WHITE, true, captionBox);
+    drawOutlinedText(caption.text, hasFace ? 60 : 10, 5, GLYPH_WHITE, WRAP, captionBox);
 }
 
 void releaseSceneImages() {

@@ -6,7 +6,7 @@
 #include "core/messages.h"
 #include "core/package.h"
 
-void (*postInfoLine)(const char* text, int glyphColour) = showInfoLine;
+void (*postInfoLine)(const char* text, GlyphColour glyphColour) = showInfoLine;
 void (*postRadioLine)(int face, const char* text, bool force) = showRadioMessage;
 
 namespace {

@@ -2,6 +2,7 @@
 // events, the countdown and the outcome.
 #pragma once
 #include <cstdio>
+#include "core/engine.h"
 #include "state/mission.h"
 
 void loadMissionDefinitions();
@@ -14,10 +15,10 @@ void countMissionEvent(int kind, int target, int amount);
 bool evaluateObjectives(); // true when the mission is complete
 void runMissionClocks();   // each frame of flight
 void runMissionCountdown();
-void applyObjectiveProgress(int kind, int target, int32_t& status, int32_t count, int glyphColour);
+void applyObjectiveProgress(int kind, int target, int32_t& status, int32_t count, GlyphColour glyphColour);
 void applyTimeLimits();           // fails timed-out objectives, recomputes timerActive
 bool revealConcealedObjectives(); // true when nothing was revealed
 
 // Mission messages go out through these, so tests can read them without a screen.
-extern void (*postInfoLine)(const char* text, int glyphColour);
+extern void (*postInfoLine)(const char* text, GlyphColour glyphColour);
 extern void (*postRadioLine)(int face, const char* text, bool force);

@@ -30,13 +30,13 @@ bool matches(int32_t status, int8_t objectiveKind, int8_t objectiveTarget, int k
            (objectiveTarget == target || objectiveTarget == TARGET_ANY);
 }
 
-void showCounter(const char* text, const char* alternative, int n, int glyphColour) {
+void showCounter(const char* text, const char* alternative, int n, GlyphColour glyphColour) {
     char line[64];
     std::snprintf(line, sizeof line, (rand() & 1) == 0 ? alternative : text, n);
     postInfoLine(line, glyphColour);
 }
 
-void reportItemLost(int target, int32_t& status, int glyphColour) {
+void reportItemLost(int target, int32_t& status, GlyphColour glyphColour) {
     status = STATUS_NEWLY_FAILED;
     if (target == PICKUP_CARGO) {
         postInfoLine("Cargo pod destroy!", glyphColour);
@@ -210,7 +210,7 @@ void countMissionEvent(int kind, int target, int amount) {
 
 // applyObjectiveProgress: the completion, failure or counter message of one matched objective
 // whose count has just been lowered to n.
-void applyObjectiveProgress(int kind, int target, int32_t& status, int32_t n, int glyphColour) {
+void applyObjectiveProgress(int kind, int target, int32_t& status, int32_t n, GlyphColour glyphColour) {
     if (n <= 0 && kind != OBJECTIVE_KEEP_ALIVE) {
         if (kind != OBJECTIVE_KEEP_ITEMS) {
             status = STATUS_NEWLY_ACHIEVED;

@@ -14,6 +14,7 @@
 #include "state/mission.h"
 #include "core/random.h"
 #include "core/images.h"
+#include "core/text.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ std::vector<CreditLine> readCredits(FILE* file) {
     char text[PAGE_TEXT_SIZE];
     for (int k = 0; k < CREDITS_OPENING_LINES; ++k) {
         readTextLine(file, text);
-        drawOutlinedText(text, -1, CREDITS_OPENING_Y + 20 * k, GLYPH_WHITE, false, engine.display);
+        drawOutlinedText(text, -1, CREDITS_OPENING_Y + 20 * k, GLYPH_WHITE, NO_WRAP, engine.display);
     }
     int count = 0;
     if (std::fscanf(file, "%d", &count) != 1 || count < 0) count = 0;

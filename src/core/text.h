@@ -1,0 +1,18 @@
+// text.h: the bitmap font: six coloured glyph sheets, plain and outlined text, and text
+// rendered once into images for lines that stay on screen.
+#pragma once
+#include <SDL.h>
+#include "core/engine.h"
+
+// Whether text breaks onto the next line at a space once it is 70 pixels from the right edge.
+enum TextWrap : int8_t {
+    NO_WRAP = 0,
+    WRAP = 1,
+};
+
+void buildGlyphSheets();
+// Both return the y of the last line drawn. x = -1 centres outlined text (and never wraps it).
+int drawText(const char* text, int x, int y, GlyphColour colour, TextWrap wrap, SDL_Surface* dest);
+int drawOutlinedText(const char* text, int x, int y, GlyphColour colour, TextWrap wrap, SDL_Surface* dest);
+void renderTextImage(int slot, const char* text, int x, int y, GlyphColour colour); // into textLines[slot]
+SDL_Surface* makeOutlinedTextImage(const char* text, GlyphColour colour);
