@@ -78,7 +78,7 @@ void startHeadless() {
     buildGlyphSheets();
     freeGraphics();
     readWeaponTable();
-    prepareStars();
+    prepareStars(1);
     setStartVolumes();
     loadClassTemplates();
     mapColourTable();

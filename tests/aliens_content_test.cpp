@@ -22,7 +22,7 @@ protected:
         packagePath = QV_PAK_FILE;
         savedDisplay = engine.display;
         engine.display = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_XRGB8888);
-        if (findInPackage("data/aliens.dat", false) < 0) GTEST_SKIP() << "the built package has no class file";
+        ASSERT_GE(findInPackage("data/aliens.dat", false), 0) << "the built package has no class file";
         loadClassTemplates();
     }
     void TearDown() override {
@@ -38,8 +38,7 @@ protected:
 };
 
 TEST_F(ClassFileContent, EveryTemplateHasItsImagesInEverySystem) {
-    if (findInPackage("data/resources_sol.dat", false) < 0)
-        GTEST_SKIP() << "the built package has no flight sprites yet";
+    ASSERT_GE(findInPackage("data/resources_sol.dat", false), 0) << "the built package has no flight sprites";
     for (int system = 0; system < SYSTEM_COUNT; system++) {
         game.system = int8_t(system);
         prepareSystemImages();

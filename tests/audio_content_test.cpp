@@ -209,11 +209,16 @@ protected:
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", outputPath.c_str(), 1);
         setenv("SDL_DISKAUDIODELAY", "0", 1);
+        // An audio subsystem that an earlier test left running keeps its driver: start afresh.
+        while (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        // The module decoder is loaded by Mix_Init, as the game's own opening of the device does.
+        Mix_Init(MIX_INIT_MOD);
         ASSERT_EQ(Mix_OpenAudio(kRate, AUDIO_S16LSB, 1, 1024), 0) << Mix_GetError();
     }
     void TearDown() override {
         Mix_CloseAudio();
+        Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         fs::remove(outputPath);

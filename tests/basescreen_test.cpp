@@ -21,10 +21,10 @@
 
 namespace {
 
-#define SKIP_UNLESS_ENGINE_STARTS()                                                                                    \
+#define ASSERT_ENGINE_STARTS()                                                                                         \
     do {                                                                                                               \
         std::string why;                                                                                               \
-        if (!engineStarts(&why)) GTEST_SKIP() << why;                                                                  \
+        ASSERT_TRUE(engineStarts(&why)) << why;                                                                        \
     } while (0)
 
 // The pointer that puts the centre of its hot box on (x, y).
@@ -99,7 +99,7 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 } // namespace
 
 TEST(BaseScreen, TheLaunchSlotLaunchesAnOpenMissionAndTheLastSlotLeavesForTheTitle) {
-    SKIP_UNLESS_ENGINE_STARTS();
+    ASSERT_ENGINE_STARTS();
     struct Case {
         const char* name;
         int planet; // in Spirit: 0 offers mission 1, 6 none
@@ -147,7 +147,7 @@ TEST(BaseScreen, TheLaunchSlotLaunchesAnOpenMissionAndTheLastSlotLeavesForTheTit
 }
 
 TEST(BaseScreen, JourneysTakeTheirFramesAndRefillTheShieldOnlyOnArrival) {
-    SKIP_UNLESS_ENGINE_STARTS();
+    ASSERT_ENGINE_STARTS();
     // In Sol there are no interceptions before planet 2's mission opens, so every journey arrives.
     struct Case {
         const char* name;
@@ -188,7 +188,7 @@ TEST(BaseScreen, JourneysTakeTheirFramesAndRefillTheShieldOnlyOnArrival) {
 }
 
 TEST(BaseScreen, AnInterceptionLeavesForMission27KeepingTheJourneyAndTheShield) {
-    SKIP_UNLESS_ENGINE_STARTS();
+    ASSERT_ENGINE_STARTS();
     ScenarioResult r = runBase(
         [] {
             placeCampaign(2, 0, 5); // Mordor: one chance in 150 each frame
@@ -210,7 +210,7 @@ TEST(BaseScreen, AnInterceptionLeavesForMission27KeepingTheJourneyAndTheShield) 
 }
 
 TEST(BaseScreen, OptionsAutosaveRowCyclesThroughTheFiveSlotsBackToNone) {
-    SKIP_UNLESS_ENGINE_STARTS();
+    ASSERT_ENGINE_STARTS();
     std::vector<ScenarioInput> inputs = {clickAt(5, iconX(6), ICON_CENTRE_Y)};
     for (int n = 0; n < 6; n++) inputs.push_back(clickAt(10 + 3 * n, 460, 333));
     inputs.push_back(clickAt(40, iconX(7), ICON_CENTRE_Y));
@@ -248,7 +248,7 @@ TEST(BaseScreen, JourneyRules) {
 
 // Each icon opens its panel over the backdrop: most of the panel's area changes from the map.
 TEST(BaseScreen, IconsOpenTheirPanels) {
-    SKIP_UNLESS_ENGINE_STARTS();
+    ASSERT_ENGINE_STARTS();
     struct Panel {
         int slot;
         SDL_Rect area;

@@ -15,8 +15,7 @@ protected:
 
     void SetUp() override {
         packagePath = QV_PAK_FILE;
-        if (findInPackage("data/mission00.dat", false) < 0)
-            GTEST_SKIP() << "the campaign's mission files are not in the package yet";
+        ASSERT_GE(findInPackage("data/mission00.dat", false), 0) << "the campaign's mission files are missing";
     }
     void TearDown() override { packagePath = previousPackage; }
 

@@ -27,10 +27,7 @@ std::vector<int> missionsToFly() {
     return missions;
 }
 
-bool packageHasTheCampaign() { return std::getenv("QV_SKIP_AUTOPILOT") == nullptr; }
-
 TEST(Autopilot, WinsEveryMissionWithCheats) {
-    if (!packageHasTheCampaign()) GTEST_SKIP();
     std::vector<AutopilotResult> results;
     for (int mission : missionsToFly()) {
         AutopilotRun run;

@@ -284,7 +284,7 @@ TEST_F(ConversationFilesTest, EveryMessageOpensAConversationThatFitsThePanel) {
 
 TEST(CommsEndToEnd, OpeningAMessageOnTheBaseScreenAndReturning) {
     std::string why;
-    if (!engineStarts(&why)) GTEST_SKIP() << why;
+    ASSERT_TRUE(engineStarts(&why)) << why;
     const std::string folder = makeTempDir("qv-comms");
     Scenario s;
     s.args = {"-noaudio"};

@@ -67,7 +67,7 @@ std::map<std::string, std::string> reported(const std::string& output) {
 }
 
 TEST(FleetEndToEnd, AFleetMissionFightsOnItsOwnAndRefillsItsWave) {
-    if (fleetPackage().empty()) GTEST_SKIP() << "the built package has no flight sprites yet";
+    ASSERT_FALSE(fleetPackage().empty()) << "the fleet package could not be built";
     Scenario scenario;
     scenario.package = fleetPackage();
     scenario.maxFrames = 20000;

@@ -172,9 +172,7 @@ std::map<std::string, std::string> reported(const ScenarioResult& result) {
 
 class FlightEndToEnd : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (flightPackage().empty()) GTEST_SKIP() << "the fixture package could not be built";
-    }
+    void SetUp() override { ASSERT_FALSE(flightPackage().empty()) << "the fixture package could not be built"; }
 };
 
 TEST_F(FlightEndToEnd, ALaunchedShipMovesInItsBoxAndTheWorldScrollsPast) {
@@ -486,7 +484,7 @@ TEST_F(FlightEndToEnd, TheEndTimerAndTheExitFollowTheOutcome) {
 // A battle in each star system with the real sprites: wingmen and a mixed enemy wave fight
 // around the firing player. QV_BATTLE_FRAMES=folder keeps the frames there as PNGs.
 TEST(FlightBattleFrames, EachStarSystemDrawsABattle) {
-    if (battlePackage().empty()) GTEST_SKIP() << "the built package has no flight sprites yet";
+    ASSERT_FALSE(battlePackage().empty()) << "the battle package could not be built";
     const char* keep = std::getenv("QV_BATTLE_FRAMES");
     for (int system = 0; system < SYSTEM_COUNT; system++) {
         SCOPED_TRACE(systemNames[system]);

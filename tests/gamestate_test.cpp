@@ -29,7 +29,7 @@ void PrintTo(const PlanetSetup& p, std::ostream* out) {
 TEST(NewGame, ResetsTheCampaignAndOffersTheFirstMissions) {
     FixturePackage package("new_game");
     addCampaignFiles(package);
-    if (!package.use("data/weapons.dat")) GTEST_SKIP() << "the package reader is not built yet";
+    ASSERT_TRUE(package.use("data/weapons.dat"));
     std::memset(&game, 0x7f, sizeof game);
     game.fullScreen = 1;
     engine.audioChannels = 0;

@@ -304,7 +304,7 @@ int brightPixels(const std::string& png, int x0, int y0, int w, int h) {
 // strip for 240 frames and is then restored away; the strips carry their labels throughout.
 TEST(HudInFlight, AnInfoLineShowsForItsLifeAndTheStripsStay) {
     std::string why;
-    if (!engineStarts(&why)) GTEST_SKIP() << why;
+    ASSERT_TRUE(engineStarts(&why)) << why;
     const std::string folder = makeTempDir("qv-hud");
     Scenario s;
     s.package = startupPackage();

@@ -101,7 +101,7 @@ TEST(MissionTable, LoadsEveryMissionFileOverTheDefaults) {
     FixturePackage package("mission_table");
     addCampaignFiles(package);
     package.add("data/mission07.dat", missionFile({"Escort\n5 7 1 -2 0\n"}, 90));
-    if (!package.use("data/mission07.dat")) GTEST_SKIP() << "the package reader is not built yet";
+    ASSERT_TRUE(package.use("data/mission07.dat"));
     loadMissionDefinitions();
     EXPECT_EQ(missionTable[0].primaryCount[0], 1);
     EXPECT_EQ(missionTable[27].primaryCount[0], 28);

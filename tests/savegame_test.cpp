@@ -76,7 +76,7 @@ TEST_F(SaveFiles, PlayerCraftAndWeaponsComeBack) {
     probe.shield = 42;
     uint8_t stored[CRAFT_RECORD_SIZE] = {};
     storeCraft(probe, stored);
-    if (stored[16] != 42) GTEST_SKIP() << "the stored craft form is not built yet";
+    ASSERT_EQ(stored[16], 42) << "the shield is stored at byte 16";
     player.ammo[0] = 150;
     player.weapon[1] = 9;
     player.maxShield = 75;

@@ -53,12 +53,12 @@ struct FrameColour {
 SDL_Surface* loadSavedFrame(const std::string& path);
 FrameColour savedFramePixel(SDL_Surface* frame, int x, int y);
 
-// A folder tree with everything start-up reads: the built package's tree, with small stand-ins
-// for the entries that tree does not have yet. Tests copy it, change it and pack it.
+// A folder tree with everything start-up reads: the built package's tree. Tests copy it,
+// change it and pack it.
 std::string startupTree();
 // startupTree() packed once per test run.
 std::string startupPackage();
-// Whether startEngineForTests() gets through with startupPackage(); while an entry that some
-// loader needs is still missing from the package it stops at the error page, and *why* names
-// the PNG of that page. Checked once per test run.
+// Whether startEngineForTests() gets through with startupPackage(); when an entry that some
+// loader needs is missing from the package it stops at the error page, and *why* names the PNG
+// of that page. Checked once per test run.
 bool engineStarts(std::string* why = nullptr);

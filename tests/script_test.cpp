@@ -118,7 +118,7 @@ TEST_F(Script, LongTextIsCutToTheField) {
 TEST_F(Script, InterceptionRivalTauntsTwoSecondsIn) {
     FixturePackage package("script_taunt");
     package.add("data/weapons.dat", weaponsFile());
-    if (!package.use("data/weapons.dat")) GTEST_SKIP() << "the package reader is not built yet";
+    ASSERT_TRUE(package.use("data/weapons.dat"));
     game.missionNumber = MISSION_INTERCEPTION;
     aliens[SLOT_RIVAL].active = 1;
     aliens[SLOT_RIVAL].classId = 10;
@@ -140,7 +140,7 @@ TEST_F(Script, InterceptionRivalTauntsTwoSecondsIn) {
 TEST_F(Script, LoaderReadsTheMissionsScriptFromThePackage) {
     FixturePackage package("script_load");
     package.add("data/script5.txt", "3 FACE_RUZ -1 0 Hello\n0\n");
-    if (!package.use("data/script5.txt")) GTEST_SKIP() << "the package reader is not built yet";
+    ASSERT_TRUE(package.use("data/script5.txt"));
     game.missionNumber = 5;
     loadMissionScript();
     EXPECT_EQ(scriptEvents[0].time, 3);

@@ -30,16 +30,16 @@ int brightPixelsInRow(const std::string& png, int y) {
 }
 
 // These tests enter sections directly, which needs every entry that start-up loads.
-#define SKIP_UNLESS_ENGINE_STARTS()                                                                                    \
+#define ASSERT_ENGINE_STARTS()                                                                                         \
     do {                                                                                                               \
         std::string why;                                                                                               \
-        if (!engineStarts(&why)) GTEST_SKIP() << why;                                                                  \
+        ASSERT_TRUE(engineStarts(&why)) << why;                                                                        \
     } while (0)
 
 } // namespace
 
 TEST(FatalError, EachKindEndsWithStatusOne) {
-    SKIP_UNLESS_ENGINE_STARTS();
+    ASSERT_ENGINE_STARTS();
     struct Case {
         int kind;
         const char* console;

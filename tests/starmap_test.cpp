@@ -381,7 +381,7 @@ bool locatePlanet(int k, int& centreX, int& centreY) {
 
 TEST(StarmapEndToEnd, InSpiritClickingAPlanetStationsThePlayerThere) {
     std::string why;
-    if (!engineStarts(&why)) GTEST_SKIP() << why;
+    ASSERT_TRUE(engineStarts(&why)) << why;
     const std::string folder = makeTempDir("qv-starmap");
     Scenario s;
     s.args = {"-noaudio"};

@@ -21,10 +21,10 @@
 
 namespace {
 
-#define SKIP_UNLESS_ENGINE_STARTS()                                                                                    \
+#define ASSERT_ENGINE_STARTS()                                                                                         \
     do {                                                                                                               \
         std::string why;                                                                                               \
-        if (!engineStarts(&why)) GTEST_SKIP() << why;                                                                  \
+        ASSERT_TRUE(engineStarts(&why)) << why;                                                                        \
     } while (0)
 
 constexpr int KEY_SPACING = 4; // frames between scripted presses
@@ -148,7 +148,7 @@ const SDL_Rect VERSION_AREA = {695, 580, 9 * 11, 14};
 const SDL_Rect LOGO_AREA = {150, 200, 500, 120};
 
 TEST(TitleScreen, LogosRunOnTheClockThenTheMenuAppears) {
-    SKIP_UNLESS_ENGINE_STARTS();
+    ASSERT_ENGINE_STARTS();
     // 17 ms a frame: the maker logo at 3.4 s, PRESENTS at 10 s, the product logo at 26 s, the menu after 27.5 s.
     TitleRun run;
     run.script.shotAt(100).shotAt(200).shotAt(590).shotAt(1540).shotAt(1630);
@@ -173,7 +173,7 @@ TEST(TitleScreen, LogosRunOnTheClockThenTheMenuAppears) {
 }
 
 TEST(TitleScreen, ConfirmDuringTheLogosSkipsToTheMenu) {
-    SKIP_UNLESS_ENGINE_STARTS();
+    ASSERT_ENGINE_STARTS();
     struct Case {
         ScenarioInput::Kind kind;
         int code;
@@ -201,7 +201,7 @@ TEST(TitleScreen, ConfirmDuringTheLogosSkipsToTheMenu) {
 }
 
 TEST(TitleScreen, WithoutASaveTheBarSkipsLoadAndContinue) {
-    SKIP_UNLESS_ENGINE_STARTS();
+    ASSERT_ENGINE_STARTS();
     TitleRun run;
     Script& s = run.script;
     s.press(KEY_LCTRL).shot();
@@ -221,7 +221,7 @@ TEST(TitleScreen, WithoutASaveTheBarSkipsLoadAndContinue) {
 }
 
 TEST(TitleScreen, EachMainChoiceLeavesAsItShould) {
-    SKIP_UNLESS_ENGINE_STARTS();
+    ASSERT_ENGINE_STARTS();
     struct Case {
         const char* name;
         std::vector<int> keys;
@@ -248,7 +248,7 @@ TEST(TitleScreen, EachMainChoiceLeavesAsItShould) {
 }
 
 TEST(TitleScreen, SavesAreContinuedOrLoadedBySlot) {
-    SKIP_UNLESS_ENGINE_STARTS();
+    ASSERT_ENGINE_STARTS();
     // Slot 2 is the newest; slot 4 is empty.
     auto threeSaves = [] {
         writeSave(1, 100, "Hail", 300);
@@ -288,7 +288,7 @@ TEST(TitleScreen, SavesAreContinuedOrLoadedBySlot) {
 }
 
 TEST(TitleScreen, ContinueWithACorruptNewestSaveStaysOnTheTitle) {
-    SKIP_UNLESS_ENGINE_STARTS();
+    ASSERT_ENGINE_STARTS();
     TitleRun run;
     run.setup = [] {
         writeSave(1, 100, "Hail", 300);
@@ -323,7 +323,7 @@ std::string printedLines(const std::string& output) {
 }
 
 TEST(TitleScreen, AutoSaveSlotCyclesThroughNoneAndTheFiveSlots) {
-    SKIP_UNLESS_ENGINE_STARTS();
+    ASSERT_ENGINE_STARTS();
     TitleRun run;
     run.script.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL); // OPTIONS
     run.script.press(KEY_DOWN).press(KEY_DOWN).press(KEY_DOWN);
@@ -337,7 +337,7 @@ TEST(TitleScreen, AutoSaveSlotCyclesThroughNoneAndTheFiveSlots) {
 }
 
 TEST(TitleScreen, SoundAndMusicChangeOnlyWithAudio) {
-    SKIP_UNLESS_ENGINE_STARTS();
+    ASSERT_ENGINE_STARTS();
     struct Case {
         int audioChannels;
         const char* lines;
@@ -363,7 +363,7 @@ TEST(TitleScreen, SoundAndMusicChangeOnlyWithAudio) {
 }
 
 TEST(TitleScreen, MusicOffPausesTheTitleTrackAndOnResumesIt) {
-    SKIP_UNLESS_ENGINE_STARTS();
+    ASSERT_ENGINE_STARTS();
     TitleRun run;
     run.setup = [] { game.musicOn = 1; };
     run.script.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL).press(KEY_DOWN); // OPTIONS, MUSIC
@@ -381,7 +381,7 @@ TEST(TitleScreen, MusicOffPausesTheTitleTrackAndOnResumesIt) {
 }
 
 TEST(TitleScreen, UpFromTheFirstOptionSelectsBack) {
-    SKIP_UNLESS_ENGINE_STARTS();
+    ASSERT_ENGINE_STARTS();
     TitleRun run;
     run.script.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL).shot(); // OPTIONS
     run.script.press(KEY_UP).shot().press(KEY_LCTRL).shot();
@@ -395,7 +395,7 @@ TEST(TitleScreen, UpFromTheFirstOptionSelectsBack) {
 }
 
 TEST(TitleScreen, TheTypedCodeOpensTheCheatMenu) {
-    SKIP_UNLESS_ENGINE_STARTS();
+    ASSERT_ENGINE_STARTS();
     TitleRun run;
     Script& s = run.script;
     s.press(KEY_LCTRL).type("quillfrogmazelyn").shot();
@@ -415,7 +415,7 @@ TEST(TitleScreen, TheTypedCodeOpensTheCheatMenu) {
 }
 
 TEST(TitleScreen, TypedCreditsPlayAndTheTitleComesBack) {
-    SKIP_UNLESS_ENGINE_STARTS();
+    ASSERT_ENGINE_STARTS();
     TitleRun run;
     run.script.press(KEY_LCTRL).type("credits").wait(20).press(KEY_ESCAPE).wait(4).shot();
     run.script.press(KEY_DOWN).shot().press(KEY_UP).press(KEY_LCTRL);

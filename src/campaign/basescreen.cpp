@@ -32,6 +32,7 @@
 #include "core/random.h"
 #include "core/images.h"
 #include "core/text.h"
+#include "core/reset.h"
 
 // [SECTION] Pointer and select input
 
@@ -261,6 +262,12 @@ void freePanelsAndLabels() {
     freeSurface(base.commsPanel);
     for (SDL_Surface*& label : base.label) freeSurface(label);
 }
+
+void resetBaseScreen() {
+    freePanelsAndLabels();
+    base = BaseScreen{};
+}
+[[maybe_unused]] const bool baseScreenResets = addReset(RESET_GAME, resetBaseScreen);
 
 void clearDisplay() { SDL_FillRect(engine.display, nullptr, engine.colourBlack); }
 

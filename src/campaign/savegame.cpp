@@ -13,8 +13,11 @@
 #include "state/craft.h"
 #include "state/mission.h"
 #include "core/text.h"
+#include "core/reset.h"
 
 char saveSlotText[SAVE_SLOT_COUNT][SAVE_SLOT_TEXT_SIZE];
+[[maybe_unused]] static const bool saveSlotTextResets =
+    addReset(RESET_GAME, [] { std::memset(saveSlotText, 0, sizeof saveSlotText); });
 
 namespace {
 

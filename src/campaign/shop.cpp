@@ -17,9 +17,14 @@
 #include "core/package.h"
 #include "state/craft.h"
 #include "core/text.h"
+#include "core/reset.h"
 
 ShopItem shopCatalogue[SHOP_ITEM_COUNT];
 int8_t shopSelection = SHOP_NOTHING_SELECTED;
+[[maybe_unused]] static const bool shopResets = addReset(RESET_GAME, [] {
+    std::memset(shopCatalogue, 0, sizeof shopCatalogue);
+    shopSelection = SHOP_NOTHING_SELECTED;
+});
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "core/package.h"
 #include "platform/platform.h"
 #include "core/random.h"
+#include "core/reset.h"
 
 const int8_t* soundSwitch = nullptr;
 
@@ -49,6 +50,17 @@ constexpr EffectEntry EFFECTS[] = {
 static_assert(sizeof EFFECTS / sizeof EFFECTS[0] == SFX_COUNT, "one row per sound effect");
 
 Mix_Chunk* sounds[SOUND_SLOTS];
+
+// The mixer keeps its volumes from one opening of the device to the next: back to its own start.
+void resetAudio() {
+    releaseAudioData();
+    // A device left open would be the one the next opening gets, whatever that asks for.
+    while (Mix_QuerySpec(nullptr, nullptr, nullptr)) platformCloseAudio();
+    Mix_VolumeMusic(MIX_MAX_VOLUME);
+    // Channel volumes exist only while the device is open.
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_Volume(-1, MIX_MAX_VOLUME);
+}
+[[maybe_unused]] const bool audioResets = addReset(RESET_ENGINE, resetAudio);
 
 bool audioInUse() { return engine.audioChannels != 0; }
 

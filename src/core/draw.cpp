@@ -7,6 +7,7 @@
 #include "core/engine.h"
 #include "core/graphicsfailure.h"
 #include "platform/platform.h"
+#include "core/reset.h"
 
 namespace {
 
@@ -98,6 +99,8 @@ void restoreDirtyRects() {
     }
     discardDirtyRects();
 }
+
+[[maybe_unused]] const bool dirtyListResets = addReset(RESET_ENGINE, discardDirtyRects);
 
 void discardDirtyRects() {
     if (!engine.dirtyListHead) return; // after shut-down

@@ -3,8 +3,8 @@
 #include "core/engine.h"
 #include <cstring>
 #include <initializer_list>
-#include <ctime>
 #include "core/random.h"
+#include "core/reset.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ void setEngineDefaults() {
     engine.homeDirectory[0] = '\0';
 }
 
-void prepareStars() {
-    srand(static_cast<unsigned>(time(nullptr)));
+void prepareStars(unsigned seed) {
+    srand(seed);
     for (Star& star : stars) {
         star.x = static_cast<float>(randomMod(800));
         star.y = static_cast<float>(randomMod(600));
@@ -79,6 +79,15 @@ void freeGraphics() {
 }
 
 void resetEngineToLoadState() {
+    runResets(RESET_ENGINE);
+    platformForgetEvents();
+    platformSetPresentHook(nullptr);
+    platformSetHeadless(false);
+    platformUseVirtualClock(false);
+    freeGraphics();
+    freeSurface(engine.backdrop);
+    // The platform owns the window's display surface; a test may have made its own.
+    if (engine.display != platformDisplay()) freeSurface(engine.display);
     std::memset(&engine, 0, sizeof engine);
     dirtySentinel = DirtyRect{};
     engine.dirtyListHead = engine.dirtyListTail = &dirtySentinel;

@@ -124,9 +124,10 @@ extern EngineState engine;
 extern char typedText[26];
 extern Star stars[STAR_COUNT];
 
-void setEngineDefaults();      // initial values (the object lists: allocateObjectLists)
-void prepareStars();           // seeds the generator with the time of day, fills the stars
-void mapColourTable();         // maps the 13 colours to the display format
-void freeGraphics();           // frees every image table slot (keeps display, backdrop, glyphs)
-void clearHudLines();          // hides the radio line and the three info lines
-void resetEngineToLoadState(); // tests: the record zero-filled, as at program load
+void setEngineDefaults();         // initial values (the object lists: allocateObjectLists)
+void prepareStars(unsigned seed); // seeds the generator, then fills the stars from it
+void mapColourTable();            // maps the 13 colours to the display format
+void freeGraphics();              // frees every image table slot (keeps display, backdrop, glyphs)
+void clearHudLines();             // hides the radio line and the three info lines
+// The record as at program load, with what it owned freed and every engine reset step run.
+void resetEngineToLoadState();

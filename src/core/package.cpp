@@ -14,8 +14,10 @@
 #include "core/engine.h"
 #include "core/fatal.h"
 #include "platform/platform.h"
+#include "core/reset.h"
 
-const char* packagePath = "quorvantide.pak";
+constexpr const char* DEFAULT_PACKAGE = "quorvantide.pak";
+const char* packagePath = DEFAULT_PACKAGE;
 
 namespace {
 
@@ -71,6 +73,13 @@ struct PackageIndex {
     std::unordered_map<std::string, EntryLocation> firstEntry;
 };
 PackageIndex packageIndex;
+
+void resetPackageReader() {
+    packagePath = DEFAULT_PACKAGE;
+    extractedData = {};
+    packageIndex = PackageIndex{};
+}
+[[maybe_unused]] const bool packageReaderResets = addReset(RESET_ENGINE, resetPackageReader);
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&

@@ -14,6 +14,7 @@
 #include "core/graphicsfailure.h"
 #include "core/package.h"
 #include "core/images.h"
+#include "core/reset.h"
 
 namespace {
 
@@ -50,6 +51,14 @@ void recolourSheet(SDL_Surface* sheet, const SheetColour& colour) {
 }
 
 int textLength(const char* text) { return int(std::strlen(text)); }
+
+void freeGlyphSheets() {
+    for (SDL_Surface*& sheet : engine.glyphSheet) {
+        if (sheet) SDL_FreeSurface(sheet);
+        sheet = nullptr;
+    }
+}
+[[maybe_unused]] const bool glyphSheetsReset = addReset(RESET_ENGINE, freeGlyphSheets);
 
 } // namespace
 

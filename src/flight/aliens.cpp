@@ -16,8 +16,10 @@
 #include "flight/weapons.h"
 #include "state/mission.h"
 #include "core/random.h"
+#include "core/reset.h"
 
 float escortPhase = 0;
+[[maybe_unused]] static const bool escortPhaseResets = addReset(RESET_GAME, [] { escortPhase = 0; });
 
 namespace {
 

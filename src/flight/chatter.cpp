@@ -9,6 +9,7 @@
 #include "flight/alienrules.h"
 #include "state/mission.h"
 #include "core/random.h"
+#include "core/reset.h"
 
 namespace {
 
@@ -31,6 +32,14 @@ char killRemarks[KILL_REMARK_COUNT][LINE_SIZE];
 char playerDiedLines[PLAYER_DIED_COUNT][LINE_SIZE];
 char hitByPlayerLines[HIT_BY_PLAYER_COUNT][LINE_SIZE];
 char hitPlayerLines[HIT_PLAYER_COUNT][LINE_SIZE];
+
+void emptyChatterTables() {
+    std::memset(killRemarks, 0, sizeof killRemarks);
+    std::memset(playerDiedLines, 0, sizeof playerDiedLines);
+    std::memset(hitByPlayerLines, 0, sizeof hitByPlayerLines);
+    std::memset(hitPlayerLines, 0, sizeof hitPlayerLines);
+}
+[[maybe_unused]] const bool chatterTablesReset = addReset(RESET_GAME, emptyChatterTables);
 
 const char rivalTaunts[3][TAUNT_SIZE] = {"Pathetic", "How very disappointing...", "Heroic. And stupid"};
 const char rivalFinalTaunts[2][TAUNT_SIZE] = {"Fool", "And now you're nothing but a DEAD hero"};

@@ -3,6 +3,7 @@
 #include "flight/weapons.h"
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include "state/gamestate.h"
 #include "core/audio.h"
 #include "core/draw.h"
@@ -16,6 +17,7 @@
 #include "state/mission.h"
 #include "core/random.h"
 #include "state/objectlists.h"
+#include "core/reset.h"
 
 enum ProjectileKind : int {
     PROJECTILE_BOLT = 1,
@@ -107,13 +109,17 @@ static SoundEffect fireSound(int kind) {
     }
 }
 
+// Each bad weapon index is reported once a run.
+static bool reportedWeaponIndex[256];
+[[maybe_unused]] static const bool reportedWeaponIndexResets =
+    addReset(RESET_GAME, [] { std::memset(reportedWeaponIndex, 0, sizeof reportedWeaponIndex); });
+
 // A craft's weapon index comes from the class file or the save; a bad one must not index
 // past the table. Each bad value is reported once.
 static bool weaponIndexValid(int index) {
     if (index >= 0 && index < WEAPON_COUNT) return true;
-    static bool reported[256];
-    if (!reported[uint8_t(index)]) {
-        reported[uint8_t(index)] = true;
+    if (!reportedWeaponIndex[uint8_t(index)]) {
+        reportedWeaponIndex[uint8_t(index)] = true;
         std::printf("weapons: craft fitted with weapon %d, which data/weapons.dat does not hold\n", index);
     }
     return false;

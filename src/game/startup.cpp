@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include "campaign/basescreen.h"
 #include "state/gamestate.h"
@@ -26,6 +27,7 @@
 #include "flight/weapons.h"
 #include "core/images.h"
 #include "core/text.h"
+#include "core/reset.h"
 
 namespace {
 
@@ -34,7 +36,10 @@ const char CONFIG_FILE[] = "conf";
 
 // The file is only written back once it has been read, so a start that fails before that
 // leaves the player's settings alone.
+constexpr unsigned TEST_SEED = 1;
+
 bool configRead;
+[[maybe_unused]] const bool configReadResets = addReset(RESET_GAME, [] { configRead = false; });
 
 void showHelp() {
     std::printf("\nProject: Quorvantide %s\n\n", VERSION);
@@ -111,7 +116,7 @@ void showCheatRefusal() {
 
 // Start-up from registering the exit handler to the chatter tables; the caller has set the
 // defaults and read the command line.
-void startEngine(bool cheat) {
+void startEngine(bool cheat, unsigned seed) {
     std::atexit(shutDown);
     openPlatform();
     buildGlyphSheets();
@@ -119,7 +124,7 @@ void startEngine(bool cheat) {
     freeGraphics();
     readSoundEffects();
     readWeaponTable();
-    prepareStars();
+    prepareStars(seed);
     setStartVolumes();
     loadClassTemplates();
     mapColourTable();
@@ -164,7 +169,7 @@ int gameMain(int argc, char** argv) {
     setEngineDefaults();
     allocateObjectLists();
     bool cheat = readCommandLine(argc, argv);
-    startEngine(cheat);
+    startEngine(cheat, unsigned(std::time(nullptr)));
     playIntro();
     newGame();
     runSections();
@@ -174,7 +179,8 @@ void startEngineForTests() {
     connectLayers();
     setEngineDefaults();
     allocateObjectLists();
-    startEngine(false);
+    // A fixed seed: what a test sees must not depend on the time of day.
+    startEngine(false, TEST_SEED);
     newGame();
 }
 

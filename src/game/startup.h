@@ -6,4 +6,4 @@ void openPlatform();
 void shutDown();
 // The few hooks through which lower layers reach the rules above them; before anything runs.
 void connectLayers();
-void startEngineForTests(); // start-up without command line, intro or title, then newGame()
+void startEngineForTests(); // start-up without command line, intro or title, on a fixed seed; newGame()

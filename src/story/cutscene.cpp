@@ -17,6 +17,7 @@
 #include "flight/sprites.h"
 #include "core/images.h"
 #include "core/text.h"
+#include "core/reset.h"
 
 namespace {
 
@@ -45,6 +46,12 @@ void releaseCaptionBox() {
     if (captionBox) SDL_FreeSurface(captionBox);
     captionBox = nullptr;
 }
+
+void resetCutscene() {
+    releaseCaptionBox();
+    std::memset(captions, 0, sizeof captions);
+}
+[[maybe_unused]] const bool cutsceneResets = addReset(RESET_GAME, resetCutscene);
 
 // A value below zero asks for a random one: x and y below |value|, speed 1..|value|.
 float randomised(float value, bool isSpeed) {

@@ -5,9 +5,15 @@
 #include "core/engine.h"
 #include "core/messages.h"
 #include "core/package.h"
+#include "core/reset.h"
 
 void (*postInfoLine)(const char* text, GlyphColour glyphColour) = showInfoLine;
 void (*postRadioLine)(int face, const char* text, bool force) = showRadioMessage;
+// Tests point the two elsewhere to read the messages.
+[[maybe_unused]] static const bool messageHooksReset = addReset(RESET_GAME, [] {
+    postInfoLine = showInfoLine;
+    postRadioLine = showRadioMessage;
+});
 
 namespace {
 

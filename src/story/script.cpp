@@ -9,8 +9,11 @@
 #include "state/craft.h"
 #include "story/missions.h"
 #include "core/random.h"
+#include "core/reset.h"
 
 ScriptEvent scriptEvents[SCRIPT_EVENT_COUNT];
+[[maybe_unused]] static const bool scriptEventsReset =
+    addReset(RESET_GAME, [] { std::memset(scriptEvents, 0, sizeof scriptEvents); });
 
 namespace {
 
