@@ -17,7 +17,9 @@ namespace {
 class ClassFileContent : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!SDL_WasInit(SDL_INIT_VIDEO)) ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        }
         savedPath = packagePath;
         packagePath = QV_PAK_FILE;
         savedDisplay = engine.display;
@@ -64,7 +66,9 @@ TEST_F(ClassFileContent, WeaponsAndSpritesStayInsideTheirTables) {
         EXPECT_GT(t.maxShield, 0) << "template " << index;
         EXPECT_GE(t.dropChance, 0) << "template " << index;
         EXPECT_LE(t.dropChance, 100) << "template " << index;
-        if (t.dropChance > 0) EXPECT_GT(t.dropValue, 0) << "template " << index << " would drop nothing";
+        if (t.dropChance > 0) {
+            EXPECT_GT(t.dropValue, 0) << "template " << index << " would drop nothing";
+        }
         EXPECT_NE(t.flags & (ENEMY | FRIEND), uint32_t(ENEMY | FRIEND)) << "template " << index;
     }
 }

@@ -296,7 +296,9 @@ TEST_F(AliensTest, AsteroidBreaksIntoFragmentsInTheHighestFreeSlots) {
         EXPECT_TRUE(piece.classId == 20 || piece.classId == 26) << "slot " << slot;
         EXPECT_EQ(piece.wreckLimit, -3 * piece.maxShield);
         EXPECT_EQ(piece.owner, &piece);
-        if (piece.classId == 26) EXPECT_TRUE(piece.spriteIndex[0] == 39 || piece.spriteIndex[0] == 40);
+        if (piece.classId == 26) {
+            EXPECT_TRUE(piece.spriteIndex[0] == 39 || piece.spriteIndex[0] == 40);
+        }
     }
     EXPECT_GE(fragments, 1);
     EXPECT_LE(fragments, 3);

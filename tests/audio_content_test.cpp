@@ -191,7 +191,9 @@ TEST_F(AudioContent, EveryTrackIsAModuleOfItsNamedFormatThatTheMixerLoadsAtFullL
         Mix_Music* music = Mix_LoadMUS(path.c_str());
         ASSERT_NE(music, nullptr) << Mix_GetError();
         double seconds = Mix_MusicDuration(music);
-        if (seconds >= 0.0) EXPECT_GE(seconds, kShortestTrackSeconds);
+        if (seconds >= 0.0) {
+            EXPECT_GE(seconds, kShortestTrackSeconds);
+        }
         Mix_FreeMusic(music);
         fs::remove(path);
     }
@@ -275,8 +277,9 @@ TEST_F(DiskPlayback, TracksTheGameLoopsCarryOnAcrossTheLoopWithoutAGapAndTheOthe
             // Whatever the driver wrote after the end must be silence, not the song again.
             std::vector<int16_t> heard = play(track.name, 1, seconds + 20.0);
             size_t end = static_cast<size_t>((seconds + 2.0) * kRate); // the mixer rounds lengths down to whole seconds
-            if (heard.size() > end)
+            if (heard.size() > end) {
                 EXPECT_LT(rmsOf(&heard[end], heard.size() - end), 0.001) << "a track played once does not stop";
+            }
             continue;
         }
         std::vector<int16_t> heard = play(track.name, -1, seconds + 30.0);

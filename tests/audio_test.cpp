@@ -78,7 +78,9 @@ protected:
         packagePath = savedPath;
     }
     void openAudio(int channels = 2) {
-        if (!SDL_WasInit(SDL_INIT_AUDIO)) ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        }
         ASSERT_TRUE(platformOpenAudio(channels)) << Mix_GetError();
         engine.audioChannels = int8_t(channels);
         readSoundEffects();

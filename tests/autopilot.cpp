@@ -37,7 +37,6 @@ bool flightStarted, reported;
 int flightFrames;
 int framesSinceReport;
 constexpr int SUMMARY_SETTLE_FRAMES = 200; // the flight's exit and the summary's own pause
-int lastSecond;
 
 struct Box {
     float x, y, w, h;
@@ -500,11 +499,11 @@ constexpr int INTERCEPTION_LOADOUT_MISSION = 14; // a Mordor interception, flown
 
 } // namespace
 
-Loadout campaignLoadout(int mission) {
-    if (mission == MISSION_INTERCEPTION) mission = INTERCEPTION_LOADOUT_MISSION;
+Loadout campaignLoadout(int missionNumber) {
+    if (missionNumber == MISSION_INTERCEPTION) missionNumber = INTERCEPTION_LOADOUT_MISSION;
     Loadout chosen = LOADOUT_STEPS[0].loadout;
     for (const LoadoutStep& step : LOADOUT_STEPS)
-        if (mission >= step.fromMission) chosen = step.loadout;
+        if (missionNumber >= step.fromMission) chosen = step.loadout;
     return chosen;
 }
 
@@ -525,8 +524,8 @@ AutopilotResult flyMission(const AutopilotRun& run) {
     result.screenshots = r.screenshots;
     size_t at = r.output.find("autopilot mission ");
     if (at != std::string::npos) {
-        int mission = 0, won = 0;
-        std::sscanf(r.output.c_str() + at, "autopilot mission %d won %d seconds %d frames %d kills %d", &mission, &won,
+        int flown = 0, won = 0;
+        std::sscanf(r.output.c_str() + at, "autopilot mission %d won %d seconds %d frames %d kills %d", &flown, &won,
                     &result.seconds, &result.frames, &result.kills);
         result.won = won != 0;
     }

@@ -45,8 +45,12 @@ void checkObjective(int n, const char* group, int i, const char* text, int kind,
     EXPECT_GT(std::strlen(text), 0u);
     EXPECT_TRUE(status == STATUS_OPEN || status == STATUS_STANDING || status == STATUS_CONCEALED) << status;
     EXPECT_NE(timeLimit, -1) << "a limit of -1 fails at the first time check";
-    if (isCounted(kind)) EXPECT_GT(count, 0);
-    if (kind != OBJECTIVE_CLEAR_ALL) EXPECT_TRUE(target == TARGET_ANY || target >= 0) << target;
+    if (isCounted(kind)) {
+        EXPECT_GT(count, 0);
+    }
+    if (kind != OBJECTIVE_CLEAR_ALL) {
+        EXPECT_TRUE(target == TARGET_ANY || target >= 0) << target;
+    }
 }
 
 TEST_F(CampaignData, EveryDefinitionIsPlayable) {
@@ -90,7 +94,9 @@ TEST_F(CampaignData, EveryScriptReadsCleanly) {
             if (event.time == 0) continue;
             EXPECT_TRUE(event.face != -1 || std::strcmp(event.text, SCRIPT_NO_RADIO) == 0)
                 << name << ": a radio line without a face: " << event.text;
-            if (event.time < 0) EXPECT_EQ(n, MISSION_RIVAL_APPEARS) << name << ": only re-timed there";
+            if (event.time < 0) {
+                EXPECT_EQ(n, MISSION_RIVAL_APPEARS) << name << ": only re-timed there";
+            }
         }
     }
 }

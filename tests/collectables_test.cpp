@@ -88,13 +88,17 @@ TEST_F(CollectablesTest, RandomDropsResolveToTheirFamiliesOnCreation) {
         dropCollectable(0, 0, PICKUP_RANDOM, 50, 600);
         if (Collectable* item = firstCollectable()) {
             picks.insert(item->kind);
-            if (item->kind == PICKUP_ROCKETS) EXPECT_EQ(item->value, 5);
+            if (item->kind == PICKUP_ROCKETS) {
+                EXPECT_EQ(item->value, 5);
+            }
         }
         resetLists();
         dropCollectable(0, 0, PICKUP_RANDOM_POWERUP, 50, 600);
         ASSERT_NE(firstCollectable(), nullptr);
         powerups.insert(firstCollectable()->kind);
-        if (firstCollectable()->kind == PICKUP_SUPER_CHARGE) EXPECT_EQ(firstCollectable()->value, 1);
+        if (firstCollectable()->kind == PICKUP_SUPER_CHARGE) {
+            EXPECT_EQ(firstCollectable()->value, 1);
+        }
     }
     EXPECT_EQ(picks, (std::set<int>{PICKUP_CASH, PICKUP_ROCKETS, PICKUP_SHIELD, PICKUP_PLASMA_CELLS}));
     EXPECT_EQ(powerups,

@@ -49,7 +49,9 @@ TEST_F(ExplosionsTest, ADebrisBurstHasThreeToEightParticlesWhateverItsSize) {
             int particles = listLength(engine.debrisListHead);
             ASSERT_GE(particles, 3) << "amount " << amount;
             ASSERT_LE(particles, 8) << "amount " << amount;
-            if (amount <= 2) ASSERT_LE(particles, 4) << "amount " << amount;
+            if (amount <= 2) {
+                ASSERT_LE(particles, 4) << "amount " << amount;
+            }
         }
     }
 }

@@ -315,8 +315,12 @@ TEST_F(FleetTest, ReinforcementTemplatesAndLimitsByMission) {
             EXPECT_LE(craft.timer, 99);
             EXPECT_LE(std::abs(craft.dx), 2);
             EXPECT_EQ(craft.dx, float(int(craft.dx)));
-            if (craft.classId == 27) EXPECT_EQ(craft.shield, 50);
-            if (craft.classId == 28) EXPECT_EQ(craft.shield, 25);
+            if (craft.classId == 27) {
+                EXPECT_EQ(craft.shield, 50);
+            }
+            if (craft.classId == 28) {
+                EXPECT_EQ(craft.shield, 25);
+            }
         }
     }
     for (int mission : {23, 26}) {

@@ -78,7 +78,9 @@ TEST(SystemMissions, EachSystemOffersItsChapter) {
         (std::vector<PlanetSetup>{
             {1, 26, -5}, {2, 25, -4}, {3, 24, -3}, {4, 23, -2}, {5, 22, -1}, {6, 21, 0}, {7, 20, 0}, {8, 19, 0}}));
     for (int i = 0; i < PLANET_COUNT; i++)
-        if (planets[i].missionId == -1) EXPECT_EQ(planets[i].missionState, 1) << "planet " << i;
+        if (planets[i].missionId == -1) {
+            EXPECT_EQ(planets[i].missionState, 1) << "planet " << i;
+        }
 }
 
 TEST(Unlocking, LockedMissionsOpenOnlyWhenNoneIsOpen) {
@@ -153,7 +155,7 @@ TEST_P(StoryMoves, AdvanceCampaign) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, StoryMoves, ::testing::ValuesIn(storyMoves),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(StoryMoves, PlanetMissionMarksOnlyTheStationedPlanetDone) {
     assignSystemMissions(2);

@@ -229,7 +229,7 @@ TEST_P(EventsAgainstDefinitions, CountStatusAndMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Objectives, EventsAgainstDefinitions, ::testing::ValuesIn(eventCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 using ObjectiveEvents = MissionTest;
 
@@ -552,7 +552,7 @@ TEST_P(MissionRadioHooks, EventSpeaks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, MissionRadioHooks, ::testing::ValuesIn(radioHooks),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct EndOfFightHook {
     const char* name;
@@ -589,7 +589,7 @@ TEST_P(EndOfFightHooks, ReinforcementsStop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, EndOfFightHooks, ::testing::ValuesIn(endOfFightHooks),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MissionTest, FalseObjectiveIsReportedAsAFailure) {
     game.missionNumber = MISSION_FALSE_OBJECTIVE;

@@ -107,6 +107,9 @@ TEST_F(PackageTest, DamagedPackagesMakeEntriesMissingWithoutCrashing) {
 }
 
 TEST_F(PackageTest, AnEntryRunningPastTheEndIsMissingForExtractionToo) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space, so a 1 GB limit cannot be set";
+#endif
     usePackage("TEST" + entryBytes("big", "").substr(0, 56) + littleEndian32(0xF0000000u) + "abc");
     EXPECT_EXIT(
         {
@@ -379,8 +382,8 @@ TEST_P(SystemImagesTest, HitFlashCopiesAreTransparentExactlyWhereTheirSourceIs) 
 }
 
 INSTANTIATE_TEST_SUITE_P(DisplayFormats, SystemImagesTest,
-                         ::testing::Values(SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_RGB565), [](const auto& info) {
-                             return std::string(info.param == SDL_PIXELFORMAT_RGB565 ? "Rgb565" : "Xrgb8888");
+                         ::testing::Values(SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_RGB565), [](const auto& test) {
+                             return std::string(test.param == SDL_PIXELFORMAT_RGB565 ? "Rgb565" : "Xrgb8888");
                          });
 
 // --- the package builder ----------------------------------------------------------------------

@@ -104,7 +104,9 @@ TEST_F(PlayerTest, TheSpreadSwitchChangesOnlyTheGunInUseAndOnlyForThreeToFiveSho
         EXPECT_EQ(weapons[c.gun].flags, c.after);
         EXPECT_EQ(weapons[1 - c.gun].flags, c.flags) << "the other gun is untouched";
         EXPECT_EQ(engine.keyHeld[KEY_LSHIFT], 0) << "one press, one switch";
-        if (c.message) EXPECT_TRUE(infoShows(c.message));
+        if (c.message) {
+            EXPECT_TRUE(infoShows(c.message));
+        }
     }
 }
 

@@ -177,7 +177,9 @@ TEST(SpriteLists, LeftFacingCraftAreMirrorsOfTheRightFacing) {
 class HitFlashTest : public ::testing::TestWithParam<Uint32> {
 protected:
     void SetUp() override {
-        if (!SDL_WasInit(SDL_INIT_VIDEO)) ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        }
         savedPath = packagePath;
         packagePath = QV_PAK_FILE;
         savedDisplay = engine.display;

@@ -316,7 +316,9 @@ TEST_F(PlanetFilesTest, MissionPlanetsHaveTheirStoryNamesAndAreOnTheMap) {
             // The two hunting tasks are won in interceptions, so their planets stay off the map.
             const int mission = planets[k].missionId;
             const bool wonOnTheLanes = mission == 6 || mission == 12;
-            if (mission != -1) EXPECT_EQ(k < onMap, !wonOnTheLanes);
+            if (mission != -1) {
+                EXPECT_EQ(k < onMap, !wonOnTheLanes);
+            }
         }
     }
 }

@@ -242,7 +242,9 @@ TEST(TitleScreen, EachMainChoiceLeavesAsItShould) {
             EXPECT_NE(r.output.find(c.printed), std::string::npos) << c.name << ": " << r.output;
         else
             EXPECT_EQ(r.output.find("title returned"), std::string::npos) << c.name << ": " << r.output;
-        if (c.shutDown) EXPECT_NE(r.output.find("Cleaning Up..."), std::string::npos) << c.name;
+        if (c.shutDown) {
+            EXPECT_NE(r.output.find("Cleaning Up..."), std::string::npos) << c.name;
+        }
         removeTree(r.workDir);
     }
 }

@@ -185,7 +185,7 @@ FILE* openPackageEntry(const char* name, bool mustExist) {
         std::printf("Couldn't read %s: out of memory\n", name);
         std::exit(1);
     }
-    std::fwrite(data.data(), 1, data.size(), in);
+    if (!data.empty()) std::fwrite(data.data(), 1, data.size(), in); // an empty entry has no buffer
     std::rewind(in);
     return in;
 }

@@ -223,7 +223,10 @@ void writeHarmony(SongPlan& plan, int entry, int channel) {
             }
             if (phase == 0) silence(plan, channel, row);
         } else if (style == "broken" || style == "updown") {
-            int tone = (style == "broken" ? kBrokenUp : kBrokenUpDown)[step % 8];
+            // Indexing the chosen array through a named pointer: GCC 12 built with UBSan's integer
+            // checks read a constant tone out of the conditional expression indexed in place.
+            const int* pattern = style == "broken" ? kBrokenUp : kBrokenUpDown;
+            int tone = pattern[step % 8];
             int midi = tone < 3 ? voicing[static_cast<size_t>(tone)] : voicing[static_cast<size_t>(tone - 3)] + 12;
             play(plan, channel, row, "harmony", midi,
                  step % 4 == 0 ? kNoVolume : plan.track->instruments.at("harmony").volume * 3 / 4);
