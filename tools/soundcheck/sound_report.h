@@ -1,0 +1,7 @@
+// sound_report.h: measures every track and effect of a package tree and prints the figures
+// as "name: value unit" lines.
+#pragma once
+#include <string>
+
+// Renders the modules at this rate; returns false when a track cannot be rendered.
+bool printSoundReport(const std::string& packageTree, int rate = 44100);
