@@ -1,6 +1,7 @@
 // compose.cpp: turns a track description into a song: lays out the chords and sections,
 // makes the samples, lets each part write its channel, then cuts the rows into patterns.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "instruments.h"
@@ -10,15 +11,16 @@ namespace {
 
 const char* const kToneRoles[] = {"bass", "harmony", "lead", "pad"};
 
-// Panning of each voice, 0 left .. 255 right: the bass and drums near the middle.
+// Panning of each voice, 0 left .. 255 right: the bass and drums either side of the middle (one
+// player mixes a channel at the exact centre hotter than the rest), lead and chords wider.
 int panningOf(const std::string& voice, int padIndex) {
-    if (voice == "bass") return 120;
-    if (voice == "drums") return 136;
+    if (voice == "bass") return 152;
+    if (voice == "drums") return 104;
     if (voice == "hats") return 176;
-    if (voice == "lead") return 160;
-    if (voice == "echo") return 72;
-    if (voice == "harmony") return 88;
-    if (voice == "pad") return padIndex % 3 == 0 ? 64 : padIndex % 3 == 1 ? 192 : 128;
+    if (voice == "lead") return 192;
+    if (voice == "echo") return 64;
+    if (voice == "harmony") return 56;
+    if (voice == "pad") return padIndex % 3 == 0 ? 64 : padIndex % 3 == 1 ? 192 : 136;
     return 128;
 }
 
@@ -106,6 +108,31 @@ void writeParts(SongPlan& plan, const TrackDescription& track) {
         if (!padChannels.empty()) writePads(plan, entry, padChannels);
     }
     if (leadChannel >= 0 && echoChannel >= 0) writeEcho(plan, leadChannel, echoChannel);
+}
+
+// Sections play at their own level, so a song can build and drop: every note and every
+// volume of the section is scaled, by a level that moves from row to row in a build.
+void applySectionLevels(SongPlan& plan, const Song& song) {
+    for (size_t c = 0; c < plan.rows.size(); ++c) {
+        int sample = 0;
+        for (int entry = 0; entry < static_cast<int>(plan.entryStartRow.size()) - 1; ++entry) {
+            const SectionSpec& section = plan.sectionOf(entry);
+            int start = plan.entryStartRow[static_cast<size_t>(entry)];
+            int end = plan.entryStartRow[static_cast<size_t>(entry) + 1];
+            for (int row = start; row < end; ++row) {
+                Cell& cell = plan.rows[c][static_cast<size_t>(row)];
+                if (cell.sample) sample = cell.sample;
+                double along = static_cast<double>(row - start) / (end - start);
+                double db = section.levelFrom + (section.levelTo - section.levelFrom) * along;
+                if (db == 0.0) continue;
+                int volume = cell.volume;
+                if (cell.note != kNoNote && volume == kNoVolume && sample)
+                    volume = song.samples[static_cast<size_t>(sample - 1)].volume;
+                if (volume != kNoVolume)
+                    cell.volume = static_cast<int>(std::lround(volume * std::pow(10.0, db / 20.0)));
+            }
+        }
+    }
 }
 
 // A track that plays once ends by fading rather than cutting off mid-note: across its last
@@ -202,6 +229,7 @@ bool composeSong(const TrackDescription& description, bool forProTracker, Song& 
     makeSamples(track, plan, song);
     plan.rows.assign(track.voices.size(), std::vector<Cell>(static_cast<size_t>(plan.totalRows)));
     writeParts(plan, track);
+    applySectionLevels(plan, song);
     if (track.loopPosition < 0) fadeOutLastBar(plan, track, song, forProTracker);
 
     if (forProTracker) addOpeningEffects(plan, song);

@@ -10,10 +10,17 @@
 namespace {
 
 constexpr double kToneRate = kModBaseRate;
-constexpr double kDrumRate = 2.0 * kModBaseRate;
 constexpr int kLoopLength = 4096; // long enough for slow chorus beating and width sweeps
-constexpr double kPeak = 0.95;
+constexpr double kPeak = 0.99;
 constexpr double kOneShotMaxSeconds = 1.4;
+
+// The high shelf: harmonics above about 1.6 kHz (at the pitch the sample is made at) lifted by
+// `air` dB, so leads and chords keep their edge in a mix.
+double shelf(int harmonic, int cycleLength, double air) {
+    double corner = 1600.0 / (kToneRate / cycleLength);
+    double x = harmonic / corner;
+    return 1.0 + (std::pow(10.0, air / 20.0) - 1.0) * x * x / (1.0 + x * x);
+}
 
 double rolloff(int harmonic, double bright) {
     double corner = 0.6 + 14.0 * bright * bright;
@@ -21,17 +28,14 @@ double rolloff(int harmonic, double bright) {
     return 1.0 / (1.0 + over * over);
 }
 
-// Amplitude and phase of one harmonic of the wave's spectrum.
-void harmonicOf(const InstrumentSpec& patch, int h, double width, double& amplitude, double& phase) {
-    phase = 0.0;
+// Amplitude of one harmonic of the wave's spectrum (the phases are set for the mix, below).
+double harmonicOf(const InstrumentSpec& patch, int h, double width) {
+    double amplitude = 0.0;
     switch (patch.wave) {
     case TONE_SAW:
     case TONE_STRINGS: amplitude = 1.0 / h; break;
     case TONE_SQUARE: amplitude = h % 2 ? 1.0 / h : 0.0; break;
-    case TONE_PULSE:
-        amplitude = 2.0 * std::sin(h * dsp::kPi * width) / h;
-        phase = dsp::kPi / 2.0 - dsp::kPi * h * width;
-        break;
+    case TONE_PULSE: amplitude = 2.0 * std::sin(h * dsp::kPi * width) / h; break;
     case TONE_TRIANGLE: amplitude = h % 2 ? ((h / 2) % 2 ? -1.0 : 1.0) / (h * h) : 0.0; break;
     case TONE_SINE: amplitude = h == 1 ? 1.0 : 0.0; break;
     case TONE_ORGAN: {
@@ -41,12 +45,22 @@ void harmonicOf(const InstrumentSpec& patch, int h, double width, double& amplit
     }
     case TONE_BELL: amplitude = 0.0; break;
     }
+    return amplitude;
 }
 
 // 1 at the onset falling to exactly 0 where the loop begins, so the loop never sees it move.
 double settleCurve(double position) {
     const double floor = std::exp(-4.0);
     return (std::exp(-4.0 * std::clamp(position, 0.0, 1.0)) - floor) / (1.0 - floor);
+}
+
+// A gentle saturation flattens the onset's peak against the body of the note, as a driven
+// amplifier does; a pointwise curve keeps every loop seamless.
+void saturate(Sample& sample, double drive) {
+    if (drive <= 0.0) return;
+    float peak = 1e-6f;
+    for (float value : sample.data) peak = std::max(peak, std::fabs(value));
+    for (float& value : sample.data) value = static_cast<float>(std::tanh(drive * value / peak));
 }
 
 void normalise(Sample& sample) {
@@ -104,9 +118,29 @@ Sample synthesizeTone(const std::string& name, const InstrumentSpec& patch, int 
         sample.loopLength = kLoopLength;
     }
     dsp::Noise noise(static_cast<uint64_t>(cycleLength) * 131 + static_cast<uint64_t>(patch.wave));
+    // Phases after Schroeder: each partial is set against the power of those below it, which
+    // spreads the wave's energy evenly over the cycle. The tone sounds the same as with its
+    // partials in line, but its peaks sit far lower, so the mix is louder at the same peak.
+    // Each chorus voice is the same wave shifted in time.
+    std::vector<double> powerOf(static_cast<size_t>(maxHarmonic + 1), 0.0);
+    double totalPower = 0.0;
+    for (int h = 1; h <= maxHarmonic; ++h) {
+        double amplitude =
+            harmonicOf(patch, h, patch.pulseWidth) * rolloff(h, patch.bright) * shelf(h, cycleLength, patch.air);
+        powerOf[static_cast<size_t>(h)] = amplitude * amplitude;
+        totalPower += amplitude * amplitude;
+    }
+    std::vector<double> spreadPhase(static_cast<size_t>(maxHarmonic + 1), 0.0);
+    for (int h = 2; h <= maxHarmonic; ++h) {
+        double sum = 0.0;
+        for (int l = 1; l < h; ++l) sum += (h - l) * powerOf[static_cast<size_t>(l)] / std::max(totalPower, 1e-12);
+        spreadPhase[static_cast<size_t>(h)] = -2.0 * dsp::kPi * sum;
+    }
     std::vector<double> voicePhase;
-    for (size_t v = 0; v < voiceCycles.size() * static_cast<size_t>(maxHarmonic + 1); ++v)
-        voicePhase.push_back(noise.uniform() * 2.0 * dsp::kPi);
+    for (size_t v = 0; v < voiceCycles.size(); ++v) {
+        double shift = v == 0 ? 0.0 : noise.uniform() * 2.0 * dsp::kPi;
+        for (int h = 0; h <= maxHarmonic; ++h) voicePhase.push_back(spreadPhase[static_cast<size_t>(h)] + h * shift);
+    }
 
     for (int i = 0; i < length; ++i) {
         double sinceAttack = std::max(0.0, i - attack);
@@ -118,42 +152,51 @@ Sample synthesizeTone(const std::string& name, const InstrumentSpec& patch, int 
         double width = patch.pulseWidth + patch.pulseSweep * std::sin(2.0 * dsp::kPi * i / kLoopLength);
         double value = 0.0;
         for (int h = 1; h <= maxHarmonic; ++h) {
-            double amplitude = 0.0, phase = 0.0;
-            harmonicOf(patch, h, width, amplitude, phase);
+            double amplitude = harmonicOf(patch, h, width);
             if (amplitude == 0.0) continue;
-            amplitude *= rolloff(h, bright);
+            amplitude *= rolloff(h, bright) * shelf(h, cycleLength, patch.air);
             if (oneShot) amplitude *= std::exp(-sinceAttack * (h - 1) * 0.15 / decay); // plucks mellow as they fade
             for (size_t v = 0; v < voiceCycles.size(); ++v)
                 value +=
-                    amplitude * std::sin(2.0 * dsp::kPi * h * voiceCycles[v] * i / kLoopLength + phase +
+                    amplitude * std::sin(2.0 * dsp::kPi * h * voiceCycles[v] * i / kLoopLength +
                                          voicePhase[v * static_cast<size_t>(maxHarmonic + 1) + static_cast<size_t>(h)]);
         }
         sample.data.push_back(static_cast<float>(value * level));
     }
+    saturate(sample, patch.drive);
     normalise(sample);
     return sample;
 }
 
 namespace {
 
+// The rate of the drums' note (the top ProTracker period), so they play back at their own rate.
+constexpr double kDrumRate = 3546895.0 / 113.0;
+constexpr double kDrumPeak = 0.97;
+
 struct DrumVoice {
     dsp::Noise noise{7};
-    dsp::Filter filter, metalFilter;
+    dsp::Filter filter, metalFilter, airFilter;
     double phase = 0.0;
 };
 
+// A falling sine with a click on top, driven a little into saturation for punch.
 double kickAt(DrumVoice& voice, const DrumSpec& patch, double t) {
-    double frequency = patch.kickHz * (1.0 + 4.0 * std::exp(-t / 0.03));
+    double frequency = patch.kickHz * (1.0 + 3.5 * std::exp(-t / 0.025));
     voice.phase += frequency / kDrumRate;
-    double body = std::sin(2.0 * dsp::kPi * voice.phase) * std::exp(-t / (0.16 * patch.decay));
-    return body + 0.35 * voice.noise.bipolar() * std::exp(-t / 0.002);
+    double body = std::tanh(3.0 * std::sin(2.0 * dsp::kPi * voice.phase)) * std::exp(-t / (0.22 * patch.decay));
+    double click = voice.filter.process(voice.noise.bipolar(), 3000.0, 0.7, kDrumRate, dsp::FILTER_HIGH);
+    return 0.95 * body + 0.5 * click * std::exp(-t / 0.004);
 }
 
+// Two tones for the shell and a long burst of bright noise for the wires.
 double snareAt(DrumVoice& voice, const DrumSpec& patch, double t) {
-    voice.phase += patch.snareHz * (1.0 + 0.5 * std::exp(-t / 0.01)) / kDrumRate;
-    double tone = 0.55 * std::sin(2.0 * dsp::kPi * voice.phase) * std::exp(-t / 0.05);
-    double rattle = voice.filter.process(voice.noise.bipolar(), 1400.0, 0.7, kDrumRate, dsp::FILTER_HIGH);
-    return tone + 0.9 * rattle * std::exp(-t / (0.11 * patch.decay));
+    voice.phase += patch.snareHz * (1.0 + 0.4 * std::exp(-t / 0.012)) / kDrumRate;
+    double shell = std::sin(2.0 * dsp::kPi * voice.phase) + 0.5 * std::sin(2.0 * dsp::kPi * voice.phase * 1.71);
+    double white = std::tanh(1.5 * voice.noise.bipolar());
+    double wires = voice.filter.process(white, 1800.0, 0.6, kDrumRate, dsp::FILTER_HIGH);
+    double air = voice.airFilter.process(white, 6000.0, 0.7, kDrumRate, dsp::FILTER_HIGH);
+    return 0.45 * shell * std::exp(-t / 0.045) + (0.65 * wires + 0.3 * air) * std::exp(-t / (0.13 * patch.decay));
 }
 
 // Six detuned square waves, as cymbals are made in analogue drum machines, plus some air.
@@ -161,29 +204,38 @@ double metalAt(DrumVoice& voice, const DrumSpec& patch, double t, double decaySe
     static const double kPartials[6] = {205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
     double metal = 0.0;
     for (double partial : kPartials) metal += std::fmod(t * partial * 1.7 * patch.hatBright, 1.0) < 0.5 ? 1.0 : -1.0;
-    double mixed = metal / 6.0 + 0.6 * voice.noise.bipolar();
-    return voice.metalFilter.process(mixed, 5200.0, 0.9, kDrumRate, dsp::FILTER_HIGH) * std::exp(-t / decaySeconds);
+    double mixed = 0.6 * metal / 6.0 + 0.7 * voice.noise.bipolar();
+    double bright = voice.metalFilter.process(mixed, 6500.0, 0.8, kDrumRate, dsp::FILTER_HIGH);
+    double attack = std::min(1.0, t / 0.0015);
+    return patch.hatLevel * 1.6 * bright * attack * std::exp(-t / decaySeconds);
+}
+
+double tomAt(DrumVoice& voice, const DrumSpec& patch, double t, double pitch) {
+    voice.phase += patch.tomHz * pitch * (1.0 + 0.8 * std::exp(-t / 0.04)) / kDrumRate;
+    double skin = 0.12 * voice.noise.bipolar() * std::exp(-t / 0.01);
+    return std::tanh(1.3 * std::sin(2.0 * dsp::kPi * voice.phase)) * std::exp(-t / (0.2 * patch.decay)) + skin;
 }
 
 struct DrumShape {
     const char* name;
     double seconds;
-    double volumeShare;
 };
 const DrumShape kDrumShapes[DRUM_COUNT] = {
-    {"kick", 0.40, 1.0},     {"snare", 0.30, 0.9},      {"hat", 0.10, 0.55},
-    {"open hat", 0.35, 0.5}, {"kick+snare", 0.35, 1.0}, {"kick+crash", 1.2, 1.0},
+    {"kick", 0.45},      {"snare", 0.40},      {"hat", 0.09},        {"open hat", 0.40}, {"kick+hat", 0.45},
+    {"snare+hat", 0.40}, {"kick+snare", 0.45}, {"kick+crash", 1.40}, {"high tom", 0.45}, {"low tom", 0.55},
 };
+
+// Hits that sound together would add up past full scale; they saturate gently instead.
+double softLimit(double value) {
+    return std::abs(value) < 0.8 ? value : std::copysign(0.8 + 0.2 * std::tanh((std::abs(value) - 0.8) / 0.2), value);
+}
 
 } // namespace
 
 Sample synthesizeDrum(DrumSound sound, const DrumSpec& patch) {
     const DrumShape& shape = kDrumShapes[sound];
-    Sample sample{.name = shape.name,
-                  .data = {},
-                  .loopStart = 0,
-                  .loopLength = 0,
-                  .volume = std::clamp(static_cast<int>(patch.volume * shape.volumeShare), 1, 64)};
+    Sample sample{
+        .name = shape.name, .data = {}, .loopStart = 0, .loopLength = 0, .volume = std::clamp(patch.volume, 1, 64)};
     int length = evenAtLeast(shape.seconds * kDrumRate, 64);
     DrumVoice kick, snare, metal;
     for (int i = 0; i < length; ++i) {
@@ -192,15 +244,18 @@ Sample synthesizeDrum(DrumSound sound, const DrumSpec& patch) {
         switch (sound) {
         case DRUM_KICK: value = kickAt(kick, patch, t); break;
         case DRUM_SNARE: value = snareAt(snare, patch, t); break;
-        case DRUM_HAT: value = metalAt(metal, patch, t, 0.025); break;
-        case DRUM_OPEN_HAT: value = metalAt(metal, patch, t, 0.12); break;
-        case DRUM_KICK_SNARE: value = 0.75 * kickAt(kick, patch, t) + 0.7 * snareAt(snare, patch, t); break;
-        case DRUM_KICK_CRASH: value = 0.8 * kickAt(kick, patch, t) + 0.5 * metalAt(metal, patch, t, 0.45); break;
+        case DRUM_HAT: value = metalAt(metal, patch, t, 0.03); break;
+        case DRUM_OPEN_HAT: value = metalAt(metal, patch, t, 0.16); break;
+        case DRUM_KICK_HAT: value = kickAt(kick, patch, t) + metalAt(metal, patch, t, 0.03); break;
+        case DRUM_SNARE_HAT: value = snareAt(snare, patch, t) + metalAt(metal, patch, t, 0.03); break;
+        case DRUM_KICK_SNARE: value = 0.7 * kickAt(kick, patch, t) + 0.65 * snareAt(snare, patch, t); break;
+        case DRUM_KICK_CRASH: value = 0.8 * kickAt(kick, patch, t) + 0.6 * metalAt(metal, patch, t, 0.5); break;
+        case DRUM_HIGH_TOM: value = tomAt(kick, patch, t, 1.5); break;
+        case DRUM_LOW_TOM: value = tomAt(kick, patch, t, 1.0); break;
         case DRUM_COUNT: break;
         }
         double fade = std::min(1.0, (length - i) / (0.2 * length));
-        sample.data.push_back(static_cast<float>(value * fade));
+        sample.data.push_back(static_cast<float>(kDrumPeak * softLimit(value * fade)));
     }
-    normalise(sample);
     return sample;
 }

@@ -23,6 +23,10 @@ struct ModEffect {
 };
 
 ModEffect modEffect(const Cell& cell) {
+    // The format has no volume column: a volume rides in the effect slot. On the row a note
+    // starts, its volume matters more than the first row of an arpeggio.
+    bool noteVolume = cell.note != kNoNote && cell.volume != kNoVolume;
+    if (noteVolume && cell.effect == EFFECT_ARPEGGIO) return {0xC, std::clamp(cell.volume, 0, 64)};
     switch (cell.effect) {
     case EFFECT_NONE: break;
     case EFFECT_ARPEGGIO: return {0x0, cell.param};
@@ -33,7 +37,6 @@ ModEffect modEffect(const Cell& cell) {
     case EFFECT_PANNING: return {0x8, cell.param};
     case EFFECT_VOLUME_SLIDE: return {0xA, cell.param};
     }
-    // The format has no volume column: a volume rides in the effect slot when it is free.
     if (cell.volume != kNoVolume) return {0xC, std::clamp(cell.volume, 0, 64)};
     return {0, 0};
 }

@@ -8,27 +8,31 @@
 
 namespace {
 
-// [SECTION] Drums: one step per row; x hit, g ghost, o open hat.
+// [SECTION] Drums: one step per row. Kick and snare: x hit, g ghost. Hats: x accented, h soft,
+// o open. `turn` replaces the last four steps of every fourth bar, so a phrase turns over.
 struct DrumStyle {
     const char* name;
     const char* kick;
     const char* snare;
     const char* hat;
+    const char* turnKick;
+    const char* turnHat;
 };
 const DrumStyle kDrumStyles[] = {
-    {"four", "x...x...x...x...", "....x.......x...", "..x...x...x...x."},
-    {"rock", "x.....x.x.......", "....x.......x...", "x.x.x.x.x.x.x.x."},
-    {"march", "x.......x.x.....", "....x..g....x.gx", "x...x...x...x..."},
-    {"break", "x.x.......x..x..", "....x..g.g..x..g", "x.x.x.x.x.x.x.x."},
-    {"half", "x.........x.....", "........x.......", "x.x.x.x.x.x.x.x."},
-    {"drive", "x...x...x...x...", "....x.......x...", "xxxxxxxxxxxxxxxx"},
-    {"trance", "x...x...x...x...", "....x.......x...", "..o...o...o...o."},
-    {"gallop", "x.....x.x.....x.", "....x.......x...", "x.xxx.xxx.xxx.xx"},
-    {"sparse", "x.......x.......", "................", "....x.......x..."},
-    {"pulse", "x...............", "................", "x...x...x...x..."},
+    {"four", "x...x...x...x...", "....x.......x...", "x.o.x.o.x.o.x.o.", "x.x.", "x.oo"},
+    {"rock", "x.....x.x.......", "....x.......x...", "x.h.x.h.x.h.x.h.", "..x.", "x.o."},
+    {"march", "x.......x.x.....", "....x..g....x.gx", "x.h.x.h.x.h.x.h.", "x.x.", "x.hh"},
+    {"break", "x.x.......x..x..", "....x..g.g..x..g", "xhxhxhxhxhxhxhxo", ".xx.", "xhoh"},
+    {"half", "x.........x.....", "........x.......", "x.h.x.h.x.h.x.h.", "..x.", "x.o."},
+    {"drive", "x...x...x...x...", "....x.......x...", "xhhhxhhhxhhhxhho", "x.xx", "xhoh"},
+    {"trance", "x...x...x...x...", "....x.......x...", "h.o.h.o.h.o.h.o.", "x.x.", "h.oo"},
+    {"gallop", "x.....x.x.....x.", "....x.......x...", "x.hhx.hhx.hhx.hh", "x.xx", "x.ho"},
+    {"sparse", "x.......x.......", "................", "....h.......h..o", "....", "h..o"},
+    {"pulse", "x...............", "................", "x...h...x...h...", "....", "x.h."},
 };
 
 constexpr int kGhostVolume = 22;
+constexpr int kSoftHatShare = 70; // percent of an accented hat
 
 const DrumStyle* findDrumStyle(const std::string& name) {
     for (const DrumStyle& style : kDrumStyles)
@@ -43,10 +47,23 @@ void setDrum(SongPlan& plan, int channel, int row, DrumSound sound, int volume) 
     cell.volume = volume;
 }
 
-// The last bar of a section rolls into the next one; every eighth bar gets a short pickup.
-bool fillStep(int step, int barInSection, int bars, int entry) {
-    if (barInSection == bars - 1) return entry % 2 ? step >= 12 : (step >= 8 && (step % 2 == 0 || step >= 13));
-    return barInSection % 8 == 7 && step >= 14;
+// The last bar of a section rolls into the next one: a snare roll that swells, a run down the
+// toms, or both, picked by the section's place in the song. Every eighth bar gets a pickup.
+enum FillHit { FILL_NONE, FILL_SNARE, FILL_HIGH_TOM, FILL_LOW_TOM };
+FillHit fillAt(int step, int barInSection, int bars, int entry) {
+    if (barInSection == bars - 1) {
+        static const char* const kFills[3] = {"........x.x.xxxx", "........x.x.hhll", "............xhhl"};
+        char hit = kFills[entry % 3][step];
+        return hit == 'x' ? FILL_SNARE : hit == 'h' ? FILL_HIGH_TOM : hit == 'l' ? FILL_LOW_TOM : FILL_NONE;
+    }
+    return barInSection % 8 == 7 && step >= 14 ? FILL_SNARE : FILL_NONE;
+}
+
+DrumSound drumSound(bool kick, bool snare, bool hat, bool openHat, bool shareChannel) {
+    if (kick && snare) return DRUM_KICK_SNARE;
+    if (kick) return hat && shareChannel ? DRUM_KICK_HAT : DRUM_KICK;
+    if (snare) return hat && shareChannel ? DRUM_SNARE_HAT : DRUM_SNARE;
+    return openHat ? DRUM_OPEN_HAT : DRUM_HAT;
 }
 
 // [SECTION] Bass: x root, o octave, 5 fifth, 3 third, a approach to the next chord, - hold, . rest.
@@ -144,25 +161,35 @@ void writeDrums(SongPlan& plan, int entry, int channel, int hatChannel) {
     const DrumStyle* style = findDrumStyle(section.drums);
     if (!style) return;
     int bars = plan.entryBars(entry);
-    int hatVolume = plan.track->drums.volume / 2;
+    bool quietStyle = section.drums == "sparse" || section.drums == "pulse";
     for (int bar = 0; bar < bars; ++bar)
         for (int step = 0; step < kRowsPerBar; ++step) {
             int row = start + bar * kRowsPerBar + step;
-            bool fill = fillStep(step, bar, bars, entry) && section.drums != "sparse" && section.drums != "pulse";
-            char kick = style->kick[step], snare = fill ? 'x' : style->snare[step], hat = style->hat[step];
-            int snareVolume = fill ? 34 + step * 2 : snare == 'g' ? kGhostVolume : kNoVolume;
-            bool crash = bar == 0 && step == 0;
-            if (hat != '.' && (hatChannel >= 0 || (kick == '.' && snare == '.')))
-                setDrum(plan, hatChannel >= 0 ? hatChannel : channel, row, hat == 'o' ? DRUM_OPEN_HAT : DRUM_HAT,
-                        step % 4 == 0 ? hatVolume + 8 : hatVolume);
-            if (kick != '.' && crash)
+            bool turn = bar % 4 == 3 && step >= 12;
+            FillHit fill = quietStyle ? FILL_NONE : fillAt(step, bar, bars, entry);
+            char kick = turn ? style->turnKick[step - 12] : style->kick[step];
+            char snare = fill == FILL_SNARE ? 'x' : style->snare[step];
+            char hat = turn ? style->turnHat[step - 12] : style->hat[step];
+            if (fill == FILL_HIGH_TOM || fill == FILL_LOW_TOM) {
+                setDrum(plan, channel, row, fill == FILL_HIGH_TOM ? DRUM_HIGH_TOM : DRUM_LOW_TOM, 56 + step % 2 * 8);
+                continue;
+            }
+            if (fill == FILL_SNARE) kick = '.';
+            int hatVolume = hat == 'h' ? 64 * kSoftHatShare / 100 : 64;
+            if (hatChannel >= 0 && hat != '.')
+                setDrum(plan, hatChannel, row, hat == 'o' ? DRUM_OPEN_HAT : DRUM_HAT, hatVolume);
+            bool hits = kick != '.' || snare != '.';
+            bool hatHere = hatChannel < 0 && hat != '.';
+            if (bar == 0 && step == 0 && kick != '.') {
                 setDrum(plan, channel, row, DRUM_KICK_CRASH, kNoVolume);
-            else if (kick != '.' && snare != '.')
-                setDrum(plan, channel, row, DRUM_KICK_SNARE, kNoVolume);
-            else if (kick != '.')
-                setDrum(plan, channel, row, DRUM_KICK, kNoVolume);
-            else if (snare != '.')
-                setDrum(plan, channel, row, DRUM_SNARE, snareVolume);
+            } else if (hits) {
+                int volume = fill == FILL_SNARE            ? 30 + step * 2
+                             : snare == 'g' && kick == '.' ? kGhostVolume
+                                                           : kNoVolume;
+                setDrum(plan, channel, row, drumSound(kick != '.', snare != '.', hatHere, false, true), volume);
+            } else if (hatHere) {
+                setDrum(plan, channel, row, drumSound(false, false, true, hat == 'o', true), hatVolume);
+            }
         }
 }
 

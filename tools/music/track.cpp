@@ -78,6 +78,10 @@ bool parseInstrumentOption(InstrumentSpec& patch, const std::string& key, const 
         patch.bright = number;
     else if (key == "bite")
         patch.bite = number;
+    else if (key == "air")
+        patch.air = number;
+    else if (key == "drive")
+        patch.drive = number;
     else if (key == "attack")
         patch.attackMs = number;
     else if (key == "decay")
@@ -100,6 +104,10 @@ bool parseDrumOption(DrumSpec& patch, const std::string& key, const std::string&
         patch.snareHz = number;
     else if (key == "hat")
         patch.hatBright = number;
+    else if (key == "hats")
+        patch.hatLevel = number;
+    else if (key == "tom")
+        patch.tomHz = number;
     else if (key == "decay")
         patch.decay = number;
     else if (key == "vol")
@@ -107,6 +115,14 @@ bool parseDrumOption(DrumSpec& patch, const std::string& key, const std::string&
     else
         return false;
     return true;
+}
+
+// "level=-9" holds a level; "level=-9:0" rises (or falls) across the section.
+bool parseLevel(const std::string& text, SectionSpec& section) {
+    size_t colon = text.find(':');
+    std::string from = text.substr(0, colon), to = colon == std::string::npos ? from : text.substr(colon + 1);
+    return toNumber(from, section.levelFrom) && toNumber(to, section.levelTo) && section.levelFrom <= 0.0 &&
+           section.levelTo <= 0.0;
 }
 
 bool parseSectionOption(SectionSpec& section, const std::string& key, const std::string& value) {
@@ -130,6 +146,8 @@ bool parseSectionOption(SectionSpec& section, const std::string& key, const std:
         section.feel = value;
     else if (key == "lift")
         section.lift = std::atoi(value.c_str());
+    else if (key == "level")
+        return parseLevel(value, section);
     else
         return false;
     return true;

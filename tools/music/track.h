@@ -15,6 +15,8 @@ struct InstrumentSpec {
     int detune = 0;          // voices a little apart: 0 none, 1 a pair, 2 three
     double bright = 0.5;     // 0 dull .. 1 every harmonic at full strength
     double bite = 0.0;       // extra brightness at the onset, fading by the end of the decay
+    double air = 0.0;        // dB of high shelf over the upper harmonics
+    double drive = 0.0;      // soft saturation: 0 clean, 1..3 ever thicker and louder against its peak
     double attackMs = 2.0;
     double decayMs = 150.0;
     double sustain = 0.7; // 0: plays once and dies away
@@ -25,6 +27,8 @@ struct DrumSpec {
     double kickHz = 50.0;
     double snareHz = 190.0;
     double hatBright = 1.0;
+    double hatLevel = 0.45; // the cymbals against the kick
+    double tomHz = 110.0;
     double decay = 1.0;
     int volume = 60;
 };
@@ -36,6 +40,8 @@ struct SectionSpec {
     std::string drums = "none", bass = "none", harmony = "none", lead = "none", pad = "none";
     std::string feel = "steady"; // calm, steady or busy: how dense the melody is
     int lift = 0;                // octaves the melody is raised in this section
+    double levelFrom = 0.0;      // dB every voice plays at, at the start of the section ...
+    double levelTo = 0.0;        // ... and at its end: a build rises, a break sits low
 };
 
 struct TrackDescription {
