@@ -181,16 +181,44 @@ void setEffect(SongPlan& plan, int channel, int row, CellEffect effect, int para
     cell.param = param;
 }
 
-// ProTracker keeps its tempo and panning in the patterns: set them in the opening rows.
-void addOpeningEffects(SongPlan& plan, const Song& song) {
-    setEffect(plan, freeChannelAt(plan, 0, true), 0, EFFECT_TEMPO, song.tempo);
-    for (size_t c = 0; c < plan.rows.size(); ++c)
-        for (int row = 0; row < kRowsPerBar; ++row) {
-            Cell& cell = plan.rows[c][static_cast<size_t>(row)];
-            if (cell.effect != EFFECT_NONE || cell.volume != kNoVolume) continue;
-            setEffect(plan, static_cast<int>(c), row, EFFECT_PANNING, song.panning[c]);
-            break;
+// Frees the effect slot of a cell in the opening bar for a tempo or panning command. A cell with
+// neither effect nor volume is free; a note whose volume rides in the slot is moved onto a copy
+// of its sample whose own volume is that volume, so it sounds as before.
+bool freeOpeningSlot(SongPlan& plan, Song& song, int channel, int row) {
+    Cell& cell = plan.rows[static_cast<size_t>(channel)][static_cast<size_t>(row)];
+    if (cell.effect != EFFECT_NONE && cell.effect != EFFECT_ARPEGGIO) return false;
+    if (cell.volume == kNoVolume) return cell.effect == EFFECT_NONE;
+    if (cell.note == kNoNote || cell.sample == 0) return false;
+    Sample copy = song.samples[static_cast<size_t>(cell.sample - 1)];
+    copy.volume = std::clamp(cell.volume, 0, 64);
+    song.samples.push_back(copy);
+    cell.sample = static_cast<int>(song.samples.size());
+    cell.volume = kNoVolume;
+    cell.effect = EFFECT_NONE;
+    return true;
+}
+
+// ProTracker keeps its tempo and panning in the patterns: set them in the opening rows, where
+// there is room first, else on the channel's first note.
+void addOpeningEffects(SongPlan& plan, Song& song) {
+    std::vector<int> panRow(plan.rows.size(), -1);
+    for (size_t c = 0; c < plan.rows.size(); ++c) {
+        for (int row = 0; row < kRowsPerBar && panRow[c] < 0; ++row) {
+            const Cell& cell = plan.rows[c][static_cast<size_t>(row)];
+            if (cell.effect == EFFECT_NONE && cell.volume == kNoVolume) panRow[c] = row;
         }
+        for (int row = 0; row < kRowsPerBar && panRow[c] < 0; ++row)
+            if (plan.rows[c][static_cast<size_t>(row)].note != kNoNote &&
+                freeOpeningSlot(plan, song, static_cast<int>(c), row))
+                panRow[c] = row;
+        if (panRow[c] >= 0) setEffect(plan, static_cast<int>(c), panRow[c], EFFECT_PANNING, song.panning[c]);
+    }
+    for (int row = 0; row < kRowsPerBar; ++row)
+        for (size_t c = 0; c < plan.rows.size(); ++c)
+            if (panRow[c] != row && freeOpeningSlot(plan, song, static_cast<int>(c), row)) {
+                setEffect(plan, static_cast<int>(c), row, EFFECT_TEMPO, song.tempo);
+                return;
+            }
 }
 
 void cutIntoPatterns(const SongPlan& plan, Song& song) {

@@ -74,23 +74,30 @@ int evenAtLeast(double samples, int minimum) {
     return value + (value % 2);
 }
 
-// Bells have partials at no whole-number ratio: they cannot loop, so they ring out once.
+// Bells have partials at no whole-number ratio: they cannot loop, so they ring out once. The
+// upper partials (their shimmer) follow `bright` and `air`, and die away fastest.
 Sample synthesizeBell(const std::string& name, const InstrumentSpec& patch, int cycleLength) {
-    static const double kRatios[] = {1.0, 2.0, 2.76, 4.07, 5.40};
-    static const double kLevels[] = {1.0, 0.5, 0.45, 0.25, 0.15};
+    static const double kRatios[] = {1.0, 2.0, 2.76, 4.07, 5.40, 6.80, 8.30, 9.90};
+    static const double kLevels[] = {1.0, 0.5, 0.45, 0.25, 0.15, 0.12, 0.09, 0.06};
+    constexpr int kBodyPartials = 5;
     Sample sample{.name = name, .data = {}, .loopStart = 0, .loopLength = 0, .volume = patch.volume};
     double fundamental = kToneRate / cycleLength;
     double tau = patch.decayMs * kToneRate / 1000.0;
     int length = evenAtLeast(std::min(tau * 5.0, kOneShotMaxSeconds * kToneRate), 64);
     int attack = std::max(2, static_cast<int>(patch.attackMs * kToneRate / 1000.0));
+    double shimmer = patch.bright * std::pow(10.0, patch.air / 20.0);
     for (int i = 0; i < length; ++i) {
         double value = 0.0;
-        for (int p = 0; p < 5; ++p)
-            value += kLevels[p] * std::exp(-i * (1.0 + p * 0.8) / tau) *
+        for (int p = 0; p < static_cast<int>(std::size(kRatios)); ++p) {
+            if (fundamental * kRatios[p] >= kToneRate / 2.0) break;
+            double level = kLevels[p] * (p < kBodyPartials ? 1.0 : shimmer);
+            value += level * std::exp(-i * (1.0 + p * 0.8) / tau) *
                      std::sin(2.0 * dsp::kPi * fundamental * kRatios[p] * i / kToneRate);
+        }
         double fade = std::min({1.0, static_cast<double>(i) / attack, (length - i) / (0.1 * length)});
         sample.data.push_back(static_cast<float>(value * fade));
     }
+    saturate(sample, patch.drive);
     normalise(sample);
     return sample;
 }

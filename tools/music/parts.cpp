@@ -29,10 +29,12 @@ const DrumStyle kDrumStyles[] = {
     {"gallop", "x.....x.x.....x.", "....x.......x...", "x.hhx.hhx.hhx.hh", "x.xx", "x.ho"},
     {"sparse", "x.......x.......", "................", "....h.......h..o", "....", "h..o"},
     {"pulse", "x...............", "................", "x...h...x...h...", "....", "x.h."},
+    {"brush", "x.........x.....", "....g.......g...", "xhhhxhhhxhhhxhhh", "..x.", "xhoh"},
 };
 
 constexpr int kGhostVolume = 22;
 constexpr int kSoftHatShare = 70; // percent of an accented hat
+constexpr int kOpenHatShare = 75; // an open hat rings on, so it sits lower
 
 const DrumStyle* findDrumStyle(const std::string& name) {
     for (const DrumStyle& style : kDrumStyles)
@@ -161,7 +163,7 @@ void writeDrums(SongPlan& plan, int entry, int channel, int hatChannel) {
     const DrumStyle* style = findDrumStyle(section.drums);
     if (!style) return;
     int bars = plan.entryBars(entry);
-    bool quietStyle = section.drums == "sparse" || section.drums == "pulse";
+    bool quietStyle = section.drums == "sparse" || section.drums == "pulse" || section.drums == "brush";
     for (int bar = 0; bar < bars; ++bar)
         for (int step = 0; step < kRowsPerBar; ++step) {
             int row = start + bar * kRowsPerBar + step;
@@ -171,11 +173,11 @@ void writeDrums(SongPlan& plan, int entry, int channel, int hatChannel) {
             char snare = fill == FILL_SNARE ? 'x' : style->snare[step];
             char hat = turn ? style->turnHat[step - 12] : style->hat[step];
             if (fill == FILL_HIGH_TOM || fill == FILL_LOW_TOM) {
-                setDrum(plan, channel, row, fill == FILL_HIGH_TOM ? DRUM_HIGH_TOM : DRUM_LOW_TOM, 56 + step % 2 * 8);
+                setDrum(plan, channel, row, fill == FILL_HIGH_TOM ? DRUM_HIGH_TOM : DRUM_LOW_TOM, 38 + step % 2 * 6);
                 continue;
             }
             if (fill == FILL_SNARE) kick = '.';
-            int hatVolume = hat == 'h' ? 64 * kSoftHatShare / 100 : 64;
+            int hatVolume = hat == 'h' ? 64 * kSoftHatShare / 100 : hat == 'o' ? 64 * kOpenHatShare / 100 : 64;
             if (hatChannel >= 0 && hat != '.')
                 setDrum(plan, hatChannel, row, hat == 'o' ? DRUM_OPEN_HAT : DRUM_HAT, hatVolume);
             bool hits = kick != '.' || snare != '.';

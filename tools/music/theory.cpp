@@ -80,7 +80,9 @@ std::vector<int> scaleOverChord(const TrackDescription& track, const Chord& chor
 
 int SongPlan::noteFor(const std::string& role, int midi) const {
     auto cycle = cycleOf.find(role);
-    int note = midi - baseMidiOf(cycle == cycleOf.end() ? kLeadCycle : cycle->second) + 12;
+    auto patch = track->instruments.find(role);
+    int octave = patch == track->instruments.end() ? 0 : patch->second.octave;
+    int note = midi + 12 * octave - baseMidiOf(cycle == cycleOf.end() ? kLeadCycle : cycle->second) + 12;
     while (note < 0) note += 12;
     while (note > maxNote) note -= 12;
     return note;

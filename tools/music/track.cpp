@@ -82,6 +82,8 @@ bool parseInstrumentOption(InstrumentSpec& patch, const std::string& key, const 
         patch.air = number;
     else if (key == "drive")
         patch.drive = number;
+    else if (key == "octave")
+        patch.octave = static_cast<int>(number);
     else if (key == "attack")
         patch.attackMs = number;
     else if (key == "decay")

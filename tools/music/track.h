@@ -17,6 +17,7 @@ struct InstrumentSpec {
     double bite = 0.0;       // extra brightness at the onset, fading by the end of the decay
     double air = 0.0;        // dB of high shelf over the upper harmonics
     double drive = 0.0;      // soft saturation: 0 clean, 1..3 ever thicker and louder against its peak
+    int octave = 0;          // plays this many octaves above (or below) where its part is written
     double attackMs = 2.0;
     double decayMs = 150.0;
     double sustain = 0.7; // 0: plays once and dies away
