@@ -180,6 +180,24 @@ std::vector<double> pulseOf(const Audio& audio) {
     return pulse;
 }
 
+// A track's shape: the loud level is its 90th percentile; a build ends within 2 LU of it, coming
+// from 6 LU or more below, and a drop falls that far from it.
+void countBuildsAndDrops(SoundFigures& figures) {
+    const std::vector<double>& values = figures.shortTermLoudness;
+    if (values.size() < 2) return;
+    double loud = percentile(values, 0.90);
+    enum { UNKNOWN, LOW, HIGH } state = UNKNOWN;
+    for (double value : values) {
+        if (value >= loud - 2.0) {
+            if (state == LOW) ++figures.builds;
+            state = HIGH;
+        } else if (value <= loud - 6.0) {
+            if (state == HIGH) ++figures.drops;
+            state = LOW;
+        }
+    }
+}
+
 void measureSpectrum(const Audio& audio, SoundFigures& figures) {
     size_t frames = audio.samples.size() / static_cast<size_t>(audio.channels);
     std::vector<double> window(kFrame);
@@ -276,6 +294,7 @@ SoundFigures measureSound(const Audio& audio) {
     std::vector<double> blocks = weightedBlocks(audio);
     figures.loudnessRange = loudnessRange(blocks);
     figures.shortTermLoudness = windowLoudness(blocks, 30, 10);
+    countBuildsAndDrops(figures);
     figures.tailSeconds = tailSeconds(audio);
     measureSpectrum(audio, figures);
     figures.pulse = pulseOf(audio);

@@ -25,6 +25,7 @@ struct SoundFigures {
     double shareBelow150 = 0.0;
     double loudnessRange = 0.0;             // LU, from 3 s windows as loudness meters measure it
     double tailSeconds = 0.0;               // from the loudest 50 ms until the level is 30 dB below it
+    int builds = 0, drops = 0;              // rises to the loud level and falls 6 LU or more below it
     std::vector<double> shortTermLoudness;  // LUFS, one value per second
     std::array<double, kChromaBins> chroma; // energy per pitch class, unit length
     std::vector<double> pulse;              // autocorrelation of the onsets over 0.2..2 s: the groove

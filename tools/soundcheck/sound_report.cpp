@@ -48,6 +48,8 @@ bool printSoundReport(const std::string& packageTree, int rate) {
         printLevels(prefix, figures);
         std::printf("%s_above_2500_hz: %.1f %%\n", prefix.c_str(), 100.0 * figures.shareAbove2500);
         std::printf("%s_loudness_range: %.1f LU\n", prefix.c_str(), figures.loudnessRange);
+        std::printf("%s_builds: %d sections\n", prefix.c_str(), figures.builds);
+        std::printf("%s_drops: %d sections\n", prefix.c_str(), figures.drops);
         std::printf("%s_length: %.0f s\n", prefix.c_str(), figures.seconds);
         tracks.push_back({path.stem().string(), figures});
     }
