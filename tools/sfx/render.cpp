@@ -4,15 +4,17 @@
 
 #include "dsp.h"
 #include "recipe.h"
+#include "sound_figures.h"
 
 namespace {
 
-constexpr double kTargetRms =
-    0.34; // about -9.4 dBFS over the loudest 50 ms: the game plays effects at a low channel volume
-constexpr double kPeakCeiling = 0.92; // headroom so the game's mixer never clips one effect
-constexpr double kMaxDrive = 3.0;     // how far past the ceiling the soft limiter may be pushed
-constexpr double kWindowMs = 50.0;
+// Every effect is levelled to the same momentary loudness (the loudest 400 ms, weighted as the
+// ear hears), so a low explosion is not buried and a bright chirp does not shout.
+constexpr double kTargetLoudness = -10.0; // LUFS; the game plays effects at a low channel volume, under louder music
+constexpr double kPeakCeiling = 0.89;     // -1 dBFS: headroom so the game's mixer never clips one effect
+constexpr double kMaxDrive = 3.0;         // how far past the ceiling the soft limiter may be pushed
 constexpr double kEdgeFadeMs = 4.0;
+constexpr int kLevelPasses = 4; // the limiter takes a little loudness off; each pass makes up for it
 
 double sweepAt(const Sweep& points, double position) {
     if (points.size() == 1) return points[0];
@@ -101,18 +103,18 @@ void renderLayer(const EffectLayer& layer, uint64_t seed, std::vector<double>& m
     }
 }
 
-double loudestWindowRms(const std::vector<double>& mix) {
-    size_t window = static_cast<size_t>(kWindowMs * kEffectRate / 1000.0);
-    size_t hop = window / 10;
-    double loudest = 0.0;
-    for (size_t begin = 0; begin + 1 < mix.size(); begin += hop) {
-        size_t end = std::min(mix.size(), begin + window);
-        double sum = 0.0;
-        for (size_t i = begin; i < end; ++i) sum += mix[i] * mix[i];
-        loudest = std::max(loudest, std::sqrt(sum / static_cast<double>(window)));
-        if (end == mix.size()) break;
+std::vector<float> limited(const std::vector<double>& mix, double gain) {
+    size_t edge = static_cast<size_t>(kEdgeFadeMs * kEffectRate / 1000.0);
+    std::vector<float> samples(mix.size());
+    for (size_t i = 0; i < mix.size(); ++i) {
+        double fade = std::min({1.0, static_cast<double>(i) / edge, static_cast<double>(mix.size() - 1 - i) / edge});
+        samples[i] = static_cast<float>(kPeakCeiling * std::tanh(mix[i] * gain / kPeakCeiling) * fade);
     }
-    return loudest;
+    return samples;
+}
+
+double loudnessOf(const std::vector<float>& samples) {
+    return loudestMoment(Audio{.rate = kEffectRate, .channels = 1, .samples = samples});
 }
 
 } // namespace
@@ -131,16 +133,13 @@ std::vector<float> renderEffect(const EffectRecipe& recipe) {
     }
     double peak = 1e-9;
     for (double value : mix) peak = std::max(peak, std::fabs(value));
-    double gain = kTargetRms / std::max(loudestWindowRms(mix), 1e-9) * std::pow(10.0, recipe.trimDb / 20.0);
     // Noise bursts have tall, rare peaks: a soft limiter lets them reach the loudness of the
     // tonal effects instead of being turned down to fit their loudest spike.
-    gain = std::min(gain, kMaxDrive * kPeakCeiling / peak);
-
-    size_t edge = static_cast<size_t>(kEdgeFadeMs * kEffectRate / 1000.0);
-    std::vector<float> samples(mix.size());
-    for (size_t i = 0; i < mix.size(); ++i) {
-        double fade = std::min({1.0, static_cast<double>(i) / edge, static_cast<double>(mix.size() - 1 - i) / edge});
-        samples[i] = static_cast<float>(kPeakCeiling * std::tanh(mix[i] * gain / kPeakCeiling) * fade);
+    double target = kTargetLoudness + recipe.trimDb;
+    double gain = kPeakCeiling / peak;
+    for (int pass = 0; pass < kLevelPasses; ++pass) {
+        gain *= std::pow(10.0, (target - loudnessOf(limited(mix, gain))) / 20.0);
+        gain = std::min(gain, kMaxDrive * kPeakCeiling / peak);
     }
-    return samples;
+    return limited(mix, gain);
 }

@@ -76,10 +76,10 @@ std::array<Biquad, 2> kWeighting(int rate) {
     return {shelf, highPass};
 }
 
-// Mean square of the K-weighted signal, summed over the channels, per 100 ms block.
-std::vector<double> weightedBlocks(const Audio& audio) {
+// Mean square of the K-weighted signal, summed over the channels, per block.
+std::vector<double> weightedBlocks(const Audio& audio, double blockSeconds) {
     size_t frames = audio.samples.size() / static_cast<size_t>(audio.channels);
-    size_t block = static_cast<size_t>(audio.rate) / 10;
+    size_t block = static_cast<size_t>(audio.rate * blockSeconds);
     std::vector<double> blocks(frames / block, 0.0);
     for (int c = 0; c < audio.channels; ++c) {
         std::array<Biquad, 2> filter = kWeighting(audio.rate);
@@ -291,7 +291,8 @@ SoundFigures measureSound(const Audio& audio) {
     }
     figures.rmsDb = toDb(std::sqrt(sum / static_cast<double>(audio.samples.size())));
     figures.peakDb = toDb(peak);
-    std::vector<double> blocks = weightedBlocks(audio);
+    std::vector<double> blocks = weightedBlocks(audio, 0.1);
+    figures.loudest = loudestMoment(audio);
     figures.loudnessRange = loudnessRange(blocks);
     figures.shortTermLoudness = windowLoudness(blocks, 30, 10);
     countBuildsAndDrops(figures);
@@ -299,6 +300,15 @@ SoundFigures measureSound(const Audio& audio) {
     measureSpectrum(audio, figures);
     figures.pulse = pulseOf(audio);
     return figures;
+}
+
+double loudestMoment(const Audio& audio) {
+    if (audio.channels <= 0 || audio.samples.empty()) return -200.0;
+    // 10 ms blocks, and silence after the end, so a sound shorter than the window is measured too.
+    std::vector<double> blocks = weightedBlocks(audio, 0.01);
+    blocks.resize(blocks.size() + 40, 0.0);
+    std::vector<double> moments = windowLoudness(blocks, 40, 1);
+    return moments.empty() ? -200.0 : *std::max_element(moments.begin(), moments.end());
 }
 
 double trackSimilarity(const SoundFigures& a, const SoundFigures& b) {

@@ -24,6 +24,7 @@ struct SoundFigures {
     double shareAbove2500 = 0.0;
     double shareBelow150 = 0.0;
     double loudnessRange = 0.0;             // LU, from 3 s windows as loudness meters measure it
+    double loudest = -200.0;                // LUFS, the loudest 400 ms: how loud a short sound is heard
     double tailSeconds = 0.0;               // from the loudest 50 ms until the level is 30 dB below it
     int builds = 0, drops = 0;              // rises to the loud level and falls 6 LU or more below it
     std::vector<double> shortTermLoudness;  // LUFS, one value per second
@@ -37,6 +38,8 @@ bool readWav(const std::vector<unsigned char>& bytes, Audio& audio);
 bool renderModule(const std::string& path, int rate, Audio& audio, std::string& errors);
 
 SoundFigures measureSound(const Audio& audio);
+// The loudest 400 ms, K-weighted, as a loudness meter's momentary reading (LUFS).
+double loudestMoment(const Audio& audio);
 // How alike two tracks are in key and groove: 1 for the same pitch-class balance and the same
 // pulse, lower the more they differ.
 double trackSimilarity(const SoundFigures& a, const SoundFigures& b);

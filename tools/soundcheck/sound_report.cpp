@@ -76,6 +76,7 @@ bool printSoundReport(const std::string& packageTree, int rate) {
         std::string prefix = "sound_" + path.stem().string();
         SoundFigures figures = measureSound(audio);
         printLevels(prefix, figures);
+        std::printf("%s_loudest_400_ms: %.1f LUFS\n", prefix.c_str(), figures.loudest);
         std::printf("%s_below_150_hz: %.1f %%\n", prefix.c_str(), 100.0 * figures.shareBelow150);
         std::printf("%s_tail: %.2f s\n", prefix.c_str(), figures.tailSeconds);
     }
