@@ -25,6 +25,10 @@ const std::vector<RampStep> kFire = {
     {0.38f, {222, 86, 26}},   {0.22f, {140, 42, 24}},   {0.08f, {74, 44, 40}},
 };
 
+// The light of a hot burst: white at the core through yellow and orange to a dim red rim, the
+// rim torn by noise so no two frames read as the same disc.
+Rgb fireAt(float heat) { return fromRamp(kFire, heat); }
+
 Canvas fireball(int size, float radius, float heat, float holes, uint32_t seed) {
     Canvas c(size, size);
     float mid = size / 2.0f;
@@ -35,7 +39,7 @@ Canvas fireball(int size, float radius, float heat, float holes, uint32_t seed) 
             if (d >= 1.0f) continue;
             if (holes > 0 && fractalNoise(x * 0.3f, y * 0.3f, seed + 7, 2) < holes * d) continue;
             float h = (1.0f - d) * heat + (n - 0.5f) * 0.3f;
-            c.set(x, y, fromRamp(kFire, h));
+            c.set(x, y, fireAt(h));
         }
     floorDarkPixels(c);
     return c;
@@ -73,40 +77,118 @@ Canvas smokePuffs(int size, float radius, Rgb light, Rgb dark, float holes, uint
     return c;
 }
 
+// Sparks thrown out of a burst: short streaks pointing away from the centre, hot at the tip.
+void throwSparks(Canvas& c, int count, float inner, float outer, float heat, uint32_t seed) {
+    Random rnd(seed);
+    float mid = c.width / 2.0f;
+    for (int i = 0; i < count; ++i) {
+        float angle = (i + rnd.unit() * 0.6f) * 2.0f * kPi / count;
+        float reach = inner + (outer - inner) * (0.6f + 0.4f * rnd.unit());
+        for (float r = reach - 2.5f; r <= reach; r += 0.5f) {
+            float t = (r - reach + 2.5f) / 2.5f; // 0 at the tail, 1 at the tip
+            int x = static_cast<int>(mid + std::cos(angle) * r), y = static_cast<int>(mid + std::sin(angle) * r);
+            c.set(x, y, fireAt(heat * (0.55f + 0.45f * t)));
+        }
+    }
+}
+
+// A torn hull plate tumbling out of the flash: dark metal with one lit edge, so the pieces a
+// wreck throws read as pieces.
+void drawShard(Canvas& c, int cx, int cy) {
+    const char* shard[] = {"..lm..", ".lmmd.", "lmmdd.", ".mdd..", "..d..."};
+    Rgb lit{200, 196, 188}, metal{104, 100, 104}, dark{52, 48, 56};
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) {
+            char k = shard[y][x];
+            if (k != '.') c.set(cx - 3 + x, cy - 2 + y, k == 'l' ? lit : k == 'm' ? metal : dark);
+        }
+}
+
+// The large burst's four looks, in the order it plays them (and in which a debris trail shows
+// them from its head back): a white flash with a shard in it, a fireball, the fireball breaking
+// into smoke as sparks fly out, and the smoke thinning with the last embers in it.
+Canvas blastFrame(int frame) {
+    constexpr int kSize = 32;
+    Canvas c(kSize, kSize);
+    float mid = kSize / 2.0f;
+    switch (frame) {
+    case 0:
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                float d = std::hypot(x + 0.5f - mid, y + 0.5f - mid) / 9.0f +
+                          (fractalNoise(x * 0.35f, y * 0.35f, 880, 2) - 0.5f) * 0.4f;
+                if (d < 1.0f) c.set(x, y, fireAt(1.5f - d * 1.1f));
+            }
+        throwSparks(c, 8, 9.0f, 14.0f, 1.1f, 881);
+        drawShard(c, 17, 15);
+        break;
+    case 1: c = fireball(kSize, 12.5f, 1.25f, 0.0f, 901); break;
+    case 2: {
+        Rgb ash{112, 100, 96}, soot{66, 58, 60};
+        Canvas smoke = smokePuffs(kSize, 10.5f, ash, soot, 0.25f, 902);
+        Canvas fire = fireball(kSize, 11.0f, 0.75f, 0.45f, 903);
+        c = smoke;
+        blitOver(c, fire, 0, 0);
+        throwSparks(c, 6, 12.0f, 15.5f, 0.95f, 904);
+        break;
+    }
+    default: {
+        Rgb ash{96, 92, 96}, soot{54, 52, 60};
+        c = smokePuffs(kSize, 12.0f, ash, soot, 0.8f, 905);
+        Random rnd(906);
+        for (int i = 0; i < 4; ++i)
+            c.set(static_cast<int>(mid + (rnd.unit() - 0.5f) * 18), static_cast<int>(mid + (rnd.unit() - 0.5f) * 18),
+                  fireAt(0.6f));
+        break;
+    }
+    }
+    floorDarkPixels(c);
+    return c;
+}
+
+// A projectile's hit: a white star that is unmistakable for one moment, a ring of sparks,
+// sparks flying apart, and the embers. The first frame is also the rock a breaking asteroid throws.
 Canvas sparkFrame(int frame) {
     constexpr int kSize = 12;
     Canvas c(kSize, kSize);
-    Rgb white{255, 250, 225}, yellow{255, 220, 90}, orange{250, 140, 40}, red{190, 60, 30};
+    Rgb white{255, 255, 240}, pale{255, 244, 170}, yellow{255, 214, 80}, orange{250, 140, 40}, red{190, 60, 30};
     int m = kSize / 2;
     if (frame == 0) {
-        // A glowing chip: it is also the rock a breaking asteroid throws.
-        const char* chip[] = {"..oo..", ".oyyo.", "oywwyo", "oywwyo", ".oyyr.", "..rr.."};
+        // A white-hot chip flashing four short rays: a hit, or a glowing rock flying off.
+        const char* chip[] = {"..pp..", ".pwwp.", "pwwwwy", "pwwwwy", ".ywwo.", "..oo.."};
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < 6; ++x) {
                 char k = chip[y][x];
-                Rgb col = k == 'w' ? white : k == 'y' ? yellow : k == 'o' ? orange : k == 'r' ? red : Rgb{};
-                c.set(m - 3 + x, m - 3 + y, col);
+                Rgb col = k == 'w' ? white : k == 'p' ? pale : k == 'y' ? yellow : k == 'o' ? orange : Rgb{};
+                if (k != '.') c.set(m - 3 + x, m - 3 + y, col);
             }
-    } else if (frame == 1) {
-        for (int i = -5; i <= 5; ++i) {
-            Rgb col = std::abs(i) < 2 ? white : (std::abs(i) < 4 ? yellow : orange);
-            c.set(m + i, m, col);
-            c.set(m, m + i, col);
-            if (std::abs(i) < 4) {
-                c.set(m + i, m + i, std::abs(i) < 2 ? white : orange);
-                c.set(m + i, m - i, std::abs(i) < 2 ? white : orange);
-            }
+        for (int i = 4; i <= 5; ++i) {
+            Rgb ray = i == 4 ? pale : yellow;
+            c.set(m + i - 1, m - 1, ray);
+            c.set(m - i, m, ray);
+            c.set(m, m + i - 1, ray);
+            c.set(m - 1, m - i, ray);
         }
+    } else if (frame == 1) {
+        for (int i = 0; i < 12; ++i) {
+            float a = i * 2 * kPi / 12;
+            float r = 3.2f + (i % 2) * 1.4f;
+            c.set(m + static_cast<int>(std::round(std::cos(a) * r)), m + static_cast<int>(std::round(std::sin(a) * r)),
+                  i % 2 ? yellow : pale);
+        }
+        c.set(m, m, pale);
+        c.set(m - 1, m, yellow);
+        c.set(m, m - 1, yellow);
     } else {
         Random rnd(40 + frame);
-        int count = frame == 2 ? 10 : 6;
-        float r = frame == 2 ? 3.5f : 5.0f;
+        int count = frame == 2 ? 9 : 5;
+        float r = frame == 2 ? 4.0f : 5.2f;
         for (int i = 0; i < count; ++i) {
             float a = i * 2 * kPi / count + rnd.unit() * 0.5f;
             int x = m + static_cast<int>(std::round(std::cos(a) * r));
             int y = m + static_cast<int>(std::round(std::sin(a) * r));
-            c.set(x, y, frame == 2 ? orange : red);
-            if (frame == 2 && i % 2 == 0) c.set(x + (x > m ? -1 : 1), y, yellow);
+            c.set(x, y, frame == 2 ? yellow : red);
+            if (frame == 2) c.set(x + (x > m ? -1 : 1), y, orange);
         }
     }
     floorDarkPixels(c);
@@ -298,9 +380,7 @@ void drawTinyText(Canvas& c, int x, int y, const std::string& text, Rgb colour) 
 std::vector<NamedImage> drawExplosionFrames() {
     std::vector<NamedImage> out;
     for (int f = 0; f < 4; ++f) out.push_back({"fx_hit" + std::to_string(f + 1), sparkFrame(f)});
-    const float radius[4] = {8, 12, 14.5f, 15.5f}, heat[4] = {1.6f, 1.25f, 0.85f, 0.5f}, holes[4] = {0, 0, 0.35f, 0.7f};
-    for (int f = 0; f < 4; ++f)
-        out.push_back({"fx_blast" + std::to_string(f + 1), fireball(32, radius[f], heat[f], holes[f], 900 + f)});
+    for (int f = 0; f < 4; ++f) out.push_back({"fx_blast" + std::to_string(f + 1), blastFrame(f)});
     for (int f = 0; f < 4; ++f) {
         float t = f / 3.0f;
         Rgb light = mixColour(Rgb{170, 168, 172}, Rgb{92, 90, 98}, t),
