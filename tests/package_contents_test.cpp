@@ -39,6 +39,7 @@ const RequiredEntry kRequired[] = {
     {"gfx/sol.jpg", 0, 0, NOW},
     {"gfx/startUp.jpg", 0, 0, NOW},
     {"gfx/credits.jpg", 0, 0, NOW},
+    {"gfx/briefing.jpg", 0, 0, NOW},
     {"gfx/gameover.png", 0, 0, NOW},
     {"gfx/tvlogo.gif", 0, 0, NOW},
     {"gfx/qvlogo.gif", 0, 0, NOW},
@@ -251,8 +252,8 @@ TEST(ScreenImages, HaveTheSizesTheScreensDrawThemAt) {
         {"gfx/smallFont.bmp", 752, 14}, // 94 glyph columns of 8, 14 high
         {"gfx/spirit.jpg", 800, 600},    {"gfx/eyananth.jpg", 800, 600}, {"gfx/mordor.jpg", 800, 600},
         {"gfx/sol.jpg", 800, 600},       {"gfx/startUp.jpg", 800, 600},  {"gfx/credits.jpg", 800, 600},
-        {"gfx/cursor.bmp", 32, 32},      {"gfx/buyIcon.bmp", 24, 16},    {"gfx/sellIcon.bmp", 24, 16},
-        {"gfx/planet_sun.gif", 60, 60}, // drawn at (370, 220): centred on the orbits at (400, 250)
+        {"gfx/briefing.jpg", 800, 600},  {"gfx/cursor.bmp", 32, 32},     {"gfx/buyIcon.bmp", 24, 16},
+        {"gfx/sellIcon.bmp", 24, 16},    {"gfx/planet_sun.gif", 60, 60}, // drawn at (370, 220): centred on the orbits at (400, 250)
         {"gfx/alienDevice.png", 32, 32},
     };
     std::vector<std::string> names;
@@ -329,8 +330,9 @@ TEST(ScreenImages, BackgroundsStayDarkWhereTextAndCraftAreDrawn) {
     const struct {
         const char* name;
         int top, bottom; // rows where text or flight happens
-    } backgrounds[] = {{"gfx/spirit.jpg", 0, 600}, {"gfx/eyananth.jpg", 0, 600},  {"gfx/mordor.jpg", 0, 600},
-                       {"gfx/sol.jpg", 0, 600},    {"gfx/startUp.jpg", 100, 460}, {"gfx/credits.jpg", 100, 500}};
+    } backgrounds[] = {{"gfx/spirit.jpg", 0, 600},  {"gfx/eyananth.jpg", 0, 600},  {"gfx/mordor.jpg", 0, 600},
+                       {"gfx/sol.jpg", 0, 600},     {"gfx/startUp.jpg", 100, 460}, {"gfx/credits.jpg", 100, 500},
+                       {"gfx/briefing.jpg", 0, 600}};
     for (const auto& b : backgrounds) {
         const std::string* bytes = entry(b.name);
         ASSERT_NE(bytes, nullptr) << b.name;

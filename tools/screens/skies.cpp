@@ -127,6 +127,70 @@ void paintCorona(Canvas& c, const std::vector<std::string>& l) {
         }
 }
 
+// [SECTION] Chart marks: the lines a navigator's star chart draws over the sky, added as light.
+
+// An orbit: an ellipse of horizontal radius RADIUS squashed by TILT, broken into dashes when
+// DASH (in degrees) is given.
+void paintOrbit(Canvas& c, const std::vector<std::string>& l) {
+    float cx = f(l, 1), cy = f(l, 2), radius = f(l, 3), tilt = f(l, 4);
+    Rgb colour = hexColour(l.at(5)) * (f(l, 6) / 255.0f);
+    float dash = l.size() > 7 ? f(l, 7) : 0.0f;
+    int steps = static_cast<int>(radius * 8);
+    for (int i = 0; i < steps; ++i) {
+        float a0 = 2.0f * 3.14159265f * i / steps, a1 = 2.0f * 3.14159265f * (i + 1) / steps;
+        if (dash > 0 && static_cast<int>(a0 * 57.2958f / dash) % 2) continue;
+        drawLine(c, cx + radius * std::cos(a0), cy + radius * tilt * std::sin(a0), cx + radius * std::cos(a1),
+                 cy + radius * tilt * std::sin(a1), 1.0f, colour);
+    }
+}
+
+// A plotted course: dashes between the waypoints, a dot on each.
+void paintRoute(Canvas& c, const std::vector<std::string>& l) {
+    Rgb colour = hexColour(l.at(1)) * (f(l, 2) / 255.0f);
+    for (size_t i = 3; i + 3 < l.size(); i += 2) {
+        float x0 = f(l, i), y0 = f(l, i + 1), x1 = f(l, i + 2), y1 = f(l, i + 3);
+        float length = std::hypot(x1 - x0, y1 - y0);
+        for (float t = 0; t < length; t += 12.0f) {
+            float t1 = std::min(length, t + 7.0f);
+            drawLine(c, x0 + (x1 - x0) * t / length, y0 + (y1 - y0) * t / length, x0 + (x1 - x0) * t1 / length,
+                     y0 + (y1 - y0) * t1 / length, 1.2f, colour);
+        }
+    }
+    for (size_t i = 3; i + 1 < l.size(); i += 2) fillDisc(c, f(l, i), f(l, i + 1), 2.5f, colour * 1.6f);
+}
+
+// A target reticle: a ring with four ticks pointing in.
+void paintReticle(Canvas& c, const std::vector<std::string>& l) {
+    float cx = f(l, 1), cy = f(l, 2), radius = f(l, 3);
+    Rgb colour = hexColour(l.at(4)) * (f(l, 5) / 255.0f);
+    paintOrbit(c, {"orbit", l.at(1), l.at(2), l.at(3), "1", l.at(4), l.at(5)});
+    for (int k = 0; k < 4; ++k) {
+        float dx = k == 0 ? 1.0f : k == 1 ? -1.0f : 0.0f, dy = k == 2 ? 1.0f : k == 3 ? -1.0f : 0.0f;
+        drawLine(c, cx + dx * (radius + 6), cy + dy * (radius + 6), cx + dx * (radius - 4), cy + dy * (radius - 4),
+                 1.4f, colour);
+    }
+}
+
+// Scale ticks along the edges of the chart, longer every hundred pixels: a frame, not a grid.
+void paintFrame(Canvas& c, const std::vector<std::string>& l) {
+    Rgb colour = hexColour(l.at(1)) * (f(l, 2) / 255.0f);
+    constexpr float kInset = 8.0f;
+    drawLine(c, kInset, kInset, c.w - kInset, kInset, 1.0f, colour);
+    drawLine(c, kInset, c.h - kInset, c.w - kInset, c.h - kInset, 1.0f, colour);
+    drawLine(c, kInset, kInset, kInset, c.h - kInset, 1.0f, colour);
+    drawLine(c, c.w - kInset, kInset, c.w - kInset, c.h - kInset, 1.0f, colour);
+    for (int x = 20; x < c.w - 10; x += 20) {
+        float tick = x % 100 == 0 ? 9.0f : 4.0f;
+        drawLine(c, x, kInset, x, kInset + tick, 1.0f, colour);
+        drawLine(c, x, c.h - kInset, x, c.h - kInset - tick, 1.0f, colour);
+    }
+    for (int y = 20; y < c.h - 10; y += 20) {
+        float tick = y % 100 == 0 ? 9.0f : 4.0f;
+        drawLine(c, kInset, y, kInset + tick, y, 1.0f, colour);
+        drawLine(c, c.w - kInset, y, c.w - kInset - tick, y, 1.0f, colour);
+    }
+}
+
 Body readBody(const std::vector<std::string>& l) {
     Body b;
     b.x = f(l, 1);
@@ -178,6 +242,14 @@ bool paintSky(const Recipe& recipe, const Paths& paths) {
             if (haveBody) paintBody(c, last);
             haveBody = false;
             paintCorona(c, l);
+        } else if (l[0] == "orbit") {
+            paintOrbit(c, l);
+        } else if (l[0] == "route") {
+            paintRoute(c, l);
+        } else if (l[0] == "reticle") {
+            paintReticle(c, l);
+        } else if (l[0] == "frame") {
+            paintFrame(c, l);
         } else if (l[0] == "ring" && haveBody) {
             last.ringInner = f(l, 1);
             last.ringOuter = f(l, 2);
