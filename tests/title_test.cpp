@@ -138,12 +138,12 @@ void writeSave(int slot, int cash, const char* planet, int ageSeconds) {
 
 } // namespace
 
-constexpr int BAR_ON_ITEM_1 = 346; // 326 + 20 per item
-constexpr int BAR_ON_ITEM_3 = 386;
-constexpr int BAR_ON_ITEM_4 = 406;
-constexpr int BAR_ON_ITEM_5 = 426;
-constexpr int BAR_ON_SUB_MENU_BACK = 446; // item 5, one line lower
-constexpr int BAR_ON_ITEM_6 = 446;
+// The bar's top on a menu line: 326 + 20 per line. With a save the main menu's items are its
+// lines; without one OPTIONS moves up to line 2 and the items below it follow.
+constexpr int barOnLine(int line) { return 326 + 20 * line; }
+constexpr int BAR_ON_ITEM_1 = barOnLine(1);
+constexpr int BAR_ON_ITEM_3 = barOnLine(3);
+constexpr int BAR_ON_SUB_MENU_BACK = barOnLine(6); // item 5, one line lower
 const SDL_Rect VERSION_AREA = {695, 580, 9 * 11, 14};
 const SDL_Rect LOGO_AREA = {150, 200, 500, 120};
 
@@ -178,9 +178,9 @@ TEST(TitleScreen, ConfirmDuringTheLogosSkipsToTheMenu) {
         ScenarioInput::Kind kind;
         int code;
     } cases[] = {
-        {ScenarioInput::KeyDown, KEY_LCTRL},
-        {ScenarioInput::KeyDown, KEY_SPACE},
-        {ScenarioInput::ButtonDown, PAD_FIRE},
+        {ScenarioInput::KeyDown, KEY_LCTRL},   {ScenarioInput::KeyDown, KEY_SPACE},
+        {ScenarioInput::KeyDown, KEY_RETURN},  {ScenarioInput::KeyDown, KEY_KP_ENTER},
+        {ScenarioInput::ButtonDown, PAD_FIRE}, {ScenarioInput::ButtonDown, PAD_START},
     };
     for (const Case& c : cases) {
         TitleRun run;
@@ -200,7 +200,9 @@ TEST(TitleScreen, ConfirmDuringTheLogosSkipsToTheMenu) {
     }
 }
 
-TEST(TitleScreen, WithoutASaveTheBarSkipsLoadAndContinue) {
+// Without a save the menu closes up where LOAD GAME and CONTINUE CURRENT GAME would be, and the
+// bar still jumps from START NEW GAME to OPTIONS and back.
+TEST(TitleScreen, WithoutASaveTheMenuClosesUpAndTheBarSkipsLoadAndContinue) {
     ASSERT_ENGINE_STARTS();
     TitleRun run;
     Script& s = run.script;
@@ -209,15 +211,15 @@ TEST(TitleScreen, WithoutASaveTheBarSkipsLoadAndContinue) {
     s.press(KEY_UP).shot().press(KEY_UP).shot().press(KEY_UP).shot();
     ScenarioResult r = runTitle(run);
     Frames f(r);
-    const int expected[] = {BAR_ON_ITEM_1, BAR_ON_ITEM_4, BAR_ON_ITEM_5, BAR_ON_ITEM_1,
-                            BAR_ON_ITEM_5, BAR_ON_ITEM_4, BAR_ON_ITEM_1};
-    ASSERT_EQ(f.images.size(), std::size(expected));
-    for (size_t i = 0; i < std::size(expected); i++) EXPECT_EQ(barTop(f[i]), expected[i]) << "step " << i;
-    // START NEW GAME, OPTIONS and QUIT only.
-    const SDL_Rect load = {350, 370, 100, 14}, resume = {300, 390, 200, 14}, options = {360, 410, 80, 14};
-    EXPECT_LT(brightPixels(f[1], load), 10);
-    EXPECT_LT(brightPixels(f[1], resume), 10);
-    EXPECT_GT(brightPixels(f[0], options), 40);
+    const int expectedLines[] = {1, 2, 3, 1, 3, 2, 1};
+    ASSERT_EQ(f.images.size(), std::size(expectedLines));
+    for (size_t i = 0; i < std::size(expectedLines); i++)
+        EXPECT_EQ(barTop(f[i]), barOnLine(expectedLines[i])) << "step " << i;
+    // START NEW GAME, OPTIONS and QUIT on three lines in a row, nothing below them.
+    const SDL_Rect options = {364, 370, 9 * 7, 14}, quit = {382, 390, 9 * 4, 14}, below = {290, 410, 215, 34};
+    EXPECT_GT(brightPixels(f[0], options), 40) << "OPTIONS on the second line";
+    EXPECT_GT(brightPixels(f[0], quit), 20) << "QUIT on the third line";
+    EXPECT_LT(brightPixels(f[0], below), 10) << "an empty line";
 }
 
 TEST(TitleScreen, EachMainChoiceLeavesAsItShould) {
@@ -393,7 +395,7 @@ TEST(TitleScreen, UpFromTheFirstOptionSelectsBack) {
     EXPECT_EQ(barTop(f[0]), BAR_ON_ITEM_1);
     EXPECT_EQ(barTop(f[1]), BAR_ON_SUB_MENU_BACK);
     EXPECT_EQ(barTop(f[2]), BAR_ON_ITEM_1);
-    EXPECT_GT(brightPixels(f[2], {360, 410, 80, 14}), 40) << "OPTIONS is back: the main menu";
+    EXPECT_GT(brightPixels(f[2], {360, 370, 80, 14}), 40) << "OPTIONS is back: the main menu";
 }
 
 TEST(TitleScreen, TheTypedCodeOpensTheCheatMenu) {
@@ -411,9 +413,9 @@ TEST(TitleScreen, TheTypedCodeOpensTheCheatMenu) {
               "[UNLIMITED SHIELD - ON][UNLIMITED CASH - ON]");
     Frames f(r);
     ASSERT_EQ(f.images.size(), 2u);
-    EXPECT_GT(brightPixels(f[0], {364, 430, 9 * 13, 14}), 60) << "CHEAT OPTIONS";
-    EXPECT_GT(brightPixels(f[0], {382, 450, 9 * 4, 14}), 20) << "QUIT, one line lower";
-    EXPECT_EQ(barTop(f[1]), BAR_ON_ITEM_6);
+    EXPECT_GT(brightPixels(f[0], {342, 390, 9 * 13, 14}), 60) << "CHEAT OPTIONS, under OPTIONS";
+    EXPECT_GT(brightPixels(f[0], {382, 410, 9 * 4, 14}), 20) << "QUIT, one line lower";
+    EXPECT_EQ(barTop(f[1]), barOnLine(4));
 }
 
 TEST(TitleScreen, TypedCreditsPlayAndTheTitleComesBack) {
@@ -433,5 +435,5 @@ TEST(TitleScreen, TypedCreditsPlayAndTheTitleComesBack) {
     EXPECT_EQ(barTop(f[0]), BAR_ON_ITEM_1);
     EXPECT_GT(brightPixels(f[0], VERSION_AREA), 40);
     EXPECT_GT(brightPixels(f[0], LOGO_AREA), 1000);
-    EXPECT_EQ(barTop(f[1]), BAR_ON_ITEM_4);
+    EXPECT_EQ(barTop(f[1]), barOnLine(2)) << "OPTIONS, where the credits were asked for";
 }

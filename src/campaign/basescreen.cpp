@@ -461,17 +461,6 @@ void runIconBar() {
 
 // [SECTION] Frame loop
 
-void drawGrid() {
-    for (int x = 40; x < SCREEN_WIDTH; x += 40) {
-        SDL_Rect line = {.x = x, .y = 0, .w = 1, .h = SCREEN_HEIGHT};
-        SDL_FillRect(engine.display, &line, engine.colourNavy);
-    }
-    for (int y = 40; y < SCREEN_HEIGHT; y += 40) {
-        SDL_Rect line = {.x = 0, .y = y, .w = SCREEN_WIDTH, .h = 1};
-        SDL_FillRect(engine.display, &line, engine.colourNavy);
-    }
-}
-
 void restoreScreen() {
     if (!base.fullRedraw) {
         restoreDirtyRects();
@@ -495,7 +484,6 @@ Section runBaseScreen() {
         showFrame();
         restoreScreen();
         drawStars();
-        drawGrid();
         // Now and then the stars start drifting, and keep on until the screen closes.
         if (randomMod(1000) < 2) engine.scrollVelocityX = engine.scrollVelocityY = 1.0f;
         drawCentredLabel(LABEL_SYSTEM, SYSTEM_LABEL_Y);

@@ -132,3 +132,9 @@ void renderTextImage(int slot, const char* text, int x, int y, GlyphColour glyph
     line.image = makeOutlinedTextImage(line.text, glyphColour);
     if (x == -1) line.x = float((SCREEN_WIDTH - line.image->w) / 2);
 }
+
+SDL_Surface* makePromptImage(const char* text) { return makeOutlinedTextImage(text, GLYPH_CYAN); }
+
+void drawPrompt(SDL_Surface* prompt, int y) {
+    if (prompt) blitImage(prompt, (SCREEN_WIDTH - prompt->w) / 2, y, engine.display);
+}

@@ -16,3 +16,9 @@ int drawText(const char* text, int x, int y, GlyphColour colour, TextWrap wrap, 
 int drawOutlinedText(const char* text, int x, int y, GlyphColour colour, TextWrap wrap, SDL_Surface* dest);
 void renderTextImage(int slot, const char* text, int x, int y, GlyphColour colour); // into textLines[slot]
 SDL_Surface* makeOutlinedTextImage(const char* text, GlyphColour colour);
+
+// A line of help at the foot of a page, such as how to skip it: made once, drawn every frame
+// with a dirty rectangle, so the page's own restore takes it away when it goes.
+constexpr int PROMPT_Y = 582;
+SDL_Surface* makePromptImage(const char* text); // the caller frees it
+void drawPrompt(SDL_Surface* prompt, int y = PROMPT_Y);

@@ -22,6 +22,7 @@
 #include "story/pages.h"
 #include "story/script.h"
 #include "core/random.h"
+#include "core/text.h"
 #include "state/objectlists.h"
 
 constexpr int32_t UNLIMITED_SPAWNS = 999999999;
@@ -48,6 +49,22 @@ constexpr int FLIGHT_KEYS[] = {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_SPACE,
 constexpr int FIRE_BUTTON = 13;
 
 static uint32_t now() { return platformTicks(); }
+
+constexpr char PAUSED_TEXT[] = "PAUSED";
+constexpr char PAUSE_PROMPT[] = "PRESS P (PAD: START) TO RESUME, ESCAPE (PAD: BACK) TO ABANDON";
+constexpr int PAUSED_Y = 270;
+constexpr int PAUSE_PROMPT_Y = 292;
+
+// Over the frozen flight, on the very frame the pause begins; blitted with dirty rectangles,
+// so the next flight frame restores what was under them.
+static void drawPauseNotice() {
+    SDL_Surface* paused = makeOutlinedTextImage(PAUSED_TEXT, GLYPH_YELLOW);
+    SDL_Surface* prompt = makePromptImage(PAUSE_PROMPT);
+    blitImage(paused, (SCREEN_WIDTH - paused->w) / 2, PAUSED_Y, engine.display);
+    drawPrompt(prompt, PAUSE_PROMPT_Y);
+    SDL_FreeSurface(paused);
+    SDL_FreeSurface(prompt);
+}
 
 static int32_t startingSpawnBudget() {
     int32_t budget = UNLIMITED_SPAWNS;
@@ -255,6 +272,7 @@ Section runMission() {
         updateFlight();
         engine.blinkCounter--;
         if (engine.blinkCounter < 0) engine.blinkCounter = 60;
+        if (engine.paused) drawPauseNotice();
         while (engine.paused) {
             if (pauseStep() == PAUSE_ABANDONED) {
                 // Abandoning the mission counts as losing it.

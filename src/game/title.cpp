@@ -96,7 +96,7 @@ constexpr int BACK_LOWER_BY = 20; // a sub-menu's BACK sits one line below the r
 constexpr int LOGO_TEXT_Y = 300;
 constexpr int MENU_TOP = 350;
 constexpr int SUB_MENU_SWITCHES = 4; // the lines above BACK in the options and cheat menus
-constexpr int QUIT_Y = 430, QUIT_Y_UNLOCKED = 450;
+constexpr int QUIT_Y = 430;
 constexpr int SUB_MENU_BACK_Y = 450;
 constexpr int LOAD_BACK_GAP = 40;
 constexpr int PULSE_MAX = 255, PULSE_STEP = 2;
@@ -188,7 +188,8 @@ void drawTextObject(int slot) {
 
 void clearConfirmKeys() {
     engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = engine.keyHeld[KEY_SPACE] = 0;
-    engine.buttonHeld[PAD_FIRE] = 0;
+    engine.keyHeld[KEY_RETURN] = engine.keyHeld[KEY_KP_ENTER] = 0;
+    engine.buttonHeld[PAD_FIRE] = engine.buttonHeld[PAD_START] = 0;
 }
 
 void pointShipsAtTheirSprites(const TitleState& title) {
@@ -260,12 +261,22 @@ void drawTimeline(const TitleState& title) {
     if (elapsed > PRODUCT_LOGO_AFTER || title.introFinished) drawCentred(title.productLogo);
 }
 
+// The line a main menu item sits on, counted from 1: without a save the lines of LOAD GAME and
+// CONTINUE CURRENT GAME are not left empty, the items below them move up.
+int mainMenuLine(const TitleState& title, int item) {
+    return hasSave(title) || item < ITEM_OPTIONS ? item : item - (ITEM_OPTIONS - ITEM_LOAD);
+}
+
+int mainMenuY(const TitleState& title, int item) { return MENU_TOP + BAR_SPACING * (mainMenuLine(title, item) - 1); }
+
 // Draws the current menu's items and returns how many it has.
 int drawMenuItems(const TitleState& title) {
     switch (title.menu) {
     case MENU_MAIN: {
         const bool unlocked = engine.cheatMenuUnlocked != 0;
-        engine.textLines[TEXT_QUIT].y = float(unlocked ? QUIT_Y_UNLOCKED : QUIT_Y);
+        engine.textLines[TEXT_OPTIONS].y = float(mainMenuY(title, ITEM_OPTIONS));
+        engine.textLines[TEXT_CHEATS].y = float(mainMenuY(title, ITEM_CHEATS_OR_QUIT));
+        engine.textLines[TEXT_QUIT].y = float(mainMenuY(title, unlocked ? ITEM_QUIT_UNLOCKED : ITEM_CHEATS_OR_QUIT));
         drawTextObject(TEXT_START);
         if (hasSave(title)) {
             drawTextObject(TEXT_LOAD);
@@ -323,7 +334,8 @@ void moveSelection(TitleState& title) {
 }
 
 int barYFor(const TitleState& title) {
-    const bool onBack = title.menu != MENU_MAIN && title.selected == title.itemCount;
+    if (title.menu == MENU_MAIN) return BAR_TOP + BAR_SPACING * mainMenuLine(title, title.selected);
+    const bool onBack = title.selected == title.itemCount;
     return BAR_TOP + BAR_SPACING * title.selected + (onBack ? BACK_LOWER_BY : 0);
 }
 
@@ -423,9 +435,11 @@ void actOnSelection(TitleState& title) {
     }
 }
 
+// Ctrl, space and the fire button, and the keys a newcomer tries first: Enter and Start.
 bool confirmHeld() {
     return engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL] || engine.keyHeld[KEY_SPACE] ||
-           engine.buttonHeld[PAD_FIRE];
+           engine.keyHeld[KEY_RETURN] || engine.keyHeld[KEY_KP_ENTER] || engine.buttonHeld[PAD_FIRE] ||
+           engine.buttonHeld[PAD_START];
 }
 
 void enterTitle(TitleState& title) {

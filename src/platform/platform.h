@@ -28,6 +28,7 @@ struct InputEvent {
 
 // Game key codes used by name.
 enum : int {
+    KEY_RETURN = 13,
     KEY_ESCAPE = 27,
     KEY_SPACE = 32,
     KEY_P = 112,
@@ -42,6 +43,7 @@ enum : int {
     KEY_LSHIFT = 304,
     KEY_RCTRL = 305,
     KEY_LCTRL = 306,
+    KEY_KP_ENTER = 271,
     KEY_CODE_COUNT = 350,
 };
 

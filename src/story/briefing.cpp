@@ -8,6 +8,7 @@
 #include "story/missionmusic.h"
 #include "core/draw.h"
 #include "core/engine.h"
+#include "core/images.h"
 #include "core/input.h"
 #include "core/package.h"
 #include "state/craft.h"
@@ -38,6 +39,7 @@ constexpr int SHIELD_BONUS_PER_POINT = 10;
 constexpr int FIRST_PAYMENT = 500;
 constexpr int SECOND_PAYMENT = 2000;
 constexpr int FIRST_HUD_LABEL = 4;
+const char BRIEFING_BACKDROP[] = "gfx/briefing.jpg";
 
 struct HudLabel {
     const char* text;
@@ -63,9 +65,12 @@ void fillScreen(int red, int green, int blue) {
     SDL_FillRect(engine.display, nullptr, SDL_MapRGB(engine.display->format, red, green, blue));
 }
 
-void fillBand(int y, int red, int green, int blue) {
-    SDL_Rect stripe{.x = 0, .y = y, .w = SCREEN_WIDTH, .h = 2};
-    SDL_FillRect(engine.display, &stripe, SDL_MapRGB(engine.display->format, red, green, blue));
+// The briefing room's star chart behind the boxes; decoded for the page and let go at once,
+// since the flight's own images replace everything right after.
+void drawBriefingRoom() {
+    SDL_Surface* chart = decodePackedImage(BRIEFING_BACKDROP);
+    blitImage(chart, 0, 0, engine.display);
+    SDL_FreeSurface(chart);
 }
 
 void label(const char* text, int x, int y, GlyphColour glyphColour = GLYPH_WHITE) {
@@ -182,10 +187,7 @@ void coolTheLaser() {
 } // namespace
 
 void drawObjectivesPanel() {
-    for (int k = 0; k < 120; k++) {
-        fillBand(60 + 2 * k, 0, k, 0);
-        fillBand(300 + 2 * k, 0, 120 - k, 0);
-    }
+    drawBriefingRoom();
     drawPanelBox(PRIMARY_TOP, 0, 119, 0, 0, 51, 0);
     label("Primary Objectives", 150, PRIMARY_TOP + 4);
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++)

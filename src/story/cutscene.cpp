@@ -33,6 +33,7 @@ constexpr int CAPTION_FRAMES = 420;
 constexpr int CAPTION_GAP_FRAMES = 120;
 constexpr float WRAP_AROUND_X = 850.0f;
 constexpr char NO_CAPTION[] = "@none@";
+constexpr char SKIP_PROMPT[] = "PRESS ESCAPE (PAD: BACK) TO SKIP";
 
 struct Caption {
     int32_t face;
@@ -190,6 +191,7 @@ void playCutscene(int number) {
     int countdown = FIRST_CAPTION_FRAMES;
     bool showing = false;
     int index = -1;
+    SDL_Surface* prompt = makePromptImage(SKIP_PROMPT);
     uint32_t frameStart = platformTicks();
     for (;;) {
         showFrame();
@@ -200,10 +202,12 @@ void playCutscene(int number) {
         moveAndDrawActors();
         if (!advanceCaptions(countdown, showing, index)) break;
         if (showing) blitImage(captionBox, (SCREEN_WIDTH - CAPTION_WIDTH) / 2, CAPTION_Y, engine.display);
+        drawPrompt(prompt);
         paceFrame(frameStart);
         if (engine.keyHeld[KEY_ESCAPE] || engine.buttonHeld[PAD_BACK]) break;
     }
 
+    SDL_FreeSurface(prompt);
     discardDirtyRects();
     releaseSceneImages();
     releaseCaptionBox();

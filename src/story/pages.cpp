@@ -41,14 +41,21 @@ struct CreditLine {
 
 bool musicAvailable() { return game.musicOn && engine.audioChannels != 0; }
 
+const char INTRO_PROMPT[] = "PRESS CTRL, SPACE OR ENTER (PAD: A) TO SKIP";
+const char CREDITS_PROMPT[] = "PRESS ESCAPE (PAD: BACK) TO SKIP";
+const char GAME_OVER_PROMPT[] = "PRESS CTRL, SPACE OR ENTER (PAD: A) TO CONTINUE";
+
+// Ctrl, space and the fire button, and the keys a newcomer tries first: Enter and Start.
 bool confirmHeld() {
     return engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL] || engine.keyHeld[KEY_SPACE] ||
-           engine.buttonHeld[PAD_FIRE];
+           engine.keyHeld[KEY_RETURN] || engine.keyHeld[KEY_KP_ENTER] || engine.buttonHeld[PAD_FIRE] ||
+           engine.buttonHeld[PAD_START];
 }
 
 void releaseConfirmKeys() {
     engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = engine.keyHeld[KEY_SPACE] = 0;
-    engine.buttonHeld[PAD_FIRE] = 0;
+    engine.keyHeld[KEY_RETURN] = engine.keyHeld[KEY_KP_ENTER] = 0;
+    engine.buttonHeld[PAD_FIRE] = engine.buttonHeld[PAD_START] = 0;
 }
 
 // Every page starts from empty image tables and no leftover rectangles.
@@ -110,6 +117,7 @@ std::vector<CreditLine> readCredits(FILE* file) {
 }
 
 void scrollCredits(std::vector<CreditLine>& lines) {
+    SDL_Surface* prompt = makePromptImage(CREDITS_PROMPT);
     uint32_t frameStart = platformTicks();
     for (;;) {
         showFrame();
@@ -125,8 +133,10 @@ void scrollCredits(std::vector<CreditLine>& lines) {
         SDL_Rect bottom = {0, int(CREDITS_BOTTOM), SCREEN_WIDTH, 20};
         SDL_FillRect(engine.display, &top, engine.colourBlack);
         SDL_FillRect(engine.display, &bottom, engine.colourBlack);
+        drawPrompt(prompt);
         paceFrame(frameStart);
     }
+    SDL_FreeSurface(prompt);
 }
 
 } // namespace
@@ -141,25 +151,28 @@ void playIntro() {
     drainInput();
     releaseConfirmKeys();
 
+    SDL_Surface* prompt = makePromptImage(INTRO_PROMPT);
     uint32_t frameStart = platformTicks();
     for (;;) {
         showFrame();
         restoreDirtyRects();
         pollInput();
-        if (confirmHeld()) return;
+        if (confirmHeld()) break;
         // Fewer than nine lines leave the last one unset: it counts as having arrived.
         InfoLine& last = engine.textLines[INTRO_SHOWN_LINES - 1];
         if (count < INTRO_SHOWN_LINES || last.y <= INTRO_END_Y) {
             platformDelay(INTRO_END_PAUSE_MS);
-            return;
+            break;
         }
         for (int i = 0; i < INTRO_SHOWN_LINES; ++i) {
             InfoLine& line = engine.textLines[i];
             line.y -= INTRO_RISE;
             if (line.image) blitImage(line.image, int(line.x), int(line.y), engine.display);
         }
+        drawPrompt(prompt);
         paceFrame(frameStart);
     }
+    SDL_FreeSurface(prompt);
 }
 
 void showCredits() {
@@ -208,19 +221,21 @@ void showGameOver() {
     releaseConfirmKeys();
     pollInput();
 
+    SDL_Surface* prompt = makePromptImage(GAME_OVER_PROMPT);
     uint32_t frameStart = platformTicks();
-    bool ctrlHeld = engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL];
-    while (!ctrlHeld && !engine.keyHeld[KEY_SPACE] && !engine.buttonHeld[PAD_FIRE]) {
+    while (!confirmHeld()) {
         showFrame();
         restoreDirtyRects();
         // The page shakes by up to two pixels each way.
         int x = (SCREEN_WIDTH - image->w) / 2 + 2 - randomMod(5);
         int y = (SCREEN_HEIGHT - image->h) / 2 + 2 - randomMod(5);
         blitImage(image, x, y, engine.display);
+        drawPrompt(prompt);
         paceFrame(frameStart);
         pollInput();
-        ctrlHeld = engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL];
     }
+    releaseConfirmKeys();
+    SDL_FreeSurface(prompt);
     SDL_FreeSurface(image);
     if (musicAvailable()) haltMusic();
     discardDirtyRects();
