@@ -23,6 +23,7 @@ constexpr int INTRO_START_Y = 620;
 constexpr float INTRO_RISE = 0.25f;
 constexpr float INTRO_END_Y = 450.0f;
 constexpr int INTRO_END_PAUSE_MS = 3000;
+constexpr int INTRO_PROMPT_Y = 10; // the text rises up from the foot of the page, not this high
 
 constexpr int CREDITS_OPENING_LINES = 6;
 constexpr int CREDITS_OPENING_Y = 240;
@@ -169,7 +170,7 @@ void playIntro() {
             line.y -= INTRO_RISE;
             if (line.image) blitImage(line.image, int(line.x), int(line.y), engine.display);
         }
-        drawPrompt(prompt);
+        drawPrompt(prompt, INTRO_PROMPT_Y);
         paceFrame(frameStart);
     }
     SDL_FreeSurface(prompt);

@@ -1,6 +1,7 @@
 // contactsheet: decodes every image of the data package (or of a package tree folder) and
 // lays them out with their names on one PNG, for looking at all the art at once.
-// Usage: contactsheet PACKAGE_OR_TREE OUTPUT.png [ZOOM] (ZOOM enlarges everything but backgrounds)
+// Usage: contactsheet PACKAGE_OR_TREE OUTPUT.png [ZOOM [FONT_PACKAGE_OR_TREE]] (ZOOM enlarges
+// everything but backgrounds; the labels' font comes from the input, or else from FONT_...)
 // Small images are enlarged, backgrounds reduced; black (the transparent colour) shows as a
 // checkerboard. Names are written in the game's own font with its outline, as in the HUD.
 #include <SDL.h>
@@ -129,16 +130,17 @@ void scaleFor(SDL_Surface* s, int& num, int& den) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && !(argc == 4 && std::atoi(argv[3]) > 0)) {
-        std::fprintf(stderr, "usage: contactsheet PACKAGE_OR_TREE OUTPUT.png [ZOOM]\n");
+    if (argc < 3 || argc > 5 || (argc >= 4 && std::atoi(argv[3]) <= 0)) {
+        std::fprintf(stderr, "usage: contactsheet PACKAGE_OR_TREE OUTPUT.png [ZOOM [FONT_PACKAGE_OR_TREE]]\n");
         return 2;
     }
-    if (argc == 4) extraZoom = std::atoi(argv[3]);
+    if (argc >= 4) extraZoom = std::atoi(argv[3]);
     SDL_Init(0);
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    std::vector<Entry> entries = fs::is_directory(argv[1]) ? readTree(argv[1]) : readPackage(argv[1]);
+    auto read = [](const char* path) { return fs::is_directory(path) ? readTree(path) : readPackage(path); };
+    std::vector<Entry> entries = read(argv[1]);
     Font font;
-    for (const Entry& e : entries)
+    for (const Entry& e : argc == 5 ? read(argv[4]) : entries)
         if (e.name == "gfx/smallFont.bmp") font.sheet = decode(e);
 
     // Lay out in rows first, to know the sheet's height.
@@ -166,7 +168,8 @@ int main(int argc, char** argv) {
             y += rowHeight + kPad;
             rowHeight = 0;
         }
-        bool keyed = e.name.size() < 4 || e.name.compare(e.name.size() - 4, 4, ".jpg") != 0;
+        // Backgrounds and screenshots are opaque: their black is black, not the transparent colour.
+        bool keyed = s->w < 640 && (e.name.size() < 4 || e.name.compare(e.name.size() - 4, 4, ".jpg") != 0);
         placed.push_back({s, e.name.substr(e.name.find('/') + 1), x, y, num, den, keyed});
         x += w + kPad;
         rowHeight = std::max(rowHeight, h);
