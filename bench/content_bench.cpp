@@ -1,11 +1,16 @@
 // content_bench: builds every content generator and the data package from scratch in a
 // fresh build folder on two jobs, then regenerates the content alone, and reports the times
-// and the package size. Goals: the whole build under 30 s on 2 cores, the package under 25 MB.
+// and the package size; then the figures of every track and effect it made (level, peak,
+// clipping, brightness, loudness range, builds and drops, low body and tail). Goals: the whole
+// build under 30 s on 2 cores, the package under 25 MB; the sound targets are in
+// tests/sound_targets_test.cpp.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "sound_report.h"
 
 namespace fs = std::filesystem;
 
@@ -36,6 +41,8 @@ int main() {
     std::printf("content_build_from_scratch_2_jobs: %.1f s\n", fromScratch);
     std::printf("content_regenerate_2_jobs: %.1f s\n", regenerate);
     std::printf("package_size: %.2f MB\n", megabytes);
+    std::fflush(stdout);
+    bool measured = printSoundReport((build / "paktree").string());
     fs::remove_all(build);
-    return 0;
+    return measured ? 0 : 1;
 }
