@@ -421,6 +421,42 @@ TEST_F(FlightEndToEnd, PauseHoldsTheGameUntilPIsPressedAgain) {
     EXPECT_GT(x, pausedX + 40);
 }
 
+// A new player who presses P must see that the game has paused: the frame the pause begins
+// on says so and tells how to go on; the first frame after it has the flight back.
+TEST_F(FlightEndToEnd, PausedShowsOnTheFrameThePauseBeginsAndGoesWithIt) {
+    const std::string folder = makeTempDir("qv-pause");
+    const std::string before = folder + "/before.png", paused = folder + "/paused.png", after = folder + "/after.png";
+    Scenario scenario = flightScenario([&](int f) {
+        static bool seenPause = false;
+        if (f == 19) platformSavePng(engine.display, before.c_str());
+        if (f == 20) scenarioPress(ScenarioInput::KeyDown, KEY_P);
+        if (engine.paused && !seenPause) {
+            seenPause = true;
+            platformSavePng(engine.display, paused.c_str()); // what was just presented
+            scenarioPress(ScenarioInput::KeyDown, KEY_P);
+        }
+        if (seenPause && !engine.paused && f > 20 && f < 30) platformSavePng(engine.display, after.c_str());
+        abandonAt(60, f);
+    });
+    runScenario(scenario);
+    auto countIn = [](const std::string& path, SDL_Rect area, bool (*matches)(FrameColour)) {
+        SDL_Surface* frame = loadSavedFrame(path);
+        int count = 0;
+        for (int y = area.y; frame && y < area.y + area.h; y++)
+            for (int x = area.x; x < area.x + area.w; x++) count += matches(savedFramePixel(frame, x, y));
+        if (frame) SDL_FreeSurface(frame);
+        return count;
+    };
+    auto yellow = [](FrameColour c) { return c.r > 200 && c.g > 200 && c.b < 80; };
+    auto cyan = [](FrameColour c) { return c.r < 80 && c.g > 200 && c.b > 200; };
+    const SDL_Rect word = {370, 270, 60, 16}, prompt = {120, 292, 560, 16};
+    EXPECT_LT(countIn(before, word, yellow), 5) << "PAUSED before the pause";
+    EXPECT_GT(countIn(paused, word, yellow), 60) << "no PAUSED on the frame the pause began";
+    EXPECT_GT(countIn(paused, prompt, cyan), 200) << "no word on how to resume";
+    EXPECT_LT(countIn(after, word, yellow), 5) << "PAUSED stays after resuming";
+    removeTree(folder);
+}
+
 // How a flight ends once its objectives are settled: the end time, who may re-arm it, and the
 // exit animation of a won mission.
 TEST_F(FlightEndToEnd, TheEndTimerAndTheExitFollowTheOutcome) {
