@@ -21,12 +21,6 @@
 
 namespace {
 
-#define ASSERT_ENGINE_STARTS()                                                                                         \
-    do {                                                                                                               \
-        std::string why;                                                                                               \
-        ASSERT_TRUE(engineStarts(&why)) << why;                                                                        \
-    } while (0)
-
 // The pointer that puts the centre of its hot box on (x, y).
 ScenarioInput pointAt(int frame, int x, int y) {
     return {.frame = frame, .kind = ScenarioInput::PointerMove, .x = x - 16, .y = y - 16};

@@ -493,3 +493,12 @@ FrameColour savedFramePixel(SDL_Surface* frame, int x, int y) {
     Uint32 value = static_cast<Uint32*>(frame->pixels)[y * frame->pitch / 4 + x];
     return {int((value >> 16) & 255), int((value >> 8) & 255), int(value & 255)};
 }
+
+std::vector<ScenarioInput> confirmPressesAt(int frame) {
+    std::vector<ScenarioInput> presses;
+    for (int key : {KEY_LCTRL, KEY_SPACE, KEY_RETURN, KEY_KP_ENTER})
+        presses.push_back({.frame = frame, .kind = ScenarioInput::KeyDown, .code = key});
+    for (int button : {PAD_FIRE, PAD_START})
+        presses.push_back({.frame = frame, .kind = ScenarioInput::ButtonDown, .code = button});
+    return presses;
+}

@@ -62,3 +62,13 @@ std::string startupPackage();
 // loader needs is missing from the package it stops at the error page, and *why* names the PNG
 // of that page. Checked once per test run.
 bool engineStarts(std::string* why = nullptr);
+// In a test: stops it, showing why, unless the engine starts.
+#define ASSERT_ENGINE_STARTS()                                                                                         \
+    do {                                                                                                               \
+        std::string why;                                                                                               \
+        ASSERT_TRUE(engineStarts(&why)) << why;                                                                        \
+    } while (0)
+
+// Every key and pad button that confirms on the title and the story pages, pressed at `frame`:
+// Ctrl, space and the fire button, and Enter, the keypad's Enter and Start, which newcomers try.
+std::vector<ScenarioInput> confirmPressesAt(int frame);

@@ -30,12 +30,6 @@ int brightPixelsInRow(const std::string& png, int y) {
 }
 
 // These tests enter sections directly, which needs every entry that start-up loads.
-#define ASSERT_ENGINE_STARTS()                                                                                         \
-    do {                                                                                                               \
-        std::string why;                                                                                               \
-        ASSERT_TRUE(engineStarts(&why)) << why;                                                                        \
-    } while (0)
-
 } // namespace
 
 TEST(FatalError, EachKindEndsWithStatusOne) {

@@ -17,12 +17,6 @@
 
 namespace {
 
-#define ASSERT_ENGINE_STARTS()                                                                                         \
-    do {                                                                                                               \
-        std::string why;                                                                                               \
-        ASSERT_TRUE(engineStarts(&why)) << why;                                                                        \
-    } while (0)
-
 // Prompts are cyan; nothing else on these pages is.
 int cyanPixels(const std::string& path, SDL_Rect area) {
     SDL_Surface* frame = loadSavedFrame(path);
@@ -75,15 +69,7 @@ TEST(StoryPages, EachSaysHowToSkipIt) {
 
 TEST(StoryPages, AnyConfirmKeySkipsTheIntro) {
     ASSERT_ENGINE_STARTS();
-    struct Confirm {
-        ScenarioInput::Kind kind;
-        int code;
-    } confirms[] = {
-        {ScenarioInput::KeyDown, KEY_LCTRL},   {ScenarioInput::KeyDown, KEY_SPACE},
-        {ScenarioInput::KeyDown, KEY_RETURN},  {ScenarioInput::KeyDown, KEY_KP_ENTER},
-        {ScenarioInput::ButtonDown, PAD_FIRE}, {ScenarioInput::ButtonDown, PAD_START},
-    };
-    for (const Confirm& confirm : confirms) {
+    for (const ScenarioInput& confirm : confirmPressesAt(5)) {
         Scenario s;
         s.package = startupPackage();
         s.entry = [] {
@@ -92,7 +78,7 @@ TEST(StoryPages, AnyConfirmKeySkipsTheIntro) {
             std::printf("intro over\n");
             std::exit(0);
         };
-        s.inputs = {{.frame = 5, .kind = confirm.kind, .code = confirm.code}};
+        s.inputs = {confirm};
         s.maxFrames = 20; // the whole intro runs for well over a thousand frames
         ScenarioResult r = runScenario(s);
         EXPECT_NE(r.output.find("intro over"), std::string::npos) << "code " << confirm.code;

@@ -21,12 +21,6 @@
 
 namespace {
 
-#define ASSERT_ENGINE_STARTS()                                                                                         \
-    do {                                                                                                               \
-        std::string why;                                                                                               \
-        ASSERT_TRUE(engineStarts(&why)) << why;                                                                        \
-    } while (0)
-
 constexpr int KEY_SPACING = 4; // frames between scripted presses
 
 bool isBright(FrameColour c) { return c.r >= 160 && c.g >= 160 && c.b >= 160; }
@@ -174,24 +168,16 @@ TEST(TitleScreen, LogosRunOnTheClockThenTheMenuAppears) {
 
 TEST(TitleScreen, ConfirmDuringTheLogosSkipsToTheMenu) {
     ASSERT_ENGINE_STARTS();
-    struct Case {
-        ScenarioInput::Kind kind;
-        int code;
-    } cases[] = {
-        {ScenarioInput::KeyDown, KEY_LCTRL},   {ScenarioInput::KeyDown, KEY_SPACE},
-        {ScenarioInput::KeyDown, KEY_RETURN},  {ScenarioInput::KeyDown, KEY_KP_ENTER},
-        {ScenarioInput::ButtonDown, PAD_FIRE}, {ScenarioInput::ButtonDown, PAD_START},
-    };
-    for (const Case& c : cases) {
+    for (const ScenarioInput& confirm : confirmPressesAt(3)) {
         TitleRun run;
-        run.script.inputs = {{.frame = 3, .kind = c.kind, .code = c.code}};
+        run.script.inputs = {confirm};
         run.script.shotAt(6).shotAt(60);
         run.maxFrames = 62;
         ScenarioResult r = runTitle(run);
         Frames f(r);
         ASSERT_EQ(f.images.size(), 2u);
         for (int i = 0; i < 2; i++) {
-            EXPECT_EQ(barTop(f[i]), BAR_ON_ITEM_1) << "code " << c.code;
+            EXPECT_EQ(barTop(f[i]), BAR_ON_ITEM_1) << "code " << confirm.code;
             EXPECT_GT(brightPixels(f[i], VERSION_AREA), 40);
             EXPECT_GT(brightPixels(f[i], LOGO_AREA), 1000);
         }
