@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -14,12 +15,15 @@
 #include "campaign/basescreen.h"
 #include "state/gamestate.h"
 #include "campaign/progress.h"
+#include "campaign/savegame.h"
 #include "core/engine.h"
 #include "game/startup.h"
 #include "state/craft.h"
 #include "scenario.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The pointer that puts the centre of its hot box on (x, y).
 ScenarioInput pointAt(int frame, int x, int y) {
@@ -89,8 +93,6 @@ int changedPixels(const std::string& before, const std::string& after, const SDL
 }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-} // namespace
 
 TEST(BaseScreen, TheLaunchSlotLaunchesAnOpenMissionAndTheLastSlotLeavesForTheTitle) {
     ASSERT_ENGINE_STARTS();
@@ -270,3 +272,42 @@ TEST(BaseScreen, IconsOpenTheirPanels) {
     }
     removeTree(folder);
 }
+
+// Pixels of the area that are not black.
+int litPixels(const std::string& frame, const SDL_Rect& area) {
+    SDL_Surface* shot = loadSavedFrame(frame);
+    int lit = -1;
+    if (shot) {
+        lit = 0;
+        for (int y = area.y; y < area.y + area.h; y++)
+            for (int x = area.x; x < area.x + area.w; x++) {
+                const FrameColour c = savedFramePixel(shot, x, y);
+                if (c.r + c.g + c.b > 0) lit++;
+            }
+        SDL_FreeSurface(shot);
+    }
+    return lit;
+}
+
+TEST(BaseScreen, AFailedAutosaveOpensTheScreenOnTheSavePanelSayingSo) {
+    ASSERT_ENGINE_STARTS();
+    const std::string folder = makeTempDir("qv-base");
+    const std::string shot = folder + "/failed.png";
+    ScenarioResult r = runBase(
+        [] {
+            placeCampaign(0, 0, 0);
+            game.autosaveSlot = 0;
+            fs::create_directory("save01.dat"); // a folder where the save should go
+            autosave();
+        },
+        {{.frame = 4, .kind = ScenarioInput::Screenshot, .path = shot}, clickAt(6, iconX(7), ICON_CENTRE_Y)}, 20);
+    EXPECT_TRUE(contains(r.output, "Error Saving Game to Slot 1\n")) << r.output;
+    ASSERT_EQ(r.screenshots.size(), 1u) << r.output;
+    // The panel sits at (200, 100); its message line is at y 200 of it, "Save Failed" from x 130.
+    EXPECT_GT(litPixels(shot, {330, 300, 99, 16}), 50) << "Save Failed";
+    EXPECT_EQ(litPixels(shot, {217, 300, 100, 16}), 0) << "no help line: no slot is chosen";
+    EXPECT_GT(litPixels(shot, {205, 110, 338, 25}), 338 * 20) << "the first slot row";
+    removeTree(folder);
+}
+
+} // namespace

@@ -1,15 +1,20 @@
-// Save files: the round trip of the campaign record, the slot list, and files that are
-// refused or never lost.
+// Save files: the round trip of the campaign record, the slot list, records that are refused
+// because the game could not have written them, and writes that fail without losing a save.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <string>
-#include "campaign/savegame.h"
-#include "mission_fixtures.h"
+#include "autopilot.h"
 #include "campaign/progress.h"
+#include "campaign/savegame.h"
+#include "core/package.h"
+#include "file_obstacles.h"
+#include "mission_fixtures.h"
 
 namespace {
 
@@ -24,11 +29,12 @@ protected:
         fs::create_directories(folder);
         std::snprintf(engine.homeDirectory, sizeof engine.homeDirectory, "%s/", folder.c_str());
         engine.inputMode = INPUT_POINTER;
-        std::memset(&game, 0, sizeof game);
+        // A campaign as the game starts one, at a planet of Spirit.
+        packagePath = QV_PAK_FILE;
+        newGame();
         game.currentPlanet = 3;
         game.targetPlanet = 3;
         std::snprintf(game.currentPlanetName, sizeof game.currentPlanetName, "Tirun");
-        assignSystemMissions(0);
     }
     void TearDown() override {
         engine.homeDirectory[0] = '\0';
@@ -39,7 +45,16 @@ protected:
         std::snprintf(name, sizeof name, "save%.2d.dat", slot);
         return folder / name;
     }
-    void writeBytes(int slot, const std::string& bytes) const { std::ofstream(file(slot), std::ios::binary) << bytes; }
+    void writeBytes(int slot, const std::string& bytes) const { putBytes(file(slot), bytes); }
+    void writeRecord(int slot, const GameState& record) const {
+        writeBytes(slot, std::string(reinterpret_cast<const char*>(&record), sizeof record));
+    }
+    GameState storedRecord(int slot) const {
+        GameState stored{};
+        const std::string bytes = bytesOf(file(slot));
+        std::memcpy(&stored, bytes.data(), std::min(bytes.size(), sizeof stored));
+        return stored;
+    }
     template <typename Action> static std::string quietly(Action action) {
         testing::internal::CaptureStdout();
         action();
@@ -58,7 +73,8 @@ TEST_F(SaveFiles, LoadReturnsTheCampaignAsItWasSaved) {
     assignSystemMissions(2);
     planets[4].missionState = 0;
     planets[0].missionState = 1;
-    saveGame(3);
+    player.shield = player.maxShield = 75;
+    ASSERT_TRUE(saveGame(3));
     ASSERT_EQ(fs::file_size(file(3)), static_cast<uintmax_t>(GAME_STATE_SIZE));
 
     GameState saved = game;
@@ -77,11 +93,14 @@ TEST_F(SaveFiles, PlayerCraftAndWeaponsComeBack) {
     uint8_t stored[CRAFT_RECORD_SIZE] = {};
     storeCraft(probe, stored);
     ASSERT_EQ(stored[16], 42) << "the shield is stored at byte 16";
+    game.maxPlasmaCells = 150;
+    game.shieldLevel = 3;
     player.ammo[0] = 150;
     player.weapon[1] = 9;
     player.maxShield = 75;
+    player.shield = 40;
     weapons[1].damage = 4;
-    saveGame(1);
+    ASSERT_TRUE(saveGame(1));
     player = Craft{};
     weapons[1] = Craft{};
     ASSERT_TRUE(loadGame(1));
@@ -89,6 +108,19 @@ TEST_F(SaveFiles, PlayerCraftAndWeaponsComeBack) {
     EXPECT_EQ(player.weapon[1], 9);
     EXPECT_EQ(player.maxShield, 75);
     EXPECT_EQ(weapons[1].damage, 4);
+}
+
+TEST_F(SaveFiles, ALoadedCampaignStartsWithAWholeShieldEvenInTheMiddleOfAJourney) {
+    game.system = 1;
+    game.shieldLevel = 2;
+    game.travelProgress = 200; // an interception broke the journey off
+    player.maxShield = 50;
+    player.shield = 7;
+    ASSERT_TRUE(saveGame(4));
+    player = Craft{};
+    ASSERT_TRUE(loadGame(4));
+    EXPECT_EQ(player.maxShield, 50);
+    EXPECT_EQ(player.shield, 50);
 }
 
 TEST_F(SaveFiles, SlotListDescribesEveryStateAndNamesTheNewest) {
@@ -111,54 +143,163 @@ TEST_F(SaveFiles, SlotListDescribesEveryStateAndNamesTheNewest) {
     EXPECT_EQ(scanSaveSlots(), 2) << "on equal times the lower slot wins";
 }
 
-TEST_F(SaveFiles, ShortOrImplausibleFilesAreRefusedAndLeaveTheCampaignAlone) {
-    game.cash = 500;
-    writeBytes(1, std::string(GAME_STATE_SIZE - 1, '\x01'));
-    std::string console = quietly([] { EXPECT_FALSE(loadGame(1)); });
-    EXPECT_EQ(console, "Save game error. The file was not of the expected format.\n");
-    EXPECT_EQ(game.cash, 500);
+// Each case changes one thing of a good record to what the game never writes there.
+struct Damage {
+    const char* name;
+    std::function<void(GameState&)> apply;
+};
 
-    GameState wrong = game;
-    wrong.system = 9;
-    writeBytes(5, std::string(reinterpret_cast<const char*>(&wrong), sizeof wrong));
-    console = quietly([] { EXPECT_FALSE(loadGame(5)); });
-    EXPECT_EQ(console, "Save game error. The file was not of the expected format.\n");
-    scanSaveSlots();
-    EXPECT_STREQ(saveSlotText[4], "05 - Corrupt Game Data");
-
-    EXPECT_EQ(quietly([] { EXPECT_FALSE(loadGame(2)); }), "") << "a missing file fails silently";
+void setPlayer(GameState& s, const std::function<void(Craft&)>& change) {
+    Craft ship;
+    restoreCraft(ship, s.savedPlayer);
+    change(ship);
+    storeCraft(ship, s.savedPlayer);
 }
 
-TEST_F(SaveFiles, LongerFileIsAcceptedAndTheRestIgnored) {
-    game.cash = 999;
-    saveGame(1);
-    std::ofstream(file(1), std::ios::binary | std::ios::app) << "trailing";
-    game.cash = 0;
-    EXPECT_TRUE(loadGame(1));
-    EXPECT_EQ(game.cash, 999);
+void setWeapon(uint8_t* stored, const std::function<void(Weapon&)>& change) {
+    Weapon weapon;
+    restoreCraft(weapon, stored);
+    change(weapon);
+    storeCraft(weapon, stored);
+}
+
+const Damage DAMAGES[] = {
+    {"a star system past the last", [](GameState& s) { s.system = 4; }},
+    {"a mission past the last", [](GameState& s) { s.missionNumber = MISSION_COUNT; }},
+    {"an option that is neither on nor off", [](GameState& s) { s.fullScreen = 2; }},
+    {"an autosave slot past the last", [](GameState& s) { s.autosaveSlot = 127; }},
+    {"negative cash", [](GameState& s) { s.cash = -1; }},
+    {"a counter about to overflow", [](GameState& s) { s.shotsFired = INT32_MAX; }},
+    {"a wingman flag of 2", [](GameState& s) { s.hasVurara = 2; }},
+    {"the experimental fighter stronger than it starts", [](GameState& s) { s.experimentalFighterShield = 1001; }},
+    {"a planet locked more steps than any", [](GameState& s) { s.planetStates[2] = -6; }},
+    {"a planet past the ten", [](GameState& s) { s.currentPlanet = PLANET_COUNT; }},
+    {"a planet name without its end", [](GameState& s) { std::memset(s.currentPlanetName, 'x', 20); }},
+    {"a journey past its arrival", [](GameState& s) { s.travelProgress = 450; }},
+    {"a reload limit faster than the shop sells", [](GameState& s) { s.powerupReloadLimit = 5; }},
+    {"a damage limit past the shop's", [](GameState& s) { s.powerupDamageLimit = 6; }},
+    {"room for fewer cells than the ship starts with", [](GameState& s) { s.maxPlasmaCells = 90; }},
+    {"room for more rockets than the shop sells", [](GameState& s) { s.maxRockets = 51; }},
+    {"shield level 255", [](GameState& s) { s.shieldLevel = 255; }},
+    {"a shield that stalls the shield bar", [](GameState& s) { setPlayer(s, [](Craft& c) { c.shield = INT32_MAX; }); }},
+    {"a maximum shield of no level", [](GameState& s) { setPlayer(s, [](Craft& c) { c.maxShield = 30; }); }},
+    {"a secondary weapon the shop never fits", [](GameState& s) { setPlayer(s, [](Craft& c) { c.weapon[1] = 3; }); }},
+    {"more cells than the hold", [](GameState& s) { setPlayer(s, [](Craft& c) { c.ammo[0] = 101; }); }},
+    {"more rockets than any weapon holds", [](GameState& s) { setPlayer(s, [](Craft& c) { c.ammo[1] = 201; }); }},
+    {"a plasma weapon of no damage",
+     [](GameState& s) { setWeapon(s.savedPrimaryWeapon, [](Weapon& w) { w.damage = 0; }); }},
+    {"a plasma weapon with more shots than power-ups give",
+     [](GameState& s) { setWeapon(s.savedPowerupWeapon, [](Weapon& w) { w.ammo[0] = 6; }); }},
+    {"a plasma weapon flag the game has not",
+     [](GameState& s) { setWeapon(s.savedPowerupWeapon, [](Weapon& w) { w.flags |= 0x40000000; }); }},
+    {"a plasma sprite past the images",
+     [](GameState& s) { setWeapon(s.savedPrimaryWeapon, [](Weapon& w) { w.spriteIndex[0] = 100; }); }},
+};
+
+TEST_F(SaveFiles, ARecordTheGameCouldNotHaveWrittenIsRefusedAndShownAsDamaged) {
+    ASSERT_TRUE(saveGame(1));
+    const GameState good = storedRecord(1);
+    game.cash = 500;
+    const GameState before = game;
+    for (const Damage& damage : DAMAGES) {
+        GameState bad = good;
+        damage.apply(bad);
+        writeRecord(5, bad);
+        EXPECT_EQ(quietly([] { EXPECT_FALSE(loadGame(5)); }),
+                  "Save game error. The file was not of the expected format.\n")
+            << damage.name;
+        EXPECT_EQ(std::memcmp(&game, &before, sizeof game), 0) << damage.name << ": the campaign is untouched";
+        scanSaveSlots();
+        EXPECT_STREQ(saveSlotText[4], "05 - Corrupt Game Data") << damage.name;
+    }
+    writeRecord(5, good);
+    EXPECT_TRUE(loadGame(5)) << "the good record itself loads";
+}
+
+TEST_F(SaveFiles, AFileOfAnyOtherLengthThanTheRecordIsRefused) {
+    ASSERT_TRUE(saveGame(1));
+    const std::string good = bytesOf(file(1));
+    for (const std::string& bytes : {good.substr(0, GAME_STATE_SIZE - 1), good + "x", std::string()}) {
+        writeBytes(2, bytes);
+        EXPECT_EQ(quietly([] { EXPECT_FALSE(loadGame(2)); }),
+                  "Save game error. The file was not of the expected format.\n")
+            << bytes.size() << " bytes";
+        scanSaveSlots();
+        EXPECT_STREQ(saveSlotText[1], "02 - Corrupt Game Data") << bytes.size() << " bytes";
+    }
+    EXPECT_EQ(quietly([] { EXPECT_FALSE(loadGame(3)); }), "") << "a missing file fails silently";
 }
 
 TEST_F(SaveFiles, BadSlotNumberWritesNothing) {
     for (int slot : {0, 6}) {
-        std::string console = quietly([slot] { saveGame(slot); });
+        std::string console = quietly([slot] { EXPECT_FALSE(saveGame(slot)); });
         EXPECT_EQ(console, "Error - Saves may only be 1 to 5\n");
     }
     EXPECT_TRUE(fs::is_empty(folder));
 }
 
-TEST_F(SaveFiles, FailedWriteKeepsTheOldSave) {
-    game.cash = 111;
-    saveGame(2);
-    fs::create_directory(file(2).string() + ".tmp"); // the temporary file cannot be made
-    game.cash = 222;
-    engine.keyHeld[KEY_LCTRL] = 1;
-    std::string console = quietly([] { saveGame(2); });
-    EXPECT_EQ(console, "Error Saving Game to Slot 2\n");
-    EXPECT_EQ(engine.keyHeld[KEY_LCTRL], 0) << "the click that saved is used up";
-    game.cash = 0;
-    fs::remove(file(2).string() + ".tmp");
+TEST_F(SaveFiles, ANewSaveIsReadableByOthersAndAnOldOneKeepsItsPermissions) {
+    ASSERT_TRUE(saveGame(1));
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(fs::status(file(1)).permissions(), fs::perms(0644 & ~mask));
+    chmod(file(1).c_str(), 0600);
+    ASSERT_TRUE(saveGame(1));
+    EXPECT_EQ(fs::status(file(1)).permissions(), fs::perms(0600));
+    EXPECT_FALSE(fs::exists(file(1).string() + ".tmp"));
+}
+
+TEST_F(SaveFiles, ALeftoverTemporaryFromACrashDoesNotBlockSaving) {
+    putBytes(file(2).string() + ".tmp", "half a save");
+    game.cash = 321;
+    ASSERT_TRUE(saveGame(2));
+    EXPECT_EQ(storedRecord(2).cash, 321);
+    EXPECT_FALSE(fs::exists(file(2).string() + ".tmp"));
+}
+
+// A save the real game wrote, after winning the first mission with the autosave on, loads
+// back field by field, and saving it again gives the same bytes.
+TEST(SaveFromTheGame, TheAutosaveOfAWonMissionLoadsExactlyAsWritten) {
+    AutopilotRun run;
+    run.mission = 0;
+    run.stayForSummary = true;
+    run.autosaveSlot = 1;
+    run.workDir = makeTempDir("qv-autosave");
+    const AutopilotResult result = flyMission(run);
+    ASSERT_TRUE(result.won) << result.output;
+    const fs::path saved = fs::path(run.workDir) / "save02.dat";
+    const std::string written = bytesOf(saved);
+    ASSERT_EQ(written.size(), size_t(GAME_STATE_SIZE)) << result.output;
+
+    std::snprintf(engine.homeDirectory, sizeof engine.homeDirectory, "%s/", run.workDir.c_str());
+    engine.inputMode = INPUT_POINTER; // the slot list needs no images
+    packagePath = QV_PAK_FILE;
+    newGame();
     ASSERT_TRUE(loadGame(2));
-    EXPECT_EQ(game.cash, 111);
+    GameState stored;
+    std::memcpy(&stored, written.data(), sizeof stored);
+    EXPECT_EQ(game.system, 0);
+    EXPECT_EQ(game.missionNumber, 1);
+    EXPECT_EQ(game.currentPlanet, 0);
+    EXPECT_EQ(game.targetPlanet, 0);
+    EXPECT_STREQ(game.currentPlanetName, "Hail");
+    EXPECT_STREQ(game.targetPlanetName, "None");
+    EXPECT_EQ(game.autosaveSlot, 1);
+    EXPECT_EQ(game.shieldLevel, 1);
+    EXPECT_GT(game.kills, 0);
+    EXPECT_EQ(game.cash, stored.cash);
+    EXPECT_EQ(game.kills, stored.kills);
+    EXPECT_EQ(game.shotsFired, stored.shotsFired);
+    EXPECT_EQ(game.timePlayed, stored.timePlayed);
+    EXPECT_EQ(player.weapon[1], 5);
+    EXPECT_EQ(weapons[0].reload[0], 15);
+    for (int i = 0; i < PLANET_COUNT; i++) EXPECT_EQ(planets[i].missionState, stored.planetStates[i]) << i;
+
+    game.autosaveSlot = 1;
+    ASSERT_TRUE(saveGame(2));
+    EXPECT_EQ(bytesOf(saved), written) << "saving the loaded campaign writes the same bytes";
+    engine.homeDirectory[0] = '\0';
+    removeTree(run.workDir);
 }
 
 } // namespace

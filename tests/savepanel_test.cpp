@@ -12,6 +12,7 @@
 #include "core/draw.h"
 #include "core/engine.h"
 #include "game/startup.h"
+#include "file_obstacles.h"
 #include "gfx_fixture.h"
 #include "scenario.h"
 
@@ -38,9 +39,12 @@ protected:
         fs::create_directories(folder);
         std::snprintf(engine.homeDirectory, sizeof engine.homeDirectory, "%s/", folder.c_str());
         engine.inputMode = INPUT_POINTER;
-        std::memset(&game, 0, sizeof game);
+        // A campaign as the game starts one, so that what is saved can be loaded.
+        const char* fixturePackage = packagePath;
+        packagePath = QV_PAK_FILE;
+        newGame();
+        packagePath = fixturePackage;
         std::snprintf(game.currentPlanetName, sizeof game.currentPlanetName, "Hail");
-        assignSystemMissions(0);
         scanSaveSlots();
         panel = createDisplaySurface(350, 300);
         drawSavePanel(panel, selection);
@@ -136,6 +140,37 @@ TEST_F(SavePanel, DeleteRemovesTheFileAndTellsSo) {
     clickAt(DELETE_BUTTON);
     EXPECT_EQ(selection, 4) << "deleting an empty slot is no error";
     EXPECT_TRUE(textLitAt(130, 200, 12));
+}
+
+TEST_F(SavePanel, AFailedSaveShowsSaveFailedAndKeepsTheOldSaveByteForByte) {
+    game.cash = 111;
+    ASSERT_TRUE(saveGame(2));
+    const std::string oldSave = bytesOf(file(2));
+    clickAt(slotRow(1));
+    for (const ObstacleCase& c : OBSTACLES) {
+        ObstacleScene scene{.folder = folder, .target = file(2)};
+        scene.place(c.obstacle, oldSave);
+        game.cash = 222;
+        std::string console;
+        const int shown = inChild(
+            [&] {
+                scene.restrictWriter(c.obstacle);
+                clickAt(SAVE_BUTTON);
+                // The panel shows exactly the failure page, and nothing of the success one.
+                SDL_Surface* expected = createDisplaySurface(panel->w, panel->h);
+                drawSavePanel(expected, SAVE_PANEL_SAVE_FAILED);
+                const bool same = std::memcmp(expected->pixels, panel->pixels, size_t(panel->pitch) * panel->h) == 0;
+                SDL_FreeSurface(expected);
+                return (same ? 0 : 1) + (selection == 1 ? 0 : 2);
+            },
+            console);
+        EXPECT_EQ(shown, 0) << c.name << ": \"Save Failed\" is shown and the slot stays chosen";
+        EXPECT_EQ(console, "Error Saving Game to Slot 2\n") << c.name;
+        scene.expectUnchanged(c.name);
+        fs::remove_all(file(2));
+        fs::remove(file(2).string() + ".tmp");
+        putBytes(file(2), oldSave);
+    }
 }
 
 TEST_F(SavePanel, NothingHappensWithoutTheSelectInput) {

@@ -11,6 +11,7 @@
 #include <string>
 #include "state/gamestate.h"
 #include "core/engine.h"
+#include "file_obstacles.h"
 #include "scenario.h"
 
 namespace fs = std::filesystem;
@@ -122,7 +123,8 @@ TEST(Config, IsReadWithDefaultsAndWrittenBack) {
         {nullptr, {}, "0 1 1\n"},
         {"1", {}, "1 1 1\n"}, // missing numbers keep their defaults
         {"1 0 0\n", {}, "1 0 0\n"},
-        {"300 -1 2", {}, "44 -1 2\n"},      // signed byte fields wrap
+        {"300 -1 2", {}, "1 0 1\n"}, // out of range: the nearer of 0 and 1
+        {"99999999999999999999 1 -99999999999999999999", {}, "1 1 0\n"},
         {"1 1 1", {"-noaudio"}, "1 0 0\n"}, // a silent run switches the options off
         {"junk", {}, "0 1 1\n"},
     };
@@ -142,18 +144,34 @@ TEST(Config, IsReadWithDefaultsAndWrittenBack) {
         ScenarioResult r = runScenario(s);
         EXPECT_EQ(r.exitStatus, 0);
         EXPECT_EQ(readFile(s.workDir + "/conf"), c.after) << (c.before ? c.before : "no file");
+        const bool clamped = c.before && std::string(c.before).find('9') != std::string::npos;
+        EXPECT_EQ(r.output.find("conf: settings must be 0 or 1, using " + std::string(c.after)) != std::string::npos,
+                  clamped || (c.before && std::string(c.before) == "300 -1 2"))
+            << "one console line for out of range values:\n"
+            << r.output;
         removeTree(s.workDir);
     }
 }
 
-TEST(Config, UnwritableFileIsReportedAndTheExitStaysClean) {
-    Scenario s = quitAfter(2);
-    s.workDir = makeTempDir("qv-conf");
-    fs::create_directory(s.workDir + "/conf"); // a folder where the file should go
-    ScenarioResult r = runScenario(s);
-    EXPECT_EQ(r.exitStatus, 0);
-    EXPECT_NE(r.output.find("Closing Audio\nError saving config\nDone Cleaning Up..."), std::string::npos) << r.output;
-    removeTree(s.workDir);
+TEST(Config, AFailedWriteAtExitIsReportedAndKeepsTheOldSettings) {
+    for (const ObstacleCase& c : OBSTACLES) {
+        Scenario s = quitAfter(3);
+        s.args = {"-noaudio"}; // no music folder for a writer without rights to remove it
+        s.workDir = makeTempDir("qv-conf");
+        ObstacleScene scene{.folder = s.workDir, .target = fs::path(s.workDir) / "conf"};
+        scene.place(c.obstacle, "1 1 1\n");
+        s.onFrame = [&](int frame) {
+            if (frame == 1) scene.restrictWriter(c.obstacle);
+        };
+        ScenarioResult r = runScenario(s);
+        EXPECT_EQ(r.exitStatus, 0) << c.name;
+        EXPECT_NE(r.output.find("Freeing Font\nRemoving Mod\nError saving config\nDone Cleaning Up..."),
+                  std::string::npos)
+            << c.name << "\n"
+            << r.output;
+        scene.expectUnchanged(c.name);
+        removeTree(s.workDir);
+    }
 }
 
 TEST(CheatOption, ShowsTheRefusalForTwoAndAHalfSecondsThenStartsNormally) {

@@ -308,6 +308,11 @@ void openBaseScreen() {
     } else {
         base.mode = BASE_LAUNCH; // an interception broke a journey off: it goes on at once
     }
+    // The autosave of the mission just won could not be written: say so where saving is done.
+    if (takeAutosaveFailure() && base.mode == BASE_MAP) {
+        base.mode = BASE_SAVE;
+        drawSavePanel(base.savePanel, SAVE_PANEL_SAVE_FAILED);
+    }
     base.mapAngleA = base.mapAngleB = MAP_START_ANGLE;
     base.mapTurning = true;
     drainInput();

@@ -2,9 +2,10 @@
 // one-line description of each slot.
 #include "campaign/savegame.h"
 #include <sys/stat.h>
-#include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include "campaign/basescreen.h"
 #include "state/gamestate.h"
 #include "campaign/progress.h"
@@ -14,10 +15,15 @@
 #include "state/mission.h"
 #include "core/text.h"
 #include "core/reset.h"
+#include "flight/weapons.h"
+#include "platform/playerfile.h"
 
 char saveSlotText[SAVE_SLOT_COUNT][SAVE_SLOT_TEXT_SIZE];
-[[maybe_unused]] static const bool saveSlotTextResets =
-    addReset(RESET_GAME, [] { std::memset(saveSlotText, 0, sizeof saveSlotText); });
+static bool autosaveFailed;
+[[maybe_unused]] static const bool saveSlotTextResets = addReset(RESET_GAME, [] {
+    std::memset(saveSlotText, 0, sizeof saveSlotText);
+    autosaveFailed = false;
+});
 
 namespace {
 
@@ -30,30 +36,110 @@ void savePath(int slot, char* path, size_t size) {
     std::snprintf(path, size, "%ssave%.2d.dat", engine.homeDirectory, slot);
 }
 
-// Values that index the game's tables must be in range, or the record is not a campaign.
-bool isPlausible(const GameState& state) {
-    return state.system >= 0 && state.system < SYSTEM_COUNT && state.missionNumber < MISSION_COUNT &&
-           state.currentPlanet >= -1 && state.currentPlanet < PLANET_COUNT && state.targetPlanet >= -1 &&
-           state.targetPlanet < PLANET_COUNT;
+// [SECTION] What a save may hold
+//
+// A record is loaded only when every field the game reads from it holds a value the game itself
+// can write there; anything else is a damaged or made-up file, and loading it could index past
+// a table, overflow a counter or stall a loop. Padding, the reserved bytes and the fields of the
+// three craft records that the game sets afresh before use are never read, and not looked at.
+
+constexpr int32_t COUNTER_MOST = 1000000000; // far beyond any campaign, far from overflowing
+constexpr int SHIELD_PER_LEVEL = 25;
+constexpr int SHIELD_LEVEL_MOST = 4;
+constexpr int EXPERIMENTAL_FIGHTER_SHIELD = 1000;
+constexpr int PLANET_LOCKED_MOST = -5;
+constexpr int POWERUP_RELOAD_FASTEST = 7, POWERUP_RELOAD_SLOWEST = 13;
+constexpr int POWERUP_LIMIT_LEAST = 2, POWERUP_LIMIT_MOST = 5;
+constexpr int PLASMA_CAPACITY_LEAST = 100, PLASMA_CAPACITY_MOST = 250;
+constexpr int ROCKET_CAPACITY_MOST = 50;
+constexpr int SECONDARY_AMMO_MOST = 200; // rockets, or the laser's heat and the charger's charge
+constexpr int BOOST_CELLS = 50;          // a super charge fills the cells to this, whatever the capacity
+constexpr int8_t SECONDARY_WEAPONS[] = {-1, 5, 6, 7, 9, 10, 11, 12, 13}; // none, and what the shop fits
+// The plasma weapon as the weapon file, the shop and the power-ups leave it.
+constexpr int PLASMA_KIND_MOST = 9, PLASMA_SHOTS_MOST = 5, PLASMA_DAMAGE_MOST = 5;
+constexpr int PLASMA_RELOAD_FASTEST = 7, PLASMA_RELOAD_SLOWEST = 15;
+constexpr uint32_t WEAPON_FLAGS = PARALLEL | SPREAD | WIDE_SPREAD | WOBBLE | RANDOM_SPEED | HOMING | HITS_FRIENDS |
+                                  HITS_ENEMIES | AIMED | DISABLING | SHOCKWAVE;
+
+bool within(int value, int least, int most) { return value >= least && value <= most; }
+
+bool isFlag(int value) { return value == 0 || value == 1; }
+
+bool isTerminated(const char* field, size_t size) { return std::memchr(field, 0, size) != nullptr; }
+
+bool countersInRange(const GameState& s) {
+    const int32_t counters[] = {s.cash,
+                                s.cashEarned,
+                                s.shotsFired,
+                                s.hitsScored,
+                                s.kills,
+                                s.rezizoKills,
+                                s.vuraraKills,
+                                s.killsByOthers,
+                                s.shieldRestoresCollected,
+                                s.rocketsCollected,
+                                s.plasmaCellsCollected,
+                                s.powerUpsCollected,
+                                s.minesDestroyed,
+                                s.cargoCollected,
+                                s.slavesRescued,
+                                s.timePlayed};
+    for (int32_t counter : counters)
+        if (!within(counter, 0, COUNTER_MOST)) return false;
+    return true;
 }
 
-// Reads a whole record; false when the file is short.
-bool readRecord(FILE* in, GameState& state) { return std::fread(&state, 1, sizeof state, in) == sizeof state; }
-
-// The whole record goes to a temporary file that then replaces the old save in one step, so a
-// failed write never costs the player the save they had.
-bool writeRecord(const char* path) {
-    char temporary[sizeof engine.homeDirectory + 32];
-    std::snprintf(temporary, sizeof temporary, "%s.tmp", path);
-    FILE* out = std::fopen(temporary, "wb");
-    if (!out) return false;
-    bool written =
-        std::fwrite(&game, 1, sizeof game, out) == sizeof game && std::fflush(out) == 0 && fsync(fileno(out)) == 0;
-    written = std::fclose(out) == 0 && written;
-    if (written && std::rename(temporary, path) == 0) return true;
-    std::remove(temporary);
-    return false;
+bool plasmaWeaponInRange(const uint8_t stored[CRAFT_RECORD_SIZE]) {
+    Weapon weapon;
+    restoreCraft(weapon, stored);
+    auto spriteOk = [](uint8_t index) { return index < SHARED_IMAGE_COUNT || index == NO_SPRITE; };
+    return within(weapon.kind, 1, PLASMA_KIND_MOST) && within(weapon.ammo[0], 1, PLASMA_SHOTS_MOST) &&
+           within(weapon.damage, 1, PLASMA_DAMAGE_MOST) &&
+           within(weapon.reload[0], PLASMA_RELOAD_FASTEST, PLASMA_RELOAD_SLOWEST) && weapon.speed > 0 &&
+           spriteOk(weapon.spriteIndex[0]) && spriteOk(weapon.spriteIndex[1]) && (weapon.flags & ~WEAPON_FLAGS) == 0;
 }
+
+// The ship as the base screen or the autosave leaves it; a system change raises the level
+// just before the autosave, so the stored maximum may still be the old one.
+bool playerInRange(const GameState& s) {
+    Craft ship;
+    restoreCraft(ship, s.savedPlayer);
+    const int fullShield = SHIELD_PER_LEVEL * s.shieldLevel;
+    const bool knownSecondary = std::find(std::begin(SECONDARY_WEAPONS), std::end(SECONDARY_WEAPONS), ship.weapon[1]) !=
+                                std::end(SECONDARY_WEAPONS);
+    return within(ship.maxShield, SHIELD_PER_LEVEL, fullShield) && ship.maxShield % SHIELD_PER_LEVEL == 0 &&
+           within(ship.shield, 0, ship.maxShield) && isFlag(ship.weapon[0]) && knownSecondary &&
+           ship.ammo[0] <= std::max<int>(s.maxPlasmaCells, BOOST_CELLS) && ship.ammo[1] <= SECONDARY_AMMO_MOST;
+}
+
+bool isCampaignRecord(const GameState& s) {
+    bool planetsOk = true;
+    for (int8_t state : s.planetStates) planetsOk = planetsOk && within(state, PLANET_LOCKED_MOST, 1);
+    return within(s.system, 0, SYSTEM_COUNT - 1) && s.missionNumber < MISSION_COUNT && isFlag(s.fullScreen) &&
+           isFlag(s.musicOn) && isFlag(s.soundOn) && within(s.autosaveSlot, -1, SAVE_SLOT_COUNT - 1) &&
+           countersInRange(s) && isFlag(s.hasRezizo) && isFlag(s.hasVurara) &&
+           within(s.experimentalFighterShield, 0, EXPERIMENTAL_FIGHTER_SHIELD) && planetsOk &&
+           within(s.currentPlanet, -1, PLANET_COUNT - 1) && within(s.targetPlanet, -1, PLANET_COUNT - 1) &&
+           isTerminated(s.currentPlanetName, sizeof s.currentPlanetName) &&
+           isTerminated(s.targetPlanetName, sizeof s.targetPlanetName) &&
+           within(s.travelProgress, 0, JOURNEY_LENGTH - 1) &&
+           within(s.powerupReloadLimit, POWERUP_RELOAD_FASTEST, POWERUP_RELOAD_SLOWEST) &&
+           within(s.powerupDamageLimit, POWERUP_LIMIT_LEAST, POWERUP_LIMIT_MOST) &&
+           within(s.powerupOutputLimit, POWERUP_LIMIT_LEAST, POWERUP_LIMIT_MOST) &&
+           within(s.maxPlasmaCells, PLASMA_CAPACITY_LEAST, PLASMA_CAPACITY_MOST) &&
+           s.maxRockets <= ROCKET_CAPACITY_MOST && within(s.shieldLevel, 1, SHIELD_LEVEL_MOST) && playerInRange(s) &&
+           plasmaWeaponInRange(s.savedPrimaryWeapon) && plasmaWeaponInRange(s.savedPowerupWeapon);
+}
+
+// [SECTION] Files
+
+// A whole record, and nothing after it; false for a file of any other length.
+bool readRecord(FILE* in, GameState& state) {
+    if (std::fread(&state, 1, sizeof state, in) != sizeof state) return false;
+    return std::fgetc(in) == EOF;
+}
+
+bool readCampaign(FILE* in, GameState& state) { return readRecord(in, state) && isCampaignRecord(state); }
 
 struct timespec modificationTime(FILE* in) {
     struct stat info {};
@@ -67,10 +153,10 @@ bool isLater(const struct timespec& a, const struct timespec& b) {
 
 } // namespace
 
-void saveGame(int slot) {
+bool saveGame(int slot) {
     if (slot < 1 || slot > SAVE_SLOT_COUNT) {
         std::printf("Error - Saves may only be 1 to 5\n");
-        return;
+        return false;
     }
     storeCraft(weapons[0], game.savedPrimaryWeapon);
     storeCraft(weapons[1], game.savedPowerupWeapon);
@@ -79,10 +165,22 @@ void saveGame(int slot) {
 
     char path[sizeof engine.homeDirectory + 16];
     savePath(slot, path, sizeof path);
-    if (!writeRecord(path)) std::printf("Error Saving Game to Slot %d\n", slot);
+    const bool saved = writePlayerFile(path, &game, sizeof game);
+    if (!saved) std::printf("Error Saving Game to Slot %d\n", slot);
 
     scanSaveSlots();
     clearSelectInput();
+    return saved;
+}
+
+void autosave() {
+    if (game.autosaveSlot >= 0 && !saveGame(game.autosaveSlot + 1)) autosaveFailed = true;
+}
+
+bool takeAutosaveFailure() {
+    const bool failed = autosaveFailed;
+    autosaveFailed = false;
+    return failed;
 }
 
 bool loadGame(int slot) {
@@ -92,19 +190,20 @@ bool loadGame(int slot) {
     if (!in) return false;
     // Read into a scratch record, so a refused file leaves the campaign in memory untouched.
     GameState loaded;
-    bool whole = readRecord(in, loaded);
+    const bool valid = readCampaign(in, loaded);
     std::fclose(in);
-    if (!whole || !isPlausible(loaded)) {
+    if (!valid) {
         std::printf("%s\n", FORMAT_ERROR);
         return false;
     }
-    loaded.currentPlanetName[sizeof loaded.currentPlanetName - 1] = '\0';
-    loaded.targetPlanetName[sizeof loaded.targetPlanetName - 1] = '\0';
     game = loaded;
 
     restoreCraft(weapons[0], game.savedPrimaryWeapon);
     restoreCraft(weapons[1], game.savedPowerupWeapon);
     restoreCraft(player, game.savedPlayer);
+    // A loaded campaign starts with a whole shield, also when it was saved in the middle of a
+    // journey (where the base screen leaves the shield as an interception left it).
+    player.maxShield = player.shield = SHIELD_PER_LEVEL * game.shieldLevel;
     assignSystemMissions(game.system);
     for (int i = 0; i < PLANET_COUNT; i++) planets[i].missionState = game.planetStates[i];
     return true;
@@ -129,8 +228,7 @@ int scanSaveSlots() {
             std::snprintf(text, SAVE_SLOT_TEXT_SIZE, "%.2d - Empty", slot);
         } else {
             GameState stored;
-            if (readRecord(in, stored) && isPlausible(stored)) {
-                stored.currentPlanetName[sizeof stored.currentPlanetName - 1] = '\0';
+            if (readCampaign(in, stored)) {
                 std::snprintf(text, SAVE_SLOT_TEXT_SIZE, "%.2d - %s, %s", slot, systemNames[stored.system],
                               stored.currentPlanetName);
             } else {

@@ -73,6 +73,8 @@ void drawSavePanel(SDL_Surface* panel, int selection) {
         text(panel, MESSAGE_X, HELP_TOP, "Game Saved");
     else if (selection == SAVE_PANEL_DELETED)
         text(panel, MESSAGE_X, HELP_TOP, "Save Deleted");
+    else if (selection == SAVE_PANEL_SAVE_FAILED)
+        text(panel, MESSAGE_X, HELP_TOP, "Save Failed");
     clearSelectInput();
 }
 
@@ -89,8 +91,7 @@ int handleSavePanelClick(SDL_Surface* panel, int selection) {
     // The buttons answer to the slot chosen before this frame, so one click never does both.
     if (isSlotIndex(selection)) {
         if (buttonHit(BUTTON_SAVE)) {
-            saveGame(selection + 1);
-            drawSavePanel(panel, SAVE_PANEL_SAVED);
+            drawSavePanel(panel, saveGame(selection + 1) ? SAVE_PANEL_SAVED : SAVE_PANEL_SAVE_FAILED);
         }
         if (buttonHit(BUTTON_CANCEL)) {
             drawSavePanel(panel, SAVE_PANEL_NO_SELECTION);

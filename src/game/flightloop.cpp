@@ -243,7 +243,7 @@ static Section routeAfterMission() {
     if (number == MISSION_FINAL) showCredits();
     if (number <= LAST_STORY_MISSION) {
         advanceCampaign();
-        if (game.autosaveSlot >= 0) saveGame(game.autosaveSlot + 1);
+        autosave();
     }
     return number == MISSION_FINAL ? SECTION_TITLE : SECTION_BASE;
 }

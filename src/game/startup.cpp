@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <string>
 #include "campaign/basescreen.h"
 #include "state/gamestate.h"
 #include "campaign/progress.h"
@@ -14,6 +13,7 @@
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/input.h"
+#include "game/config.h"
 #include "game/flightloop.h"
 #include "core/package.h"
 #include "flight/chatter.h"
@@ -32,14 +32,7 @@
 namespace {
 
 const char VERSION[] = "1.1";
-const char CONFIG_FILE[] = "conf";
-
-// The file is only written back once it has been read, so a start that fails before that
-// leaves the player's settings alone.
 constexpr unsigned TEST_SEED = 1;
-
-bool configRead;
-[[maybe_unused]] const bool configReadResets = addReset(RESET_GAME, [] { configRead = false; });
 
 void showHelp() {
     std::printf("\nProject: Quorvantide %s\n\n", VERSION);
@@ -69,32 +62,6 @@ bool readCommandLine(int argc, char** argv) {
         }
     }
     return cheat;
-}
-
-std::string configPath() { return std::string(engine.homeDirectory) + CONFIG_FILE; }
-
-void readConfig() {
-    int values[3] = {0, 1, 1};
-    if (FILE* file = std::fopen(configPath().c_str(), "rb")) {
-        std::fscanf(file, "%d %d %d", &values[0], &values[1], &values[2]);
-        std::fclose(file);
-    }
-    // Signed byte fields: values outside -128..127 wrap, as the record stores them.
-    game.fullScreen = static_cast<int8_t>(values[0]);
-    game.soundOn = static_cast<int8_t>(values[1]);
-    game.musicOn = static_cast<int8_t>(values[2]);
-    configRead = true;
-}
-
-void writeConfig() {
-    if (!configRead) return;
-    FILE* file = std::fopen(configPath().c_str(), "wb");
-    if (!file) {
-        std::puts("Error saving config");
-        return;
-    }
-    std::fprintf(file, "%d %d %d\n", game.fullScreen, game.soundOn, game.musicOn);
-    std::fclose(file);
 }
 
 void setWindowIcon() {

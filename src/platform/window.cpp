@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "platform/platform.h"
+#include "platform/playerfile.h"
 
 namespace {
 
@@ -226,12 +227,18 @@ void platformSetIcon(SDL_Surface* icon) {
 
 bool platformSavePng(SDL_Surface* surface, const char* path) { return surface && IMG_SavePNG(surface, path) == 0; }
 
+// A player's file like a save: a link or anything else at a number makes that number taken.
 bool platformSaveScreenshot(SDL_Surface* surface) {
     char name[32];
     for (int number = 0; number < 1000; number++) {
         std::snprintf(name, sizeof name, "screenshot%03d.png", number);
         struct stat info;
-        if (stat(name, &info) != 0) return platformSavePng(surface, name);
+        if (lstat(name, &info) == 0) continue;
+        PlayerFileWrite write;
+        if (!surface || !beginPlayerFile(write, name)) return false;
+        SDL_RWops* out = SDL_RWFromFP(write.stream, SDL_FALSE);
+        const bool encoded = out && IMG_SavePNG_RW(surface, out, 1) == 0;
+        return finishPlayerFile(write, encoded);
     }
     return false;
 }
