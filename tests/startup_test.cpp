@@ -11,6 +11,8 @@
 #include <string>
 #include "state/gamestate.h"
 #include "core/engine.h"
+#include "core/package.h"
+#include "game/startup.h"
 #include "file_obstacles.h"
 #include "scenario.h"
 
@@ -264,23 +266,24 @@ TEST(FatalError, StartButtonEndsThePageAndQuitEndsItWithZero) {
     removeTree(folder);
 }
 
-TEST(FatalError, DamagedPackagesNeverCrash) {
+TEST(FatalError, ADamagedPackageIsNamedWithWhatIsWrongWithIt) {
     std::string good = readFile(startupPackage());
     ASSERT_GT(good.size(), 200u);
-    std::string firstEntry = good.substr(4, 56);
-    std::string nameOnly = good.substr(0, 4) + std::string(56, 'x'); // no terminating zero
-    std::string hugeSize = good.substr(0, 60);
-    hugeSize[56] = hugeSize[57] = hugeSize[58] = hugeSize[59] = '\xff'; // size past the end
+    std::string nameOnly = good.substr(0, 4) + std::string(56, 'x') + std::string(4, '\0'); // no terminating zero
+    std::string hugeSize = good.substr(0, 64);
+    hugeSize[60] = hugeSize[61] = hugeSize[62] = hugeSize[63] = '\xff'; // size past the end
     struct Case {
         const char* name;
         std::string bytes;
+        const char* damage;
     } cases[] = {
-        {"cut in half", good.substr(0, good.size() / 2)},
-        {"cut inside the first name", good.substr(0, 30)},
-        {"header only", good.substr(0, 4)},
-        {"empty", ""},
-        {"name without terminator", nameOnly},
-        {"size past the end", hugeSize + "abc"},
+        {"cut in half", good.substr(0, good.size() / 2), "needs "},
+        {"cut inside the first name", good.substr(0, 30), "it ends inside the header of entry 1, at byte 4"},
+        {"shorter than the header", good.substr(0, 3), "it is 3 bytes long, shorter than its header"},
+        {"header only", good.substr(0, 4), "it holds no entries"},
+        {"empty", "", "it is empty"},
+        {"name without terminator", nameOnly, "the name of entry 1, at byte 4, has no end"},
+        {"size past the end", hugeSize + "abc", "entry 1 (data/aliens.dat) needs 4294967295 bytes, only 3 are left"},
     };
     for (const Case& c : cases) {
         std::string folder = makeTempDir("qv-damaged");
@@ -291,9 +294,43 @@ TEST(FatalError, DamagedPackagesNeverCrash) {
         s.maxFrames = 20;
         ScenarioResult r = runScenario(s);
         EXPECT_EQ(r.exitStatus, 1) << c.name << "\n" << r.output;
+        EXPECT_EQ(r.output.find("The data package quorvantide.pak is damaged: "), 0u) << c.name << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.damage), std::string::npos) << c.name << "\n" << r.output;
+        EXPECT_EQ(r.output.find("directory"), std::string::npos) << c.name << "\n" << r.output;
         EXPECT_TRUE(endsWith(r.output, SHUTDOWN_TRACE)) << c.name << "\n" << r.output;
         removeTree(folder);
     }
+}
+
+// Once the font is loaded, the damage is told on the error page too.
+TEST(FatalError, TheErrorPageNamesTheDamagedPackage) {
+    std::string folder = makeTempDir("qv-damaged");
+    const std::string cut = folder + "/cut.pak";
+    writeFile(cut, readFile(startupPackage()).substr(0, 100));
+    Scenario s;
+    s.package = startupPackage();
+    s.entry = [cut] {
+        startEngineForTests();
+        packagePath = cut.c_str();
+        findInPackage("data/weapons.dat", true);
+    };
+    s.inputs = {
+        {.frame = 3, .kind = ScenarioInput::Screenshot, .path = folder + "/page.png"},
+        {.frame = 3, .kind = ScenarioInput::KeyDown, .code = KEY_SPACE},
+    };
+    s.maxFrames = 50;
+    ScenarioResult r = runScenario(s);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_NE(r.output.find("is damaged: entry 1 (data/aliens.dat) needs "), std::string::npos) << r.output;
+    ASSERT_EQ(r.screenshots.size(), 1u) << r.output;
+    SDL_Surface* page = loadSavedFrame(r.screenshots[0]);
+    ASSERT_NE(page, nullptr);
+    EXPECT_GT(countPixels(page, {287, 200, 9 * 25, 14}, isRed), 30);  // the header
+    EXPECT_GT(countPixels(page, {0, 225, 800, 14}, isWhite), 100);    // the package named
+    EXPECT_GT(countPixels(page, {0, 250, 800, 14}, isWhite), 100);    // what is wrong with it
+    EXPECT_GT(countPixels(page, {94, 275, 9 * 20, 14}, isWhite), 30); // "Please try again..."
+    SDL_FreeSurface(page);
+    removeTree(folder);
 }
 
 TEST(Screenshots, F12SavesNumberedPngsIntoTheWorkingDirectory) {

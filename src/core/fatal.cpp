@@ -1,5 +1,6 @@
-// fatal.cpp: the end of the program after a missing data file, an unwritable music file or a
-// failed graphics call: a page of explanation where one can be drawn, then exit status 1.
+// fatal.cpp: the end of the program after a missing data file, a damaged package, an unwritable
+// music file or a failed graphics call: a page of explanation where one can be drawn, then exit
+// status 1.
 #include "core/fatal.h"
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "core/engine.h"
 #include "core/graphicsfailure.h"
 #include "core/input.h"
+#include "core/package.h"
 #include "core/text.h"
 
 namespace {
@@ -49,21 +51,50 @@ void drawPageLine(const char* text, int x, int y, GlyphColour colour) {
 
 void drawPageLine(const PageLine& line) { drawPageLine(line.text, line.x, line.y, line.colour); }
 
+void drawCentredLine(const char* text, int y) {
+    drawPageLine(text, (SCREEN_WIDTH - 9 * static_cast<int>(std::strlen(text))) / 2, y, GLYPH_WHITE);
+}
+
+// The page is drawn with the font: before the glyph sheets are loaded (the window icon is read
+// first) the page's message goes to the console instead.
+bool pageCanBeDrawn() {
+    return engine.display && engine.glyphSheet[GLYPH_OUTLINE] && engine.glyphSheet[GLYPH_WHITE] &&
+           engine.glyphSheet[GLYPH_RED];
+}
+
+// The kind's own lines: the not-found line names the entry, the damage lines the package.
+void drawKindLines(FatalKind kind, const char* text) {
+    char line[1100];
+    if (kind == FATAL_MUSIC_UNWRITABLE) {
+        for (const PageLine& pageLine : LOAD_ERROR_PAGE) drawPageLine(pageLine);
+        return;
+    }
+    if (kind == FATAL_DAMAGED_PACKAGE) {
+        std::snprintf(line, sizeof line, "The data package %s is damaged:", packagePath);
+        drawCentredLine(line, 225);
+        drawCentredLine(text, 250);
+    } else {
+        std::snprintf(line, sizeof line, "%s was not found in the Quorvantide data package", text);
+        drawCentredLine(line, 250);
+    }
+    for (const PageLine& pageLine : NOT_FOUND_TAIL) drawPageLine(pageLine);
+}
+
+[[noreturn]] void exitWithoutPage(FatalKind kind, const char* text) {
+    if (kind == FATAL_MISSING_FILE) std::printf("%s was not found in the Quorvantide data package\n", text);
+    if (kind == FATAL_MUSIC_UNWRITABLE) std::printf("%s\n", "The music file could not be written");
+    std::exit(1);
+}
+
 } // namespace
 
 void showFatalError(FatalKind kind, const char* text) {
     if (!text) text = "";
     if (engine.display) SDL_FillRect(engine.display, nullptr, engine.colourBlack);
     if (kind == FATAL_GRAPHICS) exitAfterGraphicsFailure(text);
+    if (!pageCanBeDrawn()) exitWithoutPage(kind, text);
     drawPageLine(HEADER);
-    if (kind == FATAL_MUSIC_UNWRITABLE) {
-        for (const PageLine& line : LOAD_ERROR_PAGE) drawPageLine(line);
-    } else {
-        char notFound[1100];
-        std::snprintf(notFound, sizeof notFound, "%s was not found in the Quorvantide data package", text);
-        drawPageLine(notFound, (800 - 9 * static_cast<int>(std::strlen(notFound))) / 2, 250, GLYPH_WHITE);
-        for (const PageLine& line : NOT_FOUND_TAIL) drawPageLine(line);
-    }
+    drawKindLines(kind, text);
     for (const PageLine& line : FOOTER) drawPageLine(line);
 
     engine.keyHeld[KEY_SPACE] = 0;

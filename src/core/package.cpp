@@ -71,6 +71,7 @@ struct PackageIndex {
     std::string path;
     struct stat file = {};
     std::unordered_map<std::string, EntryLocation> firstEntry;
+    std::string damage; // what the walk found wrong first; empty for a whole package
 };
 PackageIndex packageIndex;
 
@@ -86,25 +87,43 @@ bool sameFile(const struct stat& a, const struct stat& b) {
            a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
+void noteDamage(const char* format, auto... values) {
+    if (!packageIndex.damage.empty()) return;
+    char text[160];
+    std::snprintf(text, sizeof text, format, values...);
+    packageIndex.damage = text;
+}
+
 void buildIndex(FILE* package, const struct stat& file) {
     packageIndex.built = true;
     packageIndex.path = packagePath;
     packageIndex.file = file;
     packageIndex.firstEntry.clear();
+    packageIndex.damage.clear();
     const long length = long(file.st_size);
+    if (length == 0) return noteDamage("it is empty");
+    if (length < HEADER_SIZE) return noteDamage("it is %ld bytes long, shorter than its header", length);
+    if (length == HEADER_SIZE) return noteDamage("it holds no entries");
     HeaderWindow window;
     window.fd = fileno(package);
     long position = HEADER_SIZE;
-    while (position + ENTRY_HEADER_SIZE <= length) {
-        const unsigned char* header = window.at(position, ENTRY_HEADER_SIZE);
-        if (!header) return;
+    for (int entry = 1; position < length; entry++) {
+        const unsigned char* header =
+            position + ENTRY_HEADER_SIZE <= length ? window.at(position, ENTRY_HEADER_SIZE) : nullptr;
+        if (!header) return noteDamage("it ends inside the header of entry %d, at byte %ld", entry, position);
         const uint32_t size = header[56] | header[57] << 8 | header[58] << 16 | uint32_t(header[59]) << 24;
         const long dataStart = position + ENTRY_HEADER_SIZE;
-        if (size > uint64_t(length - dataStart)) return;
+        const bool named = std::memchr(header, 0, PACKAGE_NAME_FIELD) != nullptr;
+        if (size > uint64_t(length - dataStart)) {
+            return noteDamage("entry %d (%.56s) needs %u bytes, only %ld are left", entry,
+                              named ? reinterpret_cast<const char*>(header) : "unnamed", size, length - dataStart);
+        }
         // A name without its terminating zero matches nothing; the entry is skipped.
-        if (std::memchr(header, 0, PACKAGE_NAME_FIELD)) {
+        if (named) {
             packageIndex.firstEntry.emplace(reinterpret_cast<const char*>(header),
                                             EntryLocation{.offset = dataStart, .size = size});
+        } else {
+            noteDamage("the name of entry %d, at byte %ld, has no end", entry, position);
         }
         position = dataStart + long(size);
     }
@@ -154,13 +173,28 @@ void writeMusicFile(const std::vector<uint8_t>& data) {
 
 } // namespace
 
+// A missing entry of a damaged package says what is wrong with the package, not only which
+// entry it lacks; the page needs the font, so without it the console line is all.
+[[noreturn]] static void entryMissing(const char* name, bool pageCanShow) {
+    if (!packageIndex.damage.empty()) {
+        std::printf("The data package %s is damaged: %s; %s cannot be read\n", packagePath, packageIndex.damage.c_str(),
+                    name);
+        if (pageCanShow) showFatalError(FATAL_DAMAGED_PACKAGE, packageIndex.damage.c_str());
+        std::exit(1);
+    }
+    if (pageCanShow) showFatalError(FATAL_MISSING_FILE, name);
+    std::exit(1);
+}
+
+const char* packageDamage() { return packageIndex.damage.c_str(); }
+
 int32_t findInPackage(const char* name, bool mustExist) {
     FILE* package = openPackage();
     EntryLocation entry{};
     const bool found = locateEntry(package, name, entry);
     std::fclose(package);
     if (found) return int32_t(entry.offset);
-    if (mustExist) showFatalError(FATAL_MISSING_FILE, name);
+    if (mustExist) entryMissing(name, true);
     return -1;
 }
 
@@ -176,7 +210,7 @@ static bool readNamedEntry(const char* name, std::vector<uint8_t>& data) {
 FILE* openPackageEntry(const char* name, bool mustExist) {
     std::vector<uint8_t> data;
     if (!readNamedEntry(name, data)) {
-        if (mustExist) showFatalError(FATAL_MISSING_FILE, name);
+        if (mustExist) entryMissing(name, true);
         return nullptr;
     }
     // The stream owns a copy and ends where the entry ends; one spare byte lets it hold nothing.
@@ -192,11 +226,8 @@ FILE* openPackageEntry(const char* name, bool mustExist) {
 
 void extractFromPackage(const char* name, ExtractMode mode) {
     std::vector<uint8_t> data;
-    if (!readNamedEntry(name, data)) {
-        // The error page is drawn with the font, so a missing font cannot show it.
-        if (mode != EXTRACT_FONT) showFatalError(FATAL_MISSING_FILE, name);
-        std::exit(1);
-    }
+    // The error page is drawn with the font, so a missing font cannot show it.
+    if (!readNamedEntry(name, data)) entryMissing(name, mode != EXTRACT_FONT);
     if (mode == EXTRACT_MUSIC) {
         writeMusicFile(data);
         return;
