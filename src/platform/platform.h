@@ -96,6 +96,7 @@ void platformCloseAudio();
 
 const char* platformMusicPath(const char* fileName); // private per-process folder for music files
 void platformRemoveMusicFolder();
+int platformRemoveStaleMusicFolders(); // those whose game no longer runs; how many went
 
 // Pure pieces of the layer, exposed so they can be checked without a window.
 struct ScreenRect {
