@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages listed in scripts/debian-packages.txt that are missing.
-# As root it runs apt-get itself; otherwise it prints the exact command and fails.
+# As root it runs apt-get itself, waiting up to ten minutes for another install that holds the
+# package lock; otherwise it prints the exact command (with sudo, or with su where sudo is not
+# installed) and fails.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
@@ -16,13 +18,18 @@ done < "$here/debian-packages.txt"
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+wait_for_lock=(-o DPkg::Lock::Timeout=600)
 if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update
-    apt-get install -y --no-install-recommends "${missing[@]}"
+    apt-get "${wait_for_lock[@]}" update
+    apt-get "${wait_for_lock[@]}" install -y --no-install-recommends "${missing[@]}"
 else
     echo "These Debian packages are missing. Install them with:"
     echo "  sudo apt-get install ${missing[*]}"
+    if ! command -v sudo > /dev/null; then
+        echo "or, as sudo is not installed here, with the root password:"
+        echo "  su -c 'apt-get install ${missing[*]}'"
+    fi
     exit 1
 fi
