@@ -168,7 +168,7 @@ const Damage DAMAGES[] = {
     {"a mission past the last", [](GameState& s) { s.missionNumber = MISSION_COUNT; }},
     {"an option that is neither on nor off", [](GameState& s) { s.fullScreen = 2; }},
     {"an autosave slot past the last", [](GameState& s) { s.autosaveSlot = 127; }},
-    {"negative cash", [](GameState& s) { s.cash = -1; }},
+    {"a debt deeper than the story's two payments", [](GameState& s) { s.cash = DEEPEST_DEBT - 1; }},
     {"a counter about to overflow", [](GameState& s) { s.shotsFired = INT32_MAX; }},
     {"a wingman flag of 2", [](GameState& s) { s.hasVurara = 2; }},
     {"the experimental fighter stronger than it starts", [](GameState& s) { s.experimentalFighterShield = 1001; }},
@@ -214,6 +214,11 @@ TEST_F(SaveFiles, ARecordTheGameCouldNotHaveWrittenIsRefusedAndShownAsDamaged) {
     }
     writeRecord(5, good);
     EXPECT_TRUE(loadGame(5)) << "the good record itself loads";
+    GameState inDebt = good;
+    inDebt.cash = DEEPEST_DEBT;
+    writeRecord(5, inDebt);
+    EXPECT_TRUE(loadGame(5)) << "the story's two payments can leave the player this deep in debt";
+    EXPECT_EQ(game.cash, DEEPEST_DEBT);
 }
 
 TEST_F(SaveFiles, AFileOfAnyOtherLengthThanTheRecordIsRefused) {

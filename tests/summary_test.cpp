@@ -72,8 +72,7 @@ TEST_F(Summary, StoryPaymentsAndVuraraJoining) {
         int cashAfter;
         int hasVurara;
     } cases[] = {{MISSION_FIRST_PAYMENT, 1000 + 400 - 500, 0},
-                 {MISSION_SECOND_PAYMENT, 0, 0}, // takes what there is, never more
-
+                 {MISSION_SECOND_PAYMENT, 1000 + 400 - 2000, 0}, // into debt: the story takes it all the same
                  {MISSION_ESCAPE_PODS, 1000 + 400, 1},
                  {ORDINARY_MISSION, 1000 + 400, 0}};
     for (const auto& c : cases) {

@@ -68,22 +68,13 @@ bool isFlag(int value) { return value == 0 || value == 1; }
 bool isTerminated(const char* field, size_t size) { return std::memchr(field, 0, size) != nullptr; }
 
 bool countersInRange(const GameState& s) {
-    const int32_t counters[] = {s.cash,
-                                s.cashEarned,
-                                s.shotsFired,
-                                s.hitsScored,
-                                s.kills,
-                                s.rezizoKills,
-                                s.vuraraKills,
-                                s.killsByOthers,
-                                s.shieldRestoresCollected,
-                                s.rocketsCollected,
-                                s.plasmaCellsCollected,
-                                s.powerUpsCollected,
-                                s.minesDestroyed,
-                                s.cargoCollected,
-                                s.slavesRescued,
-                                s.timePlayed};
+    // Cash is the one counter below zero: the story's payments can leave the player in debt.
+    if (!within(s.cash, DEEPEST_DEBT, COUNTER_MOST)) return false;
+    const int32_t counters[] = {
+        s.cashEarned,       s.shotsFired,           s.hitsScored,        s.kills,
+        s.rezizoKills,      s.vuraraKills,          s.killsByOthers,     s.shieldRestoresCollected,
+        s.rocketsCollected, s.plasmaCellsCollected, s.powerUpsCollected, s.minesDestroyed,
+        s.cargoCollected,   s.slavesRescued,        s.timePlayed};
     for (int32_t counter : counters)
         if (!within(counter, 0, COUNTER_MOST)) return false;
     return true;

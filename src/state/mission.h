@@ -56,6 +56,12 @@ enum ObjectiveStatus : int32_t {
 
 constexpr int TARGET_ANY = 100;
 
+// The story takes two payments at a summary whatever the cash, so a player can end in debt; the
+// shop then sells nothing until the cash is back above the price.
+constexpr int32_t FIRST_PAYMENT = 500;   // MISSION_FIRST_PAYMENT
+constexpr int32_t SECOND_PAYMENT = 2000; // MISSION_SECOND_PAYMENT
+constexpr int32_t DEEPEST_DEBT = -(FIRST_PAYMENT + SECOND_PAYMENT);
+
 struct MissionState {
     char primaryText[OBJECTIVES_PER_GROUP][OBJECTIVE_TEXT_SIZE];
     int8_t primaryKind[OBJECTIVES_PER_GROUP];

@@ -1,7 +1,6 @@
 // briefing.cpp: the objectives panel, the briefing before a flight (with the HUD labels and the
 // mission music) and the summary after a won story mission (bonus, time, statistics).
 #include "story/briefing.h"
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include "state/gamestate.h"
@@ -37,8 +36,6 @@ constexpr int WEAPON_LASER = 9;
 constexpr int WEAPON_CHARGE = 10;
 constexpr int CONFIRM_BUTTON = 13;
 constexpr int SHIELD_BONUS_PER_POINT = 10;
-constexpr int FIRST_PAYMENT = 500;
-constexpr int SECOND_PAYMENT = 2000;
 constexpr int FIRST_HUD_LABEL = 4;
 const char BRIEFING_BACKDROP[] = "gfx/briefing.jpg";
 
@@ -260,12 +257,10 @@ SummaryResults recordMissionResults() {
     std::snprintf(results.missionTime, sizeof results.missionTime, "%s:%.2d:%.2d", hours, seconds / 60 % 60,
                   seconds % 60);
 
-    // A payment takes at most what there is: cash below zero would read as a fortune to the
-    // shop, which compares it as unsigned, and a save holding it is refused.
     switch (game.missionNumber) {
-    case MISSION_FIRST_PAYMENT: game.cash = std::max(0, game.cash - FIRST_PAYMENT); break;
+    case MISSION_FIRST_PAYMENT: game.cash -= FIRST_PAYMENT; break;
     case MISSION_ESCAPE_PODS: game.hasVurara = 1; break;
-    case MISSION_SECOND_PAYMENT: game.cash = std::max(0, game.cash - SECOND_PAYMENT); break;
+    case MISSION_SECOND_PAYMENT: game.cash -= SECOND_PAYMENT; break;
     default: break;
     }
     return results;
