@@ -201,7 +201,6 @@ void drawObjectivesPanel() {
         for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
             if (mission.secondaryKind[i] == OBJECTIVE_NONE) continue;
             label(mission.secondaryText[i], OBJECTIVE_TEXT_X, SECONDARY_FIRST_LINE + OBJECTIVE_SPACING * i);
-            game.secondaryObjectivesShown++;
         }
     }
 
@@ -240,10 +239,14 @@ SummaryResults recordMissionResults() {
         game.accuracy = static_cast<uint8_t>(static_cast<uint32_t>(game.hitsScored) * 100u /
                                              static_cast<uint32_t>(game.shotsFired));
 
+    // Shown and done are counted here together, once for each won mission: the panel is drawn for
+    // the briefing and again for the summary, and counting it there counted every objective twice.
     if (mission.secondaryKind[0] != OBJECTIVE_NONE)
-        for (int i = 0; i < OBJECTIVES_PER_GROUP; i++)
-            if ((i == 0 || mission.secondaryKind[i] != OBJECTIVE_NONE) && mission.secondaryStatus[i] > 0)
-                game.secondaryObjectivesDone++;
+        for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
+            if (mission.secondaryKind[i] == OBJECTIVE_NONE) continue;
+            game.secondaryObjectivesShown++;
+            if (mission.secondaryStatus[i] > 0) game.secondaryObjectivesDone++;
+        }
 
     // Only an objective left open costs the bonus; a failed secondary one does not.
     if (mission.remainingPrimary + mission.remainingSecondary == 0) {
