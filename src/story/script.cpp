@@ -56,6 +56,15 @@ void bringIntoPlay(Craft& craft) {
     craft.y = static_cast<float>(static_cast<int>(player.y) - 400 + randomMod(1201));
 }
 
+// A positive change sets its bits, a negative one clears them. Added as a number, a bit that was
+// already set would carry into the next one: a rival told to depart while departing stopped.
+void changeFlags(Craft& craft, int32_t change) {
+    if (change >= 0)
+        craft.flags |= static_cast<uint32_t>(change);
+    else
+        craft.flags &= ~static_cast<uint32_t>(-static_cast<int64_t>(change));
+}
+
 } // namespace
 
 void readScriptFile(FILE* in, const char* fileName) {
@@ -122,7 +131,7 @@ void fireScriptEvents() {
             if (event.flagChange == SCRIPT_BRING_INTO_PLAY)
                 bringIntoPlay(craft);
             else
-                craft.flags += static_cast<uint32_t>(event.flagChange);
+                changeFlags(craft, event.flagChange);
         }
         event.time = 0;
     }
