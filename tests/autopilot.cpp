@@ -361,6 +361,16 @@ void report(const char* when) {
     bool finished = std::strcmp(when, "quit") != 0;
     bool won = finished && player.shield > 0 && !anyPrimaryFailed() &&
                !(game.missionNumber == MISSION_SPIRIT_FINALE && hasFlag(aliens[SLOT_KEY_CRAFT], DEPARTED));
+    // The definition keeps the limits that the flight has counted down.
+    const MissionState& definition = missionTable[game.missionNumber];
+    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
+        if (definition.primaryKind[i] != OBJECTIVE_NONE && definition.primaryTimeLimit[i] >= 0)
+            std::printf("autopilot timed P%d %d %s\n", i, mission.primaryStatus[i] > 0 ? 1 : 0,
+                        definition.primaryText[i]);
+        if (definition.secondaryKind[i] != OBJECTIVE_NONE && definition.secondaryTimeLimit[i] >= 0)
+            std::printf("autopilot timed S%d %d %s\n", i, mission.secondaryStatus[i] > 0 ? 1 : 0,
+                        definition.secondaryText[i]);
+    }
     std::printf("autopilot mission %d won %d seconds %d frames %d kills %d (%s, shield %d, failed %d)\n",
                 flying->mission, won ? 1 : 0, engine.missionSeconds, flightFrames, game.kills, when, player.shield,
                 anyPrimaryFailed() ? 1 : 0);
@@ -529,6 +539,17 @@ AutopilotResult flyMission(const AutopilotRun& run) {
                     &result.seconds, &result.frames, &result.kills);
         result.won = won != 0;
     }
+    for (size_t t = r.output.find("autopilot timed "); t != std::string::npos;
+         t = r.output.find("autopilot timed ", t + 1)) {
+        char group = 0;
+        int index = 0, met = 0, used = 0;
+        if (std::sscanf(r.output.c_str() + t, "autopilot timed %c%d %d %n", &group, &index, &met, &used) < 3) continue;
+        size_t end = r.output.find('\n', t);
+        result.timed.push_back({.primary = group == 'P',
+                                .index = index,
+                                .met = met != 0,
+                                .text = r.output.substr(t + size_t(used), end - t - size_t(used))});
+    }
     return result;
 }
 
@@ -537,4 +558,30 @@ void printAutopilotTable(const std::vector<AutopilotResult>& results, FILE* out)
     for (const AutopilotResult& r : results)
         std::fprintf(out, "%-8d %-6s %3d:%02d       %d\n", r.mission, r.won ? "won" : "lost", r.seconds / 60,
                      r.seconds % 60, r.kills);
+}
+
+int timedObjectiveMet(const std::vector<AutopilotResult>& runs, const TimedObjective& objective) {
+    int met = 0;
+    for (const AutopilotResult& r : runs)
+        for (const TimedObjective& t : r.timed)
+            if (t.primary == objective.primary && t.index == objective.index && t.met) met++;
+    return met;
+}
+
+void printAutopilotRates(const std::vector<std::vector<AutopilotResult>>& runsByMission, FILE* out) {
+    std::fprintf(out, "%-8s %-6s %-12s %s\n", "mission", "won", "mean length", "timed objectives met");
+    for (const std::vector<AutopilotResult>& runs : runsByMission) {
+        if (runs.empty()) continue;
+        int won = 0, seconds = 0;
+        for (const AutopilotResult& r : runs) {
+            won += r.won ? 1 : 0;
+            seconds += r.seconds;
+        }
+        const int mean = seconds / int(runs.size());
+        std::fprintf(out, "%-8d %2d/%-3zu %3d:%02d      ", runs[0].mission, won, runs.size(), mean / 60, mean % 60);
+        for (const TimedObjective& objective : runs[0].timed)
+            std::fprintf(out, " %s \"%s\" %d/%zu;", objective.primary ? "primary" : "secondary", objective.text.c_str(),
+                         timedObjectiveMet(runs, objective), runs.size());
+        std::fprintf(out, "\n");
+    }
 }

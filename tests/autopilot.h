@@ -36,15 +36,28 @@ struct AutopilotRun {
     std::string workDir;                    // where the child runs (default: a fresh temp folder)
 };
 
+// A timed objective of the flight and whether it was met.
+struct TimedObjective {
+    bool primary = true;
+    int index = 0;
+    bool met = false;
+    std::string text;
+};
+
 struct AutopilotResult {
     int mission = 0;
     bool won = false;
     int seconds = 0; // mission clock when the flight ended
     int frames = 0;
     int kills = 0;
+    std::vector<TimedObjective> timed;
     std::string output; // the child's printout, for diagnosis
     std::vector<std::string> screenshots;
 };
 
 AutopilotResult flyMission(const AutopilotRun& run);
 void printAutopilotTable(const std::vector<AutopilotResult>& results, FILE* out);
+// Many seeded runs of each mission: its win rate, mean length and how often each timed objective
+// was met, one line per mission.
+int timedObjectiveMet(const std::vector<AutopilotResult>& runs, const TimedObjective& objective); // runs that met it
+void printAutopilotRates(const std::vector<std::vector<AutopilotResult>>& runsByMission, FILE* out);

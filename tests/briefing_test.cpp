@@ -64,6 +64,7 @@ void flyBriefingAndSummary() {
     framesOnPage = 0;
     showMissionSummary();
     std::printf("cash after summary: %d\n", game.cash);
+    std::printf("secondary objectives done %d of %d\n", game.secondaryObjectivesDone, game.secondaryObjectivesShown);
     std::exit(0);
 }
 
@@ -131,6 +132,9 @@ TEST_F(Pages, BriefingListsTheObjectivesAndSummaryMarksThemCompleted) {
     ScenarioResult r = runScenario(s);
     ASSERT_EQ(r.exitStatus, 0) << r.output;
     EXPECT_NE(r.output.find("cash after summary: 780"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("secondary objectives done 1 of 1\n"), std::string::npos)
+        << "the panel is drawn twice, the objective counts once\n"
+        << r.output;
 
     SDL_Surface* briefing = IMG_Load((pages + "/briefing.png").c_str());
     ASSERT_NE(briefing, nullptr) << r.output;

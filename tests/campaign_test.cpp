@@ -40,30 +40,39 @@ TEST(Autopilot, WinsEveryMissionWithCheats) {
     printAutopilotTable(results, stdout);
 }
 
+// The difficulty table: each mission flown QV_AUTOPILOT_SEEDS times with the campaign's loadout and
+// no cheats. A timed secondary objective is there to be met: a third of the runs at least.
 TEST(Autopilot, WinsOutOfTenWithoutCheats) {
     const char* seeds = std::getenv("QV_AUTOPILOT_SEEDS");
     if (!seeds) GTEST_SKIP() << "set QV_AUTOPILOT_SEEDS to fly the difficulty table";
     int count = std::atoi(seeds);
-    std::printf("%-8s %s\n", "mission", "wins");
+    std::vector<std::vector<AutopilotResult>> table;
     for (int mission : missionsToFly()) {
-        int wins = 0;
+        std::vector<AutopilotResult> runs;
         for (int seed = 1; seed <= count; seed++) {
             AutopilotRun run;
             run.mission = mission;
             run.cheats = false;
             run.seed = static_cast<unsigned>(seed);
             run.loadout = campaignLoadout(mission);
-            AutopilotResult r = flyMission(run);
-            wins += r.won ? 1 : 0;
+            runs.push_back(flyMission(run));
             if (std::getenv("QV_AUTOPILOT_TRACE")) {
-                size_t at = r.output.find("autopilot mission");
-                if (at != std::string::npos)
-                    std::printf("%s", r.output.substr(at, r.output.find('\n', at) - at + 1).c_str());
+                const std::string& out = runs.back().output;
+                size_t at = out.find("autopilot mission");
+                if (at != std::string::npos) std::printf("%s", out.substr(at, out.find('\n', at) - at + 1).c_str());
             }
         }
-        std::printf("%-8d %d/%d\n", mission, wins, count);
+        for (const TimedObjective& objective : runs[0].timed) {
+            if (objective.primary) continue;
+            EXPECT_GE(3 * timedObjectiveMet(runs, objective), count)
+                << "mission " << mission << ": \"" << objective.text << "\" met too rarely";
+        }
+        printAutopilotRates({runs}, stdout);
         std::fflush(stdout);
+        table.push_back(runs);
     }
+    std::printf("\n");
+    printAutopilotRates(table, stdout);
 }
 
 } // namespace

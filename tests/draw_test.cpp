@@ -103,6 +103,41 @@ TEST_F(DrawTest, WrapBreaksOnlyAtASpacePastTheMargin) {
     EXPECT_EQ(drawText(noSpace.c_str(), 0, 100, GLYPH_WHITE, WRAP, engine.display), 100) << "never mid-word";
 }
 
+// What the text checks measure is what is drawn: every lit pixel of a drawn text lies inside its
+// measured extent, and both end on the same last line.
+TEST_F(DrawTest, MeasuredTextCoversEveryPixelItDraws) {
+    const struct {
+        const char* text;
+        int x, y, width;
+        TextWrap wrap;
+    } cases[] = {
+        {"A wrapped line! It runs on past the margin, so the rest comes one line lower.", 60, 5, 550, WRAP},
+        {"Starts on the edge", 1, 1, 200, NO_WRAP},
+        {"Cut at the right edge of a narrow box", 10, 3, 120, NO_WRAP},
+    };
+    for (const auto& c : cases) {
+        SDL_Surface* box = makeSurface(c.width, 80, SDL_PIXELFORMAT_XRGB8888);
+        SDL_FillRect(box, nullptr, 0);
+        const int lastLine = drawOutlinedText(c.text, c.x, c.y, GLYPH_WHITE, c.wrap, box);
+        const TextExtent extent = measureOutlinedText(c.text, c.x, c.y, c.wrap, c.width);
+        EXPECT_EQ(extent.lastLineY, lastLine) << c.text;
+        int lit = 0, outside = 0, right = 0;
+        for (int y = 0; y < box->h; y++)
+            for (int x = 0; x < box->w; x++) {
+                if (isBlack(box, x, y)) continue;
+                lit++;
+                right = std::max(right, x + 1);
+                if (x < extent.left || x >= extent.right || y < extent.top || y >= extent.bottom) outside++;
+            }
+        EXPECT_GT(lit, 100) << c.text;
+        EXPECT_EQ(outside, 0) << c.text;
+        EXPECT_LE(std::min(extent.right, box->w) - right, 9) << "the extent ends with the last glyph: " << c.text;
+        SDL_FreeSurface(box);
+    }
+    const TextExtent cut = measureOutlinedText("Cut at the right edge of a narrow box", 10, 3, NO_WRAP, 120);
+    EXPECT_GT(cut.right, 120) << "a text that runs past the edge measures past it";
+}
+
 TEST_F(DrawTest, SheetsTakeTheirColoursAndBlackStaysTransparent) {
     const SDL_Color expected[GLYPH_SHEET_COUNT] = {
         {255, 255, 255, 255}, {255, 0, 0, 255},   {255, 255, 0, 255},

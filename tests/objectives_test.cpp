@@ -666,6 +666,17 @@ TEST_F(Interception, SlavesCountTowardsPlanetNinesMission) {
     EXPECT_TRUE(postedInfo.empty());
 }
 
+// The fight's ending has begun (the wave is down) when the last slaves are picked up: the task is
+// done in this interception, not at the first pickup of the next one.
+TEST_F(Interception, SlavesPickedUpWhileTheFightEndsStillCompleteTheTask) {
+    engine.missionEndTime = 12345;
+    game.slavesRescued = 275;
+    reportMissionEvent(OBJECTIVE_COLLECT, 13, 25);
+    EXPECT_EQ(planets[9].missionState, 1);
+    EXPECT_EQ(postedInfo.back().text, "*** Slaves Rescued - Mission Completed ***");
+    engine.missionEndTime = 0;
+}
+
 TEST_F(Interception, ExperimentalFighterDestroyedCompletesPlanetNine) {
     reportMissionEvent(OBJECTIVE_DESTROY, 21, 1);
     EXPECT_EQ(planets[9].missionState, 1);

@@ -40,6 +40,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Virtual time makes a minute of play take well under a second: a child that presents no frame
+// for this long has hung (the alarm is set again at every frame).
+constexpr unsigned CHILD_STALL_LIMIT_S = 60;
+
 // The scenario the child is running; only ever set inside the child.
 const Scenario* running;
 bool quitSent;
@@ -74,6 +78,8 @@ void takeScreenshot(SDL_Surface* display, const ScenarioInput& input, int frame)
 }
 
 void onPresent(SDL_Surface* display) {
+    // Only a run that stops presenting frames is stuck; a long one that goes on is not.
+    alarm(CHILD_STALL_LIMIT_S);
     int frame = static_cast<int>(platformPresentedFrames());
     for (const ScenarioInput& input : running->inputs)
         if (input.frame == frame && input.kind == ScenarioInput::Screenshot && display)
@@ -91,8 +97,6 @@ void onPresent(SDL_Surface* display) {
 const char SCREENSHOT_MARK[] = "\n\x1e"
                                "scenario-screenshots\n";
 int outputPipe = -1;
-// Virtual time makes a minute of play take well under a second; this is for runs that hang.
-constexpr unsigned CHILD_TIME_LIMIT_S = 60;
 
 void sendScreenshotList() {
     std::fflush(stdout);
@@ -131,7 +135,7 @@ void resetGameRecords() {
         fs::create_symlink(fs::absolute(package), "quorvantide.pak", error);
     }
     // A run that stops presenting frames would otherwise hang the suite.
-    alarm(CHILD_TIME_LIMIT_S);
+    alarm(CHILD_STALL_LIMIT_S);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     resetGameRecords();
@@ -236,7 +240,15 @@ void scenarioPress(int kind, int code) {
     scenarioInject({.frame = 0, .kind = static_cast<ScenarioInput::Kind>(kind), .code = code});
 }
 
-void scenarioInject(const ScenarioInput& input) { platformInjectEvent(toEvent(input)); }
+void scenarioInject(const ScenarioInput& input) {
+    // A picture is of the frame just presented: it is taken now, not queued as input.
+    if (input.kind == ScenarioInput::Screenshot) {
+        if (SDL_Surface* display = platformDisplay())
+            takeScreenshot(display, input, static_cast<int>(platformPresentedFrames()));
+        return;
+    }
+    platformInjectEvent(toEvent(input));
+}
 
 std::string makeTempDir(const char* prefix) {
     const char* base = std::getenv("TMPDIR");

@@ -34,7 +34,8 @@ struct ScenarioResult {
 
 ScenarioResult runScenario(const Scenario& scenario);
 
-// For onFrame callbacks: queue an event for the next polls.
+// For onFrame callbacks: queue an event for the next polls; a Screenshot is saved at once, of the
+// frame just presented, and listed with the others.
 void scenarioPress(int kind, int code);
 void scenarioInject(const ScenarioInput& input);
 

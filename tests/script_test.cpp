@@ -64,6 +64,17 @@ TEST_F(Script, FlagChangeAddsAndRemovesBits) {
     EXPECT_EQ(aliens[14].flags, ENEMY | DEPARTED);
 }
 
+// A change names bits to set or to clear: a bit already in that state stays as it is, so a rival
+// told to leave while already leaving goes on leaving, and a bit cleared twice borrows nothing.
+TEST_F(Script, BitsAlreadySetOrClearStayAsTheyAre) {
+    aliens[15].flags = ENEMY | DEPARTING;
+    read("22 FACE_VUDEV 15 128 We'll meet again!\n23 @none@ 15 -16 @none@\n0\n");
+    secondPasses(22);
+    EXPECT_EQ(aliens[15].flags, ENEMY | DEPARTING);
+    secondPasses(23);
+    EXPECT_EQ(aliens[15].flags, ENEMY | DEPARTING);
+}
+
 TEST_F(Script, NegativeTimeWaitsForTheRetiming) {
     read("-30 FACE_REZIV -1 0 Now it is personal.\n0\n");
     for (int second = 1; second < 200; second++) secondPasses(second);

@@ -111,9 +111,28 @@ TEST_F(Shop, PlasmaCannonsRiseToThreeAndThenRefuse) {
 
     sell(5);
     EXPECT_EQ(weapons[0].ammo[0], 2);
-    EXPECT_EQ(game.cash, 4000) << "selling at the top pays half of a price of 0";
+    EXPECT_EQ(game.cash, 4000 + 2000) << "the third cannon cost 4000: half of it back";
     sell(5);
-    EXPECT_EQ(game.cash, 4000 + 2000) << "half of 2000 x 2";
+    EXPECT_EQ(game.cash, 4000 + 2000 + 1000) << "the second cost 2000";
+}
+
+// Whatever a player buys and sells again, the round trip costs half of the stage: no upgrade
+// pays out more than it took.
+TEST_F(Shop, NoBuyAndSellRoundTripEarnsMoney) {
+    for (int item : {0, 1, 2, 5, 6, 7, 8, 9, 3, 4, 10}) {
+        const bool staged = item != 3 && item != 4 && item != 10; // the others have one fixed price
+        for (int round = 0; round < (staged ? 2 : 1); round++) {
+            game.cash = 100000;
+            shopSelection = int8_t(item);
+            updateShopPrices();
+            const int32_t paid = shopCatalogue[item].price;
+            buy(item);
+            ASSERT_EQ(game.cash, 100000 - paid) << "item " << item << " was not bought";
+            sell(item);
+            EXPECT_EQ(game.cash, 100000 - paid + paid / 2) << "item " << item << ", round " << round;
+            buy(item); // the next round starts a stage higher
+        }
+    }
 }
 
 TEST_F(Shop, RefusalsShowTheirMessageAndChangeNothing) {
@@ -213,7 +232,7 @@ TEST_F(Shop, AmmunitionAndStorageStayWithinCapacity) {
     sell(8);
     EXPECT_EQ(game.maxPlasmaCells, 140);
     EXPECT_EQ(player.ammo[0], 140);
-    EXPECT_EQ(game.cash, cash + 375);
+    EXPECT_EQ(game.cash, cash + 350) << "the step from 140 to 150 cost 700";
 
     game.maxRockets = 15;
     player.ammo[1] = 15;
@@ -221,7 +240,7 @@ TEST_F(Shop, AmmunitionAndStorageStayWithinCapacity) {
     sell(9);
     EXPECT_EQ(game.maxRockets, 10);
     EXPECT_EQ(player.ammo[1], 10);
-    EXPECT_EQ(game.cash, cash + 187) << "half of 375, rounded down";
+    EXPECT_EQ(game.cash, cash + 125) << "the step from 10 to 15 cost 250";
 
     game.maxPlasmaCells = 245;
     buy(8);
@@ -242,12 +261,21 @@ TEST_F(Shop, InfiniteCashBuysEverythingForNothing) {
     EXPECT_EQ(game.maxRockets, 15);
 }
 
-TEST_F(Shop, CashIsComparedUnsigned) {
-    game.cash = -1; // reads as the largest amount
+TEST_F(Shop, APlayerInDebtBuysNothingUntilTheCashIsBackAbovePrice) {
+    updateShopPrices();
+    for (int32_t cash : {-1, -2000, 999}) {
+        game.cash = cash;
+        shopSelection = 0;
+        buy(0);
+        EXPECT_EQ(shopSelection, SHOP_TOO_EXPENSIVE) << cash;
+        EXPECT_EQ(game.powerupOutputLimit, 2) << cash;
+        EXPECT_EQ(game.cash, cash) << "the debt stays as it is";
+    }
+    game.cash = 1000;
     shopSelection = 0;
     buy(0);
     EXPECT_EQ(game.powerupOutputLimit, 3);
-    EXPECT_EQ(shopSelection, 0);
+    EXPECT_EQ(game.cash, 0);
 }
 
 TEST_F(Shop, TheSelectedItemMarksThePanelOfWhatItChanges) {

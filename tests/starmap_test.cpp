@@ -353,6 +353,29 @@ TEST_F(PlanetFilesTest, MessagesOpenTogetherTakeDifferentRowsAndFitTheirBoxes) {
     }
 }
 
+// Drawn where it passes under the header, neither an orbit nor the planet on it may touch the
+// "System : ..." line.
+TEST_F(PlanetFilesTest, NoOrbitNorItsPlanetReachesTheSystemHeader) {
+    for (SDL_Surface*& picture : pictures()) {
+        SDL_FreeSurface(picture);
+        picture = nullptr;
+    }
+    loadMapPictures();
+    const int headerBottom = BASE_SYSTEM_LABEL_Y + TEXT_IMAGE_HEIGHT;
+    for (int system = 0; system < SYSTEM_COUNT; system++) {
+        loadSystem(system);
+        for (int k = 0; k < PLANET_COUNT; k++) {
+            const int radius = mapOrbitRadius(k);
+            if (radius < 0) continue;
+            ASSERT_NE(planets[k].image, nullptr) << planets[k].name;
+            const int planetTop = MAP_CENTRE_Y - radius - (planets[k].image->h + 1) / 2;
+            EXPECT_GE(MAP_CENTRE_Y - radius, headerBottom)
+                << systemNames[system] << ": the orbit of " << planets[k].name;
+            EXPECT_GE(planetTop, headerBottom + 2) << systemNames[system] << ": " << planets[k].name << " at the top";
+        }
+    }
+}
+
 // [SECTION] The map on the base screen
 
 // Where planet k is drawn now, found by trying the angles the map can have reached.

@@ -20,6 +20,7 @@ protected:
         game.timePlayed = 100;
         game.hasVurara = 0;
         game.secondaryObjectivesDone = 0;
+        game.secondaryObjectivesShown = 0;
         engine.missionSeconds = 245;
         player.shield = 40;
         define({PRIMARY, 0, OBJECTIVE_DESTROY, 5, 0, -2, STATUS_ACHIEVED});
@@ -35,6 +36,7 @@ TEST_F(Summary, NothingLeftOpenPaysTheShieldBonus) {
     EXPECT_EQ(game.cash, 1400);
     EXPECT_EQ(game.cashEarned, 5400);
     EXPECT_EQ(game.secondaryObjectivesDone, 2) << "achieved and kept standing both count";
+    EXPECT_EQ(game.secondaryObjectivesShown, 3);
 }
 
 TEST_F(Summary, AnObjectiveLeftOpenCostsTheBonus) {

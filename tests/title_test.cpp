@@ -407,7 +407,9 @@ TEST(TitleScreen, TheTypedCodeOpensTheCheatMenu) {
 TEST(TitleScreen, TypedCreditsPlayAndTheTitleComesBack) {
     ASSERT_ENGINE_STARTS();
     TitleRun run;
-    run.script.press(KEY_LCTRL).type("credits").wait(20).press(KEY_ESCAPE).wait(4).shot();
+    // The credits' opening page stays 13 s, a frame every 16 ms.
+    constexpr int CREDITS_OPENING_FRAMES = 13000 / 16;
+    run.script.press(KEY_LCTRL).type("credits").wait(20 + CREDITS_OPENING_FRAMES).press(KEY_ESCAPE).wait(4).shot();
     run.script.press(KEY_DOWN).shot().press(KEY_UP).press(KEY_LCTRL);
     run.onFrame = [](int) {
         static bool inCredits;

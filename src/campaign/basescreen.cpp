@@ -84,7 +84,7 @@ constexpr int ICON_SIZE = 32;
 constexpr int ICON_LAUNCH_IMAGE = 1; // bar icons 1..8 follow the modes
 constexpr int ICON_JOURNEY_IMAGE = 26;
 constexpr int HOVER_LABEL_Y = 545;
-constexpr int SYSTEM_LABEL_Y = 15;
+constexpr int SYSTEM_LABEL_Y = BASE_SYSTEM_LABEL_Y;
 
 enum Label : int {
     LABEL_ICON_FIRST = 0, // the eight icon labels, mode order
@@ -119,11 +119,6 @@ const SharedImageFile BASE_IMAGES[] = {
     {.index = 27, .name = "gfx/buyIcon.bmp"},
     {.index = 28, .name = "gfx/sellIcon.bmp"},
     {.index = 29, .name = "gfx/razirud1.png"},
-    {.index = 30, .name = "gfx/planet_sun.gif"},
-    {.index = 31, .name = "gfx/planet_green.gif"},
-    {.index = 32, .name = "gfx/planet_blue.gif"},
-    {.index = 33, .name = "gfx/planet_red.gif"},
-    {.index = 34, .name = "gfx/planet_orange.gif"},
     {.index = FACE_REZIV, .name = "gfx/face_reziv.png"},
     {.index = FACE_RUZ, .name = "gfx/face_ruz.png"},
     {.index = FACE_VOVUZ, .name = "gfx/face_vovuz.png"},
@@ -140,7 +135,7 @@ struct PanelPlace {
 constexpr PanelPlace STATUS_PLACE = {.x = 100, .y = 80, .w = 600, .h = 330};
 constexpr PanelPlace SAVE_PLACE = {.x = 200, .y = 100, .w = 350, .h = 300};
 constexpr PanelPlace OPTIONS_PLACE = {.x = 230, .y = 130, .w = 320, .h = 240};
-constexpr PanelPlace COMMS_PLACE = {.x = 170, .y = 70, .w = 450, .h = 400};
+constexpr PanelPlace COMMS_PLACE = {.x = 170, .y = 70, .w = COMMS_PANEL_WIDTH, .h = COMMS_PANEL_HEIGHT};
 constexpr uint8_t STATUS_ALPHA = 128;
 
 struct BaseScreen {
@@ -233,6 +228,7 @@ namespace {
 
 void loadBaseImages() {
     for (const SharedImageFile& file : BASE_IMAGES) engine.sharedImage[file.index] = decodePackedImage(file.name);
+    loadMapPictures();
     for (int n = 1; n <= ICON_FILE_COUNT; n++) {
         char name[32];
         std::snprintf(name, sizeof name, "gfx/icon%d.bmp", n);

@@ -16,7 +16,8 @@ enum BaseMode : int {
     BASE_JOURNEY = 8,
 };
 
-constexpr int JOURNEY_LENGTH = 450; // progress at which a journey arrives
+constexpr int JOURNEY_LENGTH = 450;     // progress at which a journey arrives
+constexpr int BASE_SYSTEM_LABEL_Y = 15; // the "System : ..." header, a text image above the map
 
 Section runBaseScreen(); // the section; returns 2 (mission) or 0 (title)
 void updateCursor();     // polls input, clamps the pointer and draws it

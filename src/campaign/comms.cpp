@@ -31,7 +31,8 @@ constexpr int LINE_BUFFER = 1024;
 constexpr int PANEL_SCREEN_X = 170;
 constexpr int PANEL_SCREEN_Y = 70;
 
-constexpr int TEXT_INDENT = 80;
+constexpr int TEXT_INDENT = COMMS_TEXT_X;
+constexpr int TITLE_Y = 20;
 constexpr int FIRST_LINE_Y = 50;
 constexpr int PARAGRAPH_GAP = 25;
 constexpr int FACE_HEIGHT = 60;
@@ -72,19 +73,30 @@ void drawReturnButton(SDL_Surface* panel) {
     drawOutlinedText("RETURN TO MESSAGES", 15, panel->h - 25, GLYPH_WHITE, NO_WRAP, panel);
 }
 
-// The lines after the count: faces beside the paragraphs that follow them.
-void drawConversationLines(SDL_Surface* panel, FILE* in, int count) {
+// The lines after the count: faces beside the paragraphs that follow them, drawn when there is a
+// panel. The extent covers the paragraphs.
+TextExtent layOutConversationLines(FILE* in, int count, SDL_Surface* panel, const ParagraphVisit& visit) {
+    const int width = panel ? panel->w : COMMS_PANEL_WIDTH;
     int y = FIRST_LINE_Y;
+    TextExtent all = {TEXT_INDENT, y, TEXT_INDENT, y, y};
     char line[LINE_BUFFER];
     for (int i = 0; i < count && readLine(in, line); i++) {
         const int face = findFaceIndex(line);
         if (face != -1) {
-            blitImage(faceImage(face), 10, y, panel);
+            if (panel) blitImage(faceImage(face), 10, y, panel);
             continue;
         }
-        const int lastLineY = drawOutlinedText(line, TEXT_INDENT, y, GLYPH_WHITE, WRAP, panel);
-        y = std::max(lastLineY + PARAGRAPH_GAP, y + FACE_HEIGHT);
+        const TextExtent paragraph = measureOutlinedText(line, TEXT_INDENT, y, WRAP, width);
+        if (panel) drawOutlinedText(line, TEXT_INDENT, y, GLYPH_WHITE, WRAP, panel);
+        if (visit.paragraph) visit.paragraph(line, paragraph, visit.context);
+        if (paragraph.right > paragraph.left) {
+            if (all.right == all.left) all = paragraph;
+            all.right = std::max(all.right, paragraph.right);
+            all.bottom = std::max(all.bottom, paragraph.bottom);
+        }
+        y = std::max(paragraph.lastLineY + PARAGRAPH_GAP, y + FACE_HEIGHT);
     }
+    return all;
 }
 
 } // namespace
@@ -108,11 +120,29 @@ void drawCommsList(SDL_Surface* panel) {
         const int top = ROW_HEIGHT * planet.messageRow;
         drawBevelBox(panel, 0, top + 105, panel->w - 1, 55, 0, 0, 119);
         blitImage(faceImage(planet.face), 20, top + 110, panel);
-        drawText(planet.subject, 80, top + 110, GLYPH_WHITE, NO_WRAP, panel);
-        drawText(planet.message, 80, top + 130, GLYPH_CYAN, NO_WRAP, panel);
-        drawOutlinedText("INCOMPLETE", 350, top + 110, GLYPH_RED, NO_WRAP, panel);
+        drawText(planet.subject, COMMS_TEXT_X, top + 110, GLYPH_WHITE, NO_WRAP, panel);
+        drawText(planet.message, COMMS_TEXT_X, top + 130, GLYPH_CYAN, NO_WRAP, panel);
+        drawOutlinedText(COMMS_INCOMPLETE, COMMS_INCOMPLETE_X, top + 110, GLYPH_RED, NO_WRAP, panel);
     }
     drawCommsHeader(panel);
+}
+
+ConversationLayout layOutConversation(FILE* in, SDL_Surface* panel, const ParagraphVisit& visit) {
+    char name[LINE_BUFFER];
+    if (!readLine(in, name)) name[0] = '\0';
+    char title[LINE_BUFFER + 40];
+    std::snprintf(title, sizeof title, "+++ Communication with %s +++", name);
+    const int width = panel ? panel->w : COMMS_PANEL_WIDTH;
+    const int titleX = (width - GLYPH_ADVANCE * int(std::strlen(title))) / 2;
+    ConversationLayout layout;
+    layout.title = measureOutlinedText(title, titleX, TITLE_Y, NO_WRAP, width);
+    if (panel) drawOutlinedText(title, titleX, TITLE_Y, GLYPH_GREEN, NO_WRAP, panel);
+
+    int count = 0;
+    if (std::fscanf(in, "%d", &count) != 1) count = 0;
+    for (int c = std::fgetc(in); c != '\n' && c != EOF; c = std::fgetc(in)) {}
+    layout.text = layOutConversationLines(in, count, panel, visit);
+    return layout;
 }
 
 void openConversation(SDL_Surface* panel, int row) {
@@ -130,17 +160,7 @@ void openConversation(SDL_Surface* panel, int row) {
     char fileName[32];
     std::snprintf(fileName, sizeof fileName, "data/brief%d.txt", brief);
     FILE* in = openPackageEntry(fileName, true);
-    char name[LINE_BUFFER];
-    if (!readLine(in, name)) name[0] = '\0';
-    char title[LINE_BUFFER + 40];
-    std::snprintf(title, sizeof title, "+++ Communication with %s +++", name);
-    const int titleX = (panel->w - GLYPH_ADVANCE * int(std::strlen(title))) / 2;
-    drawOutlinedText(title, titleX, 20, GLYPH_GREEN, NO_WRAP, panel);
-
-    int count = 0;
-    if (std::fscanf(in, "%d", &count) != 1) count = 0;
-    for (int c = std::fgetc(in); c != '\n' && c != EOF; c = std::fgetc(in)) {}
-    drawConversationLines(panel, in, count);
+    layOutConversation(in, panel, {});
     std::fclose(in);
 
     drawReturnButton(panel);

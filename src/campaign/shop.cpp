@@ -513,8 +513,9 @@ void setUpShop() {
 
 void buyItem(int item) {
     if (!isItem(item)) return;
-    const uint32_t price = uint32_t(shopCatalogue[item].price);
-    if (uint32_t(game.cash) < price && !engine.infiniteCash) {
+    const int32_t price = shopCatalogue[item].price;
+    // Cash below zero is a debt (a story mission can leave one): it buys nothing.
+    if (game.cash < price && !engine.infiniteCash) {
         shopSelection = SHOP_TOO_EXPENSIVE;
         redrawShop();
         return;
@@ -524,19 +525,22 @@ void buyItem(int item) {
         shopSelection = int8_t(refusal);
         return;
     }
-    if (!engine.infiniteCash) game.cash = int32_t(uint32_t(game.cash) - price);
+    if (!engine.infiniteCash) game.cash -= price;
     if (offerOf(item)) shopSelection = SHOP_NOTHING_SELECTED;
 }
 
 void sellItem(int item) {
     if (!isItem(item)) return;
-    const int32_t shownPrice = shopCatalogue[item].price;
     int refusal = applySale(item);
     if (refusal != ACCEPTED) {
         shopSelection = int8_t(refusal);
         return;
     }
-    game.cash += shownPrice / 2;
+    // The stage sold is refunded at half of what it cost, which is what buying it back costs now:
+    // the price of the stage above would pay more than was paid, and an upgrade sold at the top
+    // would pay nothing.
+    updateShopPrices();
+    game.cash += shopCatalogue[item].price / 2;
     if (offerOf(item)) shopSelection = SHOP_NOTHING_SELECTED;
 }
 

@@ -12,6 +12,7 @@
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/fatal.h"
+#include "core/images.h"
 #include "core/messages.h"
 #include "core/package.h"
 #include "core/text.h"
@@ -25,12 +26,24 @@ const char* const planetFiles[SYSTEM_COUNT] = {
     "data/planets_sol.dat",
 };
 
+// The sun and the planets' pictures, by their place in the shared image table; a planet file
+// names a picture by that place.
+struct MapPicture {
+    int index;
+    const char* file;
+};
+constexpr MapPicture MAP_PICTURES[] = {
+    {.index = 30, .file = "gfx/planet_sun.gif"},    {.index = 31, .file = "gfx/planet_green.gif"},
+    {.index = 32, .file = "gfx/planet_blue.gif"},   {.index = 33, .file = "gfx/planet_red.gif"},
+    {.index = 34, .file = "gfx/planet_orange.gif"},
+};
+
 constexpr int SYSTEM_SPIRIT = 0;
 constexpr int SUN_IMAGE = 30;
 constexpr int SUN_X = 370;
 constexpr int SUN_Y = 220;
-constexpr int ORBIT_CENTRE_X = 400;
-constexpr int ORBIT_CENTRE_Y = 250;
+constexpr int ORBIT_CENTRE_X = MAP_CENTRE_X;
+constexpr int ORBIT_CENTRE_Y = MAP_CENTRE_Y;
 constexpr int FIRST_ORBIT_RADIUS = 50;
 constexpr int LAST_ORBIT_RADIUS = 299;
 constexpr int ORBIT_GREY = 153;
@@ -159,27 +172,43 @@ bool drawPlanet(int k, int radius, float a, float b) {
 
 } // namespace
 
+void loadMapPictures() {
+    for (const MapPicture& picture : MAP_PICTURES) engine.sharedImage[picture.index] = decodePackedImage(picture.file);
+}
+
+int mapOrbitRadius(int planet) {
+    int radius = FIRST_ORBIT_RADIUS;
+    for (int k = 1; k <= planet; k++) {
+        if (k >= PLANET_COUNT || planets[k].orbit == OFF_MAP) return -1;
+        radius += planets[k].orbit;
+        if (radius > LAST_ORBIT_RADIUS) return -1;
+    }
+    return planet >= 0 && planet < PLANET_COUNT ? radius : -1;
+}
+
+void readPlanetFile(FILE* in, const char* fileName) {
+    readOrbits(in, fileName);
+    readMessages(in, fileName);
+}
+
 void loadPlanets() {
     const int system = game.system >= 0 && game.system < SYSTEM_COUNT ? game.system : 0;
     const char* fileName = planetFiles[system];
     FILE* in = openPackageEntry(fileName, true);
-    readOrbits(in, fileName);
-    readMessages(in, fileName);
+    readPlanetFile(in, fileName);
     std::fclose(in);
 }
 
 int drawSystemMap(float a, float b) {
     blitImage(engine.sharedImage[SUN_IMAGE], SUN_X, SUN_Y, engine.display);
     int chosen = 0;
-    int radius = FIRST_ORBIT_RADIUS;
-    for (int k = 0;; k++) {
+    for (int k = 0; k < PLANET_COUNT; k++) {
+        const int radius = mapOrbitRadius(k);
+        if (radius < 0) break;
         a *= OUTWARD_SLOWDOWN;
         b *= OUTWARD_SLOWDOWN;
         drawOrbit(radius);
         if (drawPlanet(k, radius, a, b)) chosen = 1;
-        if (k == PLANET_COUNT - 1 || planets[k + 1].orbit == OFF_MAP) break;
-        radius += planets[k + 1].orbit;
-        if (radius > LAST_ORBIT_RADIUS) break;
     }
     return chosen;
 }

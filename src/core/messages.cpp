@@ -12,9 +12,9 @@
 namespace {
 
 constexpr uint8_t MESSAGE_LIFE = 240;
-constexpr int RADIO_BOX_WIDTH = 550;
-constexpr int RADIO_BOX_HEIGHT = 60;
 constexpr uint8_t HALF_ALPHA = 128;
+constexpr int FACE_X = 5, FACE_Y = 5;
+constexpr int TEXT_X_BESIDE_FACE = 60, TEXT_X_WITHOUT_FACE = 10;
 
 constexpr const char* FACE_NAMES[] = {
     "FACE_REZIV", "FACE_RUZ", "FACE_VOVUZ", "FACE_VUDEV", "FACE_REZIZO", "FACE_VURARA", "FACE_CREW",
@@ -28,20 +28,12 @@ void renderInfoLineImage(InfoLine& line) {
     line.x = float((SCREEN_WIDTH - line.image->w) / 2);
 }
 
-// The half-transparent box of a radio message: blue behind a speaker's face, black without one.
+// The half-transparent box of a radio message.
 SDL_Surface* makeRadioBox(SDL_Surface* face, const char* text) {
-    SDL_Surface* box = createDisplaySurface(RADIO_BOX_WIDTH, RADIO_BOX_HEIGHT);
-    SDL_FillRect(box, nullptr, SDL_MapRGB(box->format, 0, 0, 0));
+    SDL_Surface* box = makeFacedTextBox(face, text);
     SDL_SetSurfaceAlphaMod(box, HALF_ALPHA);
     SDL_SetSurfaceBlendMode(box, SDL_BLENDMODE_BLEND);
     SDL_SetSurfaceRLE(box, 1);
-    drawBevelBox(box, 0, 0, RADIO_BOX_WIDTH - 1, RADIO_BOX_HEIGHT - 1, 0, 0, face ? 170 : 0);
-    int textX = 10;
-    if (face) {
-        blitImage(face, 5, 5, box);
-        textX = 60;
-    }
-    drawOutlinedText(text, textX, 5, GLYPH_WHITE, WRAP, box);
     return box;
 }
 
@@ -84,6 +76,16 @@ void showRadioMessage(int face, const char* text, bool force) {
     SDL_Surface* faceImage = face >= 0 && face < SHARED_IMAGE_COUNT ? engine.sharedImage[face] : nullptr;
     if (engine.radioBox) SDL_FreeSurface(engine.radioBox);
     engine.radioBox = makeRadioBox(faceImage, text);
+}
+
+int facedBoxTextX(bool withFace) { return withFace ? TEXT_X_BESIDE_FACE : TEXT_X_WITHOUT_FACE; }
+
+SDL_Surface* makeFacedTextBox(SDL_Surface* face, const char* text) {
+    SDL_Surface* box = createDisplaySurface(FACED_BOX_WIDTH, FACED_BOX_HEIGHT);
+    drawBevelBox(box, 0, 0, FACED_BOX_WIDTH - 1, FACED_BOX_HEIGHT - 1, 0, 0, face ? 170 : 0);
+    if (face) blitImage(face, FACE_X, FACE_Y, box);
+    drawOutlinedText(text, facedBoxTextX(face != nullptr), FACED_BOX_TEXT_Y, GLYPH_WHITE, WRAP, box);
+    return box;
 }
 
 int findFaceIndex(const char* name) {

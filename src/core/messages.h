@@ -18,6 +18,14 @@ constexpr int INFO_LINE_COUNT = 3;
 constexpr int RADIO_SLOT = 3;
 constexpr int RADIO_BOX_Y = 50;
 
+// The box of a radio line and of a cutscene caption: the speaker's face at its left and the text
+// beside it, wrapped at the box's width; blue behind a face, black without one.
+constexpr int FACED_BOX_WIDTH = 550;
+constexpr int FACED_BOX_HEIGHT = 60;
+constexpr int FACED_BOX_TEXT_Y = 5;
+int facedBoxTextX(bool withFace);
+SDL_Surface* makeFacedTextBox(SDL_Surface* face, const char* text); // face may be null
+
 void showInfoLine(const char* text, GlyphColour glyphColour); // shown for 240 frames; the oldest gives way
 void copyInfoLine(int from, int to);
 void showRadioMessage(int face, const char* text, bool force); // without force a showing line stays

@@ -23,7 +23,6 @@ constexpr int GLYPH_WIDTH = 8;
 constexpr int GLYPH_HEIGHT = 14;
 constexpr int GLYPH_ADVANCE = 9;
 constexpr int LINE_HEIGHT = 16;
-constexpr int TEXT_IMAGE_HEIGHT = 16;
 constexpr int WRAP_MARGIN = 70;
 constexpr int FIRST_GLYPH = 33; // "!"; space is never drawn
 
@@ -82,22 +81,47 @@ void buildGlyphSheets() {
     }
 }
 
-int drawText(const char* text, int x, int y, GlyphColour glyphColour, TextWrap wrap, SDL_Surface* dest) {
-    SDL_Rect source = {.x = 0, .y = 0, .w = GLYPH_WIDTH, .h = GLYPH_HEIGHT};
+namespace {
+
+// The sheet's width as the font file makes it, before the sheets are built.
+constexpr int DEFAULT_SHEET_WIDTH = (126 - FIRST_GLYPH + 1) * GLYPH_WIDTH;
+
+int sheetWidth() { return engine.glyphSheet[0] ? engine.glyphSheet[0]->w : DEFAULT_SHEET_WIDTH; }
+
+// Lays the glyphs of a text out one by one, the way SDL's blit places them, and hands each glyph
+// that shows to visit(source, place). A cell cut by the sheet's left edge (the cell of "!" starts
+// one pixel left of it) or a glyph cut by the surface's left or top edge is moved to that edge,
+// and the next glyph advances from there. The place keeps its whole width and height: what runs
+// past the right or bottom edge is cut by the blit, and measured as it is. Returns the y of the
+// last line.
+template <typename Visit>
+int layOutGlyphs(const char* text, int x, int y, TextWrap wrap, int surfaceWidth, Visit visit) {
     SDL_Rect place = {.x = x, .y = y, .w = GLYPH_WIDTH, .h = GLYPH_HEIGHT};
+    const int sheetW = sheetWidth();
     for (const char* p = text; *p; p++) {
         const int c = static_cast<unsigned char>(*p);
         if (c != ' ') {
-            // The cell of "!" starts one pixel left of the sheet; the clip moves the glyph one
-            // pixel right and, since the advance is taken from there, everything after it too.
-            source.x = (c - FIRST_GLYPH) * GLYPH_WIDTH - 1;
-            if (SDL_BlitSurface(engine.glyphSheet[glyphColour], &source, dest, &place) < 0) {
-                std::printf("BlitSurface error: %s\n", SDL_GetError());
-                exitAfterGraphicsFailure();
+            SDL_Rect source = {.x = (c - FIRST_GLYPH) * GLYPH_WIDTH - 1, .y = 0, .w = GLYPH_WIDTH, .h = GLYPH_HEIGHT};
+            if (source.x < 0) {
+                source.w += source.x;
+                place.x -= source.x;
+                source.x = 0;
             }
+            source.w = std::min(source.w, sheetW - source.x);
+            if (place.x < 0) {
+                source.x -= place.x;
+                source.w += place.x;
+                place.x = 0;
+            }
+            if (place.y < 0) {
+                source.y -= place.y;
+                source.h += place.y;
+                place.y = 0;
+            }
+            if (source.w > 0 && source.h > 0) visit(source, SDL_Rect{place.x, place.y, source.w, source.h});
         }
         place.x = int16_t(place.x + GLYPH_ADVANCE);
-        if (wrap && c == ' ' && place.x > dest->w - WRAP_MARGIN) {
+        if (wrap && c == ' ' && place.x > surfaceWidth - WRAP_MARGIN) {
             place.x = x;
             place.y += LINE_HEIGHT;
         }
@@ -105,13 +129,61 @@ int drawText(const char* text, int x, int y, GlyphColour glyphColour, TextWrap w
     return place.y;
 }
 
+int centredX(const char* text, int surfaceWidth) {
+    return int(std::floor((surfaceWidth - GLYPH_ADVANCE * textLength(text)) / 2.0));
+}
+
+void widen(TextExtent& extent, const SDL_Rect& glyph) {
+    if (extent.right <= extent.left) {
+        extent = {glyph.x, glyph.y, glyph.x + glyph.w, glyph.y + glyph.h, extent.lastLineY};
+        return;
+    }
+    extent.left = std::min(extent.left, glyph.x);
+    extent.top = std::min(extent.top, glyph.y);
+    extent.right = std::max(extent.right, glyph.x + glyph.w);
+    extent.bottom = std::max(extent.bottom, glyph.y + glyph.h);
+}
+
+} // namespace
+
+int drawText(const char* text, int x, int y, GlyphColour glyphColour, TextWrap wrap, SDL_Surface* dest) {
+    // Without a surface the blit fails below, which is the graphics failure it reports.
+    return layOutGlyphs(text, x, y, wrap, dest ? dest->w : 0, [&](SDL_Rect source, SDL_Rect place) {
+        if (SDL_BlitSurface(engine.glyphSheet[glyphColour], &source, dest, &place) < 0) {
+            std::printf("BlitSurface error: %s\n", SDL_GetError());
+            exitAfterGraphicsFailure();
+        }
+    });
+}
+
 int drawOutlinedText(const char* text, int x, int y, GlyphColour glyphColour, TextWrap wrap, SDL_Surface* dest) {
     if (x == -1) {
-        x = int(std::floor((dest->w - GLYPH_ADVANCE * textLength(text)) / 2.0));
+        x = centredX(text, dest ? dest->w : 0);
         wrap = NO_WRAP;
     }
     for (const Offset& pass : OUTLINE_PASSES) drawText(text, x + pass.dx, y + pass.dy, GLYPH_OUTLINE, wrap, dest);
     return drawText(text, x, y, glyphColour, wrap, dest);
+}
+
+TextExtent measureText(const char* text, int x, int y, TextWrap wrap, int surfaceWidth) {
+    TextExtent extent = {x, y, x, y, y};
+    extent.lastLineY =
+        layOutGlyphs(text, x, y, wrap, surfaceWidth, [&](SDL_Rect, SDL_Rect place) { widen(extent, place); });
+    return extent;
+}
+
+TextExtent measureOutlinedText(const char* text, int x, int y, TextWrap wrap, int surfaceWidth) {
+    if (x == -1) {
+        x = centredX(text, surfaceWidth);
+        wrap = NO_WRAP;
+    }
+    TextExtent extent = measureText(text, x, y, wrap, surfaceWidth);
+    for (const Offset& pass : OUTLINE_PASSES) {
+        const TextExtent outline = measureText(text, x + pass.dx, y + pass.dy, wrap, surfaceWidth);
+        if (outline.right > outline.left)
+            widen(extent, {outline.left, outline.top, outline.right - outline.left, outline.bottom - outline.top});
+    }
+    return extent;
 }
 
 SDL_Surface* makeOutlinedTextImage(const char* text, GlyphColour glyphColour) {

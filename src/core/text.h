@@ -10,11 +10,23 @@ enum TextWrap : int8_t {
     WRAP = 1,
 };
 
+constexpr int TEXT_IMAGE_HEIGHT = 16; // of the images renderTextImage and makeOutlinedTextImage make
+
 void buildGlyphSheets();
 // Both return the y of the last line drawn. x = -1 centres outlined text (and never wraps it).
 int drawText(const char* text, int x, int y, GlyphColour colour, TextWrap wrap, SDL_Surface* dest);
 int drawOutlinedText(const char* text, int x, int y, GlyphColour colour, TextWrap wrap, SDL_Surface* dest);
 void renderTextImage(int slot, const char* text, int x, int y, GlyphColour colour); // into textLines[slot]
+
+// Where a text lands, laid out by the same steps that draw it: the pixels its glyph cells cover
+// (right and bottom exclusive; right == left for a text that shows nothing) and the y of its last
+// line. surfaceWidth is the width of the surface it is drawn on, which sets where it wraps.
+struct TextExtent {
+    int left, top, right, bottom;
+    int lastLineY;
+};
+TextExtent measureText(const char* text, int x, int y, TextWrap wrap, int surfaceWidth);
+TextExtent measureOutlinedText(const char* text, int x, int y, TextWrap wrap, int surfaceWidth);
 SDL_Surface* makeOutlinedTextImage(const char* text, GlyphColour colour);
 
 // A line of help at the foot of a page, such as how to skip it: made once, drawn every frame

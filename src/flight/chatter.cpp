@@ -41,6 +41,24 @@ void emptyChatterTables() {
 }
 [[maybe_unused]] const bool chatterTablesReset = addReset(RESET_GAME, emptyChatterTables);
 
+const char* const KILL_REMARKS[KILL_REMARK_COUNT] = {"Chalk another one up for me!",
+                                                     "That'll teach you!",
+                                                     "One more for me!",
+                                                     "Target destroyed!",
+                                                     "You aint so tough!",
+                                                     "Kicked your ass!",
+                                                     "That takes me up to %d",
+                                                     "Hey %s, you asleep over there?!",
+                                                     "I'm catching up with you, %s!",
+                                                     "Number One, Baby!"};
+const char* const PLAYER_DIED[PLAYER_DIED_COUNT] = {
+    "Oh my God... No!",   "NOOOOOOOOOOOOOOOOOOOOOOOOOOO!!!!", "Please tell me that didn't just happen...",
+    "Reziv, Answer Me!!", "What the hell happened?!",         "Rivozizoderidivavizozezuzazoruv!!!!"};
+const char* const HIT_BY_PLAYER[HIT_BY_PLAYER_COUNT] = {"I am NOT your enemy!", "Hey! Watch it!",
+                                                        "What are you doing?! Shoot THEM!",
+                                                        "OW!!! I hope that was an accident!", "Open your eyes!!"};
+const char* const HIT_PLAYER[HIT_PLAYER_COUNT] = {"Oops! Sorry!", "Get out of the way!", "Don't fly into my missiles!"};
+
 const char rivalTaunts[3][TAUNT_SIZE] = {"Pathetic", "How very disappointing...", "Heroic. And stupid"};
 const char rivalFinalTaunts[2][TAUNT_SIZE] = {"Fool", "And now you're nothing but a DEAD hero"};
 const char* const bountyHunterGloat = "That was the easiest $90,000,000 I've ever earned! Bwwah!! Ha!! Ha!! Ha!!";
@@ -57,27 +75,28 @@ int faceOf(const Craft& wingman) { return isRezizo(wingman) ? FACE_REZIZO : FACE
 } // namespace
 
 void fillChatterTables() {
-    const char* const kills[KILL_REMARK_COUNT] = {"Chalk another one up for me!",
-                                                  "That'll teach you!",
-                                                  "One more for me!",
-                                                  "Target destroyed!",
-                                                  "You aint so tough!",
-                                                  "Kicked your ass!",
-                                                  "That takes me up to %d",
-                                                  "Hey %s, you asleep over there?!",
-                                                  "I'm catching up with you, %s!",
-                                                  "Number One, Baby!"};
-    const char* const died[PLAYER_DIED_COUNT] = {
-        "Oh my God... No!",   "NOOOOOOOOOOOOOOOOOOOOOOOOOOO!!!!", "Please tell me that didn't just happen...",
-        "Reziv, Answer Me!!", "What the hell happened?!",         "Rivozizoderidivavizozezuzazoruv!!!!"};
-    const char* const hitBy[HIT_BY_PLAYER_COUNT] = {"I am NOT your enemy!", "Hey! Watch it!",
-                                                    "What are you doing?! Shoot THEM!",
-                                                    "OW!!! I hope that was an accident!", "Open your eyes!!"};
-    const char* const hit[HIT_PLAYER_COUNT] = {"Oops! Sorry!", "Get out of the way!", "Don't fly into my missiles!"};
-    fillTable(killRemarks, kills);
-    fillTable(playerDiedLines, died);
-    fillTable(hitByPlayerLines, hitBy);
-    fillTable(hitPlayerLines, hit);
+    fillTable(killRemarks, KILL_REMARKS);
+    fillTable(playerDiedLines, PLAYER_DIED);
+    fillTable(hitByPlayerLines, HIT_BY_PLAYER);
+    fillTable(hitPlayerLines, HIT_PLAYER);
+}
+
+void forEachChatterLine(void (*visit)(int face, const char* text)) {
+    for (const char* remark : KILL_REMARKS) {
+        // The widest a tally or a name makes the line.
+        char line[LINE_SIZE * 2];
+        if (std::strstr(remark, "%d"))
+            std::snprintf(line, sizeof line, remark, 999);
+        else
+            std::snprintf(line, sizeof line, remark, rezizoName);
+        visit(FACE_REZIZO, line);
+    }
+    for (const char* line : PLAYER_DIED) visit(FACE_VURARA, line);
+    for (const char* line : HIT_BY_PLAYER) visit(FACE_REZIZO, line);
+    for (const char* line : HIT_PLAYER) visit(FACE_VURARA, line);
+    for (const char* line : rivalTaunts) visit(FACE_VUDEV, line);
+    for (const char* line : rivalFinalTaunts) visit(FACE_VUDEV, line);
+    visit(FACE_VOVUZ, bountyHunterGloat);
 }
 
 void wingmanKillRemark(Craft& wingman) {

@@ -26,8 +26,8 @@ constexpr int BODY_HEIGHT = 130;
 constexpr int PRIMARY_TOP = 70;
 constexpr int SECONDARY_TOP = 230;
 constexpr int INFORMATION_TOP = 390;
-constexpr int OBJECTIVE_TEXT_X = 160;
-constexpr int RESULT_X = 550;
+constexpr int OBJECTIVE_TEXT_X = OBJECTIVE_TEXT_COLUMN_X;
+constexpr int RESULT_X = OBJECTIVE_RESULT_COLUMN_X;
 constexpr int OBJECTIVE_SPACING = 30;
 constexpr int PRIMARY_FIRST_LINE = 114;
 constexpr int SECONDARY_FIRST_LINE = 274;
@@ -199,7 +199,6 @@ void drawObjectivesPanel() {
         for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
             if (mission.secondaryKind[i] == OBJECTIVE_NONE) continue;
             label(mission.secondaryText[i], OBJECTIVE_TEXT_X, SECONDARY_FIRST_LINE + OBJECTIVE_SPACING * i);
-            game.secondaryObjectivesShown++;
         }
     }
 
@@ -238,10 +237,14 @@ SummaryResults recordMissionResults() {
         game.accuracy = static_cast<uint8_t>(static_cast<uint32_t>(game.hitsScored) * 100u /
                                              static_cast<uint32_t>(game.shotsFired));
 
+    // Shown and done are counted here together, once for each won mission: the panel is drawn for
+    // the briefing and again for the summary, and counting it there counted every objective twice.
     if (mission.secondaryKind[0] != OBJECTIVE_NONE)
-        for (int i = 0; i < OBJECTIVES_PER_GROUP; i++)
-            if ((i == 0 || mission.secondaryKind[i] != OBJECTIVE_NONE) && mission.secondaryStatus[i] > 0)
-                game.secondaryObjectivesDone++;
+        for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
+            if (mission.secondaryKind[i] == OBJECTIVE_NONE) continue;
+            game.secondaryObjectivesShown++;
+            if (mission.secondaryStatus[i] > 0) game.secondaryObjectivesDone++;
+        }
 
     // Only an objective left open costs the bonus; a failed secondary one does not.
     if (mission.remainingPrimary + mission.remainingSecondary == 0) {

@@ -21,12 +21,8 @@
 
 namespace {
 
-constexpr int CAPTION_COUNT = 10;
-constexpr int CAPTION_TEXT_SIZE = 256;
 constexpr int ACTOR_LINES = 15;
 constexpr int ACTOR_SLOTS = 15; // only slots 0..14 move and are drawn
-constexpr int CAPTION_WIDTH = 550;
-constexpr int CAPTION_HEIGHT = 60;
 constexpr int CAPTION_Y = 500;
 constexpr int FIRST_CAPTION_FRAMES = 240;
 constexpr int CAPTION_FRAMES = 420;
@@ -35,12 +31,7 @@ constexpr float WRAP_AROUND_X = 850.0f;
 constexpr char NO_CAPTION[] = "@none@";
 constexpr char SKIP_PROMPT[] = "PRESS ESCAPE (PAD: BACK) TO SKIP";
 
-struct Caption {
-    int32_t face;
-    char text[CAPTION_TEXT_SIZE];
-};
-
-Caption captions[CAPTION_COUNT];
+CutsceneCaption captions[CUTSCENE_CAPTION_COUNT];
 SDL_Surface* captionBox = nullptr;
 
 void releaseCaptionBox() {
@@ -84,20 +75,6 @@ void readActors(FILE* file, int number) {
     }
 }
 
-void readCaptions(FILE* file) {
-    for (int k = 0; k < CAPTION_COUNT; ++k) {
-        char faceName[64] = "";
-        char text[CAPTION_TEXT_SIZE] = "";
-        if (std::fscanf(file, "%63s%*c", faceName) != 1) return;
-        if (std::fscanf(file, "%255[^\n]", text) != 1) text[0] = 0;
-        int rest;
-        while ((rest = std::fgetc(file)) != EOF && rest != '\n') {} // a longer caption is cut
-        if (std::strcmp(text, NO_CAPTION) == 0) return;
-        captions[k].face = findFaceIndex(faceName);
-        std::snprintf(captions[k].text, sizeof captions[k].text, "%s", text);
-    }
-}
-
 void readCutsceneFile(int number) {
     char name[64];
     std::snprintf(name, sizeof name, "data/cutscene%d.dat", number);
@@ -107,17 +84,14 @@ void readCutsceneFile(int number) {
     if (std::fscanf(file, "%55s", backdropName) == 1) replaceBackdrop(backdropName);
     std::fscanf(file, "%f %f", &engine.scrollVelocityX, &engine.scrollVelocityY);
     readActors(file, number);
-    readCaptions(file);
+    readCutsceneCaptions(file, captions);
     std::fclose(file);
 }
 
-void buildCaptionBox(const Caption& caption) {
+void buildCaptionBox(const CutsceneCaption& caption) {
     releaseCaptionBox();
-    captionBox = createDisplaySurface(CAPTION_WIDTH, CAPTION_HEIGHT);
-    bool hasFace = caption.face >= 0 && engine.sharedImage[caption.face];
-    drawBevelBox(captionBox, 0, 0, CAPTION_WIDTH - 1, CAPTION_HEIGHT - 1, 0, 0, hasFace ? 170 : 0);
-    if (hasFace) blitImage(engine.sharedImage[caption.face], 5, 5, captionBox);
-    drawOutlinedText(caption.text, hasFace ? 60 : 10, 5, GLYPH_WHITE, WRAP, captionBox);
+    SDL_Surface* face = caption.face >= 0 ? engine.sharedImage[caption.face] : nullptr;
+    captionBox = makeFacedTextBox(face, caption.text);
 }
 
 void releaseSceneImages() {
@@ -148,7 +122,7 @@ bool advanceCaptions(int& countdown, bool& showing, int& index) {
         return true;
     }
     ++index;
-    if (index >= CAPTION_COUNT || captions[index].text[0] == 0) return false;
+    if (index >= CUTSCENE_CAPTION_COUNT || captions[index].text[0] == 0) return false;
     buildCaptionBox(captions[index]);
     showing = true;
     countdown = CAPTION_FRAMES;
@@ -156,6 +130,21 @@ bool advanceCaptions(int& countdown, bool& showing, int& index) {
 }
 
 } // namespace
+
+int readCutsceneCaptions(FILE* file, CutsceneCaption (&into)[CUTSCENE_CAPTION_COUNT]) {
+    for (int k = 0; k < CUTSCENE_CAPTION_COUNT; ++k) {
+        char faceName[64] = "";
+        char text[CUTSCENE_CAPTION_SIZE] = "";
+        if (std::fscanf(file, "%63s%*c", faceName) != 1) return k;
+        if (std::fscanf(file, "%255[^\n]", text) != 1) text[0] = 0;
+        int rest;
+        while ((rest = std::fgetc(file)) != EOF && rest != '\n') {} // a longer caption is cut
+        if (std::strcmp(text, NO_CAPTION) == 0) return k;
+        into[k].face = findFaceIndex(faceName);
+        std::snprintf(into[k].text, sizeof into[k].text, "%s", text);
+    }
+    return CUTSCENE_CAPTION_COUNT;
+}
 
 void playCutscene(int number) {
     SDL_FillRect(engine.display, nullptr, engine.colourBlack);
@@ -177,7 +166,7 @@ void playCutscene(int number) {
         slot.facing = 0;
         slot.owner = slot.target = &slot;
     }
-    for (Caption& caption : captions) caption = {.face = -1, .text = ""};
+    for (CutsceneCaption& caption : captions) caption = {.face = -1, .text = ""};
     readCutsceneFile(number);
     for (Craft& slot : aliens) {
         if (!slot.sprite[0]) continue;
@@ -201,7 +190,7 @@ void playCutscene(int number) {
         updateExplosions();
         moveAndDrawActors();
         if (!advanceCaptions(countdown, showing, index)) break;
-        if (showing) blitImage(captionBox, (SCREEN_WIDTH - CAPTION_WIDTH) / 2, CAPTION_Y, engine.display);
+        if (showing) blitImage(captionBox, (SCREEN_WIDTH - FACED_BOX_WIDTH) / 2, CAPTION_Y, engine.display);
         drawPrompt(prompt);
         paceFrame(frameStart);
         if (engine.keyHeld[KEY_ESCAPE] || engine.buttonHeld[PAD_BACK]) break;

@@ -1,4 +1,16 @@
 // cutscene.h: the story cutscenes between chapters.
 #pragma once
+#include <cstdint>
+#include <cstdio>
+
+constexpr int CUTSCENE_CAPTION_COUNT = 10;
+constexpr int CUTSCENE_CAPTION_SIZE = 256;
+
+struct CutsceneCaption {
+    int32_t face; // face image index, -1 none
+    char text[CUTSCENE_CAPTION_SIZE];
+};
 
 void playCutscene(int number);
+// The captions that follow the actor lines of a cutscene file, until "@none@"; returns how many.
+int readCutsceneCaptions(FILE* file, CutsceneCaption (&captions)[CUTSCENE_CAPTION_COUNT]);

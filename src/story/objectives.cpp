@@ -62,18 +62,27 @@ void reportProtectedLost(int32_t& status) {
     }
 }
 
+bool slavesFreed(int kind, int target) {
+    return missionNumber() == MISSION_INTERCEPTION && kind == OBJECTIVE_COLLECT && target == PICKUP_SLAVES;
+}
+
+// The freed count is raised by the pickup itself, so it is checked at every pickup.
+void settleSlaveRescue() {
+    Planet& goal = planets[INTERCEPTION_GOAL_PLANET];
+    if (goal.missionState != 0) return;
+    if (game.slavesRescued < SLAVES_TO_RESCUE) {
+        char line[64];
+        std::snprintf(line, sizeof line, "Rescue %d more...", SLAVES_TO_RESCUE - game.slavesRescued);
+        postInfoLine(line, GLYPH_CYAN);
+    } else {
+        postInfoLine("*** Slaves Rescued - Mission Completed ***", GLYPH_GREEN);
+        goal.missionState = 1;
+    }
+}
+
 void settleInterceptionEvent(int kind, int target) {
     Planet& goal = planets[INTERCEPTION_GOAL_PLANET];
-    if (kind == OBJECTIVE_COLLECT && target == PICKUP_SLAVES && goal.missionState == 0) {
-        if (game.slavesRescued < SLAVES_TO_RESCUE) {
-            char line[64];
-            std::snprintf(line, sizeof line, "Rescue %d more...", SLAVES_TO_RESCUE - game.slavesRescued);
-            postInfoLine(line, GLYPH_CYAN);
-        } else {
-            postInfoLine("*** Slaves Rescued - Mission Completed ***", GLYPH_GREEN);
-            goal.missionState = 1;
-        }
-    }
+    if (kind == OBJECTIVE_COLLECT && target == PICKUP_SLAVES) settleSlaveRescue();
     if (kind == OBJECTIVE_DESTROY && target == CLASS_EXPERIMENTAL_FIGHTER) {
         postInfoLine("*** Experimental Fighter Destroyed - Mission Completed ***", GLYPH_GREEN);
         goal.missionState = 1;
@@ -179,7 +188,12 @@ void settleFailureMessages(int i) {
 
 // countMissionEvent: counts one event from the flight code against the open objectives.
 void countMissionEvent(int kind, int target, int amount) {
-    if (engine.missionEndTime != 0) return;
+    if (engine.missionEndTime != 0) {
+        // Objectives are settled once the ending has begun, but the freed count still rises with
+        // a late pickup, and the planet's task is done when it reaches the mark, not a fight later.
+        if (slavesFreed(kind, target)) settleSlaveRescue();
+        return;
+    }
 
     if (kind == OBJECTIVE_DESTROY && target == CLASS_VUR) {
         postInfoLine("Vur has been killed!!", GLYPH_RED);

@@ -33,6 +33,8 @@ constexpr float CREDITS_STOP_Y = 400.0f;
 constexpr float CREDITS_TOP = 80.0f;
 constexpr float CREDITS_BOTTOM = 500.0f;
 
+constexpr uint32_t CREDITS_OPENING_MS = 3000 + 10000;
+
 constexpr int PAGE_TEXT_SIZE = 255;
 
 struct CreditLine {
@@ -70,6 +72,19 @@ void blankScreenThenWait(uint32_t ms) {
     showFrame();
     SDL_FillRect(engine.display, nullptr, engine.colourBlack);
     platformDelay(ms);
+}
+
+// Keeps the page on the screen for a while, a frame at a time, so that the window goes on taking
+// its events (a window manager calls a window that does not "not responding", and a quit request
+// is answered). What is pressed meanwhile is dropped by the caller.
+void holdPage(uint32_t ms) {
+    const uint32_t until = platformTicks() + ms;
+    uint32_t frameStart = platformTicks();
+    while (platformTicks() < until) {
+        showFrame();
+        pollInput();
+        paceFrame(frameStart);
+    }
 }
 
 // Reads one "%[^\n]%*c" line; an empty line reads as empty text.
@@ -193,9 +208,7 @@ void showCredits() {
         setMusicVolume(100);
         playMusic(1);
     }
-    platformDelay(3000);
-    showFrame();
-    platformDelay(10000);
+    holdPage(CREDITS_OPENING_MS);
 
     blitImage(engine.backdrop, 0, 0, engine.display);
     engine.loopState = 0;

@@ -12,6 +12,12 @@
 #include "core/reset.h"
 
 ScriptEvent scriptEvents[SCRIPT_EVENT_COUNT];
+const char* const INTERCEPTION_TAUNTS[INTERCEPTION_TAUNT_COUNT] = {
+    "How nice to see you again, Zazorozud!",
+    "It all ends here, rebel!",
+    "I hope you won't disappoint me this time...",
+    "Do you really think you can defeat us?!",
+};
 [[maybe_unused]] static const bool scriptEventsReset =
     addReset(RESET_GAME, [] { std::memset(scriptEvents, 0, sizeof scriptEvents); });
 
@@ -20,14 +26,6 @@ namespace {
 constexpr int RIVAL_CLASS = 10;
 constexpr int TAUNT_TIME = 2;
 constexpr int FACE_NAME_SIZE = 32;
-
-const char* const rivalTaunts[] = {
-    "How nice to see you again, Zazorozud!",
-    "It all ends here, rebel!",
-    "I hope you won't disappoint me this time...",
-    "Do you really think you can defeat us?!",
-};
-constexpr int TAUNT_COUNT = sizeof rivalTaunts / sizeof rivalTaunts[0];
 
 void clearEvents() {
     for (ScriptEvent& event : scriptEvents) {
@@ -54,6 +52,15 @@ void bringIntoPlay(Craft& craft) {
     craft.active = 1;
     craft.x = static_cast<float>(static_cast<int>(player.x) + 400 + randomMod(401));
     craft.y = static_cast<float>(static_cast<int>(player.y) - 400 + randomMod(1201));
+}
+
+// A positive change sets its bits, a negative one clears them. Added as a number, a bit that was
+// already set would carry into the next one: a rival told to depart while departing stopped.
+void changeFlags(Craft& craft, int32_t change) {
+    if (change >= 0)
+        craft.flags |= static_cast<uint32_t>(change);
+    else
+        craft.flags &= ~static_cast<uint32_t>(-static_cast<int64_t>(change));
 }
 
 } // namespace
@@ -103,7 +110,7 @@ void loadMissionScript() {
         ScriptEvent& taunt = scriptEvents[0];
         taunt.time = TAUNT_TIME;
         taunt.face = FACE_VUDEV;
-        std::snprintf(taunt.text, sizeof taunt.text, "%s", rivalTaunts[randomMod(TAUNT_COUNT)]);
+        std::snprintf(taunt.text, sizeof taunt.text, "%s", INTERCEPTION_TAUNTS[randomMod(INTERCEPTION_TAUNT_COUNT)]);
     }
     char name[32];
     std::snprintf(name, sizeof name, "data/script%d.txt", game.missionNumber);
@@ -122,7 +129,7 @@ void fireScriptEvents() {
             if (event.flagChange == SCRIPT_BRING_INTO_PLAY)
                 bringIntoPlay(craft);
             else
-                craft.flags += static_cast<uint32_t>(event.flagChange);
+                changeFlags(craft, event.flagChange);
         }
         event.time = 0;
     }

@@ -17,6 +17,9 @@ struct ScriptEvent {
 };
 
 extern ScriptEvent scriptEvents[SCRIPT_EVENT_COUNT];
+// The rival's lines two seconds into an interception he joins.
+constexpr int INTERCEPTION_TAUNT_COUNT = 4;
+extern const char* const INTERCEPTION_TAUNTS[INTERCEPTION_TAUNT_COUNT];
 
 void loadMissionScript();
 void fireScriptEvents();
