@@ -150,6 +150,7 @@ void resetGameRecords() {
     if (scenario.entry) {
         scenario.entry();
     } else {
+        setStartupSeed(scenario.seed);
         std::vector<std::string> args = scenario.args;
         std::vector<char*> argv;
         std::string program = "quorvantide";

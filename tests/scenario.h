@@ -23,6 +23,7 @@ struct Scenario {
     std::function<void()> entry;            // runs in the child; default: gameMain(args)
     std::function<void(int frame)> onFrame; // in the child, after every presented frame
     int maxFrames = 100000;                 // the child then sends itself a quit request
+    unsigned seed = 0;                      // the game's random start; 0: the time of day, as a player's
 };
 
 struct ScenarioResult {

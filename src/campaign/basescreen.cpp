@@ -479,6 +479,7 @@ void restoreScreen() {
 } // namespace
 
 Section runBaseScreen() {
+    engine.screen = SCREEN_BASE;
     openBaseScreen();
     uint32_t frameStart = platformTicks();
     for (;;) {

@@ -15,6 +15,7 @@
 #include "core/images.h"
 #include "core/messages.h"
 #include "core/package.h"
+#include "core/reset.h"
 #include "core/text.h"
 
 namespace {
@@ -37,6 +38,11 @@ constexpr MapPicture MAP_PICTURES[] = {
     {.index = 32, .file = "gfx/planet_blue.gif"},   {.index = 33, .file = "gfx/planet_red.gif"},
     {.index = 34, .file = "gfx/planet_orange.gif"},
 };
+
+// Where each planet was drawn by the last map, for a pointer aimed at it.
+SDL_Rect drawnPlanets[PLANET_COUNT];
+int drawnPlanetCount;
+[[maybe_unused]] const bool drawnPlanetsReset = addReset(RESET_GAME, [] { drawnPlanetCount = 0; });
 
 constexpr int SYSTEM_SPIRIT = 0;
 constexpr int SUN_IMAGE = 30;
@@ -160,6 +166,8 @@ bool drawPlanet(int k, int radius, float a, float b) {
     const int x = int(std::sin(double(a)) * radius + ORBIT_CENTRE_X) - w / 2;
     const int y = int(std::cos(double(b)) * radius + ORBIT_CENTRE_Y) - h / 2;
     blitImage(planet.image, x, y, engine.display);
+    drawnPlanets[k] = {x, y, w, h};
+    drawnPlanetCount = k + 1;
     if (!pointerHits(x, y, x + w, y + h)) return false;
 
     const int labelX = (SCREEN_WIDTH - GLYPH_ADVANCE * int(std::strlen(planet.name))) / 2;
@@ -171,6 +179,12 @@ bool drawPlanet(int k, int radius, float a, float b) {
 }
 
 } // namespace
+
+bool mapPlanetRect(int planet, SDL_Rect& where) {
+    if (planet < 0 || planet >= drawnPlanetCount) return false;
+    where = drawnPlanets[planet];
+    return true;
+}
 
 void loadMapPictures() {
     for (const MapPicture& picture : MAP_PICTURES) engine.sharedImage[picture.index] = decodePackedImage(picture.file);
@@ -202,6 +216,7 @@ void loadPlanets() {
 int drawSystemMap(float a, float b) {
     blitImage(engine.sharedImage[SUN_IMAGE], SUN_X, SUN_Y, engine.display);
     int chosen = 0;
+    drawnPlanetCount = 0;
     for (int k = 0; k < PLANET_COUNT; k++) {
         const int radius = mapOrbitRadius(k);
         if (radius < 0) break;

@@ -1,5 +1,6 @@
 // starmap.h: the planet files of the four systems and the turning system map.
 #pragma once
+#include <SDL.h>
 #include <cstdio>
 
 constexpr int MAP_CENTRE_X = 400, MAP_CENTRE_Y = 250; // the sun; the orbits circle it
@@ -8,4 +9,8 @@ void loadMapPictures();                              // the sun and the planet p
 void loadPlanets();                                  // the planet file of game.system into planets
 void readPlanetFile(FILE* in, const char* fileName); // one planet file into planets
 int drawSystemMap(float angleA, float angleB);       // draws the map; 1 when a planet was chosen now
-int mapOrbitRadius(int planet);                      // its orbit's radius on the map; -1 when it is not on it
+int mapOrbitRadius(int planet);
+bool mapPlanetRect(
+    int planet,
+    SDL_Rect&
+        where); // where the last map drew it; false when it did not                      // its orbit's radius on the map; -1 when it is not on it

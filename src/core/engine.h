@@ -43,6 +43,22 @@ enum LoopStateInFlight : int8_t {
     LOOP_EXIT_DRIFT = 3,
 };
 
+// The screen that runs the frame loop now; the harness and the test pilots read it, as a player
+// reads what is in front of them.
+enum ScreenId : int8_t {
+    SCREEN_NONE = 0,
+    SCREEN_INTRO,
+    SCREEN_TITLE,
+    SCREEN_CREDITS,
+    SCREEN_CUTSCENE,
+    SCREEN_BRIEFING,
+    SCREEN_FLIGHT,
+    SCREEN_SUMMARY,
+    SCREEN_GAME_OVER,
+    SCREEN_BASE,
+    SCREEN_FATAL,
+};
+
 enum InputMode : int8_t {
     INPUT_TYPED = 0,
     INPUT_POINTER = 1,
@@ -103,6 +119,7 @@ struct EngineState {
     int8_t cheatMenuUnlocked;
     int8_t infiniteShield, infiniteCash, infiniteAmmo, infiniteTime;
     int8_t creditsRequested;
+    int8_t screen; // ScreenId
 
     // Screen, colours and images
     uint32_t colourRed, colourDimRed, colourYellow, colourDimYellow, colourGreen, colourDimGreen, colourBlue,

@@ -89,6 +89,7 @@ void drawKindLines(FatalKind kind, const char* text) {
 } // namespace
 
 void showFatalError(FatalKind kind, const char* text) {
+    engine.screen = SCREEN_FATAL;
     if (!text) text = "";
     if (engine.display) SDL_FillRect(engine.display, nullptr, engine.colourBlack);
     if (kind == FATAL_GRAPHICS) exitAfterGraphicsFailure(text);

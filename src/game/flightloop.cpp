@@ -250,6 +250,7 @@ static Section routeAfterMission() {
 
 Section runMission() {
     prepareMission();
+    engine.screen = SCREEN_FLIGHT;
     uint32_t frameStart = now();
     int32_t spawnBudget = startingSpawnBudget();
     if (engine.backdrop) blitImage(engine.backdrop, 0, 0, engine.display);

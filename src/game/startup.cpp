@@ -34,6 +34,9 @@ namespace {
 const char VERSION[] = "1.1";
 constexpr unsigned TEST_SEED = 1;
 
+unsigned fixedSeed; // 0: the time of day
+[[maybe_unused]] const bool fixedSeedResets = addReset(RESET_GAME, [] { fixedSeed = 0; });
+
 void showHelp() {
     std::printf("\nProject: Quorvantide %s\n\n", VERSION);
     std::puts("Additional Commands");
@@ -136,11 +139,13 @@ int gameMain(int argc, char** argv) {
     setEngineDefaults();
     allocateObjectLists();
     bool cheat = readCommandLine(argc, argv);
-    startEngine(cheat, unsigned(std::time(nullptr)));
+    startEngine(cheat, fixedSeed ? fixedSeed : unsigned(std::time(nullptr)));
     playIntro();
     newGame();
     runSections();
 }
+
+void setStartupSeed(unsigned seed) { fixedSeed = seed; }
 
 void startEngineForTests() {
     connectLayers();

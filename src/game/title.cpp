@@ -484,6 +484,7 @@ void enterTitle(TitleState& title) {
 
 Section runTitleScreen() {
     TitleState title{};
+    engine.screen = SCREEN_TITLE;
     enterTitle(title);
 
     while (!engine.loopState) {
@@ -501,6 +502,7 @@ Section runTitleScreen() {
             showCredits();
             engine.creditsRequested = 0;
             returnFromCredits(title);
+            engine.screen = SCREEN_TITLE;
         }
         if (confirmHeld()) {
             if (!title.introFinished && title.frameStart - title.startTime <= SKIP_UNTIL)

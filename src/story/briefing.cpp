@@ -207,6 +207,7 @@ void drawObjectivesPanel() {
 }
 
 void showBriefing() {
+    engine.screen = SCREEN_BRIEFING;
     fillScreen(0, 0, 0);
     showFrame();
     platformDelay(1000);
@@ -270,6 +271,7 @@ SummaryResults recordMissionResults() {
 }
 
 void showMissionSummary() {
+    engine.screen = SCREEN_SUMMARY;
     if (game.missionNumber == MISSION_INTERCEPTION) {
         coolTheLaser();
         return;

@@ -147,6 +147,7 @@ int readCutsceneCaptions(FILE* file, CutsceneCaption (&into)[CUTSCENE_CAPTION_CO
 }
 
 void playCutscene(int number) {
+    engine.screen = SCREEN_CUTSCENE;
     SDL_FillRect(engine.display, nullptr, engine.colourBlack);
     showFrame();
     SDL_FillRect(engine.display, nullptr, engine.colourBlack);

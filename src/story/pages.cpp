@@ -158,6 +158,7 @@ void scrollCredits(std::vector<CreditLine>& lines) {
 } // namespace
 
 void playIntro() {
+    engine.screen = SCREEN_INTRO;
     startPage();
     int count = 0;
     readIntroLines(count);
@@ -192,6 +193,7 @@ void playIntro() {
 }
 
 void showCredits() {
+    engine.screen = SCREEN_CREDITS;
     replaceBackdrop("gfx/credits.jpg");
     startPage();
     if (musicAvailable()) prepareMusicTrack("music/Solace.s3m");
@@ -219,6 +221,7 @@ void showCredits() {
 }
 
 void showGameOver() {
+    engine.screen = SCREEN_GAME_OVER;
     startPage();
     if (engine.backdrop) SDL_FillRect(engine.backdrop, nullptr, engine.colourBlack);
     releaseConfirmKeys();
