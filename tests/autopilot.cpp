@@ -58,6 +58,23 @@ Box boxOf(const Collectable& c) {
 
 bool hasFlag(const Craft& c, uint32_t flag) { return (c.flags & flag) != 0; }
 
+// With the cheat menu's unlimited shield nothing can hurt the ship: the pilot neither dodges nor
+// picks up what only keeps a ship flying.
+bool shieldless() { return engine.infiniteShield != 0; }
+
+// Planet 9's task is won on the lanes: the slave ships' slaves in Eyananth, the experimental
+// fighter in Mordor. The pilot hunts them in an interception while the task is open.
+constexpr int TASK_PLANET = 9;
+constexpr int CLASS_SLAVE_SHIP = 12;
+constexpr int CLASS_EXPERIMENTAL_FIGHTER = 21;
+bool laneTaskOpen() {
+    return game.missionNumber == MISSION_INTERCEPTION && planets[TASK_PLANET].missionState == 0 &&
+           planets[TASK_PLANET].missionId >= 0;
+}
+bool huntedOnTheLanes(const Craft& c) {
+    return laneTaskOpen() && (c.classId == CLASS_SLAVE_SHIP || c.classId == CLASS_EXPERIMENTAL_FIGHTER);
+}
+
 // An objective of this kind and target still asks for something.
 bool objectiveWants(int kind, int target) {
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
@@ -96,10 +113,11 @@ bool shootable(const Craft& c) {
 int pickupValue(const Collectable& c) {
     if (!c.active || c.kind == PICKUP_MINE) return 0;
     if (objectiveWants(OBJECTIVE_COLLECT, c.kind)) return 3;
+    if (c.kind == PICKUP_SLAVES && laneTaskOpen()) return 3;
     if (c.kind == PICKUP_RANDOM && objectiveWants(OBJECTIVE_COLLECT, PICKUP_CASH)) return 2;
     if (c.kind == PICKUP_SHIELD && player.shield < player.maxShield / 2) return 2;
-    if (!flying->cheats && (c.kind == PICKUP_PLASMA_CELLS || c.kind == PICKUP_ROCKETS || c.kind == PICKUP_RANDOM ||
-                            c.kind == PICKUP_RANDOM_POWERUP || c.kind == PICKUP_CASH || c.kind == PICKUP_SHIELD))
+    if (!shieldless() && (c.kind == PICKUP_PLASMA_CELLS || c.kind == PICKUP_ROCKETS || c.kind == PICKUP_RANDOM ||
+                          c.kind == PICKUP_RANDOM_POWERUP || c.kind == PICKUP_CASH || c.kind == PICKUP_SHIELD))
         return 1;
     return 0;
 }
@@ -179,7 +197,7 @@ const Craft* chooseEnemy(const Box& me) {
         float score = distance(b, me);
         if (guard) score = std::min(score, distance(b, guardBox) * 0.7f);
         // The named target comes first: the field drifts, and a target left behind drifts away.
-        if (namedByObjective(c)) score -= 5000;
+        if (namedByObjective(c) || huntedOnTheLanes(c)) score -= 5000;
         if (c.classId == 33) score -= 7000; // a tender heals the key craft faster than one gun hurts it
         if (towsWantedCargo(c))
             score -= 5000;
@@ -187,7 +205,7 @@ const Craft* chooseEnemy(const Box& me) {
             score += 3000; // the ones that shoot back first
         if (c.classId == 25 || c.classId == 26) score -= distance(b, me) < 250 ? 300 : 0; // rocks about to ram
         // A gunship close by hurts more than anything the objectives name.
-        if (!flying->cheats && c.fireChance[1] > 0 && c.maxShield >= 20 && distance(b, me) < 450) score -= 6000;
+        if (!shieldless() && c.fireChance[1] > 0 && c.maxShield >= 20 && distance(b, me) < 450) score -= 6000;
         if (score < bestScore) {
             bestScore = score;
             best = &c;
@@ -235,7 +253,7 @@ void steer(const Box& me, float tx, float ty, float keepAway) {
 // A shot that will cross the ship's row soon: the pilot sidesteps it, the way a player does.
 // Returns -1 to move up, 1 to move down, 0 when nothing is coming.
 int dodge(const Box& me) {
-    if (flying->cheats) return 0;
+    if (shieldless()) return 0;
     float nearest = 1e9f;
     int way = 0;
     for (Craft* p = engine.projectileListHead; p; p = p->next) {
@@ -294,7 +312,7 @@ void decideFlight() {
         keys[p.cx() > me.cx() ? RIGHT : LEFT] = std::fabs(p.cx() - me.cx()) > 6;
     } else if (enemy) {
         Box e = boxOf(*enemy);
-        steer(me, e.cx(), aimRow(*enemy), flying->cheats ? 220 : 320);
+        steer(me, e.cx(), aimRow(*enemy), shieldless() ? 220 : 320);
     } else {
         const Craft* guard = guarded();
         if (guard) steer(me, boxOf(*guard).cx(), boxOf(*guard).cy(), 150);
@@ -335,7 +353,7 @@ void decideFlight() {
         if (me.cy() < b.y - 4 || me.cy() > b.y + b.h + 4) continue;
         if (protectedInLine(me, facingRight)) continue;
         // A big rock broken close by throws its pieces at the ship.
-        if (!flying->cheats && c.classId == 25 && std::fabs(b.cx() - me.cx()) < 250) continue;
+        if (!shieldless() && c.classId == 25 && std::fabs(b.cx() - me.cx()) < 250) continue;
         keys[FIRE] = true;
         // Rockets hit whatever they meet; the line is clear of what must stay whole, checked above.
         if (c.maxShield >= 20 && !homing) keys[SECONDARY] = true;
@@ -353,6 +371,15 @@ void sendOneChange(const bool wanted[PILOT_KEY_COUNT]) {
         return;
     }
 }
+
+} // namespace
+
+void pilotFlightFrame() {
+    decideFlight();
+    sendOneChange(keys);
+}
+
+namespace {
 
 void report(const char* when) {
     if (reported) return;
@@ -426,8 +453,7 @@ void pilotFrame(int frame) {
         std::fprintf(stderr, "\n");
     }
     lastShield = player.shield;
-    decideFlight();
-    sendOneChange(keys);
+    pilotFlightFrame();
 }
 
 void applyLoadout(const AutopilotRun& run) {

@@ -56,6 +56,11 @@ struct AutopilotResult {
 };
 
 AutopilotResult flyMission(const AutopilotRun& run);
+
+// The pilot alone, for a run that drives the rest of the game itself: called in the child after a
+// frame of flight is presented, it looks at the field and sends at most one key change. It flies
+// boldly while the cheat menu's unlimited shield is on, carefully without it.
+void pilotFlightFrame();
 void printAutopilotTable(const std::vector<AutopilotResult>& results, FILE* out);
 // Many seeded runs of each mission: its win rate, mean length and how often each timed objective
 // was met, one line per mission.

@@ -1,0 +1,502 @@
+// campaign_player.cpp: the player of a whole campaign. Each presented frame it looks at the screen
+// the game is on (engine.screen) and at what that screen shows, and answers with input: scripted
+// key presses on the title, the autopilot's pilot in flight, the confirm key on the pages that wait
+// for it, and pointer moves and clicks on the base screen, where it shops, reads its messages,
+// saves, quits to the title, continues and travels from mission to mission.
+#include "campaign_player.h"
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include "autopilot.h"
+#include "campaign/shop.h"
+#include "campaign/starmap.h"
+#include "core/engine.h"
+#include "platform/platform.h"
+#include "state/craft.h"
+#include "state/gamestate.h"
+#include "state/mission.h"
+
+namespace {
+
+// [SECTION] What the player sees of each screen
+
+// The base screen's icon bar, the shop's buy button, the comms rows and the save panel, where the
+// game draws them.
+constexpr int ICON_X = 80, ICON_STEP = 90, ICON_Y = 500, ICON_SIZE = 32;
+enum BaseIcon { ICON_LAUNCH = 0, ICON_MAP = 1, ICON_SAVE = 3, ICON_SHOP = 4, ICON_COMMS = 5, ICON_EXIT = 7 };
+constexpr int BUY_X = 72, BUY_Y = 358;
+constexpr int COMMS_ROW_X = 385, COMMS_ROW_Y = 205, COMMS_ROW_STEP = 60;
+constexpr int COMMS_RETURN_X = 250, COMMS_RETURN_Y = 450;
+constexpr int SAVE_ROW_X = 375, SAVE_ROW_Y = 127, SAVE_ROW_STEP = 30;
+constexpr int SAVE_BUTTON_X = 265, SAVE_BUTTON_Y = 377;
+// The pointer's hot box lies 13 to 19 pixels right of and below the pointer.
+constexpr int HOT_BOX_MIDDLE = 16;
+
+constexpr int SAVE_SLOT = 2;
+constexpr const char CHEAT_WORD[] = "quillfrogmazelyn";
+constexpr int TASK_PLANET = 9; // its task is won in interceptions
+constexpr int FIRST_SYSTEM_INTERCEPTIONS = 1;
+constexpr int JOURNEY_LIMIT = 400;
+constexpr int MOST_TRIES =
+    3; // losses of one mission before the run gives up // journeys without a mission won in between: the run is stuck
+
+const CampaignRun* playing;
+
+__attribute__((format(printf, 1, 2))) void say(const char* format, ...) {
+    std::printf("campaign: ");
+    va_list values;
+    va_start(values, format);
+    std::vprintf(format, values);
+    va_end(values);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+[[noreturn]] void giveUp(const char* why) {
+    say("gave up: %s (screen %d, mission %d)", why, engine.screen, game.missionNumber);
+    std::exit(3);
+}
+
+void picture(const char* name) {
+    if (playing->picturesFolder.empty()) return;
+    scenarioInject({.frame = 0, .kind = ScenarioInput::Screenshot, .path = playing->picturesFolder + "/" + name});
+}
+
+void keyDown(int key) { scenarioPress(ScenarioInput::KeyDown, key); }
+void keyUp(int key) { scenarioPress(ScenarioInput::KeyUp, key); }
+
+void clickAt(int x, int y) {
+    const int px = x - HOT_BOX_MIDDLE, py = y - HOT_BOX_MIDDLE;
+    scenarioInject({.frame = 0, .kind = ScenarioInput::PointerMove, .x = px, .y = py});
+    scenarioInject({.frame = 0, .kind = ScenarioInput::MouseDown, .code = MOUSE_BUTTON_LEFT, .x = px, .y = py});
+}
+
+// [SECTION] The player's state
+
+struct Player {
+    int screen = SCREEN_NONE;
+    int framesOnScreen = 0;
+    int titleVisits = 0;
+    std::vector<ScenarioInput> titleScript; // frames counted from the title's first frame
+    int flightMission = -1;
+    int missionsWon = 0, interceptions = 0, journeys = 0, journeysSinceWin = 0;
+    bool shopped = false, readComms = false, saved = false, continued = false, sawCredits = false;
+    bool retrying = false;
+    int lossesOfThisMission = 0;
+    bool pictured[SCREEN_FATAL + 1] = {};
+    GameState savedRecord{};
+    int8_t savedPlanetStates[PLANET_COUNT] = {};
+    // The base screen's plan for this visit: steps run in turn, each until it says it is done.
+    std::deque<std::function<bool()>> steps;
+    int wait = 0;
+};
+
+Player me;
+
+// [SECTION] Title
+
+void scriptPress(int& at, int key) {
+    me.titleScript.push_back({.frame = at, .kind = ScenarioInput::KeyDown, .code = key});
+    me.titleScript.push_back({.frame = at + 1, .kind = ScenarioInput::KeyUp, .code = key});
+    at += 4;
+}
+
+// What to do on this visit of the title: the first starts a campaign (with the cheats turned on
+// unless the run is to lose), the one after leaving the base continues the saved one, any other
+// chooses QUIT. A press of fire first cuts the logos short.
+void planTitle() {
+    me.titleScript.clear();
+    me.titleVisits++;
+    int at = 6;
+    scriptPress(at, KEY_LCTRL);
+    at += 4;
+    if (me.titleVisits == 1) {
+        if (playing->goal != CampaignRun::GAME_OVER) {
+            for (const char* c = CHEAT_WORD; *c; c++) scriptPress(at, *c);
+            // START, OPTIONS, CHEAT OPTIONS: into the cheat menu, shield and ammunition on, back.
+            for (int key : {KEY_DOWN, KEY_DOWN, KEY_LCTRL, KEY_LCTRL, KEY_DOWN, KEY_LCTRL, KEY_DOWN, KEY_DOWN, KEY_DOWN,
+                            KEY_LCTRL})
+                scriptPress(at, key);
+        }
+        me.titleScript.push_back({.frame = at - 1, .kind = ScenarioInput::Screenshot});
+        scriptPress(at, KEY_LCTRL); // START NEW GAME
+        return;
+    }
+    if ((me.saved && !me.continued) || me.retrying) {
+        scriptPress(at, KEY_LCTRL); // CONTINUE CURRENT GAME, on which the bar starts
+        me.retrying = false;
+        return;
+    }
+    // The bar starts on CONTINUE with a save and goes on to OPTIONS; without one it starts on
+    // START and jumps to OPTIONS. Either way QUIT is two lines further, three with the cheat menu.
+    const int downs = engine.cheatMenuUnlocked ? 3 : 2;
+    for (int i = 0; i < downs; i++) scriptPress(at, KEY_DOWN);
+    say("quitting from the title");
+    scriptPress(at, KEY_LCTRL);
+}
+
+void onTitle() {
+    if (me.framesOnScreen == 0) planTitle();
+    for (const ScenarioInput& input : me.titleScript) {
+        if (input.frame != me.framesOnScreen) continue;
+        if (input.kind == ScenarioInput::Screenshot)
+            picture("title.png");
+        else
+            scenarioInject(input);
+    }
+}
+
+// [SECTION] Base screen
+
+std::function<bool()> click(int x, int y) {
+    return [x, y] {
+        clickAt(x, y);
+        me.wait = 3;
+        return true;
+    };
+}
+
+std::function<bool()> clickIcon(int slot) {
+    return click(ICON_X + ICON_STEP * slot + ICON_SIZE / 2, ICON_Y + ICON_SIZE / 2);
+}
+
+std::function<bool()> clickPlanet(int planet) {
+    return [planet] {
+        SDL_Rect where;
+        if (!mapPlanetRect(planet, where)) return false;
+        clickAt(where.x + where.w / 2, where.y + where.h / 2);
+        me.wait = 3;
+        return true;
+    };
+}
+
+std::function<bool()> until(std::function<bool()> condition) { return condition; }
+
+std::function<bool()> run(std::function<void()> action) {
+    return [action] {
+        action();
+        return true;
+    };
+}
+
+// The open mission to fly next: the lowest of the planets that offer one here, but for planet 9's,
+// which is won on the lanes.
+int nextMissionPlanet() {
+    int best = -1;
+    for (int k = 0; k < PLANET_COUNT; k++) {
+        const Planet& planet = planets[k];
+        if (k == TASK_PLANET || planet.missionState != 0 || planet.missionId < 0) continue;
+        if (best < 0 || planet.missionId < planets[best].missionId) best = k;
+    }
+    return best;
+}
+
+// One purchase a visit: a stage of the plasma cannon when the cash runs to it, else ten cells.
+void planShopping() {
+    int item = -1;
+    updateShopPrices();
+    for (int candidate : {5, 6, 7, 3}) {
+        const ShopItem& offer = shopCatalogue[candidate];
+        if (offer.price > 0 && offer.price <= game.cash && (candidate != 3 || player.ammo[0] < game.maxPlasmaCells)) {
+            item = candidate;
+            break;
+        }
+    }
+    if (item < 0) return;
+    static int32_t cashBefore, price;
+    me.steps.push_back(clickIcon(ICON_SHOP));
+    me.steps.push_back(click(shopCatalogue[item].x + 16, shopCatalogue[item].y + 12));
+    me.steps.push_back(run([item] {
+        if (shopSelection != item) giveUp("the shop did not select the item clicked");
+        cashBefore = game.cash;
+        price = shopCatalogue[item].price;
+    }));
+    me.steps.push_back(click(BUY_X, BUY_Y));
+    me.steps.push_back(run([item] {
+        if (!me.shopped) picture("shop.png");
+        if (game.cash != cashBefore - price) giveUp("a purchase did not cost its price");
+        say("bought %s for $%d (cash %d -> %d)", shopCatalogue[item].label, price, cashBefore, game.cash);
+        me.shopped = true;
+    }));
+}
+
+void planComms() {
+    int row = -1, brief = 0;
+    for (const Planet& planet : planets)
+        if (planet.messageRow >= 0 && planet.missionState == 0) {
+            row = planet.messageRow;
+            brief = planet.briefNumber;
+            break;
+        }
+    if (row < 0) return;
+    me.steps.push_back(clickIcon(ICON_COMMS));
+    me.steps.push_back(click(COMMS_ROW_X, COMMS_ROW_Y + COMMS_ROW_STEP * row));
+    me.steps.push_back(until([] { return engine.commsPage == 1; }));
+    me.steps.push_back(run([brief] {
+        picture("comms.png");
+        say("read the conversation of brief%d", brief);
+    }));
+    me.steps.push_back(click(COMMS_RETURN_X, COMMS_RETURN_Y));
+    me.steps.push_back(until([] { return engine.commsPage == 0; }));
+    me.steps.push_back(run([] { me.readComms = true; }));
+}
+
+// Saves to the slot through the save panel and checks the file holds the campaign.
+void planSave(bool quitAfter) {
+    me.steps.push_back(clickIcon(ICON_SAVE));
+    me.steps.push_back(click(SAVE_ROW_X, SAVE_ROW_Y + SAVE_ROW_STEP * (SAVE_SLOT - 1)));
+    me.steps.push_back(click(SAVE_BUTTON_X, SAVE_BUTTON_Y));
+    me.steps.push_back(run([quitAfter] {
+        char name[16];
+        std::snprintf(name, sizeof name, "save%.2d.dat", SAVE_SLOT);
+        std::ifstream file(name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (bytes.size() != sizeof(GameState) || std::memcmp(bytes.data(), &game, sizeof game) != 0)
+            giveUp("the save file does not hold the campaign");
+        if (!quitAfter) return;
+        std::memcpy(static_cast<void*>(&me.savedRecord), &game, sizeof game);
+        for (int k = 0; k < PLANET_COUNT; k++) me.savedPlanetStates[k] = planets[k].missionState;
+        picture("save.png");
+        say("saved to slot %d in %s at %s", SAVE_SLOT, systemNames[game.system], game.currentPlanetName);
+        me.saved = true;
+    }));
+    if (quitAfter) me.steps.push_back(clickIcon(ICON_EXIT));
+}
+
+// After a continue, on the base screen's first frame: the campaign is the one saved.
+void checkContinued() {
+    bool same = std::memcmp(&game, &me.savedRecord, sizeof game) == 0;
+    for (int k = 0; k < PLANET_COUNT; k++) same = same && planets[k].missionState == me.savedPlanetStates[k];
+    if (!same) giveUp("the campaign continued from the slot differs from the one saved");
+    say("continued from slot %d: the loaded campaign equals the saved one", SAVE_SLOT);
+    me.continued = true;
+}
+
+void planTravel(int planet) {
+    me.steps.push_back(clickIcon(ICON_MAP));
+    me.steps.push_back(clickPlanet(planet));
+    me.steps.push_back(until([planet] { return game.targetPlanet == planet; }));
+    me.steps.push_back(clickIcon(ICON_LAUNCH));
+    me.steps.push_back(run([] {
+        me.journeys++;
+        if (++me.journeysSinceWin > JOURNEY_LIMIT) giveUp("no mission won in too many journeys");
+    }));
+    me.steps.push_back(until([planet] { return game.currentPlanet == planet; }));
+}
+
+void planNextMission() {
+    // The run that stops after the first system only travels once it has continued, for an
+    // interception.
+    const int planet = playing->goal == CampaignRun::FIRST_SYSTEM && me.continued ? -1 : nextMissionPlanet();
+    if (planet < 0) {
+        // Only planet 9's task is left: it is won on the lanes, so travel to meet interceptions.
+        planTravel(game.currentPlanet == 0 ? 1 : 0);
+        return;
+    }
+    if (game.system == 0) {
+        // In Spirit a chosen planet is where the player is at once.
+        if (game.currentPlanet != planet) {
+            me.steps.push_back(clickIcon(ICON_MAP));
+            me.steps.push_back(clickPlanet(planet));
+            me.steps.push_back(until([planet] { return game.currentPlanet == planet; }));
+        }
+    } else if (game.currentPlanet != planet) {
+        planTravel(planet);
+        return;
+    }
+    // A careful player saves before each mission, and goes back to that save when it is lost.
+    planSave(false);
+    me.steps.push_back(clickIcon(ICON_LAUNCH));
+    me.steps.push_back(until([] { return false; })); // the screen closes for the mission
+}
+
+bool firstSystemDone() {
+    return playing->goal == CampaignRun::FIRST_SYSTEM && me.continued && game.system >= 1 &&
+           me.interceptions >= FIRST_SYSTEM_INTERCEPTIONS;
+}
+
+void planBaseVisit() {
+    me.steps.clear();
+    if (me.saved && !me.continued) checkContinued();
+    // An interception broke the journey off: it goes on by itself.
+    if (game.travelProgress > 0) {
+        const int destination = game.targetPlanet;
+        me.steps.push_back(until([destination] { return game.currentPlanet == destination; }));
+    }
+    if (firstSystemDone()) {
+        say("the first system is done");
+        me.steps.push_back(clickIcon(ICON_EXIT));
+        return;
+    }
+    planShopping();
+    if (!me.readComms) planComms();
+    if (!me.saved && game.system >= 1) {
+        planSave(true);
+        return;
+    }
+    me.steps.push_back(run([] {
+        picture("base.png");
+        planNextMission();
+    }));
+}
+
+void onBase() {
+    if (me.framesOnScreen == 0) return;
+    // The screen drops what was pressed while it opened.
+    if (me.framesOnScreen == 4) planBaseVisit();
+    if (me.framesOnScreen < 4) return;
+    if (me.wait > 0) {
+        me.wait--;
+        return;
+    }
+    if (me.steps.empty()) planNextMission();
+    if (me.steps.front()()) me.steps.pop_front();
+}
+
+// [SECTION] Flight and the pages that wait for a key
+
+void confirmAlternately() {
+    if (me.framesOnScreen < 3) return;
+    if (me.framesOnScreen % 2 == 0)
+        keyDown(KEY_LCTRL);
+    else
+        keyUp(KEY_LCTRL);
+}
+
+void onFlightStart() {
+    me.flightMission = game.missionNumber;
+    if (game.missionNumber == MISSION_INTERCEPTION) {
+        me.interceptions++;
+        say("interception %d in %s (slaves freed %d, the experimental fighter's shield %d)", me.interceptions,
+            systemNames[game.system], game.slavesRescued, game.experimentalFighterShield);
+    }
+}
+
+void onFlight() {
+    if (me.framesOnScreen == 0) onFlightStart();
+    if (playing->goal == CampaignRun::GAME_OVER) {
+        // Pause, then abandon the mission: that counts as losing it.
+        if (me.framesOnScreen == 60) keyDown(KEY_P);
+        if (me.framesOnScreen == 66) keyDown(KEY_ESCAPE);
+        return;
+    }
+    pilotFlightFrame();
+}
+
+void onFlightEnd(int next) {
+    const bool won = next != SCREEN_GAME_OVER;
+    if (me.flightMission == MISSION_INTERCEPTION) {
+        say("interception %s", won ? "won" : "lost");
+    } else {
+        say("mission %d %s", me.flightMission, won ? "won" : "lost");
+        if (won) {
+            me.missionsWon++;
+            me.journeysSinceWin = 0;
+            me.lossesOfThisMission = 0;
+        }
+    }
+    if (won || playing->goal == CampaignRun::GAME_OVER) return;
+    if (++me.lossesOfThisMission > MOST_TRIES) giveUp("a mission was lost again and again");
+    say("continuing from the save made before it");
+    me.retrying = true;
+}
+
+void onCredits() {
+    if (me.framesOnScreen == 0) {
+        me.sawCredits = true;
+        say("the end credits");
+    }
+    // The opening page stays 13 seconds; then the roll, until Escape.
+    if (me.framesOnScreen == 13000 / 16 + 400) {
+        picture("credits.png");
+        keyDown(KEY_ESCAPE);
+    }
+}
+
+void onScreenChange(int from, int to) {
+    if (from == SCREEN_FLIGHT) onFlightEnd(to);
+    if (from == SCREEN_TITLE && to != SCREEN_TITLE && playing->goal != CampaignRun::GAME_OVER && me.titleVisits == 1) {
+        if (!engine.infiniteShield || !engine.infiniteAmmo) giveUp("the cheat menu did not turn the cheats on");
+        say("new game with unlimited shield and ammunition from the cheat menu");
+    }
+    if (to == SCREEN_TITLE && me.sawCredits) say("back to the title after the credits");
+    if (to == SCREEN_TITLE && from == SCREEN_GAME_OVER) say("back to the title after the game-over page");
+    if (to == SCREEN_GAME_OVER) say("the game-over page");
+    if (to == SCREEN_FATAL) giveUp("the error page");
+}
+
+void onFrame(int) {
+    const int screen = engine.screen;
+    if (screen != me.screen) {
+        onScreenChange(me.screen, screen);
+        me.screen = screen;
+        me.framesOnScreen = 0;
+    }
+    // The first time on a screen, a picture once it shows what it is for: a page before it is
+    // confirmed, a cutscene with its first caption, a flight under way.
+    struct Shot {
+        const char* name;
+        int frame; // -1: the screen takes its own pictures
+    };
+    static const Shot SHOTS[] = {{"none", -1},      {"intro", 10},   {"title", -1},   {"credits", -1},
+                                 {"cutscene", 300}, {"briefing", 2}, {"flight", 300}, {"summary", 2},
+                                 {"game-over", 10}, {"base", -1},    {"fatal", 0}};
+    if (!me.pictured[screen] && me.framesOnScreen == SHOTS[screen].frame &&
+        game.missionNumber != MISSION_INTERCEPTION) {
+        me.pictured[screen] = true;
+        picture((std::string(SHOTS[screen].name) + ".png").c_str());
+    }
+    switch (screen) {
+    case SCREEN_INTRO:
+        if (me.framesOnScreen == 20) keyDown(KEY_LCTRL);
+        break;
+    case SCREEN_TITLE: onTitle(); break;
+    case SCREEN_CUTSCENE:
+        if (playing->goal == CampaignRun::GAME_OVER && me.framesOnScreen == 40) keyDown(KEY_ESCAPE);
+        break;
+    case SCREEN_BRIEFING:
+    case SCREEN_SUMMARY:
+    case SCREEN_GAME_OVER: confirmAlternately(); break;
+    case SCREEN_FLIGHT: onFlight(); break;
+    case SCREEN_BASE: onBase(); break;
+    case SCREEN_CREDITS: onCredits(); break;
+    default: break;
+    }
+    me.framesOnScreen++;
+}
+
+} // namespace
+
+bool CampaignResult::logged(const std::string& prefix) const { return count(prefix) > 0; }
+
+int CampaignResult::count(const std::string& prefix) const {
+    int n = 0;
+    for (const std::string& line : log) n += line.rfind(prefix, 0) == 0;
+    return n;
+}
+
+CampaignResult playCampaign(const CampaignRun& run) {
+    Scenario s;
+    s.args = {"-noaudio"};
+    s.seed = run.seed;
+    s.maxFrames = run.maxFrames;
+    s.onFrame = [&run](int frame) {
+        playing = &run;
+        onFrame(frame);
+    };
+    ScenarioResult r = runScenario(s);
+    CampaignResult result;
+    result.exitStatus = r.exitStatus;
+    result.output = r.output;
+    result.screenshots = r.screenshots;
+    for (size_t at = r.output.find("campaign: "); at != std::string::npos; at = r.output.find("campaign: ", at + 1)) {
+        const size_t end = r.output.find('\n', at);
+        result.log.push_back(r.output.substr(at + 10, end - at - 10));
+    }
+    return result;
+}
