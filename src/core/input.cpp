@@ -24,7 +24,7 @@ void windowKey(int code) {
     if (code == KEY_F11) {
         if (onFullScreenKey) onFullScreenKey();
     } else if (code == KEY_F12) {
-        platformSaveScreenshot(engine.display);
+        platformSaveScreenshot(engine.display, "");
     }
 }
 

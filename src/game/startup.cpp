@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
+#include <string>
 #include "campaign/basescreen.h"
 #include "state/gamestate.h"
 #include "campaign/progress.h"
@@ -28,27 +30,60 @@
 #include "core/images.h"
 #include "core/text.h"
 #include "core/reset.h"
+#include "core/locations.h"
+#include "core/version.h"
 
 namespace {
 
-const char VERSION[] = "1.1";
 constexpr unsigned TEST_SEED = 1;
 
 void showHelp() {
-    std::printf("\nProject: Quorvantide %s\n\n", VERSION);
+    std::printf("\nProject: Quorvantide %s\n\n", GAME_VERSION);
     std::puts("Additional Commands");
     std::puts("\t-noaudio     Disables sound and music");
-    std::puts("\t-mono        Mono sound output (best for headphones)\n");
+    std::puts("\t-mono        Mono sound output (best for headphones)");
+    std::puts("\t-cheat       Cheat mode");
+    std::puts("\t-h, --help   Shows this help");
+    std::puts("\t--version    Shows the version\n");
     std::puts("");
+}
+
+void showVersion() {
+    if (GAME_COMMIT[0])
+        std::printf("Project: Quorvantide %s (commit %s)\n", GAME_VERSION, GAME_COMMIT);
+    else
+        std::printf("Project: Quorvantide %s\n", GAME_VERSION);
+}
+
+bool isArgument(const char* argument, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (std::strcmp(argument, name) == 0) return true;
+    return false;
+}
+
+// Help and the version answer whatever else is given; an argument the game does not know stops
+// it before anything starts, so a mistyped -noaudio never plays sound at the player.
+void answerHelpOrRefuse(int argc, char** argv) {
+    for (int i = 1; i < argc; i++)
+        if (isArgument(argv[i], {"--help", "-h"})) {
+            showHelp();
+            std::exit(0);
+        }
+    for (int i = 1; i < argc; i++)
+        if (isArgument(argv[i], {"--version"})) {
+            showVersion();
+            std::exit(0);
+        }
+    for (int i = 1; i < argc; i++)
+        if (!isArgument(argv[i], {"-cheat", "-noaudio", "-mono"})) {
+            std::printf("Unknown option: %s (try --help)\n", argv[i]);
+            std::exit(2);
+        }
 }
 
 // Returns true when "-cheat" was given.
 bool readCommandLine(int argc, char** argv) {
-    if (argc < 2) return false;
-    if (std::strcmp(argv[1], "--help") == 0) {
-        showHelp();
-        std::exit(0);
-    }
+    answerHelpOrRefuse(argc, argv);
     bool cheat = false;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "-cheat") == 0) {
@@ -136,6 +171,8 @@ int gameMain(int argc, char** argv) {
     setEngineDefaults();
     allocateObjectLists();
     bool cheat = readCommandLine(argc, argv);
+    // Before the exit handler exists, so a game that cannot find its data writes nothing.
+    if (!locatePackage()) reportMissingPackage();
     startEngine(cheat, unsigned(std::time(nullptr)));
     playIntro();
     newGame();
@@ -155,6 +192,13 @@ void openPlatform() {
     engine.homeDirectory[0] = '\0';
     if (!platformInit()) {
         std::printf("Couldn't initialize SDL: %s\n", platformError());
+        std::exit(1);
+    }
+    // SDL falls back to a driver that shows nothing when there is no display; a game that runs
+    // on unseen, with no word of why, looks hung.
+    char reason[512];
+    if (!platformHasDisplay(reason, sizeof reason)) {
+        std::printf("Cannot open a window: no display found (%s)\n", reason);
         std::exit(1);
     }
     readConfig();

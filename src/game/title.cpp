@@ -20,6 +20,7 @@
 #include "flight/sprites.h"
 #include "core/images.h"
 #include "core/text.h"
+#include "core/version.h"
 
 namespace {
 
@@ -101,7 +102,6 @@ constexpr int SUB_MENU_BACK_Y = 450;
 constexpr int LOAD_BACK_GAP = 40;
 constexpr int PULSE_MAX = 255, PULSE_STEP = 2;
 
-const char VERSION_TEXT[] = "Version 1.1";
 constexpr int VERSION_X = 695, VERSION_Y = 580;
 constexpr int VERSION_STRIP_Y = 580, VERSION_STRIP_H = 20;
 
@@ -228,7 +228,9 @@ void moveTitleShips() {
 
 // The version goes onto the backdrop, so it stays without being drawn again.
 void finishIntro(TitleState& title) {
-    drawOutlinedText(VERSION_TEXT, VERSION_X, VERSION_Y, GLYPH_WHITE, NO_WRAP, engine.backdrop);
+    char version[32];
+    std::snprintf(version, sizeof version, "Version %s", GAME_VERSION);
+    drawOutlinedText(version, VERSION_X, VERSION_Y, GLYPH_WHITE, NO_WRAP, engine.backdrop);
     addDirtyRect(0, VERSION_STRIP_Y, SCREEN_WIDTH, VERSION_STRIP_H);
     title.introFinished = true;
 }
