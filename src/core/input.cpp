@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "core/engine.h"
+#include "core/reset.h"
 
 void (*onFullScreenKey)() = nullptr;
 
@@ -14,6 +15,18 @@ constexpr int TYPED_LENGTH = 25;
 constexpr int POINTER_STEP = 5;
 const char CHEAT_WORD[] = "quillfrogmazelyn";
 const char CREDITS_WORD[] = "credits";
+
+MouseReport mouseReport;
+[[maybe_unused]] const bool mouseReportResets = addReset(RESET_ENGINE, [] { mouseReport = MouseReport{}; });
+
+void reportMouse(const InputEvent& event, bool click) {
+    mouseReport.x = event.x;
+    mouseReport.y = event.y;
+    if (click)
+        mouseReport.clicked = true;
+    else
+        mouseReport.moved = true;
+}
 
 void clearTypedText() {
     std::memset(typedText, ' ', TYPED_LENGTH);
@@ -58,13 +71,17 @@ bool handleEvent(const InputEvent& event) {
         if (event.key > 0 && event.key < KEY_CODE_COUNT && event.key != KEY_P) engine.keyHeld[event.key] = 0;
         return true;
     case EVENT_MOUSE_DOWN:
-        if (engine.inputMode != INPUT_POINTER) return false;
+        if (engine.inputMode != INPUT_POINTER) {
+            if (event.button == MOUSE_BUTTON_LEFT) reportMouse(event, true);
+            return false;
+        }
         if (event.button == MOUSE_BUTTON_LEFT) engine.keyHeld[KEY_LCTRL] = 1;
         if (event.button == MOUSE_BUTTON_RIGHT) engine.keyHeld[KEY_SPACE] = 1;
         engine.pointerX = event.x;
         engine.pointerY = event.y;
         return true;
     case EVENT_MOUSE_MOTION:
+        reportMouse(event, false);
         if (engine.inputMode == INPUT_POINTER) {
             engine.pointerX = event.x;
             engine.pointerY = event.y;
@@ -96,7 +113,14 @@ void pollInput() {
     if (engine.inputMode == INPUT_POINTER) movePointer();
 }
 
+MouseReport takeMouseReport() {
+    const MouseReport report = mouseReport;
+    mouseReport.moved = mouseReport.clicked = false;
+    return report;
+}
+
 void drainInput() {
+    mouseReport.moved = mouseReport.clicked = false;
     std::memset(engine.keyHeld, 0, sizeof engine.keyHeld);
     std::memset(engine.buttonHeld, 0, sizeof engine.buttonHeld);
     platformDropPendingEvents();
