@@ -408,3 +408,24 @@ TEST(FullScreen, F11TogglesItAndConfKeepsIt) {
     EXPECT_EQ(readFile(s.workDir + "/conf"), "1 1 1\n");
     removeTree(s.workDir);
 }
+
+TEST(Pads, MappingsBesideThePackageAreLoadedAtStartUp) {
+    // A pad SDL cannot know: its mapping comes only from the file.
+    const char guid[] = "03000000ab1200003412000001000000";
+    Scenario s = quitAfter(3);
+    s.workDir = makeTempDir("qv-pads");
+    writeFile(s.workDir + "/gamecontrollerdb.txt",
+              "# a comment line\n" + std::string(guid) +
+                  ",Workshop Pad,a:b0,b:b1,x:b2,y:b3,start:b7,back:b6,leftx:a0,lefty:a1,platform:Linux,\n");
+    s.onFrame = [&](int frame) {
+        if (frame != 2) return;
+        char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid));
+        std::printf("mapping: %s\n", mapping ? mapping : "none");
+        SDL_free(mapping);
+    };
+    ScenarioResult r = runScenario(s);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_NE(r.output.find("Pad mappings: 1 from gamecontrollerdb.txt\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(std::string("mapping: ") + guid + ",Workshop Pad,a:b0"), std::string::npos) << r.output;
+    removeTree(s.workDir);
+}

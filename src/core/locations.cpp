@@ -19,6 +19,7 @@
 namespace {
 
 const char PACKAGE_NAME[] = "quorvantide.pak";
+const char PAD_MAPPINGS[] = "gamecontrollerdb.txt";
 const char GAME_FOLDER[] = "quorvantide";
 
 struct Locations {
@@ -47,6 +48,13 @@ std::string dataHome() {
     if (!home.empty()) return home;
     const std::string user = absoluteFromEnvironment("HOME");
     return user.empty() ? "" : user + "/.local/share";
+}
+
+std::string configHome() {
+    std::string home = absoluteFromEnvironment("XDG_CONFIG_HOME");
+    if (!home.empty()) return home;
+    const std::string user = absoluteFromEnvironment("HOME");
+    return user.empty() ? "" : user + "/.config";
 }
 
 std::vector<std::string> dataDirs() {
@@ -124,6 +132,18 @@ bool locatePackage() {
 const std::vector<std::string>& packageSearchFolders() { return locations.searched; }
 bool portableInstall() { return locations.portable; }
 const std::string& packageFolder() { return locations.packageFolder; }
+
+std::string userConfigFolder() {
+    const std::string home = configHome();
+    return home.empty() ? "" : withSlash(home + "/" + GAME_FOLDER);
+}
+
+std::vector<std::string> padMappingFiles() {
+    std::vector<std::string> files = {locations.packageFolder + PAD_MAPPINGS};
+    const std::string config = userConfigFolder();
+    if (!locations.portable && !config.empty()) files.push_back(config + PAD_MAPPINGS);
+    return files;
+}
 
 void reportMissingPackage() {
     std::string text = std::string(PACKAGE_NAME) + " was not found in any of these folders:\n";

@@ -12,6 +12,11 @@ const std::vector<std::string>& packageSearchFolders(); // each ends in '/', in 
 // Found in the working directory: that folder is a self-contained install and keeps every file.
 bool portableInstall();
 const std::string& packageFolder(); // "" for the working directory, else ends in '/'
+// ${XDG_CONFIG_HOME:-~/.config}/quorvantide/ ("" when there is no home to put it in).
+std::string userConfigFolder();
+// The pad mapping files in SDL's format to read, in order: gamecontrollerdb.txt beside the
+// package, then in the player's config folder (not for a portable install, which keeps to its own).
+std::vector<std::string> padMappingFiles();
 // The console lines and the message box for a package found nowhere; exit status 1, and
 // nothing is written anywhere.
 [[noreturn]] void reportMissingPackage();

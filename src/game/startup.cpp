@@ -2,6 +2,7 @@
 // every section needs, the loop of sections, the frame pacing, and the exit handler.
 #include "game/startup.h"
 #include "state/sections.h"
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -97,6 +98,23 @@ bool readCommandLine(int argc, char** argv) {
         }
     }
     return cheat;
+}
+
+bool fileExists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+// Extra pad mappings in SDL's community format, for pads SDL does not know by itself.
+void loadPadMappings() {
+    for (const std::string& file : padMappingFiles()) {
+        if (!fileExists(file)) continue;
+        const int added = platformAddPadMappings(file.c_str());
+        if (added < 0)
+            std::printf("Couldn't read the pad mappings in %s: %s\n", file.c_str(), platformError());
+        else
+            std::printf("Pad mappings: %d from %s\n", added, file.c_str());
+    }
 }
 
 void setWindowIcon() {
@@ -201,6 +219,7 @@ void openPlatform() {
         std::printf("Cannot open a window: no display found (%s)\n", reason);
         std::exit(1);
     }
+    loadPadMappings();
     readConfig();
     // SDL2 sets the caption with the window and needs the window before an icon.
     if (!platformOpenWindow(game.fullScreen != 0)) {
