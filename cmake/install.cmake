@@ -32,3 +32,5 @@ endforeach()
 install(FILES ${QV_DESKTOP_BUILD}/quorvantide.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES LICENSE COPYRIGHT README.md CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY LICENSES DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The metainfo's screenshots, as the build took them, for whoever publishes them at its URLs.
+install(DIRECTORY ${QV_SCREENSHOT_DIR} DESTINATION ${CMAKE_INSTALL_DOCDIR})
