@@ -2,9 +2,13 @@
 // the typed-key buffer with its two secret words, the pause step, and the two keys that belong
 // to the window rather than to a screen (F11 full screen, F12 screenshot).
 #include "core/input.h"
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include "core/engine.h"
+#include "core/locations.h"
+#include "core/messages.h"
 #include "core/reset.h"
 
 void (*onFullScreenKey)() = nullptr;
@@ -33,11 +37,19 @@ void clearTypedText() {
     typedText[TYPED_LENGTH] = '\0';
 }
 
+// Into the player's screenshot folder; a failure is told on the console and, in flight, on the HUD.
+void takeScreenshot() {
+    const std::string folder = screenshotFolder();
+    if (preparePlayerFolder(folder) && platformSaveScreenshot(engine.display, folder.c_str())[0]) return;
+    std::printf("Couldn't save a screenshot in %s\n", folder.empty() ? "the working directory" : folder.c_str());
+    if (infoLinesOnScreen()) showInfoLine("Could not save the screenshot", GLYPH_RED);
+}
+
 void windowKey(int code) {
     if (code == KEY_F11) {
         if (onFullScreenKey) onFullScreenKey();
     } else if (code == KEY_F12) {
-        platformSaveScreenshot(engine.display, "");
+        takeScreenshot();
     }
 }
 

@@ -1,6 +1,8 @@
 // locations.cpp: the search for the data package and the folders of the player's files.
 #include "core/locations.h"
+#include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,9 @@ namespace {
 
 const char PACKAGE_NAME[] = "quorvantide.pak";
 const char PAD_MAPPINGS[] = "gamecontrollerdb.txt";
+const char CONFIG_FILE[] = "conf";
+const char SCREENSHOTS[] = "screenshots/";
+constexpr mode_t PLAYER_FOLDER_MODE = 0700;
 const char GAME_FOLDER[] = "quorvantide";
 
 struct Locations {
@@ -27,6 +32,7 @@ struct Locations {
     std::string packageFolder;
     std::string packagePath;
     bool portable = false;
+    std::string dataFolder, configFolder; // the player's
 };
 Locations locations;
 [[maybe_unused]] const bool locationsResets = addReset(RESET_ENGINE, [] { locations = Locations{}; });
@@ -100,6 +106,19 @@ bool readable(const std::string& path) {
     return true;
 }
 
+bool exists(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+// Without a home to put them in, the player's files stay in the working directory.
+void setPlayerFolders() {
+    if (locations.portable) return;
+    const std::string data = dataHome(), config = configHome();
+    if (!data.empty()) locations.dataFolder = withSlash(data + "/" + GAME_FOLDER);
+    if (!config.empty()) locations.configFolder = withSlash(config + "/" + GAME_FOLDER);
+}
+
 std::string workingDirectory() {
     char folder[4096];
     return getcwd(folder, sizeof folder) ? withSlash(folder) : "./";
@@ -124,6 +143,7 @@ bool locatePackage() {
         locations.packageFolder = folder;
         locations.packagePath = folder + PACKAGE_NAME;
         packagePath = locations.packagePath.c_str();
+        setPlayerFolders();
         return true;
     }
     return false;
@@ -136,6 +156,27 @@ const std::string& packageFolder() { return locations.packageFolder; }
 std::string userConfigFolder() {
     const std::string home = configHome();
     return home.empty() ? "" : withSlash(home + "/" + GAME_FOLDER);
+}
+
+const std::string& playerDataFolder() { return locations.dataFolder; }
+const std::string& playerConfigFolder() { return locations.configFolder; }
+std::string screenshotFolder() { return locations.portable ? "" : locations.dataFolder + SCREENSHOTS; }
+
+bool preparePlayerFolder(const std::string& folder) {
+    if (folder.empty()) return true;
+    std::string made;
+    for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+        made = folder.substr(0, slash);
+        if (mkdir(made.c_str(), PLAYER_FOLDER_MODE) != 0 && errno != EEXIST) return false;
+    }
+    struct stat info;
+    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string earlierConfigFile() {
+    if (locations.portable || locations.dataFolder.empty() || locations.dataFolder == locations.configFolder) return "";
+    const std::string earlier = locations.dataFolder + CONFIG_FILE;
+    return !exists(locations.configFolder + CONFIG_FILE) && exists(earlier) ? earlier : "";
 }
 
 std::vector<std::string> padMappingFiles() {

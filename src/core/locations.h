@@ -14,6 +14,20 @@ bool portableInstall();
 const std::string& packageFolder(); // "" for the working directory, else ends in '/'
 // ${XDG_CONFIG_HOME:-~/.config}/quorvantide/ ("" when there is no home to put it in).
 std::string userConfigFolder();
+
+// The player's folders, each "" (the working directory) for a portable install or ending in '/':
+// the saves in ${XDG_DATA_HOME:-~/.local/share}/quorvantide/, the screenshots in its
+// screenshots/, conf in ${XDG_CONFIG_HOME:-~/.config}/quorvantide/. Set by locatePackage.
+const std::string& playerDataFolder();
+const std::string& playerConfigFolder();
+std::string screenshotFolder();
+// Makes the folder, and any missing folder above it, with mode 0700 before the first file goes
+// into it; true when it is there.
+bool preparePlayerFolder(const std::string& folder);
+// conf where the game used to keep it, in the data folder it was run from, while the config
+// folder has none yet; "" when there is nothing to carry over. Read once, it is removed as soon
+// as conf is safely in the config folder.
+std::string earlierConfigFile();
 // The pad mapping files in SDL's format to read, in order: gamecontrollerdb.txt beside the
 // package, then in the player's config folder (not for a portable install, which keeps to its own).
 std::vector<std::string> padMappingFiles();

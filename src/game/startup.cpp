@@ -207,7 +207,9 @@ void startEngineForTests() {
 }
 
 void openPlatform() {
-    engine.homeDirectory[0] = '\0';
+    // The saves go to the player's data folder, or stay in the working directory of a portable
+    // install, whose folder keeps everything.
+    std::snprintf(engine.homeDirectory, sizeof engine.homeDirectory, "%s", playerDataFolder().c_str());
     if (!platformInit()) {
         std::printf("Couldn't initialize SDL: %s\n", platformError());
         std::exit(1);
