@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything and runs every benchmark; each prints its figures as "name: value unit".
+# Builds everything with the benchmarks and runs every benchmark; each prints its figures as "name: value unit".
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QV_BUILD_DIR:-$root/build}"
-"$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+"$root/scripts/install-deps.sh" debian-packages-bench.txt
+QV_CMAKE_ARGS="-DQV_BENCHMARKS=ON ${QV_CMAKE_ARGS:-}" "$root/scripts/build.sh"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 status=0
 for source in "$root"/bench/*.cpp; do

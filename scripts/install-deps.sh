@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/debian-packages.txt that are missing.
+# Installs the Debian packages listed in scripts/debian-packages.txt that are missing, and
+# those of the further lists beside it named as arguments (debian-packages-test.txt ...).
 # As root it runs apt-get itself, waiting up to ten minutes for another install that holds the
 # package lock; otherwise it prints the exact command (with sudo, or with su where sudo is not
 # installed) and fails.
@@ -14,7 +15,7 @@ while read -r line; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
         missing+=("$package")
     fi
-done < "$here/debian-packages.txt"
+done < <(for list in debian-packages.txt "$@"; do cat "$here/$list"; done)
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 

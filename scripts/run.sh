@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and its package, and starts it from the player's
-# own folder, where "conf" and the saves live through rebuilds and cleans of build/.
-# Arguments are passed to the game (for example -noaudio or -mono).
+# Installs what the game needs to build, builds the game and its data package (not the tests)
+# and starts it. The game finds its package beside the binary and keeps "conf", the saves and
+# the screenshots in the player's own folders (README.md, "Files"), which survive a rebuild or a
+# clean of build/. Arguments are passed to the game (for example -noaudio or -mono).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QV_BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+if [ ! -f "$build/build.ninja" ]; then
+    QV_CMAKE_ARGS="-DBUILD_TESTING=OFF" "$root/scripts/build.sh" quorvantide package_data
+else
+    "$root/scripts/build.sh" quorvantide package_data
+fi
 
-home="${XDG_DATA_HOME:-$HOME/.local/share}/quorvantide"
-mkdir -p "$home"
-ln -sfn "$build/quorvantide.pak" "$home/quorvantide.pak"
-cd "$home"
+# Earlier versions of this script ran the game in the data folder through a link to the package.
+old_link="${XDG_DATA_HOME:-$HOME/.local/share}/quorvantide/quorvantide.pak"
+if [ -L "$old_link" ]; then rm -f "$old_link"; fi
+# From a folder without a package of its own, which would make that folder a portable install.
+cd "$HOME"
 exec "$build/quorvantide" "$@"

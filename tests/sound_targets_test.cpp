@@ -97,6 +97,11 @@ TEST(MusicTargets, NoTwoTracksSoundAlike) {
 // above: the tracks must not clip there either.
 TEST(MusicTargets, TheGamesMixerPlaysEveryTrackWithoutClipping) {
     std::string output = (fs::temp_directory_path() / ("qv_mix_" + std::to_string(::getpid()) + ".raw")).string();
+    // A test before this one in the same process may have left SDL's audio up on the dummy
+    // driver, which a further init would keep: take it down first, and give it back after.
+    while (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    const char* driverBefore = std::getenv("SDL_AUDIODRIVER");
+    const std::string previousDriver = driverBefore ? driverBefore : "";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
@@ -128,6 +133,10 @@ TEST(MusicTargets, TheGamesMixerPlaysEveryTrackWithoutClipping) {
     }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (previousDriver.empty())
+        unsetenv("SDL_AUDIODRIVER");
+    else
+        setenv("SDL_AUDIODRIVER", previousDriver.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     fs::remove(output);
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include "state/gamestate.h"
 #include "core/engine.h"
@@ -53,6 +54,14 @@ std::string packageWithout(const char* entry, const std::string& folder) {
     return package;
 }
 
+// The names in a folder; a run's folder starts with only the harness's link to the package.
+std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+const std::set<std::string> ONLY_THE_PACKAGE = {"quorvantide.pak"};
+
 // Glyph pixels: the font may shade its strokes, so these test for a hue, not an exact value.
 bool isWhite(FrameColour c) { return c.r >= 160 && c.g >= 160 && c.b >= 160; }
 bool isRed(FrameColour c) { return c.r >= 160 && c.g < 60 && c.b < 60; }
@@ -68,21 +77,58 @@ template <typename Test> int countPixels(SDL_Surface* frame, SDL_Rect area, Test
 
 } // namespace
 
-TEST(CommandLine, HelpPrintsTheOptionsAndNothingElse) {
-    Scenario s;
-    s.args = {"--help", "-noaudio"};
-    ScenarioResult r = runScenario(s);
-    EXPECT_EQ(r.exitStatus, 0);
-    EXPECT_EQ(r.output, "\nProject: Quorvantide 1.1\n\n"
-                        "Additional Commands\n"
-                        "\t-noaudio     Disables sound and music\n"
-                        "\t-mono        Mono sound output (best for headphones)\n\n"
-                        "\n");
+TEST(CommandLine, HelpAndVersionAnswerWhateverElseIsGivenAndStartNothing) {
+    const std::string help = "\nProject: Quorvantide 1.1\n\n"
+                             "Additional Commands\n"
+                             "\t-noaudio     Disables sound and music\n"
+                             "\t-mono        Mono sound output (best for headphones)\n"
+                             "\t-cheat       Cheat mode\n"
+                             "\t-h, --help   Shows this help\n"
+                             "\t--version    Shows the version\n\n"
+                             "\n";
+    struct Case {
+        std::vector<std::string> args;
+        bool help;
+    } cases[] = {
+        {{"--help", "-noaudio"}, true},
+        {{"-h"}, true},
+        {{"-noaudio", "--help", "whatever"}, true}, // help wins over an unknown argument
+        {{"--version", "-h"}, true},
+        {{"--version"}, false},
+        {{"-mono", "--version"}, false},
+    };
+    for (const Case& c : cases) {
+        Scenario s;
+        s.args = c.args;
+        s.workDir = makeTempDir("qv-help");
+        ScenarioResult r = runScenario(s);
+        EXPECT_EQ(r.exitStatus, 0) << c.args[0];
+        if (c.help)
+            EXPECT_EQ(r.output, help);
+        else
+            EXPECT_TRUE(r.output.starts_with("Project: Quorvantide 1.1") && r.output.find('\n') == r.output.size() - 1)
+                << r.output;
+        EXPECT_EQ(namesIn(s.workDir), ONLY_THE_PACKAGE) << "nothing may be written: " << c.args[0];
+        removeTree(s.workDir);
+    }
 }
 
-TEST(CommandLine, OptionsAreMatchedExactlyAndTheLastAudioChoiceWins) {
+TEST(CommandLine, AnUnknownArgumentStopsTheGameBeforeAnythingStarts) {
+    for (const char* bad : {"-Mono", "whatever", "--noaudio", ""}) {
+        Scenario s;
+        s.args = {"-noaudio", bad};
+        s.workDir = makeTempDir("qv-unknown");
+        ScenarioResult r = runScenario(s);
+        EXPECT_EQ(r.exitStatus, 2) << bad;
+        EXPECT_EQ(r.output, "Unknown option: " + std::string(bad) + " (try --help)\n");
+        EXPECT_EQ(namesIn(s.workDir), ONLY_THE_PACKAGE) << bad;
+        removeTree(s.workDir);
+    }
+}
+
+TEST(CommandLine, TheLastAudioChoiceWins) {
     Scenario s = quitAfter(3);
-    s.args = {"-noaudio", "--help", "-mono", "-Mono", "whatever"};
+    s.args = {"-noaudio", "-mono"};
     s.onFrame = [](int frame) {
         if (frame != 2) return;
         int frequency = 0, channels = 0;
@@ -360,5 +406,26 @@ TEST(FullScreen, F11TogglesItAndConfKeepsIt) {
     ScenarioResult r = runScenario(s);
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(readFile(s.workDir + "/conf"), "1 1 1\n");
+    removeTree(s.workDir);
+}
+
+TEST(Pads, MappingsBesideThePackageAreLoadedAtStartUp) {
+    // A pad SDL cannot know: its mapping comes only from the file.
+    const char guid[] = "03000000ab1200003412000001000000";
+    Scenario s = quitAfter(3);
+    s.workDir = makeTempDir("qv-pads");
+    writeFile(s.workDir + "/gamecontrollerdb.txt",
+              "# a comment line\n" + std::string(guid) +
+                  ",Workshop Pad,a:b0,b:b1,x:b2,y:b3,start:b7,back:b6,leftx:a0,lefty:a1,platform:Linux,\n");
+    s.onFrame = [&](int frame) {
+        if (frame != 2) return;
+        char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid));
+        std::printf("mapping: %s\n", mapping ? mapping : "none");
+        SDL_free(mapping);
+    };
+    ScenarioResult r = runScenario(s);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_NE(r.output.find("Pad mappings: 1 from gamecontrollerdb.txt\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(std::string("mapping: ") + guid + ",Workshop Pad,a:b0"), std::string::npos) << r.output;
     removeTree(s.workDir);
 }

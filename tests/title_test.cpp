@@ -61,6 +61,16 @@ struct Script {
         for (const char* c = word; *c; c++) press(*c);
         return *this;
     }
+    Script& move(int x, int y) {
+        inputs.push_back({.frame = frame, .kind = ScenarioInput::PointerMove, .x = x, .y = y});
+        frame += KEY_SPACING;
+        return *this;
+    }
+    Script& click(int x, int y) {
+        inputs.push_back({.frame = frame, .kind = ScenarioInput::MouseDown, .code = 1, .x = x, .y = y});
+        frame += KEY_SPACING;
+        return *this;
+    }
     Script& wait(int frames) {
         frame += frames;
         return *this;
@@ -424,4 +434,51 @@ TEST(TitleScreen, TypedCreditsPlayAndTheTitleComesBack) {
     EXPECT_GT(brightPixels(f[0], VERSION_AREA), 40);
     EXPECT_GT(brightPixels(f[0], LOGO_AREA), 1000);
     EXPECT_EQ(barTop(f[1]), barOnLine(2)) << "OPTIONS, where the credits were asked for";
+}
+
+TEST(TitleScreen, ReturnAndEnterChooseEscapeLeavesASubMenuAndTheMouseHighlightsAndChooses) {
+    ASSERT_ENGINE_STARTS();
+    // Without a save: START NEW GAME on line 1, OPTIONS on line 2, QUIT on line 3.
+    struct Case {
+        const char* name;
+        std::function<void(Script&)> script;
+        std::vector<int> bars; // the bar on each saved frame
+        const char* printed;   // null: the run quits
+    } cases[] = {
+        {"return chooses", [](Script& s) { s.press(KEY_RETURN); }, {}, "title returned 2"},
+        {"escape leaves the options for the main menu at its first item",
+         [](Script& s) {
+             s.press(KEY_DOWN).press(KEY_KP_ENTER).press(KEY_DOWN).shot().press(KEY_ESCAPE).shot().press(KEY_KP_ENTER);
+         },
+         {barOnLine(2), barOnLine(1)},
+         "title returned 2"},
+        {"the pointer highlights, a click chooses",
+         [](Script& s) {
+             s.move(400, 395).shot().move(400, 420).shot().move(100, 356).shot().move(400, 376).shot();
+             // OPTIONS, not the LOAD GAME that is not there: SOUND, back out, then START by a click.
+             s.press(KEY_RETURN).press(KEY_RETURN).press(KEY_ESCAPE).click(400, 350);
+         },
+         {barOnLine(3), barOnLine(3), barOnLine(3), barOnLine(2)},
+         "title returned 2"},
+        {"a click on QUIT quits", [](Script& s) { s.click(300, 395); }, {}, nullptr},
+        {"a click beside the menu does nothing",
+         [](Script& s) { s.click(600, 350).press(KEY_LCTRL); },
+         {},
+         "title returned 2"},
+    };
+    for (const Case& c : cases) {
+        TitleRun run;
+        run.script.press(KEY_LCTRL); // past the logos
+        c.script(run.script);
+        run.maxFrames = run.script.frame + 30;
+        ScenarioResult r = runTitle(run);
+        EXPECT_EQ(r.exitStatus, 0) << c.name;
+        if (c.printed)
+            EXPECT_NE(r.output.find(c.printed), std::string::npos) << c.name << ": " << r.output;
+        else
+            EXPECT_NE(r.output.find("Cleaning Up..."), std::string::npos) << c.name << ": " << r.output;
+        Frames f(r);
+        ASSERT_EQ(f.images.size(), c.bars.size()) << c.name;
+        for (size_t i = 0; i < c.bars.size(); i++) EXPECT_EQ(barTop(f[i]), c.bars[i]) << c.name << ", frame " << i;
+    }
 }

@@ -14,6 +14,7 @@
 #include "state/craft.h"
 #include "state/mission.h"
 #include "core/text.h"
+#include "core/locations.h"
 #include "core/reset.h"
 #include "flight/weapons.h"
 #include "platform/playerfile.h"
@@ -156,7 +157,7 @@ bool saveGame(int slot) {
 
     char path[sizeof engine.homeDirectory + 16];
     savePath(slot, path, sizeof path);
-    const bool saved = writePlayerFile(path, &game, sizeof game);
+    const bool saved = preparePlayerFolder(engine.homeDirectory) && writePlayerFile(path, &game, sizeof game);
     if (!saved) std::printf("Error Saving Game to Slot %d\n", slot);
 
     scanSaveSlots();

@@ -2,9 +2,14 @@
 // the typed-key buffer with its two secret words, the pause step, and the two keys that belong
 // to the window rather than to a screen (F11 full screen, F12 screenshot).
 #include "core/input.h"
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include "core/engine.h"
+#include "core/locations.h"
+#include "core/messages.h"
+#include "core/reset.h"
 
 void (*onFullScreenKey)() = nullptr;
 
@@ -15,16 +20,36 @@ constexpr int POINTER_STEP = 5;
 const char CHEAT_WORD[] = "quillfrogmazelyn";
 const char CREDITS_WORD[] = "credits";
 
+MouseReport mouseReport;
+[[maybe_unused]] const bool mouseReportResets = addReset(RESET_ENGINE, [] { mouseReport = MouseReport{}; });
+
+void reportMouse(const InputEvent& event, bool click) {
+    mouseReport.x = event.x;
+    mouseReport.y = event.y;
+    if (click)
+        mouseReport.clicked = true;
+    else
+        mouseReport.moved = true;
+}
+
 void clearTypedText() {
     std::memset(typedText, ' ', TYPED_LENGTH);
     typedText[TYPED_LENGTH] = '\0';
+}
+
+// Into the player's screenshot folder; a failure is told on the console and, in flight, on the HUD.
+void takeScreenshot() {
+    const std::string folder = screenshotFolder();
+    if (preparePlayerFolder(folder) && platformSaveScreenshot(engine.display, folder.c_str())[0]) return;
+    std::printf("Couldn't save a screenshot in %s\n", folder.empty() ? "the working directory" : folder.c_str());
+    if (infoLinesOnScreen()) showInfoLine("Could not save the screenshot", GLYPH_RED);
 }
 
 void windowKey(int code) {
     if (code == KEY_F11) {
         if (onFullScreenKey) onFullScreenKey();
     } else if (code == KEY_F12) {
-        platformSaveScreenshot(engine.display);
+        takeScreenshot();
     }
 }
 
@@ -58,13 +83,17 @@ bool handleEvent(const InputEvent& event) {
         if (event.key > 0 && event.key < KEY_CODE_COUNT && event.key != KEY_P) engine.keyHeld[event.key] = 0;
         return true;
     case EVENT_MOUSE_DOWN:
-        if (engine.inputMode != INPUT_POINTER) return false;
+        if (engine.inputMode != INPUT_POINTER) {
+            if (event.button == MOUSE_BUTTON_LEFT) reportMouse(event, true);
+            return false;
+        }
         if (event.button == MOUSE_BUTTON_LEFT) engine.keyHeld[KEY_LCTRL] = 1;
         if (event.button == MOUSE_BUTTON_RIGHT) engine.keyHeld[KEY_SPACE] = 1;
         engine.pointerX = event.x;
         engine.pointerY = event.y;
         return true;
     case EVENT_MOUSE_MOTION:
+        reportMouse(event, false);
         if (engine.inputMode == INPUT_POINTER) {
             engine.pointerX = event.x;
             engine.pointerY = event.y;
@@ -96,7 +125,14 @@ void pollInput() {
     if (engine.inputMode == INPUT_POINTER) movePointer();
 }
 
+MouseReport takeMouseReport() {
+    const MouseReport report = mouseReport;
+    mouseReport.moved = mouseReport.clicked = false;
+    return report;
+}
+
 void drainInput() {
+    mouseReport.moved = mouseReport.clicked = false;
     std::memset(engine.keyHeld, 0, sizeof engine.keyHeld);
     std::memset(engine.buttonHeld, 0, sizeof engine.buttonHeld);
     platformDropPendingEvents();

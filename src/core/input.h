@@ -6,6 +6,14 @@ void pollInput();
 void drainInput();
 void addTypedKey(const char* keyName);
 
+// Outside pointer mode the mouse sets no flags; the title menu reads it here instead: whether
+// it moved or was left-clicked since the last look, and where it is now (800x600 coordinates).
+struct MouseReport {
+    bool moved, clicked;
+    int x, y;
+};
+MouseReport takeMouseReport(); // and forgets the motion and the click
+
 // One frame of the paused flight: P or Start resumes, Escape or Back abandons the mission.
 enum PauseResult : int8_t {
     PAUSE_GOES_ON = 0,

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include "core/engine.h"
+#include "core/locations.h"
 #include "core/reset.h"
 #include "platform/playerfile.h"
 #include "state/gamestate.h"
@@ -17,9 +18,13 @@ const char CONFIG_FILE[] = "conf";
 constexpr size_t CONFIG_READ_MOST = 256; // three numbers; anything longer is not read
 
 bool configRead;
-[[maybe_unused]] const bool configReadResets = addReset(RESET_GAME, [] { configRead = false; });
+std::string earlierConfig; // conf as an older game left it in the data folder, read this time
+[[maybe_unused]] const bool configReadResets = addReset(RESET_GAME, [] {
+    configRead = false;
+    earlierConfig.clear();
+});
 
-std::string configPath() { return std::string(engine.homeDirectory) + CONFIG_FILE; }
+std::string configPath() { return playerConfigFolder() + CONFIG_FILE; }
 
 // One decimal integer as "%d" takes it, saturated instead of overflowing; false when none.
 bool readNumber(const char*& at, const char* end, long long& value) {
@@ -55,7 +60,8 @@ bool parseConfig(const char* text, size_t length, int values[CONFIG_VALUE_COUNT]
 
 void readConfig() {
     int values[CONFIG_VALUE_COUNT] = {0, 1, 1};
-    if (FILE* file = std::fopen(configPath().c_str(), "rb")) {
+    earlierConfig = earlierConfigFile();
+    if (FILE* file = std::fopen((earlierConfig.empty() ? configPath() : earlierConfig).c_str(), "rb")) {
         char text[CONFIG_READ_MOST];
         const size_t length = std::fread(text, 1, sizeof text, file);
         std::fclose(file);
@@ -72,5 +78,11 @@ void writeConfig() {
     if (!configRead) return;
     char text[64];
     const int length = std::snprintf(text, sizeof text, "%d %d %d\n", game.fullScreen, game.soundOn, game.musicOn);
-    if (!writePlayerFile(configPath().c_str(), text, size_t(length))) std::puts("Error saving config");
+    if (!preparePlayerFolder(playerConfigFolder()) || !writePlayerFile(configPath().c_str(), text, size_t(length))) {
+        std::puts("Error saving config");
+        return;
+    }
+    // Moved: the settings now live in the config folder alone.
+    if (!earlierConfig.empty()) std::remove(earlierConfig.c_str());
+    earlierConfig.clear();
 }

@@ -2,10 +2,13 @@
 // every section needs, the loop of sections, the frame pacing, and the exit handler.
 #include "game/startup.h"
 #include "state/sections.h"
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
+#include <string>
 #include "campaign/basescreen.h"
 #include "state/gamestate.h"
 #include "campaign/progress.h"
@@ -28,30 +31,63 @@
 #include "core/images.h"
 #include "core/text.h"
 #include "core/reset.h"
+#include "core/locations.h"
+#include "core/version.h"
 
 namespace {
 
-const char VERSION[] = "1.1";
 constexpr unsigned TEST_SEED = 1;
 
 unsigned fixedSeed; // 0: the time of day
 [[maybe_unused]] const bool fixedSeedResets = addReset(RESET_GAME, [] { fixedSeed = 0; });
 
 void showHelp() {
-    std::printf("\nProject: Quorvantide %s\n\n", VERSION);
+    std::printf("\nProject: Quorvantide %s\n\n", GAME_VERSION);
     std::puts("Additional Commands");
     std::puts("\t-noaudio     Disables sound and music");
-    std::puts("\t-mono        Mono sound output (best for headphones)\n");
+    std::puts("\t-mono        Mono sound output (best for headphones)");
+    std::puts("\t-cheat       Cheat mode");
+    std::puts("\t-h, --help   Shows this help");
+    std::puts("\t--version    Shows the version\n");
     std::puts("");
+}
+
+void showVersion() {
+    if (GAME_COMMIT[0])
+        std::printf("Project: Quorvantide %s (commit %s)\n", GAME_VERSION, GAME_COMMIT);
+    else
+        std::printf("Project: Quorvantide %s\n", GAME_VERSION);
+}
+
+bool isArgument(const char* argument, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (std::strcmp(argument, name) == 0) return true;
+    return false;
+}
+
+// Help and the version answer whatever else is given; an argument the game does not know stops
+// it before anything starts, so a mistyped -noaudio never plays sound at the player.
+void answerHelpOrRefuse(int argc, char** argv) {
+    for (int i = 1; i < argc; i++)
+        if (isArgument(argv[i], {"--help", "-h"})) {
+            showHelp();
+            std::exit(0);
+        }
+    for (int i = 1; i < argc; i++)
+        if (isArgument(argv[i], {"--version"})) {
+            showVersion();
+            std::exit(0);
+        }
+    for (int i = 1; i < argc; i++)
+        if (!isArgument(argv[i], {"-cheat", "-noaudio", "-mono"})) {
+            std::printf("Unknown option: %s (try --help)\n", argv[i]);
+            std::exit(2);
+        }
 }
 
 // Returns true when "-cheat" was given.
 bool readCommandLine(int argc, char** argv) {
-    if (argc < 2) return false;
-    if (std::strcmp(argv[1], "--help") == 0) {
-        showHelp();
-        std::exit(0);
-    }
+    answerHelpOrRefuse(argc, argv);
     bool cheat = false;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "-cheat") == 0) {
@@ -65,6 +101,23 @@ bool readCommandLine(int argc, char** argv) {
         }
     }
     return cheat;
+}
+
+bool fileExists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+// Extra pad mappings in SDL's community format, for pads SDL does not know by itself.
+void loadPadMappings() {
+    for (const std::string& file : padMappingFiles()) {
+        if (!fileExists(file)) continue;
+        const int added = platformAddPadMappings(file.c_str());
+        if (added < 0)
+            std::printf("Couldn't read the pad mappings in %s: %s\n", file.c_str(), platformError());
+        else
+            std::printf("Pad mappings: %d from %s\n", added, file.c_str());
+    }
 }
 
 void setWindowIcon() {
@@ -139,6 +192,8 @@ int gameMain(int argc, char** argv) {
     setEngineDefaults();
     allocateObjectLists();
     bool cheat = readCommandLine(argc, argv);
+    // Before the exit handler exists, so a game that cannot find its data writes nothing.
+    if (!locatePackage()) reportMissingPackage();
     startEngine(cheat, fixedSeed ? fixedSeed : unsigned(std::time(nullptr)));
     playIntro();
     newGame();
@@ -157,11 +212,21 @@ void startEngineForTests() {
 }
 
 void openPlatform() {
-    engine.homeDirectory[0] = '\0';
+    // The saves go to the player's data folder, or stay in the working directory of a portable
+    // install, whose folder keeps everything.
+    std::snprintf(engine.homeDirectory, sizeof engine.homeDirectory, "%s", playerDataFolder().c_str());
     if (!platformInit()) {
         std::printf("Couldn't initialize SDL: %s\n", platformError());
         std::exit(1);
     }
+    // SDL falls back to a driver that shows nothing when there is no display; a game that runs
+    // on unseen, with no word of why, looks hung.
+    char reason[512];
+    if (!platformHasDisplay(reason, sizeof reason)) {
+        std::printf("Cannot open a window: no display found (%s)\n", reason);
+        std::exit(1);
+    }
+    loadPadMappings();
     readConfig();
     // SDL2 sets the caption with the window and needs the window before an icon.
     if (!platformOpenWindow(game.fullScreen != 0)) {

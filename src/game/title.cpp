@@ -20,6 +20,7 @@
 #include "flight/sprites.h"
 #include "core/images.h"
 #include "core/text.h"
+#include "core/version.h"
 
 namespace {
 
@@ -101,7 +102,6 @@ constexpr int SUB_MENU_BACK_Y = 450;
 constexpr int LOAD_BACK_GAP = 40;
 constexpr int PULSE_MAX = 255, PULSE_STEP = 2;
 
-const char VERSION_TEXT[] = "Version 1.1";
 constexpr int VERSION_X = 695, VERSION_Y = 580;
 constexpr int VERSION_STRIP_Y = 580, VERSION_STRIP_H = 20;
 
@@ -228,7 +228,9 @@ void moveTitleShips() {
 
 // The version goes onto the backdrop, so it stays without being drawn again.
 void finishIntro(TitleState& title) {
-    drawOutlinedText(VERSION_TEXT, VERSION_X, VERSION_Y, GLYPH_WHITE, NO_WRAP, engine.backdrop);
+    char version[32];
+    std::snprintf(version, sizeof version, "Version %s", GAME_VERSION);
+    drawOutlinedText(version, VERSION_X, VERSION_Y, GLYPH_WHITE, NO_WRAP, engine.backdrop);
     addDirtyRect(0, VERSION_STRIP_Y, SCREEN_WIDTH, VERSION_STRIP_H);
     title.introFinished = true;
 }
@@ -333,11 +335,13 @@ void moveSelection(TitleState& title) {
     }
 }
 
-int barYFor(const TitleState& title) {
-    if (title.menu == MENU_MAIN) return BAR_TOP + BAR_SPACING * mainMenuLine(title, title.selected);
-    const bool onBack = title.selected == title.itemCount;
-    return BAR_TOP + BAR_SPACING * title.selected + (onBack ? BACK_LOWER_BY : 0);
+int barTopOf(const TitleState& title, int item) {
+    if (title.menu == MENU_MAIN) return BAR_TOP + BAR_SPACING * mainMenuLine(title, item);
+    const bool onBack = item == title.itemCount;
+    return BAR_TOP + BAR_SPACING * item + (onBack ? BACK_LOWER_BY : 0);
 }
+
+int barYFor(const TitleState& title) { return barTopOf(title, title.selected); }
 
 void runMenu(TitleState& title) {
     addDirtyRect(MENU_AREA_X, MENU_AREA_Y, MENU_AREA_W, MENU_AREA_H);
@@ -442,6 +446,35 @@ bool confirmHeld() {
            engine.buttonHeld[PAD_START];
 }
 
+// The item whose bar row holds the point, 0 for none. Items that are not drawn (LOAD and
+// CONTINUE without a save) cannot be pointed at, so the mouse keeps the keys' selection rules.
+int itemAt(const TitleState& title, int x, int y) {
+    if (x < BAR_X || x >= BAR_X + BAR_W) return 0;
+    const bool skipLoadItems = title.menu == MENU_MAIN && !hasSave(title);
+    for (int item = 1; item <= title.itemCount; item++) {
+        if (skipLoadItems && (item == ITEM_LOAD || item == ITEM_CONTINUE)) continue;
+        const int top = barTopOf(title, item);
+        if (y >= top && y < top + BAR_SPACING) return item;
+    }
+    return 0;
+}
+
+// The pointer highlights the item under it; a click chooses it. Escape or the pad's B leaves a
+// sub-menu for the main menu, as its BACK item does.
+void takeMouseAndBack(TitleState& title) {
+    const MouseReport mouse = takeMouseReport();
+    const bool backPressed = engine.keyHeld[KEY_ESCAPE] || engine.buttonHeld[PAD_SECONDARY];
+    engine.keyHeld[KEY_ESCAPE] = engine.buttonHeld[PAD_SECONDARY] = 0;
+    if (!title.introFinished) return;
+    if (backPressed && title.menu != MENU_MAIN) {
+        openMenu(title, MENU_MAIN);
+    } else if (const int item = itemAt(title, mouse.x, mouse.y); item && (mouse.moved || mouse.clicked)) {
+        title.selected = int8_t(item);
+        if (mouse.clicked) actOnSelection(title);
+    }
+    title.barY = barYFor(title);
+}
+
 void enterTitle(TitleState& title) {
     newGame();
     engine.inputMode = INPUT_TYPED;
@@ -504,6 +537,7 @@ Section runTitleScreen() {
             returnFromCredits(title);
             engine.screen = SCREEN_TITLE;
         }
+        takeMouseAndBack(title);
         if (confirmHeld()) {
             if (!title.introFinished && title.frameStart - title.startTime <= SKIP_UNTIL)
                 finishIntro(title);

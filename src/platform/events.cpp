@@ -304,6 +304,8 @@ int translateSdlEvent(const SDL_Event& event, InputEvent* out, int capacity) {
     }
 }
 
+int platformAddPadMappings(const char* path) { return SDL_GameControllerAddMappingsFromFile(path); }
+
 void platformInjectEvent(const InputEvent& event) { injected.push_back(event); }
 
 void platformForgetEvents() {

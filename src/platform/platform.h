@@ -74,6 +74,13 @@ enum : int {
 bool platformInit(); // SDL video, audio, joystick; false on failure
 void platformQuit();
 const char* platformError();
+// False when SDL fell back to a video driver that shows nothing (offscreen, dummy) that
+// SDL_VIDEODRIVER did not ask for; `reason` then says why the real drivers failed.
+bool platformHasDisplay(char* reason, size_t size);
+const char* platformBasePath(); // the executable's folder with a trailing '/', "" when unknown
+// A message box for errors met before the game has a window or a font; nothing when there is
+// no display or a headless driver was asked for. Returns when the player closes it.
+void platformShowErrorBox(const char* title, const char* message);
 bool platformOpenWindow(bool fullScreen); // opens the window and the 800x600 display surface
 SDL_Surface* platformDisplay();
 void platformPresent(SDL_Surface* display);
@@ -81,7 +88,9 @@ void platformSetFullScreen(bool on);
 void platformSetIcon(SDL_Surface* icon);
 void platformWindowSize(int& w, int& h); // in window coordinates, as mouse events give them
 bool platformSavePng(SDL_Surface* surface, const char* path);
-bool platformSaveScreenshot(SDL_Surface* surface); // "screenshot%03d.png", first free number
+// "screenshot%03d.png" at the first free number in `folder` ("" the working directory, else
+// ending in '/'); the path written, or "" when nothing could be written.
+const char* platformSaveScreenshot(SDL_Surface* surface, const char* folder);
 
 uint32_t platformTicks();
 void platformDelay(uint32_t ms);
@@ -89,7 +98,10 @@ void platformWaitUntil(uint32_t tick); // sleeps most of the way, then waits out
 void platformUseVirtualClock(bool on); // tests: delays advance time at once
 
 bool platformPollEvent(InputEvent& event); // at most one translated event; false when none
-void platformDropPendingEvents();          // a pending quit request survives
+// Adds the pad mappings of an SDL "gamecontrollerdb.txt" file; the number added, -1 when the
+// file is missing or unreadable.
+int platformAddPadMappings(const char* path);
+void platformDropPendingEvents(); // a pending quit request survives
 
 bool platformOpenAudio(int channels); // 22050 Hz, signed 16-bit, 1024-sample buffer
 void platformCloseAudio();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include "platform/platform.h"
 #include "platform/playerfile.h"
 
@@ -83,6 +84,70 @@ void platformQuit() {
 }
 
 const char* platformError() { return SDL_GetError(); }
+
+namespace {
+
+// True when SDL_VIDEODRIVER (one name or a comma-separated list) names the driver.
+bool videoDriverAskedFor(const char* driver) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked || !driver) return false;
+    const size_t length = std::strlen(driver);
+    for (const char* at = asked; *at;) {
+        const char* end = std::strchr(at, ',');
+        const size_t itemLength = end ? size_t(end - at) : std::strlen(at);
+        if (itemLength == length && SDL_strncasecmp(at, driver, length) == 0) return true;
+        if (!end) break;
+        at = end + 1;
+    }
+    return false;
+}
+
+bool showsNothing(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+} // namespace
+
+bool platformHasDisplay(char* reason, size_t size) {
+    const char* current = SDL_GetCurrentVideoDriver();
+    if (!showsNothing(current) || videoDriverAskedFor(current)) return true;
+    // SDL keeps no word of why the real drivers failed: ask each of them once more. The game
+    // stops right after, so losing the fallback driver costs nothing.
+    std::string why;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); i++) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (showsNothing(driver)) continue;
+        SDL_ClearError();
+        if (SDL_VideoInit(driver) == 0) {
+            SDL_VideoQuit();
+            continue;
+        }
+        why += (why.empty() ? "" : ", ") + std::string(SDL_GetError());
+    }
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        why += (why.empty() ? "" : "; ") + std::string("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    std::snprintf(reason, size, "%s", why.c_str());
+    return false;
+}
+
+const char* platformBasePath() {
+    static std::string base;
+    static bool asked;
+    if (!asked) {
+        asked = true;
+        if (char* path = SDL_GetBasePath()) {
+            base = path;
+            SDL_free(path);
+        }
+    }
+    return base.c_str();
+}
+
+void platformShowErrorBox(const char* title, const char* message) {
+    if (videoDriverAskedFor("offscreen") || videoDriverAskedFor("dummy")) return;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, message, video.window);
+}
 
 int windowScaleFor(int usableWidth, int usableHeight) {
     int scale = 1;
@@ -230,19 +295,19 @@ void platformSetIcon(SDL_Surface* icon) {
 bool platformSavePng(SDL_Surface* surface, const char* path) { return surface && IMG_SavePNG(surface, path) == 0; }
 
 // A player's file like a save: a link or anything else at a number makes that number taken.
-bool platformSaveScreenshot(SDL_Surface* surface) {
-    char name[32];
+const char* platformSaveScreenshot(SDL_Surface* surface, const char* folder) {
+    static char name[1100];
     for (int number = 0; number < 1000; number++) {
-        std::snprintf(name, sizeof name, "screenshot%03d.png", number);
+        std::snprintf(name, sizeof name, "%sscreenshot%03d.png", folder, number);
         struct stat info;
         if (lstat(name, &info) == 0) continue;
         PlayerFileWrite write;
-        if (!surface || !beginPlayerFile(write, name)) return false;
+        if (!surface || !beginPlayerFile(write, name)) return "";
         SDL_RWops* out = SDL_RWFromFP(write.stream, SDL_FALSE);
         const bool encoded = out && IMG_SavePNG_RW(surface, out, 1) == 0;
-        return finishPlayerFile(write, encoded);
+        return finishPlayerFile(write, encoded) ? name : "";
     }
-    return false;
+    return "";
 }
 
 void platformSetPresentHook(void (*hook)(SDL_Surface*)) { video.presentHook = hook; }

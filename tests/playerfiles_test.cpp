@@ -1,0 +1,152 @@
+// Where an installed game keeps the player's files: with the package found outside the working
+// directory, the saves and screenshots go to the XDG data folder and conf to the config folder,
+// each made private on first need; conf left in the data folder by an older game is carried
+// over once; a screenshot that cannot be written is told, on the HUD in flight.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include "campaign/savegame.h"
+#include "core/engine.h"
+#include "core/locations.h"
+#include "game/flightloop.h"
+#include "game/startup.h"
+#include "scenario.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A run of the game as installed: the working directory holds nothing, the package is in a
+// system data folder, and the XDG folders are the test's own and do not exist yet.
+struct Installed {
+    std::string root = makeTempDir("qv-player");
+    std::string data = root + "/data", config = root + "/config";
+    std::string gameData = data + "/quorvantide/", gameConfig = config + "/quorvantide/";
+    ~Installed() { removeTree(root); }
+
+    // In the child: the environment, then the package looked for as the game does.
+    void enter() const {
+        unlink("quorvantide.pak"); // the harness's link
+        fs::create_directories(root + "/share/quorvantide");
+        fs::create_symlink(fs::absolute(startupPackage()), root + "/share/quorvantide/quorvantide.pak");
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        setenv("XDG_DATA_DIRS", (root + "/share").c_str(), 1);
+    }
+    Scenario game(int frames) const {
+        Scenario s;
+        s.maxFrames = frames;
+        s.keepWorkDir = true;
+        s.entry = [this] {
+            enter();
+            char name[] = "quorvantide";
+            char* argv[] = {name, nullptr};
+            gameMain(1, argv);
+        };
+        return s;
+    }
+};
+
+unsigned modeOf(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+} // namespace
+
+TEST(PlayerFiles, SavesScreenshotsAndConfGoToTheirXdgFoldersMadePrivate) {
+    Installed installed;
+    Scenario s = installed.game(12);
+    s.inputs = {{.frame = 3, .kind = ScenarioInput::KeyDown, .code = KEY_F12},
+                {.frame = 4, .kind = ScenarioInput::KeyUp, .code = KEY_F12}};
+    s.onFrame = [](int frame) {
+        if (frame == 6) std::printf("saved: %d\n", saveGame(2));
+    };
+    ScenarioResult r = runScenario(s);
+    EXPECT_EQ(r.exitStatus, 0) << r.output;
+    EXPECT_NE(r.output.find("saved: 1"), std::string::npos) << r.output;
+    EXPECT_EQ(fs::file_size(installed.gameData + "save02.dat"), 476u);
+    EXPECT_TRUE(fs::exists(installed.gameData + "screenshots/screenshot000.png"));
+    EXPECT_EQ(readFile(installed.gameConfig + "conf"), "0 1 1\n");
+    for (const std::string& folder : {installed.data, installed.gameData, installed.gameData + "screenshots",
+                                      installed.config, installed.gameConfig})
+        EXPECT_EQ(modeOf(folder), 0700u) << folder;
+    EXPECT_TRUE(fs::is_empty(r.workDir)) << "nothing in the working directory";
+    removeTree(r.workDir);
+}
+
+TEST(PlayerFiles, ConfLeftInTheDataFolderIsCarriedOverOnce) {
+    struct Case {
+        const char* name;
+        const char* earlier; // conf in the data folder, where scripts/run.sh used to run the game
+        const char* current; // conf in the config folder, or null
+        const char* after;   // the config folder's conf after the run
+        bool earlierKept;
+    } cases[] = {
+        {"moved", "1 0 1\n", nullptr, "1 0 1\n", false},
+        {"the config folder's wins", "1 0 1\n", "0 0 1\n", "0 0 1\n", true},
+    };
+    for (const Case& c : cases) {
+        Installed installed;
+        fs::create_directories(installed.gameData);
+        writeFile(installed.gameData + "conf", c.earlier);
+        if (c.current) {
+            fs::create_directories(installed.gameConfig);
+            writeFile(installed.gameConfig + "conf", c.current);
+        }
+        ScenarioResult r = runScenario(installed.game(5));
+        EXPECT_EQ(r.exitStatus, 0) << c.name << ": " << r.output;
+        EXPECT_EQ(readFile(installed.gameConfig + "conf"), c.after) << c.name;
+        EXPECT_EQ(fs::exists(installed.gameData + "conf"), c.earlierKept) << c.name;
+        removeTree(r.workDir);
+    }
+}
+
+TEST(PlayerFiles, AScreenshotThatCannotBeWrittenIsToldInFlightOnTheHudToo) {
+    for (const bool inFlight : {false, true}) {
+        Installed installed;
+        fs::create_directories(installed.gameData);
+        writeFile(installed.gameData + "screenshots", "a file where the folder should be");
+        Scenario s;
+        s.maxFrames = 2000;
+        s.entry = [&installed, inFlight] {
+            installed.enter();
+            if (!inFlight) {
+                char name[] = "quorvantide";
+                char* argv[] = {name, nullptr};
+                gameMain(1, argv);
+            }
+            locatePackage();
+            startEngineForTests();
+            runMission();
+            std::exit(0);
+        };
+        // Fire leaves the briefing; some frames into the flight (or in the intro) F12 is pressed.
+        s.onFrame = [inFlight](int frame) {
+            static int pressedAt = 0;
+            const bool ready = inFlight ? engine.inputMode == INPUT_PLAIN && frame > 120 : frame > 10;
+            if (inFlight && !ready) scenarioPress(frame % 2 ? ScenarioInput::KeyDown : ScenarioInput::KeyUp, KEY_LCTRL);
+            if (ready && !pressedAt) {
+                pressedAt = frame;
+                scenarioPress(ScenarioInput::KeyDown, KEY_F12);
+            }
+            if (pressedAt && frame == pressedAt + 3) {
+                for (int slot = 0; slot < 3; slot++) std::printf("slot %d: %s\n", slot, engine.textLines[slot].text);
+                scenarioPress(ScenarioInput::Quit, 0);
+            }
+        };
+        ScenarioResult r = runScenario(s);
+        EXPECT_EQ(r.exitStatus, 0) << r.output;
+        const std::string told = "Couldn't save a screenshot in " + installed.gameData + "screenshots/\n";
+        EXPECT_NE(r.output.find(told), std::string::npos) << r.output;
+        if (inFlight)
+            EXPECT_NE(r.output.find("slot 0: Could not save the screenshot"), std::string::npos) << r.output;
+        else // the intro's lines share the info lines' slots, and stay
+            EXPECT_EQ(r.output.find("Could not save the screenshot"), std::string::npos) << r.output;
+    }
+}
