@@ -186,6 +186,11 @@ bool towsWantedCargo(const Craft& c) {
     return false;
 }
 
+// A craft that always spills cash, while an objective collects it.
+bool carriesWantedCash(const Craft& c) {
+    return objectiveWants(OBJECTIVE_COLLECT, PICKUP_CASH) && c.dropKind == PICKUP_CASH && c.dropChance >= 100;
+}
+
 const Craft* chooseEnemy(const Box& me) {
     const Craft* guard = guarded();
     Box guardBox = guard ? boxOf(*guard) : me;
@@ -199,7 +204,7 @@ const Craft* chooseEnemy(const Box& me) {
         // The named target comes first: the field drifts, and a target left behind drifts away.
         if (namedByObjective(c) || huntedOnTheLanes(c)) score -= 5000;
         if (c.classId == 33) score -= 7000; // a tender heals the key craft faster than one gun hurts it
-        if (towsWantedCargo(c))
+        if (towsWantedCargo(c) || carriesWantedCash(c))
             score -= 5000;
         else if (hasFlag(c, HOLDS_FIRE) && !namedByObjective(c))
             score += 3000; // the ones that shoot back first
@@ -392,11 +397,11 @@ void report(const char* when) {
     const MissionState& definition = missionTable[game.missionNumber];
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
         if (definition.primaryKind[i] != OBJECTIVE_NONE && definition.primaryTimeLimit[i] >= 0)
-            std::printf("autopilot timed P%d %d %s\n", i, mission.primaryStatus[i] > 0 ? 1 : 0,
-                        definition.primaryText[i]);
+            std::printf("autopilot timed P%d %d %d %s\n", i, mission.primaryStatus[i] > 0 ? 1 : 0,
+                        mission.primaryCount[i], definition.primaryText[i]);
         if (definition.secondaryKind[i] != OBJECTIVE_NONE && definition.secondaryTimeLimit[i] >= 0)
-            std::printf("autopilot timed S%d %d %s\n", i, mission.secondaryStatus[i] > 0 ? 1 : 0,
-                        definition.secondaryText[i]);
+            std::printf("autopilot timed S%d %d %d %s\n", i, mission.secondaryStatus[i] > 0 ? 1 : 0,
+                        mission.secondaryCount[i], definition.secondaryText[i]);
     }
     std::printf("autopilot mission %d won %d seconds %d frames %d kills %d (%s, shield %d, failed %d)\n",
                 flying->mission, won ? 1 : 0, engine.missionSeconds, flightFrames, game.kills, when, player.shield,
@@ -568,12 +573,14 @@ AutopilotResult flyMission(const AutopilotRun& run) {
     for (size_t t = r.output.find("autopilot timed "); t != std::string::npos;
          t = r.output.find("autopilot timed ", t + 1)) {
         char group = 0;
-        int index = 0, met = 0, used = 0;
-        if (std::sscanf(r.output.c_str() + t, "autopilot timed %c%d %d %n", &group, &index, &met, &used) < 3) continue;
+        int index = 0, met = 0, left = 0, used = 0;
+        if (std::sscanf(r.output.c_str() + t, "autopilot timed %c%d %d %d %n", &group, &index, &met, &left, &used) < 4)
+            continue;
         size_t end = r.output.find('\n', t);
         result.timed.push_back({.primary = group == 'P',
                                 .index = index,
                                 .met = met != 0,
+                                .left = left,
                                 .text = r.output.substr(t + size_t(used), end - t - size_t(used))});
     }
     return result;

@@ -41,6 +41,7 @@ struct TimedObjective {
     bool primary = true;
     int index = 0;
     bool met = false;
+    int left = 0; // what its count still asked for when the flight ended
     std::string text;
 };
 

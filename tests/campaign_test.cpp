@@ -60,6 +60,9 @@ TEST(Autopilot, WinsOutOfTenWithoutCheats) {
                 const std::string& out = runs.back().output;
                 size_t at = out.find("autopilot mission");
                 if (at != std::string::npos) std::printf("%s", out.substr(at, out.find('\n', at) - at + 1).c_str());
+                for (const TimedObjective& objective : runs.back().timed)
+                    std::printf("  timed %s %d: %s, %d left\n", objective.primary ? "primary" : "secondary",
+                                objective.index, objective.met ? "met" : "not met", objective.left);
             }
         }
         for (const TimedObjective& objective : runs[0].timed) {
