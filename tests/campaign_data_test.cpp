@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <string>
+#include "flight/fleet.h"
 #include "mission_fixtures.h"
 #include "story/script.h"
+#include "state/collectable.h"
+#include "state/craft.h"
 #include "state/mission.h"
 
 namespace {
@@ -77,6 +80,51 @@ TEST_F(CampaignData, StoryRulesFindTheObjectivesTheyNeed) {
     EXPECT_TRUE(concealed) << "the rival arrives with a concealed objective";
 
     EXPECT_GT(read(MISSION_SURVIVAL).primaryTimeLimit[0], 0) << "survival is won when the countdown ends";
+}
+
+// A timed objective keeps a clear-all open until it is settled: something must keep coming, or the
+// player waits out the clock on an empty field.
+TEST_F(CampaignData, ATimedObjectiveNeverWaitsOnAnEmptyField) {
+    for (int n = 0; n < MISSION_COUNT; n++) {
+        const MissionState d = read(n);
+        bool clearAll = false, timed = false;
+        for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
+            clearAll |= d.primaryKind[i] == OBJECTIVE_CLEAR_ALL || d.secondaryKind[i] == OBJECTIVE_CLEAR_ALL;
+            timed |= (d.primaryKind[i] != OBJECTIVE_NONE && d.primaryTimeLimit[i] >= 0) ||
+                     (d.secondaryKind[i] != OBJECTIVE_NONE && d.secondaryTimeLimit[i] >= 0);
+        }
+        if (clearAll && timed) {
+            EXPECT_GT(d.reinforcementPeriod, 0) << "mission " << n;
+        }
+    }
+}
+
+// Most of the cash that a timed objective asks for is in the opening fleet's sure drops; the fight
+// brings the rest.
+TEST_F(CampaignData, TheCashATimedObjectiveAsksForIsMostlyInTheOpeningFleet) {
+    loadClassTemplates();
+    int checked = 0;
+    for (int n = 0; n < MISSION_COUNT; n++) {
+        const MissionState d = read(n);
+        for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
+            if (d.secondaryKind[i] != OBJECTIVE_COLLECT || d.secondaryTarget[i] != PICKUP_CASH ||
+                d.secondaryTimeLimit[i] < 0)
+                continue;
+            char name[32];
+            std::snprintf(name, sizeof name, "data/aliens%d.dat", n);
+            FILE* in = openPackageEntry(name, false);
+            ASSERT_NE(in, nullptr) << name;
+            int sure = 0;
+            for (int slot = 0, index = 0; std::fscanf(in, "%d %d", &slot, &index) == 2 && slot != -1;) {
+                const CraftClass& c = craftClasses[index];
+                if (c.dropChance >= 100 && c.dropKind == PICKUP_CASH) sure += c.dropValue;
+            }
+            std::fclose(in);
+            EXPECT_GE(4 * sure, 3 * d.secondaryCount[i]) << "mission " << n << ": \"" << d.secondaryText[i] << "\"";
+            checked++;
+        }
+    }
+    EXPECT_EQ(checked, 2) << "missions 1 and 16";
 }
 
 TEST_F(CampaignData, EveryScriptReadsCleanly) {

@@ -40,6 +40,22 @@ TEST(Autopilot, WinsEveryMissionWithCheats) {
     printAutopilotTable(results, stdout);
 }
 
+// Missions 7 and 10 could be over five seconds after the start: a transport or a wreck caught at
+// once ended them. They give the fight half a minute now, won or lost.
+TEST(Autopilot, NoMissionIsOverSecondsAfterItsStart) {
+    for (int mission : {7, 10}) {
+        for (unsigned seed : {1u, 2u}) {
+            AutopilotRun run;
+            run.mission = mission;
+            run.cheats = false;
+            run.seed = seed;
+            run.loadout = campaignLoadout(mission);
+            AutopilotResult r = flyMission(run);
+            EXPECT_GE(r.seconds, 20) << "mission " << mission << ", seed " << seed << "\n" << r.output;
+        }
+    }
+}
+
 // The difficulty table: each mission flown QV_AUTOPILOT_SEEDS times with the campaign's loadout and
 // no cheats. A timed secondary objective is there to be met: a third of the runs at least.
 TEST(Autopilot, WinsOutOfTenWithoutCheats) {
