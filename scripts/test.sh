@@ -7,4 +7,4 @@ build="${QV_BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh" debian-packages-test.txt
 QV_CMAKE_ARGS="-DBUILD_TESTING=ON ${QV_CMAKE_ARGS:-}" "$root/scripts/build.sh"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(nproc)" "$@"
+ctest --test-dir "$build" --output-on-failure --timeout 300 -j "${QV_TEST_JOBS:-$(nproc)}" "$@"

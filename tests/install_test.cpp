@@ -26,7 +26,14 @@ struct Install {
     std::string stage; // DESTDIR
     std::string log;
     bool installed = false;
+    pid_t owner = getpid(); // children forked by other tests end with exit() too
     std::string at(const std::string& path) const { return stage + PREFIX + "/" + path; }
+    ~Install() {
+        if (getpid() != owner || root.empty()) return;
+        chmod((root + "/run/cwd").c_str(), 0755);
+        chmod((root + "/run/home").c_str(), 0755);
+        removeTree(root);
+    }
 };
 
 // One install for the whole file: it copies the package and the binary, which takes a moment.
@@ -201,6 +208,4 @@ TEST(Install, TheInstalledGameReachesTheTitleFromAReadOnlyFolderAndWritesOnlyToI
     std::set<std::string> written = filesBelow(data);
     for (const std::string& file : filesBelow(config)) written.insert("config/" + file);
     EXPECT_EQ(written, xdg) << output;
-    chmod(cwd.c_str(), 0755);
-    chmod(home.c_str(), 0755);
 }

@@ -114,6 +114,18 @@ ScenarioResult runTitle(const TitleRun& run) {
     return runScenario(s);
 }
 
+// A run that left the title printed what it returned, or, with nothing to print, quit through
+// the shutdown.
+void expectLeft(const ScenarioResult& r, const char* name, const char* printed) {
+    EXPECT_EQ(r.exitStatus, 0) << name;
+    if (printed) {
+        EXPECT_NE(r.output.find(printed), std::string::npos) << name << ": " << r.output;
+    } else {
+        EXPECT_EQ(r.output.find("title returned"), std::string::npos) << name << ": " << r.output;
+        EXPECT_NE(r.output.find("Cleaning Up..."), std::string::npos) << name << ": " << r.output;
+    }
+}
+
 // Frames saved by a run, loaded; the work folder is removed afterwards.
 struct Frames {
     std::vector<SDL_Surface*> images;
@@ -223,26 +235,18 @@ TEST(TitleScreen, EachMainChoiceLeavesAsItShould) {
     struct Case {
         const char* name;
         std::vector<int> keys;
-        const char* printed;
-        bool shutDown;
+        const char* printed; // null: the run quits
     } cases[] = {
-        {"start", {KEY_LCTRL, KEY_LCTRL}, "title returned 2, cash 0", false},
-        {"quit", {KEY_LCTRL, KEY_UP, KEY_RCTRL}, nullptr, true},
-        {"quit by pad", {KEY_LCTRL, KEY_DOWN, KEY_DOWN, KEY_SPACE}, nullptr, true},
+        {"start", {KEY_LCTRL, KEY_LCTRL}, "title returned 2, cash 0"},
+        {"quit", {KEY_LCTRL, KEY_UP, KEY_RCTRL}, nullptr},
+        {"quit by pad", {KEY_LCTRL, KEY_DOWN, KEY_DOWN, KEY_SPACE}, nullptr},
     };
     for (const Case& c : cases) {
         TitleRun run;
         for (int key : c.keys) run.script.press(key);
         run.maxFrames = run.script.frame + 30;
         ScenarioResult r = runTitle(run);
-        EXPECT_EQ(r.exitStatus, 0) << c.name;
-        if (c.printed)
-            EXPECT_NE(r.output.find(c.printed), std::string::npos) << c.name << ": " << r.output;
-        else
-            EXPECT_EQ(r.output.find("title returned"), std::string::npos) << c.name << ": " << r.output;
-        if (c.shutDown) {
-            EXPECT_NE(r.output.find("Cleaning Up..."), std::string::npos) << c.name;
-        }
+        expectLeft(r, c.name, c.printed);
         removeTree(r.workDir);
     }
 }
@@ -472,11 +476,7 @@ TEST(TitleScreen, ReturnAndEnterChooseEscapeLeavesASubMenuAndTheMouseHighlightsA
         c.script(run.script);
         run.maxFrames = run.script.frame + 30;
         ScenarioResult r = runTitle(run);
-        EXPECT_EQ(r.exitStatus, 0) << c.name;
-        if (c.printed)
-            EXPECT_NE(r.output.find(c.printed), std::string::npos) << c.name << ": " << r.output;
-        else
-            EXPECT_NE(r.output.find("Cleaning Up..."), std::string::npos) << c.name << ": " << r.output;
+        expectLeft(r, c.name, c.printed);
         Frames f(r);
         ASSERT_EQ(f.images.size(), c.bars.size()) << c.name;
         for (size_t i = 0; i < c.bars.size(); i++) EXPECT_EQ(barTop(f[i]), c.bars[i]) << c.name << ", frame " << i;

@@ -7,13 +7,9 @@
 
 #include "core/draw.h"
 #include "core/engine.h"
-#include "core/reset.h"
 #include "core/text.h"
 
 namespace {
-
-uint32_t infoLinesDrawnAt; // presented frames when the HUD last drew the info lines, 0 never
-[[maybe_unused]] const bool infoLinesDrawnResets = addReset(RESET_ENGINE, [] { infoLinesDrawnAt = 0; });
 
 constexpr uint8_t MESSAGE_LIFE = 240;
 constexpr uint8_t HALF_ALPHA = 128;
@@ -58,11 +54,6 @@ void showInfoLine(const char* text, GlyphColour glyphColour) {
     renderInfoLineImage(line);
     line.life = MESSAGE_LIFE;
 }
-
-void noteInfoLinesDrawn() { infoLinesDrawnAt = platformPresentedFrames() + 1; }
-
-// Drawn, then presented as the frame now on the screen.
-bool infoLinesOnScreen() { return infoLinesDrawnAt != 0 && platformPresentedFrames() <= infoLinesDrawnAt; }
 
 void copyInfoLine(int from, int to) {
     const InfoLine& source = engine.textLines[from];

@@ -117,7 +117,6 @@ void drawSecondary() {
 }
 
 void drawInfoLines() {
-    noteInfoLinesDrawn();
     for (int i = 0; i < INFO_LINE_COUNT; i++) {
         InfoLine& line = engine.textLines[i];
         if (line.life == 0) continue;

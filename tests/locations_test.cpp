@@ -1,5 +1,5 @@
-// Where an installed game keeps the player's files: with the package found outside the working
-// directory, the saves and screenshots go to the XDG data folder and conf to the config folder,
+// Where the game finds its package: the search order, and a package found nowhere. Where an
+// installed game keeps the player's files: with the package found outside the working directory, the saves and screenshots go to the XDG data folder and conf to the config folder,
 // each made private on first need; conf left in the data folder by an older game is carried
 // over once; a screenshot that cannot be written is told, on the HUD in flight.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "campaign/savegame.h"
 #include "core/engine.h"
 #include "core/locations.h"
+#include "core/package.h"
 #include "game/flightloop.h"
 #include "game/startup.h"
 #include "scenario.h"
@@ -51,6 +52,20 @@ struct Installed {
         return s;
     }
 };
+
+// Runs the search in a child with the given environment and prints what it found and where it
+// looked.
+ScenarioResult search(const std::vector<std::pair<const char*, std::string>>& environment) {
+    Scenario s;
+    s.entry = [environment] {
+        for (const auto& [name, value] : environment) setenv(name, value.c_str(), 1);
+        unlink("quorvantide.pak");
+        if (!locatePackage()) reportMissingPackage();
+        std::printf("found %s%s\n", packagePath, portableInstall() ? " (portable)" : "");
+        std::exit(0);
+    };
+    return runScenario(s);
+}
 
 unsigned modeOf(const std::string& path) {
     struct stat info;
@@ -149,4 +164,64 @@ TEST(PlayerFiles, AScreenshotThatCannotBeWrittenIsToldInFlightOnTheHudToo) {
         else // the intro's lines share the info lines' slots, and stay
             EXPECT_EQ(r.output.find("Could not save the screenshot"), std::string::npos) << r.output;
     }
+}
+
+TEST(PackageSearch, TheFirstFolderInTheOrderThatHoldsThePackageWins) {
+    const std::string root = makeTempDir("qv-search");
+    const std::string home = root + "/home", dataHome = root + "/data", first = root + "/first",
+                      second = root + "/second";
+    auto put = [&](const std::string& dataDir) {
+        fs::create_directories(dataDir + "/quorvantide");
+        writeFile(dataDir + "/quorvantide/quorvantide.pak", "QVPK");
+    };
+    put(second);
+    const std::string dirs = first + ":" + second;
+    // Only the second of the data dirs has it; a relative XDG_DATA_HOME is ignored.
+    ScenarioResult r = search({{"HOME", home}, {"XDG_DATA_HOME", "relative"}, {"XDG_DATA_DIRS", dirs}});
+    EXPECT_NE(r.output.find("found " + second + "/quorvantide/quorvantide.pak\n"), std::string::npos) << r.output;
+    put(first);
+    r = search({{"HOME", home}, {"XDG_DATA_HOME", dataHome}, {"XDG_DATA_DIRS", dirs}});
+    EXPECT_NE(r.output.find("found " + first + "/quorvantide/quorvantide.pak\n"), std::string::npos) << r.output;
+    put(dataHome);
+    r = search({{"HOME", home}, {"XDG_DATA_HOME", dataHome}, {"XDG_DATA_DIRS", dirs}});
+    EXPECT_NE(r.output.find("found " + dataHome + "/quorvantide/quorvantide.pak\n"), std::string::npos) << r.output;
+    put(home + "/.local/share");
+    r = search({{"HOME", home}, {"XDG_DATA_HOME", ""}, {"XDG_DATA_DIRS", dirs}});
+    EXPECT_NE(r.output.find("found " + home + "/.local/share/quorvantide/quorvantide.pak\n"), std::string::npos)
+        << "an empty XDG_DATA_HOME means ~/.local/share: " << r.output;
+    removeTree(root);
+}
+
+TEST(PackageSearch, APackageFoundNowhereIsReportedWithEveryPlaceAndNothingIsWritten) {
+    if (fs::exists(QV_INSTALLED_PACKAGE)) GTEST_SKIP() << "the game is installed here: " << QV_INSTALLED_PACKAGE;
+    const std::string root = makeTempDir("qv-search");
+    Scenario s;
+    s.keepWorkDir = true;
+    s.entry = [root] {
+        setenv("HOME", (root + "/home").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        setenv("XDG_DATA_DIRS", (root + "/one:" + root + "/two").c_str(), 1);
+        unlink("quorvantide.pak");
+        char name[] = "quorvantide";
+        char* argv[] = {name, nullptr};
+        gameMain(1, argv);
+    };
+    ScenarioResult r = runScenario(s);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.output.find("Couldn't access the Project: Quorvantide data file!\n"
+                            "quorvantide.pak was not found in any of these folders:\n  " +
+                            fs::canonical(r.workDir).string() + "/ (the working directory)\n"),
+              0u)
+        << r.output;
+    for (const std::string& folder :
+         {root + "/data/quorvantide/", root + "/one/quorvantide/", root + "/two/quorvantide/"})
+        EXPECT_NE(r.output.find("  " + folder + "\n"), std::string::npos) << folder << ": " << r.output;
+    EXPECT_NE(r.output.find("scripts/run.sh"), std::string::npos);
+    EXPECT_NE(r.output.find("cmake --install"), std::string::npos);
+    EXPECT_EQ(r.output.find("Cleaning Up"), std::string::npos) << "nothing started, nothing to clean up";
+    EXPECT_TRUE(fs::is_empty(r.workDir));
+    EXPECT_TRUE(fs::is_empty(root)) << "no folder of the player's was made";
+    removeTree(r.workDir);
+    removeTree(root);
 }
