@@ -8,6 +8,7 @@
 #include "campaign/progress.h"
 #include "core/engine.h"
 #include "game/flightloop.h"
+#include "game/replay.h"
 #include "game/startup.h"
 #include "flight/collectables.h"
 #include "state/craft.h"
@@ -486,6 +487,7 @@ void flyInChild() {
     applyLoadout(*flying);
     game.autosaveSlot = static_cast<int8_t>(flying->autosaveSlot);
     std::atexit([] { report("quit"); });
+    if (!flying->recordTo.empty()) recordFromCampaign(flying->recordTo.c_str(), flying->seed);
     std::srand(flying->seed);
     runMission();
     report("mission returned");

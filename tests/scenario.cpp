@@ -175,15 +175,76 @@ std::string readAll(int fd) {
     return text;
 }
 
+std::string currentTestName() {
+#ifdef QV_SCENARIO_HAS_GTEST
+    if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info())
+        return std::string(test->test_suite_name()) + "." + test->name();
+#endif
+    return "scenario";
+}
+
+// [SECTION] Recordings of the runs, kept when their test fails
+
+bool recordingRuns;
+std::string heldRecordingFolder;
+std::vector<std::string> heldRecordings; // of the test now running
+
+bool recordsItself(const Scenario& scenario) {
+    if (!recordingRuns || scenario.entry) return false;
+    for (const std::string& arg : scenario.args)
+        if (arg == "--record" || arg == "--replay" || arg == "--help") return false;
+    return true;
+}
+
+pid_t heldRecordingOwner;
+
+// Forked children inherit the handler; only the test process removes the folder.
+void removeHeldRecordings() {
+    if (getpid() == heldRecordingOwner) removeTree(heldRecordingFolder);
+}
+
+void holdRecording(const std::string& path) {
+    std::error_code error;
+    if (!fs::exists(path, error)) return;
+    if (heldRecordingFolder.empty()) {
+        heldRecordingFolder = makeTempDir("qv-held-recordings");
+        heldRecordingOwner = getpid();
+        std::atexit(removeHeldRecordings);
+    }
+    std::string held =
+        heldRecordingFolder + "/" + currentTestName() + "-" + std::to_string(heldRecordings.size() + 1) + ".qvr";
+    fs::copy_file(path, held, fs::copy_options::overwrite_existing, error);
+    if (!error) heldRecordings.push_back(held);
+}
+
+#ifdef QV_SCENARIO_HAS_GTEST
+// QV_FAILED_RECORDINGS names the folder; by default "failed-recordings" in the build folder.
+struct FailedRunRecordings : ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        const char* chosen = std::getenv("QV_FAILED_RECORDINGS");
+        fs::path folder = chosen && *chosen ? fs::path(chosen) : fs::path(QV_BINARY_DIR) / "failed-recordings";
+        std::error_code error;
+        for (const std::string& held : heldRecordings) {
+            if (test.result()->Failed()) {
+                fs::create_directories(folder, error);
+                fs::path kept = fs::absolute(folder / fs::path(held).filename(), error);
+                fs::copy_file(held, kept, fs::copy_options::overwrite_existing, error);
+                if (!error)
+                    std::fprintf(stderr, "recording of the failed run: %s (quorvantide --replay %s)\n", kept.c_str(),
+                                 kept.c_str());
+            }
+            fs::remove(held, error);
+        }
+        heldRecordings.clear();
+    }
+};
+#endif
+
 // QV_SCENARIO_FRAMES=folder keeps a copy of every frame a scenario saves, named after the test.
 void keepFrames(const std::vector<std::string>& screenshots) {
     const char* folder = std::getenv("QV_SCENARIO_FRAMES");
     if (!folder || !*folder || screenshots.empty()) return;
-    std::string prefix = "scenario";
-#ifdef QV_SCENARIO_HAS_GTEST
-    if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info())
-        prefix = std::string(test->test_suite_name()) + "." + test->name();
-#endif
+    const std::string prefix = currentTestName();
     std::error_code error;
     fs::create_directories(folder, error);
     for (const std::string& shot : screenshots) {
@@ -200,6 +261,16 @@ ScenarioResult runScenario(const Scenario& scenario) {
     bool madeWorkDir = result.workDir.empty();
     if (madeWorkDir) result.workDir = makeTempDir("qv-scenario");
     std::string package = scenario.package.empty() ? QV_PAK_FILE : scenario.package;
+    Scenario recorded;
+    const bool recording = recordsItself(scenario);
+    // Outside the working folder, which the test may look into or make read-only.
+    const std::string recordingFolder = recording ? makeTempDir("qv-run-recording") : "";
+    const std::string recordingPath = recordingFolder + "/run.qvr";
+    if (recording) {
+        recorded = scenario;
+        recorded.args.insert(recorded.args.end(), {"--record", recordingPath});
+    }
+    const Scenario& run = recording ? recorded : scenario;
 
     int fds[2];
     if (pipe(fds) != 0) return result;
@@ -208,7 +279,7 @@ ScenarioResult runScenario(const Scenario& scenario) {
     pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
-        runChild(scenario, result.workDir, package, fds[1]);
+        runChild(run, result.workDir, package, fds[1]);
     }
     close(fds[1]);
     std::string text = readAll(fds[0]);
@@ -226,6 +297,10 @@ ScenarioResult runScenario(const Scenario& scenario) {
     }
     result.output = text;
     keepFrames(result.screenshots);
+    if (recording) {
+        holdRecording(recordingPath);
+        removeTree(recordingFolder);
+    }
 
     const char* keep = std::getenv("QV_KEEP_SCENARIO");
     if (madeWorkDir && !scenario.keepWorkDir && !(keep && *keep == '1')) {
@@ -235,6 +310,14 @@ ScenarioResult runScenario(const Scenario& scenario) {
         std::fprintf(stderr, "scenario kept in %s\n", result.workDir.c_str());
     }
     return result;
+}
+
+void keepRecordingsOfFailedRuns() {
+#ifdef QV_SCENARIO_HAS_GTEST
+    if (recordingRuns) return;
+    recordingRuns = true;
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FailedRunRecordings);
+#endif
 }
 
 void scenarioPress(int kind, int code) {
