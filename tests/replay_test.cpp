@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -351,4 +352,20 @@ TEST(Replay, AGameThatLeavesItsRecordingSaysWhereAndFails) {
     EXPECT_NE(r.output.find("the game left the recording at frame 180; 4 of 5 checks match"), std::string::npos)
         << r.output;
     removeTree(folder);
+}
+
+// tests/recordings holds runs kept as bug reports; the build makes each again in this build.
+TEST(Recordings, EveryRecordingOfTheTestsPlaysBackToItsOutcome) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> kept, remade;
+    for (const auto& entry : fs::directory_iterator(QV_SOURCE_DIR "/tests/recordings"))
+        if (entry.path().extension() == ".qvr") kept.push_back(entry.path());
+    ASSERT_FALSE(kept.empty());
+    for (const fs::path& recording : kept) {
+        const fs::path made = fs::path(QV_BINARY_DIR) / "recordings" / recording.filename();
+        ASSERT_TRUE(fs::exists(made)) << made << " was not made by the build";
+        ScenarioResult r = runScenario(replayOf(made.string()));
+        EXPECT_EQ(r.exitStatus, 0) << recording.filename() << ": " << r.output;
+        EXPECT_NE(r.output.find(", as recorded;"), std::string::npos) << recording.filename() << ": " << r.output;
+    }
 }
