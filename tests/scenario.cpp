@@ -197,24 +197,28 @@ bool recordsItself(const Scenario& scenario) {
 }
 
 pid_t heldRecordingOwner;
+char recordingBase[4096]; // $TMPDIR as the test program started
 
 // Forked children inherit the handler; only the test process removes the folder.
 void removeHeldRecordings() {
-    if (getpid() == heldRecordingOwner) removeTree(heldRecordingFolder);
+    if (getpid() == heldRecordingOwner && heldRecordingFolder != recordingBase) removeTree(heldRecordingFolder);
+}
+
+// Where the next run records itself; made when recording starts, before any test can change
+// $TMPDIR, so that no test finds the folder among its own.
+std::string nextRecordingPath() {
+    if (heldRecordingFolder.empty()) {
+        heldRecordingFolder = std::string(recordingBase) + "/qv-held-recordings-XXXXXX";
+        if (!mkdtemp(heldRecordingFolder.data())) heldRecordingFolder = recordingBase;
+        heldRecordingOwner = getpid();
+        std::atexit(removeHeldRecordings);
+    }
+    return heldRecordingFolder + "/" + currentTestName() + "-" + std::to_string(heldRecordings.size() + 1) + ".qvr";
 }
 
 void holdRecording(const std::string& path) {
     std::error_code error;
-    if (!fs::exists(path, error)) return;
-    if (heldRecordingFolder.empty()) {
-        heldRecordingFolder = makeTempDir("qv-held-recordings");
-        heldRecordingOwner = getpid();
-        std::atexit(removeHeldRecordings);
-    }
-    std::string held =
-        heldRecordingFolder + "/" + currentTestName() + "-" + std::to_string(heldRecordings.size() + 1) + ".qvr";
-    fs::copy_file(path, held, fs::copy_options::overwrite_existing, error);
-    if (!error) heldRecordings.push_back(held);
+    if (fs::exists(path, error)) heldRecordings.push_back(path);
 }
 
 #ifdef QV_SCENARIO_HAS_GTEST
@@ -264,8 +268,7 @@ ScenarioResult runScenario(const Scenario& scenario) {
     Scenario recorded;
     const bool recording = recordsItself(scenario);
     // Outside the working folder, which the test may look into or make read-only.
-    const std::string recordingFolder = recording ? makeTempDir("qv-run-recording") : "";
-    const std::string recordingPath = recordingFolder + "/run.qvr";
+    const std::string recordingPath = recording ? nextRecordingPath() : "";
     if (recording) {
         recorded = scenario;
         recorded.args.insert(recorded.args.end(), {"--record", recordingPath});
@@ -297,10 +300,7 @@ ScenarioResult runScenario(const Scenario& scenario) {
     }
     result.output = text;
     keepFrames(result.screenshots);
-    if (recording) {
-        holdRecording(recordingPath);
-        removeTree(recordingFolder);
-    }
+    if (recording) holdRecording(recordingPath);
 
     const char* keep = std::getenv("QV_KEEP_SCENARIO");
     if (madeWorkDir && !scenario.keepWorkDir && !(keep && *keep == '1')) {
@@ -315,6 +315,8 @@ ScenarioResult runScenario(const Scenario& scenario) {
 void keepRecordingsOfFailedRuns() {
 #ifdef QV_SCENARIO_HAS_GTEST
     if (recordingRuns) return;
+    const char* base = std::getenv("TMPDIR");
+    std::snprintf(recordingBase, sizeof recordingBase, "%s", base && *base ? base : "/tmp");
     recordingRuns = true;
     ::testing::UnitTest::GetInstance()->listeners().Append(new FailedRunRecordings);
 #endif

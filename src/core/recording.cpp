@@ -159,7 +159,7 @@ bool readSaves(Reader& r, RecordingHeader& h) {
         RecordedSave save;
         uint64_t size;
         if (!r.byte(save.slot) || save.slot < 1 || save.slot > RECORDED_SAVE_SLOTS || seen[save.slot]) return false;
-        if (!r.varintUpTo(RECORDED_CAMPAIGN_SIZE, size)) return false;
+        if (!r.varintUpTo(RECORDED_SAVE_MOST, size)) return false;
         seen[save.slot] = true;
         save.bytes.resize(size);
         if (!r.take(save.bytes.data(), size)) return false;

@@ -14,6 +14,7 @@ constexpr uint16_t RECORDING_FORMAT = 1;
 constexpr uint32_t RECORDING_CHECK_FRAMES = 60;
 constexpr int RECORDED_CAMPAIGN_SIZE = 476; // the campaign record, as a save file holds it
 constexpr int RECORDED_SAVE_SLOTS = 5;
+constexpr int RECORDED_SAVE_MOST = RECORDED_CAMPAIGN_SIZE + 1; // a byte more tells a file too long to load
 constexpr size_t RECORDING_MAX_BYTES = 64u << 20;
 
 enum RecordingStart : uint8_t {
@@ -34,7 +35,7 @@ enum RecordedCheat : uint8_t {
 
 struct RecordedSave {
     uint8_t slot;               // 1..5
-    std::vector<uint8_t> bytes; // the file's first 476 bytes, fewer when it is shorter
+    std::vector<uint8_t> bytes; // the file's first 477 bytes, fewer when it is shorter
 };
 
 struct RecordingHeader {

@@ -124,7 +124,7 @@ void noteSaves(RecordingHeader& h) {
         savePathIn(engine.homeDirectory, slot, path, sizeof path);
         FILE* in = std::fopen(path, "rb");
         if (!in) continue;
-        RecordedSave save{.slot = uint8_t(slot), .bytes = std::vector<uint8_t>(RECORDED_CAMPAIGN_SIZE)};
+        RecordedSave save{.slot = uint8_t(slot), .bytes = std::vector<uint8_t>(RECORDED_SAVE_MOST)};
         save.bytes.resize(std::fread(save.bytes.data(), 1, save.bytes.size(), in));
         struct stat info {};
         // Ties go to the lower slot, as the title screen's scan decides.
