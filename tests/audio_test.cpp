@@ -5,6 +5,7 @@
 
 #include "state/gamestate.h"
 #include "core/audio.h"
+#include "core/random.h"
 #include "story/missionmusic.h"
 #include "gfx_fixture.h"
 #include "platform/platform.h"
@@ -178,9 +179,9 @@ TEST(MissionTracks, ChapterEndsAndTheFinalMissionHaveTheirOwnTracks) {
 TEST(MissionTracks, ThePoolGrowsWithTheStarSystemAndTheRulesDrawNothing) {
     const size_t poolSize[SYSTEM_COUNT] = {3, 5, 7, 7};
     platformUseVirtualClock(true);
-    srand(7);
-    const int untouched = rand();
-    srand(7);
+    seedRandom(7);
+    const int untouched = nextRandom();
+    seedRandom(7);
     for (int system = 0; system < SYSTEM_COUNT; system++) {
         std::set<std::string> seen;
         for (int launch = 0; launch < 40; launch++) {
@@ -192,7 +193,7 @@ TEST(MissionTracks, ThePoolGrowsWithTheStarSystemAndTheRulesDrawNothing) {
             EXPECT_EQ(seen, (std::set<std::string>{"music/Frantic.mod", "music/Artificial.mod", "music/Lunatic.mod"}));
         }
     }
-    EXPECT_EQ(rand(), untouched);
+    EXPECT_EQ(nextRandom(), untouched);
 }
 
 // With audio off the mixer is never asked, and no music file is written for nobody to play.

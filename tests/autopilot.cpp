@@ -14,6 +14,7 @@
 #include "state/craft.h"
 #include "platform/platform.h"
 #include "story/missions.h"
+#include "core/random.h"
 
 namespace {
 
@@ -488,7 +489,7 @@ void flyInChild() {
     game.autosaveSlot = static_cast<int8_t>(flying->autosaveSlot);
     std::atexit([] { report("quit"); });
     if (!flying->recordTo.empty()) recordFromCampaign(flying->recordTo.c_str(), flying->seed);
-    std::srand(flying->seed);
+    seedRandom(flying->seed);
     runMission();
     report("mission returned");
     std::exit(0);

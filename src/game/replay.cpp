@@ -12,6 +12,7 @@
 #include "campaign/progress.h"
 #include "campaign/savegame.h"
 #include "core/engine.h"
+#include "core/random.h"
 #include "core/reset.h"
 #include "flight/aliens.h"
 #include "game/attract.h"
@@ -461,5 +462,5 @@ void applyCampaignStart(const RecordingHeader& h) {
     engine.pointerX = engine.pointerY = 0;
     engine.scrollVelocityX = engine.scrollVelocityY = 0;
     engine.loopState = 0;
-    std::srand(h.startSeed);
+    seedRandom(h.startSeed);
 }
