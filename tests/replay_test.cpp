@@ -293,10 +293,18 @@ TEST(Replay, ARunThatLoadsASaveFromTheTitlePlaysBackWithoutIt) {
     EXPECT_EQ(recorded.outcome.cash, 2600);
     EXPECT_EQ(recorded.header.switches, std::vector<std::string>{"-noaudio"});
 
-    ScenarioResult replayed = runScenario(replayOf(recording));
+    Scenario replay = replayOf(recording);
+    replay.workDir = makeTempDir("qv-replay-here");
+    ScenarioResult replayed = runScenario(replay);
     EXPECT_EQ(replayed.exitStatus, 0) << replayed.output;
     EXPECT_NE(replayed.output.find(", as recorded;"), std::string::npos) << replayed.output;
     EXPECT_EQ(field(replayed.output, "Cash"), "Cash 2600, kills 0");
+    // Its settings and saves were its own: nothing of them is left where it ran.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(replay.workDir))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"quorvantide.pak"});
+    removeTree(replay.workDir);
     removeTree(made.workDir);
 }
 

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <vector>
-#if __has_include(<gtest/gtest.h>)
+#if __has_include(<gtest/gtest.h>) && !defined(QV_SCENARIO_WITHOUT_GTEST)
 #include <gtest/gtest.h>
 #define QV_SCENARIO_HAS_GTEST 1
 #endif

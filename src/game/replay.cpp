@@ -12,6 +12,8 @@
 #include "campaign/progress.h"
 #include "campaign/savegame.h"
 #include "core/engine.h"
+#include "core/locations.h"
+#include "core/version.h"
 #include "core/random.h"
 #include "core/reset.h"
 #include "flight/aliens.h"
@@ -285,7 +287,7 @@ void exitWithReplayStatus() {
     plan.replaying = true;
     plan.fast = fast;
     std::atexit(exitWithReplayStatus);
-    useHomeFolder(makePrivateHome(h));
+    keepPlayerFilesIn(makePrivateHome(h));
     if (fast) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -169,9 +169,10 @@ CommandLine readCommandLine(int argc, char** argv) {
     answerHelpOrRefuse(argc, argv);
     CommandLine line;
     for (int i = 1; i < argc; i++) {
-        if (takesFile(argv[i]))
-            (std::strcmp(argv[i], "--record") == 0 ? line.recordPath : line.replayPath) = argv[++i];
-        else if (std::strcmp(argv[i], "--fast") == 0)
+        if (takesFile(argv[i])) {
+            const char*& path = std::strcmp(argv[i], "--record") == 0 ? line.recordPath : line.replayPath;
+            path = argv[++i];
+        } else if (std::strcmp(argv[i], "--fast") == 0)
             line.fast = true;
         else
             applySwitch(argv[i], line);
