@@ -5,6 +5,7 @@
 
 #include "state/gamestate.h"
 #include "core/audio.h"
+#include "core/random.h"
 #include "story/missionmusic.h"
 #include "gfx_fixture.h"
 #include "platform/platform.h"
@@ -173,17 +174,26 @@ TEST(MissionTracks, ChapterEndsAndTheFinalMissionHaveTheirOwnTracks) {
     }
 }
 
-TEST(MissionTracks, ThePoolGrowsWithTheStarSystem) {
+// The choice goes by the time, not by the rules' generator: a run recorded with music must take
+// the same random numbers when it is played back without.
+TEST(MissionTracks, ThePoolGrowsWithTheStarSystemAndTheRulesDrawNothing) {
     const size_t poolSize[SYSTEM_COUNT] = {3, 5, 7, 7};
-    srand(7);
+    platformUseVirtualClock(true);
+    seedRandom(7);
+    const int untouched = nextRandom();
+    seedRandom(7);
     for (int system = 0; system < SYSTEM_COUNT; system++) {
         std::set<std::string> seen;
-        for (int draw = 0; draw < 400; draw++) seen.insert(chooseMissionTrack(system, 3));
+        for (int launch = 0; launch < 40; launch++) {
+            seen.insert(chooseMissionTrack(system, 3));
+            platformDelay(16);
+        }
         EXPECT_EQ(seen.size(), poolSize[system]) << "system " << system;
         if (system == 0) {
             EXPECT_EQ(seen, (std::set<std::string>{"music/Frantic.mod", "music/Artificial.mod", "music/Lunatic.mod"}));
         }
     }
+    EXPECT_EQ(nextRandom(), untouched);
 }
 
 // With audio off the mixer is never asked, and no music file is written for nobody to play.

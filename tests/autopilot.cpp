@@ -8,11 +8,13 @@
 #include "campaign/progress.h"
 #include "core/engine.h"
 #include "game/flightloop.h"
+#include "game/replay.h"
 #include "game/startup.h"
 #include "flight/collectables.h"
 #include "state/craft.h"
 #include "platform/platform.h"
 #include "story/missions.h"
+#include "core/random.h"
 
 namespace {
 
@@ -491,7 +493,8 @@ void flyInChild() {
     applyLoadout(*flying);
     game.autosaveSlot = static_cast<int8_t>(flying->autosaveSlot);
     std::atexit([] { report("quit"); });
-    std::srand(flying->seed);
+    if (!flying->recordTo.empty()) recordFromCampaign(flying->recordTo.c_str(), flying->seed);
+    seedRandom(flying->seed);
     runMission();
     report("mission returned");
     std::exit(0);

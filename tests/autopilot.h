@@ -34,6 +34,7 @@ struct AutopilotRun {
     int maxFrames = 60 * 60 * 15;           // fifteen minutes of play
     int autosaveSlot = -1;                  // with stayForSummary: the save the win writes (0..4)
     std::string workDir;                    // where the child runs (default: a fresh temp folder)
+    std::string recordTo;                   // record the run into this file, to be played back
 };
 
 // A timed objective of the flight and whether it was met.

@@ -20,6 +20,7 @@
 #include "game/startup.h"
 #include "state/craft.h"
 #include "scenario.h"
+#include "core/random.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ ScenarioResult runBase(std::function<void()> setUp, std::vector<ScenarioInput> i
     s.package = startupPackage();
     s.entry = [setUp] {
         startEngineForTests();
-        std::srand(7);
+        seedRandom(7);
         setUp();
         int next = runBaseScreen();
         std::printf("base returned %d, mission %d, progress %d, shield %d/%d\n", next, game.missionNumber,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "flight/explosions.h"
 #include "state/objectlists.h"
+#include "core/random.h"
 
 class ExplosionsTest : public FlightTest {};
 
@@ -43,7 +44,7 @@ TEST_F(ExplosionsTest, ARemovedNodeInTheMiddleKeepsTheListLinkedAndTheTailOnTheL
 TEST_F(ExplosionsTest, ADebrisBurstHasThreeToEightParticlesWhateverItsSize) {
     for (int amount : {-5, 0, 1, 2, 3, 6, 25, 1500}) {
         for (int seed = 1; seed < 40; seed++) {
-            srand(seed);
+            seedRandom(seed);
             resetLists();
             scatterWreckage(100, 100, amount);
             int particles = listLength(engine.debrisListHead);

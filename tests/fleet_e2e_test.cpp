@@ -17,6 +17,7 @@
 #include "state/craft.h"
 #include "scenario.h"
 #include "state/mission.h"
+#include "core/random.h"
 
 namespace fs = std::filesystem;
 
@@ -80,7 +81,7 @@ TEST(FleetEndToEnd, AFleetMissionFightsOnItsOwnAndRefillsItsWave) {
         game.missionNumber = FLEET_MISSION;
         game.hasRezizo = 1;
         engine.infiniteShield = 1;
-        srand(11);
+        seedRandom(11);
         std::printf("returned %d\n", runMission());
         std::exit(0);
     };

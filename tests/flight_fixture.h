@@ -12,6 +12,7 @@
 #include "state/craft.h"
 #include "state/mission.h"
 #include "state/objectlists.h"
+#include "core/random.h"
 
 inline SDL_Surface* plainImage(int w, int h) {
     SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888);
@@ -86,7 +87,7 @@ protected:
         engine.shieldLowMark = 33;
         engine.shieldMidMark = 66;
         std::memset(weapons, 0, sizeof weapons);
-        srand(7);
+        seedRandom(7);
     }
 
     // An alien in slot `slot`, alive, free-flying, at (x, y).

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include "core/engine.h"
 #include "game/startup.h"
+#include "scenario.h"
 #include "state/reset.h"
 
 namespace {
@@ -23,6 +24,7 @@ struct HeadlessDrivers {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         connectLayers();
         ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStateForEachTest);
+        keepRecordingsOfFailedRuns();
     }
 } headlessDrivers;
 

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <vector>
-#if __has_include(<gtest/gtest.h>)
+#if __has_include(<gtest/gtest.h>) && !defined(QV_SCENARIO_WITHOUT_GTEST)
 #include <gtest/gtest.h>
 #define QV_SCENARIO_HAS_GTEST 1
 #endif
@@ -175,15 +175,80 @@ std::string readAll(int fd) {
     return text;
 }
 
+std::string currentTestName() {
+#ifdef QV_SCENARIO_HAS_GTEST
+    if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info())
+        return std::string(test->test_suite_name()) + "." + test->name();
+#endif
+    return "scenario";
+}
+
+// [SECTION] Recordings of the runs, kept when their test fails
+
+bool recordingRuns;
+std::string heldRecordingFolder;
+std::vector<std::string> heldRecordings; // of the test now running
+
+bool recordsItself(const Scenario& scenario) {
+    if (!recordingRuns || scenario.entry) return false;
+    for (const std::string& arg : scenario.args)
+        if (arg == "--record" || arg == "--replay" || arg == "--help") return false;
+    return true;
+}
+
+pid_t heldRecordingOwner;
+char recordingBase[4096]; // $TMPDIR as the test program started
+
+// Forked children inherit the handler; only the test process removes the folder.
+void removeHeldRecordings() {
+    if (getpid() == heldRecordingOwner && heldRecordingFolder != recordingBase) removeTree(heldRecordingFolder);
+}
+
+// Where the next run records itself; made when recording starts, before any test can change
+// $TMPDIR, so that no test finds the folder among its own.
+std::string nextRecordingPath() {
+    if (heldRecordingFolder.empty()) {
+        heldRecordingFolder = std::string(recordingBase) + "/qv-held-recordings-XXXXXX";
+        if (!mkdtemp(heldRecordingFolder.data())) heldRecordingFolder = recordingBase;
+        heldRecordingOwner = getpid();
+        std::atexit(removeHeldRecordings);
+    }
+    return heldRecordingFolder + "/" + currentTestName() + "-" + std::to_string(heldRecordings.size() + 1) + ".qvr";
+}
+
+void holdRecording(const std::string& path) {
+    std::error_code error;
+    if (fs::exists(path, error)) heldRecordings.push_back(path);
+}
+
+#ifdef QV_SCENARIO_HAS_GTEST
+// QV_FAILED_RECORDINGS names the folder; by default "failed-recordings" in the build folder.
+struct FailedRunRecordings : ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        const char* chosen = std::getenv("QV_FAILED_RECORDINGS");
+        fs::path folder = chosen && *chosen ? fs::path(chosen) : fs::path(QV_BINARY_DIR) / "failed-recordings";
+        std::error_code error;
+        for (const std::string& held : heldRecordings) {
+            if (test.result()->Failed()) {
+                fs::create_directories(folder, error);
+                fs::path kept = fs::absolute(folder / fs::path(held).filename(), error);
+                fs::copy_file(held, kept, fs::copy_options::overwrite_existing, error);
+                if (!error)
+                    std::fprintf(stderr, "recording of the failed run: %s (quorvantide --replay %s)\n", kept.c_str(),
+                                 kept.c_str());
+            }
+            fs::remove(held, error);
+        }
+        heldRecordings.clear();
+    }
+};
+#endif
+
 // QV_SCENARIO_FRAMES=folder keeps a copy of every frame a scenario saves, named after the test.
 void keepFrames(const std::vector<std::string>& screenshots) {
     const char* folder = std::getenv("QV_SCENARIO_FRAMES");
     if (!folder || !*folder || screenshots.empty()) return;
-    std::string prefix = "scenario";
-#ifdef QV_SCENARIO_HAS_GTEST
-    if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info())
-        prefix = std::string(test->test_suite_name()) + "." + test->name();
-#endif
+    const std::string prefix = currentTestName();
     std::error_code error;
     fs::create_directories(folder, error);
     for (const std::string& shot : screenshots) {
@@ -200,6 +265,15 @@ ScenarioResult runScenario(const Scenario& scenario) {
     bool madeWorkDir = result.workDir.empty();
     if (madeWorkDir) result.workDir = makeTempDir("qv-scenario");
     std::string package = scenario.package.empty() ? QV_PAK_FILE : scenario.package;
+    Scenario recorded;
+    const bool recording = recordsItself(scenario);
+    // Outside the working folder, which the test may look into or make read-only.
+    const std::string recordingPath = recording ? nextRecordingPath() : "";
+    if (recording) {
+        recorded = scenario;
+        recorded.args.insert(recorded.args.end(), {"--record", recordingPath});
+    }
+    const Scenario& run = recording ? recorded : scenario;
 
     int fds[2];
     if (pipe(fds) != 0) return result;
@@ -208,7 +282,7 @@ ScenarioResult runScenario(const Scenario& scenario) {
     pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
-        runChild(scenario, result.workDir, package, fds[1]);
+        runChild(run, result.workDir, package, fds[1]);
     }
     close(fds[1]);
     std::string text = readAll(fds[0]);
@@ -226,6 +300,7 @@ ScenarioResult runScenario(const Scenario& scenario) {
     }
     result.output = text;
     keepFrames(result.screenshots);
+    if (recording) holdRecording(recordingPath);
 
     const char* keep = std::getenv("QV_KEEP_SCENARIO");
     if (madeWorkDir && !scenario.keepWorkDir && !(keep && *keep == '1')) {
@@ -235,6 +310,16 @@ ScenarioResult runScenario(const Scenario& scenario) {
         std::fprintf(stderr, "scenario kept in %s\n", result.workDir.c_str());
     }
     return result;
+}
+
+void keepRecordingsOfFailedRuns() {
+#ifdef QV_SCENARIO_HAS_GTEST
+    if (recordingRuns) return;
+    const char* base = std::getenv("TMPDIR");
+    std::snprintf(recordingBase, sizeof recordingBase, "%s", base && *base ? base : "/tmp");
+    recordingRuns = true;
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FailedRunRecordings);
+#endif
 }
 
 void scenarioPress(int kind, int code) {

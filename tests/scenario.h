@@ -35,6 +35,10 @@ struct ScenarioResult {
 
 ScenarioResult runScenario(const Scenario& scenario);
 
+// From then on every run of the whole game (no entry) records itself; the recordings of a test
+// that fails are kept in QV_FAILED_RECORDINGS (default: failed-recordings in the build folder).
+void keepRecordingsOfFailedRuns();
+
 // For onFrame callbacks: queue an event for the next polls; a Screenshot is saved at once, of the
 // frame just presented, and listed with the others.
 void scenarioPress(int kind, int code);

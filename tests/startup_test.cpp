@@ -83,6 +83,9 @@ TEST(CommandLine, HelpAndVersionAnswerWhateverElseIsGivenAndStartNothing) {
                              "\t-noaudio     Disables sound and music\n"
                              "\t-mono        Mono sound output (best for headphones)\n"
                              "\t-cheat       Cheat mode\n"
+                             "\t--record FILE  Records the run into FILE, to be played back with --replay\n"
+                             "\t--replay FILE  Plays a recorded run back exactly, in the window\n"
+                             "\t--fast         With --replay: plays it headless at full speed and prints the outcome\n"
                              "\t-h, --help   Shows this help\n"
                              "\t--version    Shows the version\n\n"
                              "\n";
@@ -122,6 +125,28 @@ TEST(CommandLine, AnUnknownArgumentStopsTheGameBeforeAnythingStarts) {
         EXPECT_EQ(r.exitStatus, 2) << bad;
         EXPECT_EQ(r.output, "Unknown option: " + std::string(bad) + " (try --help)\n");
         EXPECT_EQ(namesIn(s.workDir), ONLY_THE_PACKAGE) << bad;
+        removeTree(s.workDir);
+    }
+}
+
+TEST(CommandLine, TheRecordingOptionsSayWhatTheyLack) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* said;
+    } cases[] = {
+        {{"-noaudio", "--record"}, "--record needs a file name (try --help)\n"},
+        {{"--replay"}, "--replay needs a file name (try --help)\n"},
+        {{"--fast"}, "--fast goes with --replay FILE (try --help)\n"},
+        {{"--record", "a.qvr", "--replay", "b.qvr"}, "--record and --replay cannot go together (try --help)\n"},
+    };
+    for (const Case& c : cases) {
+        Scenario s;
+        s.args = c.args;
+        s.workDir = makeTempDir("qv-recording-options");
+        ScenarioResult r = runScenario(s);
+        EXPECT_EQ(r.exitStatus, 2) << c.said;
+        EXPECT_EQ(r.output, c.said);
+        EXPECT_EQ(namesIn(s.workDir), ONLY_THE_PACKAGE) << c.said;
         removeTree(s.workDir);
     }
 }

@@ -18,6 +18,7 @@
 #include "game/startup.h"
 #include "scenario.h"
 #include "game/title.h"
+#include "core/random.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ ScenarioResult runTitle(const TitleRun& run) {
     auto setup = run.setup;
     s.entry = [setup] {
         startEngineForTests();
-        std::srand(7); // the same ships every run, so they cross the menu in the same places
+        seedRandom(7); // the same ships every run, so they cross the menu in the same places
         setup();
         int next = runTitleScreen();
         std::printf("title returned %d, cash %d, system %d, planet %s\n", next, game.cash, game.system,

@@ -145,15 +145,33 @@ bool isLater(const struct timespec& a, const struct timespec& b) {
 
 } // namespace
 
+void storeCampaignRecord() {
+    storeCraft(weapons[0], game.savedPrimaryWeapon);
+    storeCraft(weapons[1], game.savedPowerupWeapon);
+    storeCraft(player, game.savedPlayer);
+    for (int i = 0; i < PLANET_COUNT; i++) game.planetStates[i] = planets[i].missionState;
+}
+
+bool isPlausibleCampaign(const GameState& state) { return isCampaignRecord(state); }
+
+void applyCampaignRecord(const GameState& loaded) {
+    game = loaded;
+    restoreCraft(weapons[0], game.savedPrimaryWeapon);
+    restoreCraft(weapons[1], game.savedPowerupWeapon);
+    restoreCraft(player, game.savedPlayer);
+    // A loaded campaign starts with a whole shield, also when it was saved in the middle of a
+    // journey (where the base screen leaves the shield as an interception left it).
+    player.maxShield = player.shield = SHIELD_PER_LEVEL * game.shieldLevel;
+    assignSystemMissions(game.system);
+    for (int i = 0; i < PLANET_COUNT; i++) planets[i].missionState = game.planetStates[i];
+}
+
 bool saveGame(int slot) {
     if (slot < 1 || slot > SAVE_SLOT_COUNT) {
         std::printf("Error - Saves may only be 1 to 5\n");
         return false;
     }
-    storeCraft(weapons[0], game.savedPrimaryWeapon);
-    storeCraft(weapons[1], game.savedPowerupWeapon);
-    storeCraft(player, game.savedPlayer);
-    for (int i = 0; i < PLANET_COUNT; i++) game.planetStates[i] = planets[i].missionState;
+    storeCampaignRecord();
 
     char path[sizeof engine.homeDirectory + 16];
     savePath(slot, path, sizeof path);
@@ -188,16 +206,7 @@ bool loadGame(int slot) {
         std::printf("%s\n", FORMAT_ERROR);
         return false;
     }
-    game = loaded;
-
-    restoreCraft(weapons[0], game.savedPrimaryWeapon);
-    restoreCraft(weapons[1], game.savedPowerupWeapon);
-    restoreCraft(player, game.savedPlayer);
-    // A loaded campaign starts with a whole shield, also when it was saved in the middle of a
-    // journey (where the base screen leaves the shield as an interception left it).
-    player.maxShield = player.shield = SHIELD_PER_LEVEL * game.shieldLevel;
-    assignSystemMissions(game.system);
-    for (int i = 0; i < PLANET_COUNT; i++) planets[i].missionState = game.planetStates[i];
+    applyCampaignRecord(loaded);
     return true;
 }
 

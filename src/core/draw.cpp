@@ -7,6 +7,7 @@
 #include "core/engine.h"
 #include "core/graphicsfailure.h"
 #include "platform/platform.h"
+#include "core/replay.h"
 #include "core/reset.h"
 
 namespace {
@@ -115,6 +116,7 @@ void discardDirtyRects() {
 }
 
 void showFrame() {
+    frameBegins();
     platformPresent(engine.display);
     platformDelay(1);
 }

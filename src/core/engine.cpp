@@ -56,7 +56,7 @@ void setEngineDefaults() {
 }
 
 void prepareStars(unsigned seed) {
-    srand(seed);
+    seedRandom(seed);
     for (Star& star : stars) {
         star.x = static_cast<float>(randomMod(800));
         star.y = static_cast<float>(randomMod(600));

@@ -9,6 +9,7 @@
 #include "core/engine.h"
 #include "core/locations.h"
 #include "core/messages.h"
+#include "core/replay.h"
 #include "core/reset.h"
 
 void (*onFullScreenKey)() = nullptr;
@@ -117,13 +118,17 @@ bool handleEvent(const InputEvent& event) {
 
 } // namespace
 
-void pollInput() {
+bool pollInput() {
     InputEvent event;
-    if (platformPollEvent(event)) {
-        engine.lastEvent = event;
-        if (!handleEvent(event)) return;
+    if (!takeInputEvent(event)) {
+        if (engine.inputMode == INPUT_POINTER) movePointer();
+        return false;
     }
-    if (engine.inputMode == INPUT_POINTER) movePointer();
+    engine.lastEvent = event;
+    const bool handled = event.type == EVENT_KEY_DOWN || event.type == EVENT_BUTTON_DOWN ||
+                         event.type == EVENT_MOUSE_DOWN || event.type == EVENT_MOUSE_MOTION;
+    if (handleEvent(event) && engine.inputMode == INPUT_POINTER) movePointer();
+    return handled;
 }
 
 MouseReport takeMouseReport() {
@@ -136,7 +141,7 @@ void drainInput() {
     mouseReport.moved = mouseReport.clicked = false;
     std::memset(engine.keyHeld, 0, sizeof engine.keyHeld);
     std::memset(engine.buttonHeld, 0, sizeof engine.buttonHeld);
-    platformDropPendingEvents();
+    dropPendingInput();
 }
 
 PauseResult pauseStep() {

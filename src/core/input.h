@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-void pollInput();
+bool pollInput(); // true when it took a press of a key or button, or the mouse's move or click
 void drainInput();
 void addTypedKey(const char* keyName);
 

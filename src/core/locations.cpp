@@ -158,6 +158,11 @@ std::string userConfigFolder() {
     return home.empty() ? "" : withSlash(home + "/" + GAME_FOLDER);
 }
 
+void keepPlayerFilesIn(const std::string& folder) {
+    locations.dataFolder = locations.configFolder = withSlash(folder);
+    locations.portable = false;
+}
+
 const std::string& playerDataFolder() { return locations.dataFolder; }
 const std::string& playerConfigFolder() { return locations.configFolder; }
 std::string screenshotFolder() { return locations.portable ? "" : locations.dataFolder + SCREENSHOTS; }

@@ -19,6 +19,8 @@ std::string userConfigFolder();
 // the saves in ${XDG_DATA_HOME:-~/.local/share}/quorvantide/, the screenshots in its
 // screenshots/, conf in ${XDG_CONFIG_HOME:-~/.config}/quorvantide/. Set by locatePackage.
 const std::string& playerDataFolder();
+// A replay's own folder for every one of them, so that it reads and writes none of the player's.
+void keepPlayerFilesIn(const std::string& folder);
 const std::string& playerConfigFolder();
 std::string screenshotFolder();
 // Makes the folder, and any missing folder above it, with mode 0700 before the first file goes

@@ -71,7 +71,7 @@ void scatterWreckage(float x, float y, int amount) {
     // A wreck of no size still gives the smallest burst rather than a modulo by zero.
     if (amount > 0) {
         int m = randomMod(amount);
-        if (m != 2) count = 3 + rand() % (m - 2);
+        if (m != 2) count = 3 + nextRandom() % (m - 2);
         count = count < 3 ? 3 : count > 8 ? 8 : count;
     }
     for (int i = 0; i < count; i++) {

@@ -23,6 +23,8 @@
 #include "story/script.h"
 #include "core/random.h"
 #include "core/text.h"
+#include "core/replay.h"
+#include "game/replay.h"
 #include "state/objectlists.h"
 
 constexpr int32_t UNLIMITED_SPAWNS = 999999999;
@@ -249,6 +251,12 @@ static Section routeAfterMission() {
 }
 
 Section runMission() {
+    flyMission();
+    noteFlightResult(game.missionNumber, player.shield > 0 && !anyPrimaryFailed());
+    return routeAfterMission();
+}
+
+void flyMission() {
     prepareMission();
     engine.screen = SCREEN_FLIGHT;
     uint32_t frameStart = now();
@@ -259,7 +267,7 @@ Section runMission() {
     engine.enemiesCleared = 0;
     drainInput();
 
-    while (engine.loopState != LOOP_FINISHED) {
+    while (engine.loopState != LOOP_FINISHED && !demoStopping()) {
         showFrame();
         if (evaluateObjectives() && engine.missionEndTime == 0) engine.missionEndTime = now() + END_DELAY;
         // In mission 5 a failure alone does not end the flight: it ends in its own white-out.
@@ -293,5 +301,4 @@ Section runMission() {
         }
         paceFrame(frameStart);
     }
-    return routeAfterMission();
 }

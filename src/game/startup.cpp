@@ -32,14 +32,24 @@
 #include "core/text.h"
 #include "core/reset.h"
 #include "core/locations.h"
+#include "core/replay.h"
 #include "core/version.h"
+#include "game/attract.h"
+#include "game/replay.h"
 
 namespace {
 
 constexpr unsigned TEST_SEED = 1;
 
 unsigned fixedSeed; // 0: the time of day
-[[maybe_unused]] const bool fixedSeedResets = addReset(RESET_GAME, [] { fixedSeed = 0; });
+unsigned engineSeed;
+// A replay needs the mixer the recorded run had, device or not, for the game to take the same turns.
+bool mixerWithoutDevice;
+[[maybe_unused]] const bool fixedSeedResets = addReset(RESET_GAME, [] {
+    fixedSeed = 0;
+    engineSeed = 0;
+    mixerWithoutDevice = false;
+});
 
 void showHelp() {
     std::printf("\nProject: Quorvantide %s\n\n", GAME_VERSION);
@@ -47,6 +57,9 @@ void showHelp() {
     std::puts("\t-noaudio     Disables sound and music");
     std::puts("\t-mono        Mono sound output (best for headphones)");
     std::puts("\t-cheat       Cheat mode");
+    std::puts("\t--record FILE  Records the run into FILE, to be played back with --replay");
+    std::puts("\t--replay FILE  Plays a recorded run back exactly, in the window");
+    std::puts("\t--fast         With --replay: plays it headless at full speed and prints the outcome");
     std::puts("\t-h, --help   Shows this help");
     std::puts("\t--version    Shows the version\n");
     std::puts("");
@@ -65,6 +78,14 @@ bool isArgument(const char* argument, std::initializer_list<const char*> names) 
     return false;
 }
 
+// The options that take a file name after them.
+bool takesFile(const char* argument) { return isArgument(argument, {"--record", "--replay"}); }
+
+[[noreturn]] void refuseCommandLine(const char* text) {
+    std::printf("%s (try --help)\n", text);
+    std::exit(2);
+}
+
 // Help and the version answer whatever else is given; an argument the game does not know stops
 // it before anything starts, so a mistyped -noaudio never plays sound at the player.
 void answerHelpOrRefuse(int argc, char** argv) {
@@ -78,29 +99,34 @@ void answerHelpOrRefuse(int argc, char** argv) {
             showVersion();
             std::exit(0);
         }
-    for (int i = 1; i < argc; i++)
-        if (!isArgument(argv[i], {"-cheat", "-noaudio", "-mono"})) {
+    for (int i = 1; i < argc; i++) {
+        if (takesFile(argv[i])) {
+            if (i + 1 == argc) {
+                std::printf("%s needs a file name (try --help)\n", argv[i]);
+                std::exit(2);
+            }
+            i++;
+        } else if (!isArgument(argv[i], {"-cheat", "-noaudio", "-mono", "--fast"})) {
             std::printf("Unknown option: %s (try --help)\n", argv[i]);
             std::exit(2);
         }
+    }
 }
 
-// Returns true when "-cheat" was given.
-bool readCommandLine(int argc, char** argv) {
-    answerHelpOrRefuse(argc, argv);
-    bool cheat = false;
-    for (int i = 1; i < argc; i++) {
-        if (std::strcmp(argv[i], "-cheat") == 0) {
-            cheat = true;
-        } else if (std::strcmp(argv[i], "-noaudio") == 0) {
-            std::puts("No Audio");
-            engine.audioChannels = 0;
-        } else if (std::strcmp(argv[i], "-mono") == 0) {
-            std::puts("Mono sound output");
-            engine.audioChannels = 1;
-        }
+// The game's own switches act as they come; a recording keeps them to act the same way again.
+void applySwitch(const char* argument, CommandLine& line) {
+    if (std::strcmp(argument, "-cheat") == 0) {
+        line.cheat = true;
+    } else if (std::strcmp(argument, "-noaudio") == 0) {
+        std::puts("No Audio");
+        engine.audioChannels = 0;
+    } else if (std::strcmp(argument, "-mono") == 0) {
+        std::puts("Mono sound output");
+        engine.audioChannels = 1;
+    } else {
+        return;
     }
-    return cheat;
+    line.switches.push_back(argument);
 }
 
 bool fileExists(const std::string& path) {
@@ -137,36 +163,72 @@ void showCheatRefusal() {
     platformDelay(500);
 }
 
+} // namespace
+
+CommandLine readCommandLine(int argc, char** argv) {
+    answerHelpOrRefuse(argc, argv);
+    CommandLine line;
+    for (int i = 1; i < argc; i++) {
+        if (takesFile(argv[i])) {
+            const char*& path = std::strcmp(argv[i], "--record") == 0 ? line.recordPath : line.replayPath;
+            path = argv[++i];
+        } else if (std::strcmp(argv[i], "--fast") == 0)
+            line.fast = true;
+        else
+            applySwitch(argv[i], line);
+    }
+    if (line.recordPath && line.replayPath) refuseCommandLine("--record and --replay cannot go together");
+    if (line.fast && !line.replayPath) refuseCommandLine("--fast goes with --replay FILE");
+    return line;
+}
+
+CommandLine applyRecordedSwitches(const std::vector<std::string>& switches) {
+    CommandLine line;
+    for (const std::string& argument : switches) applySwitch(argument.c_str(), line);
+    return line;
+}
+
+void keepMixerWithoutDevice() { mixerWithoutDevice = true; }
+
+unsigned startUpSeed() { return engineSeed; }
+
 // Start-up from registering the exit handler to the chatter tables; the caller has set the
 // defaults and read the command line.
 void startEngine(bool cheat, unsigned seed) {
     std::atexit(shutDown);
     openPlatform();
+    beginTitleSessionTape();
     buildGlyphSheets();
     if (cheat) showCheatRefusal();
     freeGraphics();
     readSoundEffects();
     readWeaponTable();
+    engineSeed = seed;
     prepareStars(seed);
     setStartVolumes();
     loadClassTemplates();
     mapColourTable();
     fillChatterTables();
+    watchSessionEnd();
 }
 
-[[noreturn]] void runSections() {
-    int section = runTitleScreen();
+[[noreturn]] void runSections(Section section) {
     for (;;) {
         if (section == SECTION_BASE) {
             section = runBaseScreen();
         } else if (section == SECTION_MISSION) {
             if (game.currentPlanet == -1) playCutscene(0);
             section = runMission();
+        } else if (section == SECTION_DEMO) {
+            runAttractDemo();
+            section = runTitleScreen(TITLE_MENU_AT_ONCE);
         } else {
             section = runTitleScreen();
         }
     }
 }
+
+namespace {
 
 void deleteSentinels() {
     freeObjectLists();
@@ -185,27 +247,35 @@ void connectLayers() {
     setMissionEventHandler(countMissionEvent);
     onFullScreenKey = toggleFullScreenSetting;
     soundSwitch = &game.soundOn;
+    stateChecksum = gameStateChecksum;
+    onPlaybackEnd = endPlayedBackSession;
 }
 
-int gameMain(int argc, char** argv) {
+void prepareEngine() {
     connectLayers();
     setEngineDefaults();
     allocateObjectLists();
-    bool cheat = readCommandLine(argc, argv);
+}
+
+int gameMain(int argc, char** argv) {
+    prepareEngine();
+    CommandLine line = readCommandLine(argc, argv);
     // Before the exit handler exists, so a game that cannot find its data writes nothing.
     if (!locatePackage()) reportMissingPackage();
-    startEngine(cheat, fixedSeed ? fixedSeed : unsigned(std::time(nullptr)));
+    loadAttractDemos();
+    if (line.replayPath) runReplay(line.replayPath, line.fast);
+    const unsigned seed = fixedSeed ? fixedSeed : unsigned(std::time(nullptr));
+    if (line.recordPath) prepareSessionRecording(line.recordPath, line.switches, seed);
+    startEngine(line.cheat, seed);
     playIntro();
     newGame();
-    runSections();
+    runSections(SECTION_TITLE);
 }
 
 void setStartupSeed(unsigned seed) { fixedSeed = seed; }
 
 void startEngineForTests() {
-    connectLayers();
-    setEngineDefaults();
-    allocateObjectLists();
+    prepareEngine();
     // A fixed seed: what a test sees must not depend on the time of day.
     startEngine(false, TEST_SEED);
     newGame();
@@ -235,7 +305,8 @@ void openPlatform() {
     }
     engine.display = platformDisplay();
     setWindowIcon();
-    if (engine.audioChannels != 0 && !platformOpenAudio(engine.audioChannels)) {
+    if (engine.audioChannels != 0 && !platformOpenAudio(engine.audioChannels) &&
+        !(mixerWithoutDevice && platformOpenSilentAudio(engine.audioChannels))) {
         std::printf("Warning: Couldn't set 22050 Hz 16-bit audio - Reason: %s\n", platformError());
         std::puts("Sound and Music will be disabled");
         engine.audioChannels = 0;

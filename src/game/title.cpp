@@ -21,6 +21,7 @@
 #include "core/images.h"
 #include "core/text.h"
 #include "core/version.h"
+#include "game/attract.h"
 
 namespace {
 
@@ -89,6 +90,8 @@ constexpr uint32_t SDL_GAME_FROM = 16001, SDL_GAME_UNTIL = 20999;
 constexpr uint32_t PRODUCT_LOGO_AFTER = 25500;
 constexpr uint32_t MENU_AFTER = 27499;
 constexpr uint32_t SKIP_UNTIL = 27500;
+// With the menu up and nothing pressed for this long, a recorded mission plays.
+constexpr uint32_t ATTRACT_AFTER_IDLE = 30000;
 
 constexpr int MENU_AREA_X = 280, MENU_AREA_Y = 345, MENU_AREA_W = 235, MENU_AREA_H = 145;
 constexpr int BAR_X = 290, BAR_W = 215, BAR_H = 22;
@@ -122,6 +125,8 @@ struct TitleState {
     bool introFinished;
     uint32_t startTime;
     uint32_t frameStart;
+    uint32_t idleSince; // the menu first shown or the last press, whichever came later
+    bool demoDue;
     SDL_Surface* makerLogo;
     SDL_Surface* productLogo;
     int8_t shipClass[TITLE_SHIPS];
@@ -233,6 +238,15 @@ void finishIntro(TitleState& title) {
     drawOutlinedText(version, VERSION_X, VERSION_Y, GLYPH_WHITE, NO_WRAP, engine.backdrop);
     addDirtyRect(0, VERSION_STRIP_Y, SCREEN_WIDTH, VERSION_STRIP_H);
     title.introFinished = true;
+    title.idleSince = platformTicks();
+}
+
+void watchForIdleness(TitleState& title, bool pressed) {
+    if (pressed) title.idleSince = title.frameStart;
+    if (!title.introFinished || !attractDemosAvailable()) return;
+    if (title.frameStart - title.idleSince < ATTRACT_AFTER_IDLE) return;
+    title.demoDue = true;
+    engine.loopState = LOOP_FINISHED;
 }
 
 // The backdrop, the images and the text objects as the screen needs them; at entry and again
@@ -475,7 +489,7 @@ void takeMouseAndBack(TitleState& title) {
     title.barY = barYFor(title);
 }
 
-void enterTitle(TitleState& title) {
+void enterTitle(TitleState& title, TitleEntry entry) {
     newGame();
     engine.inputMode = INPUT_TYPED;
     discardDirtyRects();
@@ -484,10 +498,13 @@ void enterTitle(TitleState& title) {
 
     game.system = 0;
     game.missionNumber = 0;
-    SDL_FillRect(engine.display, nullptr, engine.colourBlack);
-    showFrame();
-    SDL_FillRect(engine.display, nullptr, engine.colourBlack);
-    platformDelay(1000);
+    // Back from a demo the menu is there at once, as it was left.
+    if (entry == TITLE_FROM_THE_START) {
+        SDL_FillRect(engine.display, nullptr, engine.colourBlack);
+        showFrame();
+        SDL_FillRect(engine.display, nullptr, engine.colourBlack);
+        platformDelay(1000);
+    }
 
     prepareMusicTrack(TITLE_MUSIC);
     loadScreenImages(title);
@@ -506,6 +523,7 @@ void enterTitle(TitleState& title) {
     title.pulseStep = -PULSE_STEP;
     title.barY = barYFor(title);
 
+    if (entry == TITLE_MENU_AT_ONCE) finishIntro(title);
     SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
     engine.loopState = 0;
     drainInput();
@@ -515,10 +533,10 @@ void enterTitle(TitleState& title) {
 
 } // namespace
 
-Section runTitleScreen() {
+Section runTitleScreen(TitleEntry entry) {
     TitleState title{};
     engine.screen = SCREEN_TITLE;
-    enterTitle(title);
+    enterTitle(title, entry);
 
     while (!engine.loopState) {
         showFrame();
@@ -530,7 +548,7 @@ Section runTitleScreen() {
         drawTimeline(title);
         if (title.introFinished || title.frameStart - title.startTime > MENU_AFTER) runMenu(title);
 
-        pollInput();
+        watchForIdleness(title, pollInput());
         if (engine.creditsRequested) {
             showCredits();
             engine.creditsRequested = 0;
@@ -552,6 +570,7 @@ Section runTitleScreen() {
     releaseLogos(title);
     clearConfirmKeys();
     resetLists();
+    if (title.demoDue) return SECTION_DEMO;
     if (title.selected == ITEM_START) return SECTION_MISSION;
     if (title.selected == ITEM_CONTINUE) {
         newGame();

@@ -72,6 +72,13 @@ bool platformOpenAudio(int channels) {
     return Mix_OpenAudio(SAMPLE_RATE, AUDIO_S16LSB, channels, BUFFER_SAMPLES) == 0;
 }
 
+// SDL's dummy driver takes the mixer's output and plays it nowhere; the mixer behaves as with a device.
+bool platformOpenSilentAudio(int channels) {
+    SDL_AudioQuit();
+    if (SDL_AudioInit("dummy") != 0) return false;
+    return platformOpenAudio(channels);
+}
+
 void platformCloseAudio() {
     Mix_CloseAudio();
     Mix_Quit();

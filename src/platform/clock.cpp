@@ -1,11 +1,12 @@
-// clock.cpp: millisecond ticks and delays, the frame deadline wait, and the virtual clock of the
-// tests, on which every delay advances time at once.
+// clock.cpp: millisecond ticks and delays, the frame deadline wait, the virtual clock of the
+// tests, on which every delay advances time at once, and the paced clock of recordings and
+// replays: virtual time, so that only the game's own waits move it, kept in step with real time.
 #include <time.h>
 #include "platform/platform.h"
 
 namespace {
 
-bool virtualClock;
+ClockMode mode = CLOCK_REAL;
 uint32_t virtualNow;
 // A fixed start keeps runs repeatable; not 0, which several clocks use for "unset".
 constexpr uint32_t VIRTUAL_START = 1000;
@@ -51,20 +52,47 @@ struct TickPhase {
 
 TickPhase phase;
 
+// The paced clock: virtual tick virtualAnchor fell on raw time realAnchor. A wait sleeps until
+// its virtual moment comes round in real time; when the game has fallen further behind than
+// this (a slow frame, a stopped process), it goes on from where it is instead of rushing.
+int64_t realAnchor;
+uint32_t virtualAnchor;
+constexpr int64_t LATEST_CATCH_UP_NS = 20 * MS;
+
+void anchorPace() {
+    realAnchor = rawNanoseconds();
+    virtualAnchor = virtualNow;
+}
+
+void keepPace() {
+    int64_t due = realAnchor + static_cast<int64_t>(virtualNow - virtualAnchor) * MS;
+    int64_t now = rawNanoseconds();
+    if (due > now)
+        nap(due - now);
+    else if (now - due > LATEST_CATCH_UP_NS)
+        anchorPace();
+}
+
+void advanceVirtual(uint32_t tick) {
+    if (static_cast<int32_t>(tick - virtualNow) <= 0) return;
+    virtualNow = tick;
+    if (mode == CLOCK_PACED) keepPace();
+}
+
 } // namespace
 
-uint32_t platformTicks() { return virtualClock ? virtualNow : SDL_GetTicks(); }
+uint32_t platformTicks() { return mode == CLOCK_REAL ? SDL_GetTicks() : virtualNow; }
 
 void platformDelay(uint32_t ms) {
-    if (virtualClock)
-        virtualNow += ms;
-    else
+    if (mode == CLOCK_REAL)
         SDL_Delay(ms);
+    else
+        advanceVirtual(virtualNow + ms);
 }
 
 void platformWaitUntil(uint32_t tick) {
-    if (virtualClock) {
-        if (static_cast<int32_t>(tick - virtualNow) > 0) virtualNow = tick;
+    if (mode != CLOCK_REAL) {
+        advanceVirtual(tick);
         return;
     }
     for (;;) {
@@ -82,6 +110,14 @@ void platformWaitUntil(uint32_t tick) {
 }
 
 void platformUseVirtualClock(bool on) {
-    if (on && !virtualClock) virtualNow = VIRTUAL_START;
-    virtualClock = on;
+    if (on && mode == CLOCK_REAL) virtualNow = VIRTUAL_START;
+    mode = on ? CLOCK_VIRTUAL : CLOCK_REAL;
 }
+
+void platformSetClock(ClockMode newMode, uint32_t tick) {
+    virtualNow = tick;
+    mode = newMode;
+    anchorPace();
+}
+
+ClockMode platformClockMode() { return mode; }

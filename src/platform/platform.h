@@ -97,13 +97,24 @@ void platformDelay(uint32_t ms);
 void platformWaitUntil(uint32_t tick); // sleeps most of the way, then waits out the rest
 void platformUseVirtualClock(bool on); // tests: delays advance time at once
 
+// Virtual time moves only with the game's delays and waits, so what happens cannot depend on how
+// fast the machine is; the paced clock also sleeps so that it keeps step with real time.
+enum ClockMode : int8_t {
+    CLOCK_REAL = 0,
+    CLOCK_VIRTUAL = 1,
+    CLOCK_PACED = 2,
+};
+void platformSetClock(ClockMode mode, uint32_t tick); // tick: where virtual time stands now
+ClockMode platformClockMode();
+
 bool platformPollEvent(InputEvent& event); // at most one translated event; false when none
 // Adds the pad mappings of an SDL "gamecontrollerdb.txt" file; the number added, -1 when the
 // file is missing or unreadable.
 int platformAddPadMappings(const char* path);
 void platformDropPendingEvents(); // a pending quit request survives
 
-bool platformOpenAudio(int channels); // 22050 Hz, signed 16-bit, 1024-sample buffer
+bool platformOpenAudio(int channels);       // 22050 Hz, signed 16-bit, 1024-sample buffer
+bool platformOpenSilentAudio(int channels); // the same mixer, its output thrown away
 void platformCloseAudio();
 
 const char* platformMusicPath(const char* fileName); // private per-process folder for music files
@@ -128,4 +139,5 @@ void platformForgetEvents();                       // empties the queues, quit r
 InputEvent platformMakeKeyEvent(InputEventType type, int code);
 void platformSetPresentHook(void (*hook)(SDL_Surface* display));
 void platformSetHeadless(bool on); // present counts frames but uploads nothing
+bool platformHeadless();
 uint32_t platformPresentedFrames();

@@ -312,6 +312,8 @@ const char* platformSaveScreenshot(SDL_Surface* surface, const char* folder) {
 
 void platformSetPresentHook(void (*hook)(SDL_Surface*)) { video.presentHook = hook; }
 void platformSetHeadless(bool on) { video.headless = on; }
+
+bool platformHeadless() { return video.headless; }
 uint32_t platformPresentedFrames() { return video.presentedFrames; }
 
 // Mouse positions arrive in window coordinates; events.cpp maps them through this window.

@@ -5,4 +5,5 @@ enum Section : int {
     SECTION_TITLE = 0,
     SECTION_BASE = 1,
     SECTION_MISSION = 2,
+    SECTION_DEMO = 3, // the title has stood idle: a recorded mission plays, then the title again
 };

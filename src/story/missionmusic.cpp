@@ -1,9 +1,8 @@
-// missionmusic.cpp: which track plays in which mission: a random one from the system's pool,
+// missionmusic.cpp: which track plays in which mission: one of the system's pool by the time,
 // the chapter-end track for the last mission of each system, and the final mission's own.
 #include "story/missionmusic.h"
 #include "core/audio.h"
 #include "core/engine.h"
-#include "core/random.h"
 #include "state/gamestate.h"
 #include "state/mission.h"
 
@@ -20,6 +19,7 @@ constexpr const char* FINAL_MISSION_TRACK = "music/LoopsAndTings.mod";
 constexpr int CHAPTER_END_MISSIONS[] = {MISSION_SPIRIT_FINALE, MISSION_RIVAL_APPEARS, MISSION_MORDOR_FINALE,
                                         MISSION_CHASE_ZODADIV};
 constexpr int LOOP_FOREVER = -1;
+constexpr uint32_t TRACK_CHOICE_MS = 16; // a frame: the track depends on the frame the mission starts in
 
 bool isChapterEnd(int missionNumber) {
     for (int number : CHAPTER_END_MISSIONS)
@@ -33,7 +33,9 @@ const char* chooseMissionTrack(int system, int missionNumber) {
     if (isChapterEnd(missionNumber)) return CHAPTER_END_TRACK;
     if (missionNumber == MISSION_FINAL) return FINAL_MISSION_TRACK;
     const int pool = POOL_SIZE_BY_SYSTEM[system >= 0 && system < SYSTEM_COUNT ? system : 0];
-    return MISSION_TRACKS[randomMod(pool)];
+    // Not from the rules' generator: whether music plays must not change what the rules draw,
+    // or a recording made with music would play differently without it.
+    return MISSION_TRACKS[platformTicks() / TRACK_CHOICE_MS % uint32_t(pool)];
 }
 
 void playMissionMusic() {

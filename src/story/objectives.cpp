@@ -4,6 +4,7 @@
 #include "state/gamestate.h"
 #include "core/audio.h"
 #include "core/engine.h"
+#include "core/random.h"
 #include "flight/hud.h"
 #include "flight/collectables.h"
 #include "state/craft.h"
@@ -32,7 +33,7 @@ bool matches(int32_t status, int8_t objectiveKind, int8_t objectiveTarget, int k
 
 void showCounter(const char* text, const char* alternative, int n, GlyphColour glyphColour) {
     char line[64];
-    std::snprintf(line, sizeof line, (rand() & 1) == 0 ? alternative : text, n);
+    std::snprintf(line, sizeof line, (nextRandom() & 1) == 0 ? alternative : text, n);
     postInfoLine(line, glyphColour);
 }
 

@@ -1,0 +1,509 @@
+// recording.cpp: encoding and decoding the recording file. Little-endian; numbers that are
+// usually small are varints. Each token of the input stream starts with a varint whose low three
+// bits say what it is and whose other bits count the frames since the token before it, so a
+// frame without input costs nothing and a key press two or three bytes.
+#include "core/recording.h"
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const uint8_t MAGIC[4] = {'Q', 'V', 'R', 'C'};
+constexpr size_t MAX_TEXT = 64;
+constexpr size_t MAX_SWITCHES = 16;
+constexpr size_t MAX_KEY_NAME = sizeof(InputEvent{}.keyName) - 1;
+constexpr uint32_t MAX_FRAME = 1u << 30;
+constexpr uint32_t MAX_SKIPPED_POLLS = 1u << 20;
+constexpr int MAX_POINTER = 100000;
+constexpr int MAX_MOUSE_BUTTON = 31;
+constexpr size_t MAX_MISSIONS = 4096;
+
+enum TokenOp : uint8_t {
+    OP_KEY_DOWN = 0,
+    OP_KEY_UP = 1,
+    OP_BUTTON_DOWN = 2,
+    OP_BUTTON_UP = 3,
+    OP_POINTER = 4, // motion, or a mouse button going down, with the position's change
+    OP_QUIT = 5,
+    OP_SKIP = 6, // polls that found nothing before the next event of the frame
+    OP_MARK = 7,
+};
+constexpr int OP_BITS = 3;
+
+enum MarkKind : uint8_t {
+    MARK_CHECK = 1,
+    MARK_KEY_NAME = 2, // the next key event's name, when it is not the key's usual one
+    MARK_END = 3,
+};
+
+uint32_t crc32(uint32_t crc, const uint8_t* data, size_t size) { return crc32Bytes(crc, data, size); }
+
+// [SECTION] Writing
+
+void put(RecordingEncoder& e, const uint8_t* data, size_t size) {
+    e.bytes.insert(e.bytes.end(), data, data + size);
+    e.crc = crc32(e.crc, data, size);
+}
+
+void putByte(RecordingEncoder& e, uint8_t value) { put(e, &value, 1); }
+
+void putU32(RecordingEncoder& e, uint32_t value) {
+    uint8_t b[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+    put(e, b, 4);
+}
+
+void putVarint(RecordingEncoder& e, uint64_t value) {
+    uint8_t b[10];
+    size_t n = 0;
+    do {
+        b[n] = uint8_t(value & 0x7f);
+        value >>= 7;
+        if (value) b[n] |= 0x80;
+        n++;
+    } while (value);
+    put(e, b, n);
+}
+
+void putSigned(RecordingEncoder& e, int64_t value) { putVarint(e, (uint64_t(value) << 1) ^ uint64_t(value >> 63)); }
+
+void putText(RecordingEncoder& e, const std::string& text, size_t limit) {
+    size_t size = text.size() < limit ? text.size() : limit;
+    putVarint(e, size);
+    put(e, reinterpret_cast<const uint8_t*>(text.data()), size);
+}
+
+// The token head: what follows, and how many frames have passed since the last token.
+void putHead(RecordingEncoder& e, uint32_t frame, TokenOp op) {
+    uint32_t delta = frame > e.frame ? frame - e.frame : 0;
+    if (delta) {
+        e.frame = frame;
+        e.nextPoll = 0;
+    }
+    putVarint(e, (uint64_t(delta) << OP_BITS) | op);
+}
+
+bool hasUsualName(const InputEvent& event) {
+    InputEvent usual = platformMakeKeyEvent(event.type, event.key);
+    return std::strncmp(usual.keyName, event.keyName, sizeof usual.keyName) == 0;
+}
+
+// [SECTION] Reading
+
+struct Reader {
+    const uint8_t* data;
+    size_t size;
+    size_t at;
+    bool cutShort; // ran out of bytes, as opposed to finding a wrong one
+
+    bool take(uint8_t* out, size_t n) {
+        if (size - at < n) {
+            cutShort = true;
+            return false;
+        }
+        std::memcpy(out, data + at, n);
+        at += n;
+        return true;
+    }
+    bool byte(uint8_t& out) { return take(&out, 1); }
+    bool u16(uint16_t& out) {
+        uint8_t b[2];
+        if (!take(b, 2)) return false;
+        out = uint16_t(b[0] | b[1] << 8);
+        return true;
+    }
+    bool u32(uint32_t& out) {
+        uint8_t b[4];
+        if (!take(b, 4)) return false;
+        out = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+        return true;
+    }
+    // Ten bytes at most; the tenth may carry only the top bit.
+    bool varint(uint64_t& out) {
+        out = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            uint8_t b;
+            if (!byte(b)) return false;
+            if (shift == 63 && b > 1) return false;
+            out |= uint64_t(b & 0x7f) << shift;
+            if (!(b & 0x80)) return true;
+        }
+        return false;
+    }
+    bool varintUpTo(uint64_t limit, uint64_t& out) { return varint(out) && out <= limit; }
+    bool signedUpTo(int64_t limit, int64_t& out) {
+        uint64_t raw;
+        if (!varint(raw)) return false;
+        out = int64_t(raw >> 1) ^ -int64_t(raw & 1);
+        return out >= -limit && out <= limit;
+    }
+    bool text(size_t limit, std::string& out) {
+        uint64_t length;
+        if (!varintUpTo(limit, length)) return false;
+        if (size - at < length) {
+            cutShort = true;
+            return false;
+        }
+        out.assign(reinterpret_cast<const char*>(data + at), length);
+        at += length;
+        for (char c : out)
+            if (static_cast<unsigned char>(c) < 32 || c == 127) return false;
+        return true;
+    }
+};
+
+bool readSaves(Reader& r, RecordingHeader& h) {
+    uint8_t count;
+    if (!r.byte(count) || count > RECORDED_SAVE_SLOTS) return false;
+    bool seen[RECORDED_SAVE_SLOTS + 1] = {};
+    for (int i = 0; i < count; i++) {
+        RecordedSave save;
+        uint64_t size;
+        if (!r.byte(save.slot) || save.slot < 1 || save.slot > RECORDED_SAVE_SLOTS || seen[save.slot]) return false;
+        if (!r.varintUpTo(RECORDED_SAVE_MOST, size)) return false;
+        seen[save.slot] = true;
+        save.bytes.resize(size);
+        if (!r.take(save.bytes.data(), size)) return false;
+        h.saves.push_back(std::move(save));
+    }
+    return r.byte(h.newestSave) && h.newestSave <= RECORDED_SAVE_SLOTS && (h.newestSave == 0 || seen[h.newestSave]);
+}
+
+bool readHeaderFields(Reader& r, RecordingHeader& h) {
+    uint8_t start, switches, channels, settings[3];
+    if (!r.text(MAX_TEXT, h.gameVersion) || !r.text(MAX_TEXT, h.buildId)) return false;
+    if (!r.u32(h.seed) || !r.u32(h.startSeed) || !r.u32(h.startTicks)) return false;
+    if (!r.byte(start) || start > START_AT_BASE) return false;
+    h.start = RecordingStart(start);
+    if (!r.byte(switches) || switches > MAX_SWITCHES) return false;
+    h.switches.resize(switches);
+    for (std::string& s : h.switches)
+        if (!r.text(MAX_TEXT, s)) return false;
+    if (!r.byte(channels) || channels > 2 || !r.take(settings, 3)) return false;
+    h.audioChannels = int8_t(channels);
+    h.fullScreen = int8_t(settings[0]);
+    h.soundOn = int8_t(settings[1]);
+    h.musicOn = int8_t(settings[2]);
+    if (!r.byte(h.cheats) || (h.cheats & ~CHEAT_ALL)) return false;
+    if (!readSaves(r, h)) return false;
+    if (h.start != START_AT_TITLE) {
+        h.campaign.resize(RECORDED_CAMPAIGN_SIZE);
+        if (!r.take(h.campaign.data(), RECORDED_CAMPAIGN_SIZE)) return false;
+    }
+    return r.u32(h.demoSetId);
+}
+
+bool readOutcome(Reader& r, RecordingOutcome& o) {
+    uint64_t played, count, poll;
+    int64_t cash, kills;
+    if (!r.varintUpTo(MAX_SKIPPED_POLLS, poll) || !r.varintUpTo(UINT32_MAX, played)) return false;
+    if (!r.signedUpTo(INT32_MAX, cash) || !r.signedUpTo(INT32_MAX, kills)) return false;
+    if (!r.varintUpTo(MAX_MISSIONS, count)) return false;
+    o.poll = uint32_t(poll);
+    o.playedMs = uint32_t(played);
+    o.cash = int32_t(cash);
+    o.kills = int32_t(kills);
+    o.missions.resize(count);
+    for (RecordedMission& m : o.missions)
+        if (!r.byte(m.number) || !r.byte(m.won) || m.won > 1) return false;
+    return r.u32(o.checksum);
+}
+
+// What one token of the stream did.
+enum TokenResult { TOKEN_OK, TOKEN_END, TOKEN_CUT, TOKEN_BAD };
+
+struct StreamState {
+    uint32_t frame = 0, nextPoll = 0;
+    int pointerX = 0, pointerY = 0;
+    std::string keyName;
+    bool namedKey = false;
+};
+
+TokenResult fail(const Reader& r) { return r.cutShort ? TOKEN_CUT : TOKEN_BAD; }
+
+TokenResult readEvent(Reader& r, StreamState& s, TokenOp op, Recording& out) {
+    RecordedEvent e{.frame = s.frame, .poll = s.nextPoll, .event = {}};
+    uint64_t code;
+    switch (op) {
+    case OP_KEY_DOWN:
+    case OP_KEY_UP:
+        if (!r.varint(code) || code < 1 || code >= KEY_CODE_COUNT) return fail(r);
+        e.event = platformMakeKeyEvent(op == OP_KEY_DOWN ? EVENT_KEY_DOWN : EVENT_KEY_UP, int(code));
+        if (s.namedKey) std::snprintf(e.event.keyName, sizeof e.event.keyName, "%s", s.keyName.c_str());
+        s.namedKey = false;
+        break;
+    case OP_BUTTON_DOWN:
+    case OP_BUTTON_UP:
+        if (!r.varint(code) || code >= PAD_BUTTON_COUNT) return fail(r);
+        e.event.type = op == OP_BUTTON_DOWN ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP;
+        e.event.button = int(code);
+        break;
+    case OP_POINTER: {
+        uint8_t button;
+        int64_t dx, dy;
+        if (!r.byte(button) || button > MAX_MOUSE_BUTTON) return fail(r);
+        if (!r.signedUpTo(2 * MAX_POINTER, dx) || !r.signedUpTo(2 * MAX_POINTER, dy)) return fail(r);
+        int64_t x = s.pointerX + dx, y = s.pointerY + dy;
+        if (x < -MAX_POINTER || x > MAX_POINTER || y < -MAX_POINTER || y > MAX_POINTER) return TOKEN_BAD;
+        s.pointerX = int(x);
+        s.pointerY = int(y);
+        e.event.type = button ? EVENT_MOUSE_DOWN : EVENT_MOUSE_MOTION;
+        e.event.button = button;
+        e.event.x = s.pointerX;
+        e.event.y = s.pointerY;
+        break;
+    }
+    default: e.event.type = EVENT_QUIT; break;
+    }
+    out.events.push_back(e);
+    s.nextPoll++;
+    return TOKEN_OK;
+}
+
+TokenResult readMark(Reader& r, StreamState& s, Recording& out) {
+    uint8_t kind;
+    if (!r.byte(kind)) return fail(r);
+    if (kind == MARK_CHECK) {
+        RecordedCheck check{.frame = s.frame, .checksum = 0};
+        if (!r.u32(check.checksum)) return fail(r);
+        if (!out.checks.empty() && out.checks.back().frame >= check.frame) return TOKEN_BAD;
+        out.checks.push_back(check);
+        return TOKEN_OK;
+    }
+    if (kind == MARK_KEY_NAME) {
+        if (!r.text(MAX_KEY_NAME, s.keyName)) return fail(r);
+        s.namedKey = true;
+        return TOKEN_OK;
+    }
+    if (kind != MARK_END) return TOKEN_BAD;
+    out.outcome.frame = s.frame;
+    if (!readOutcome(r, out.outcome)) return fail(r);
+    const size_t covered = r.at;
+    uint32_t crc;
+    if (!r.u32(crc)) return fail(r);
+    return crc == crc32(0, r.data, covered) ? TOKEN_END : TOKEN_BAD;
+}
+
+TokenResult readToken(Reader& r, StreamState& s, Recording& out) {
+    uint64_t head;
+    if (!r.varint(head)) return fail(r);
+    const uint64_t delta = head >> OP_BITS;
+    const TokenOp op = TokenOp(head & ((1u << OP_BITS) - 1));
+    if (delta > MAX_FRAME - s.frame) return TOKEN_BAD;
+    if (delta) {
+        s.frame += uint32_t(delta);
+        s.nextPoll = 0;
+    }
+    if (op == OP_MARK) return readMark(r, s, out);
+    if (op == OP_SKIP) {
+        uint64_t polls;
+        if (!r.varintUpTo(MAX_SKIPPED_POLLS, polls)) return fail(r);
+        s.nextPoll += uint32_t(polls);
+        return s.nextPoll > MAX_SKIPPED_POLLS ? TOKEN_BAD : TOKEN_OK;
+    }
+    return readEvent(r, s, op, out);
+}
+
+std::string at(const char* what, size_t offset) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s (at byte %zu)", what, offset);
+    return text;
+}
+
+} // namespace
+
+uint32_t crc32Bytes(uint32_t crc, const void* data, size_t size) {
+    static uint32_t table[256];
+    static bool tableReady;
+    if (!tableReady) {
+        for (uint32_t i = 0; i < 256; i++) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; k++) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[i] = c;
+        }
+        tableReady = true;
+    }
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    crc = ~crc;
+    for (size_t i = 0; i < size; i++) crc = table[(crc ^ bytes[i]) & 0xff] ^ (crc >> 8);
+    return ~crc;
+}
+
+void encodeRecordingHeader(RecordingEncoder& e, const RecordingHeader& h) {
+    put(e, MAGIC, sizeof MAGIC);
+    putByte(e, uint8_t(RECORDING_FORMAT));
+    putByte(e, uint8_t(RECORDING_FORMAT >> 8));
+    putText(e, h.gameVersion, MAX_TEXT);
+    putText(e, h.buildId, MAX_TEXT);
+    putU32(e, h.seed);
+    putU32(e, h.startSeed);
+    putU32(e, h.startTicks);
+    putByte(e, h.start);
+    size_t switches = h.switches.size() < MAX_SWITCHES ? h.switches.size() : MAX_SWITCHES;
+    putByte(e, uint8_t(switches));
+    for (size_t i = 0; i < switches; i++) putText(e, h.switches[i], MAX_TEXT);
+    putByte(e, uint8_t(h.audioChannels));
+    putByte(e, uint8_t(h.fullScreen));
+    putByte(e, uint8_t(h.soundOn));
+    putByte(e, uint8_t(h.musicOn));
+    putByte(e, h.cheats & CHEAT_ALL);
+    putByte(e, uint8_t(h.saves.size()));
+    for (const RecordedSave& save : h.saves) {
+        putByte(e, save.slot);
+        putVarint(e, save.bytes.size());
+        put(e, save.bytes.data(), save.bytes.size());
+    }
+    putByte(e, h.newestSave);
+    if (h.start != START_AT_TITLE) {
+        std::vector<uint8_t> campaign = h.campaign;
+        campaign.resize(RECORDED_CAMPAIGN_SIZE);
+        put(e, campaign.data(), campaign.size());
+    }
+    putU32(e, h.demoSetId);
+    putU32(e, e.crc);
+}
+
+void encodeRecordedEvent(RecordingEncoder& e, const RecordedEvent& r) {
+    const InputEvent& event = r.event;
+    const bool key = event.type == EVENT_KEY_DOWN || event.type == EVENT_KEY_UP;
+    if (key && !hasUsualName(event)) {
+        putHead(e, r.frame, OP_MARK);
+        putByte(e, MARK_KEY_NAME);
+        putText(e, std::string(event.keyName, strnlen(event.keyName, sizeof event.keyName)), MAX_KEY_NAME);
+    }
+    const uint32_t firstFree = r.frame == e.frame ? e.nextPoll : 0;
+    const uint32_t skipped = r.poll > firstFree ? r.poll - firstFree : 0;
+    if (skipped) {
+        putHead(e, r.frame, OP_SKIP);
+        putVarint(e, skipped);
+    }
+    switch (event.type) {
+    case EVENT_KEY_DOWN:
+    case EVENT_KEY_UP:
+        putHead(e, r.frame, event.type == EVENT_KEY_DOWN ? OP_KEY_DOWN : OP_KEY_UP);
+        putVarint(e, uint32_t(event.key));
+        break;
+    case EVENT_BUTTON_DOWN:
+    case EVENT_BUTTON_UP:
+        putHead(e, r.frame, event.type == EVENT_BUTTON_DOWN ? OP_BUTTON_DOWN : OP_BUTTON_UP);
+        putVarint(e, uint32_t(event.button));
+        break;
+    case EVENT_MOUSE_DOWN:
+    case EVENT_MOUSE_MOTION:
+        putHead(e, r.frame, OP_POINTER);
+        putByte(e, event.type == EVENT_MOUSE_DOWN ? uint8_t(event.button) : 0);
+        putSigned(e, int64_t(event.x) - e.pointerX);
+        putSigned(e, int64_t(event.y) - e.pointerY);
+        e.pointerX = event.x;
+        e.pointerY = event.y;
+        break;
+    case EVENT_QUIT: putHead(e, r.frame, OP_QUIT); break;
+    default: return; // the game treats anything else as no event
+    }
+    e.nextPoll = r.poll + 1;
+}
+
+void encodeRecordedCheck(RecordingEncoder& e, const RecordedCheck& check) {
+    putHead(e, check.frame, OP_MARK);
+    putByte(e, MARK_CHECK);
+    putU32(e, check.checksum);
+}
+
+void encodeRecordingEnd(RecordingEncoder& e, const RecordingOutcome& o) {
+    putHead(e, o.frame, OP_MARK);
+    putByte(e, MARK_END);
+    putVarint(e, o.poll);
+    putVarint(e, o.playedMs);
+    putSigned(e, o.cash);
+    putSigned(e, o.kills);
+    size_t count = o.missions.size() < MAX_MISSIONS ? o.missions.size() : MAX_MISSIONS;
+    putVarint(e, count);
+    for (size_t i = 0; i < count; i++) {
+        putByte(e, o.missions[i].number);
+        putByte(e, o.missions[i].won ? 1 : 0);
+    }
+    putU32(e, o.checksum);
+    putU32(e, e.crc);
+}
+
+std::vector<uint8_t> encodeRecording(const Recording& recording) {
+    RecordingEncoder e;
+    encodeRecordingHeader(e, recording.header);
+    size_t check = 0;
+    for (const RecordedEvent& event : recording.events) {
+        // A frame's check is taken as the frame begins, before any of its input.
+        while (check < recording.checks.size() && recording.checks[check].frame <= event.frame)
+            encodeRecordedCheck(e, recording.checks[check++]);
+        encodeRecordedEvent(e, event);
+    }
+    while (check < recording.checks.size()) encodeRecordedCheck(e, recording.checks[check++]);
+    if (recording.complete) encodeRecordingEnd(e, recording.outcome);
+    return e.bytes;
+}
+
+bool decodeRecording(const uint8_t* data, size_t size, Recording& out, std::string& error) {
+    out = Recording{};
+    Reader r{.data = data, .size = size, .at = 0, .cutShort = false};
+    uint8_t magic[4];
+    uint16_t format = 0;
+    if (!r.take(magic, 4) || std::memcmp(magic, MAGIC, 4) != 0) {
+        error = "it is not a Quorvantide recording";
+        return false;
+    }
+    if (!r.u16(format) || format != RECORDING_FORMAT) {
+        char text[96];
+        std::snprintf(text, sizeof text, "it is a recording of format %u; this game reads format %u", unsigned(format),
+                      unsigned(RECORDING_FORMAT));
+        error = r.cutShort ? "it is cut short inside its header" : text;
+        return false;
+    }
+    if (!readHeaderFields(r, out.header)) {
+        error = r.cutShort ? "it is cut short inside its header" : at("its header is damaged", r.at);
+        return false;
+    }
+    const size_t headerEnd = r.at;
+    uint32_t headerCrc;
+    if (!r.u32(headerCrc) || headerCrc != crc32(0, data, headerEnd)) {
+        error = r.cutShort ? "it is cut short inside its header" : "its header is damaged (checksum)";
+        return false;
+    }
+    StreamState state;
+    for (;;) {
+        if (r.at == size) return true; // no end mark: the run stopped before it could write one
+        const size_t tokenStart = r.at;
+        TokenResult result = readToken(r, state, out);
+        if (result == TOKEN_OK) continue;
+        if (result == TOKEN_CUT) return true;
+        if (result == TOKEN_BAD || r.at != size) {
+            error = at(result == TOKEN_BAD ? "its input is damaged" : "it goes on after its end mark", tokenStart);
+            return false;
+        }
+        out.complete = true;
+        return true;
+    }
+}
+
+bool readRecordingFile(const char* path, Recording& out, std::string& error) {
+    FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        error = "it cannot be opened";
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (bytes.size() + got > RECORDING_MAX_BYTES) {
+            std::fclose(file);
+            error = "it is too large to be a recording";
+            return false;
+        }
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        error = "it cannot be read";
+        return false;
+    }
+    return decodeRecording(bytes.data(), bytes.size(), out, error);
+}

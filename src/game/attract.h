@@ -1,0 +1,11 @@
+// attract.h: the attract mode: recordings of real missions, made by the build with the test
+// pilot and kept in "demos" beside the package, played when the title has stood idle.
+#pragma once
+#include <cstdint>
+
+void loadAttractDemos(); // once at start-up: those of this build that begin in a mission
+bool attractDemosAvailable();
+uint32_t attractDemoSetId(); // tells one set of demos from another; 0 without any
+// Plays the next demo, from its briefing to the end of its flight or the first press, with the
+// "DEMO" caption; the viewer's settings and cheats are theirs again afterwards.
+void runAttractDemo();

@@ -1,0 +1,468 @@
+// replay.cpp: the game's side of recordings. A recorded run takes its randomness from the seed
+// in the header and its time from the paced clock, which only the game's own waits move, so the
+// same input makes the same run; a replay gives it the same settings, saves and start as well,
+// in a private folder, so that nothing of the viewer's reaches it and nothing of theirs changes.
+#include "game/replay.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include "campaign/progress.h"
+#include "campaign/savegame.h"
+#include "core/engine.h"
+#include "core/locations.h"
+#include "core/version.h"
+#include "core/random.h"
+#include "core/reset.h"
+#include "flight/aliens.h"
+#include "game/attract.h"
+#include "game/flightloop.h"
+#include "game/startup.h"
+#include "state/craft.h"
+#include "state/gamestate.h"
+#include "state/mission.h"
+#include "state/objectlists.h"
+#include "story/pages.h"
+
+static_assert(RECORDED_CAMPAIGN_SIZE == GAME_STATE_SIZE, "a recording keeps the campaign record whole");
+
+namespace {
+
+struct SessionPlan {
+    bool recording, replaying, remaking, fast;
+    std::string recordPath, replayPath;
+    RecordingHeader header; // of the recording being made
+    Recording played;       // the recording being played back
+    std::vector<RecordedMission> flights;
+    bool endWatched, reported;
+    int exitStatus;
+    std::string privateHome;
+};
+
+SessionPlan plan;
+[[maybe_unused]] const bool planResets = addReset(RESET_GAME, [] { plan = SessionPlan{}; });
+
+// [SECTION] The state's checksum
+
+struct StateHash {
+    uint32_t crc = 0;
+    void bytes(const void* data, size_t size) { crc = crc32Bytes(crc, data, size); }
+    template <typename T> void value(const T& v) { bytes(&v, sizeof v); }
+    void craft(const Craft& c) {
+        uint8_t stored[CRAFT_RECORD_SIZE];
+        storeCraft(c, stored);
+        bytes(stored, sizeof stored);
+    }
+    void list(const Craft* head) {
+        for (const Craft* c = head ? head->next : nullptr; c; c = c->next) craft(*c);
+    }
+    // A time as its distance from the start, so that a demo hashes alike whenever it plays.
+    void time(uint32_t tick, uint32_t since) { value(tick ? tick - since : 0u); }
+};
+
+void hashCampaign(StateHash& h) {
+    GameState g = game;
+    // The viewer's switches, not the run's: they change what is seen and heard, not what happens.
+    g.fullScreen = g.soundOn = g.musicOn = g.autosaveSlot = 0;
+    h.value(g);
+}
+
+void hashMission(StateHash& h) {
+    h.value(mission.primaryKind);
+    h.value(mission.primaryTarget);
+    h.value(mission.primaryCount);
+    h.value(mission.primaryTimeLimit);
+    h.value(mission.primaryStatus);
+    h.value(mission.secondaryKind);
+    h.value(mission.secondaryTarget);
+    h.value(mission.secondaryCount);
+    h.value(mission.secondaryTimeLimit);
+    h.value(mission.secondaryStatus);
+    h.value(mission.remainingPrimary);
+    h.value(mission.remainingSecondary);
+    h.value(mission.reinforcementPeriod);
+}
+
+void hashEngine(StateHash& h, uint32_t since) {
+    const EngineState& e = engine;
+    h.value(e.loopState);
+    h.value(e.scrollVelocityX);
+    h.value(e.scrollVelocityY);
+    h.value(e.musicLevel);
+    h.value(e.pointerX);
+    h.value(e.pointerY);
+    h.value(e.blinkCounter);
+    h.value(e.targetSlot);
+    h.value(e.arrowTimer);
+    h.value(e.missionSeconds);
+    h.value(e.timerActive);
+    h.value(e.timerMinutes);
+    h.value(e.timerSeconds);
+    h.value(e.enemiesCleared);
+    h.value(e.reinforcementTimer);
+    h.value(e.paused);
+    h.value(e.inputMode);
+    h.value(e.keyHeld);
+    h.value(e.buttonHeld);
+    const int8_t cheats[] = {e.cheatMenuUnlocked, e.infiniteShield, e.infiniteCash, e.infiniteAmmo, e.infiniteTime};
+    h.value(cheats);
+    h.time(e.missionEndTime, since);
+    h.time(e.nextClockTick, since);
+    h.time(e.nextTimerTick, since);
+    h.value(platformTicks() - since);
+}
+
+// [SECTION] Saves, settings and the private folder of a replay
+
+void savePathIn(const std::string& folder, int slot, char* path, size_t size) {
+    std::snprintf(path, size, "%ssave%.2d.dat", folder.c_str(), slot);
+}
+
+void noteSaves(RecordingHeader& h) {
+    struct timespec newest {};
+    for (int slot = 1; slot <= RECORDED_SAVE_SLOTS; slot++) {
+        char path[sizeof engine.homeDirectory + 16];
+        savePathIn(engine.homeDirectory, slot, path, sizeof path);
+        FILE* in = std::fopen(path, "rb");
+        if (!in) continue;
+        RecordedSave save{.slot = uint8_t(slot), .bytes = std::vector<uint8_t>(RECORDED_SAVE_MOST)};
+        save.bytes.resize(std::fread(save.bytes.data(), 1, save.bytes.size(), in));
+        struct stat info {};
+        // Ties go to the lower slot, as the title screen's scan decides.
+        if (fstat(fileno(in), &info) == 0 &&
+            (info.st_mtim.tv_sec != newest.tv_sec ? info.st_mtim.tv_sec > newest.tv_sec
+                                                  : info.st_mtim.tv_nsec > newest.tv_nsec)) {
+            newest = info.st_mtim;
+            h.newestSave = uint8_t(slot);
+        }
+        std::fclose(in);
+        h.saves.push_back(std::move(save));
+    }
+}
+
+void noteStartSettings(RecordingHeader& h) {
+    h.gameVersion = GAME_VERSION;
+    h.buildId = gameBuildId;
+    h.audioChannels = engine.audioChannels;
+    h.fullScreen = game.fullScreen;
+    h.soundOn = game.soundOn;
+    h.musicOn = game.musicOn;
+    h.demoSetId = attractDemoSetId();
+    h.saves.clear();
+    h.newestSave = 0;
+    noteSaves(h);
+}
+
+bool writeWhole(const std::string& path, const void* data, size_t size) {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    bool written = std::fwrite(data, 1, size, out) == size;
+    return std::fclose(out) == 0 && written;
+}
+
+void removePrivateHome() {
+    std::error_code error;
+    if (!plan.privateHome.empty()) std::filesystem::remove_all(plan.privateHome, error);
+    plan.privateHome.clear();
+}
+
+// The settings and saves the recorded run found, in a folder of the replay's own, the newest
+// save still the newest.
+std::string makePrivateHome(const RecordingHeader& h) {
+    const char* base = std::getenv("TMPDIR");
+    std::string folder = std::string(base && *base ? base : "/tmp") + "/quorvantide-replay-XXXXXX";
+    if (!mkdtemp(folder.data())) return "";
+    plan.privateHome = folder;
+    std::atexit(removePrivateHome);
+    folder += "/";
+    char conf[48];
+    std::snprintf(conf, sizeof conf, "%d %d %d\n", h.fullScreen, h.soundOn, h.musicOn);
+    writeWhole(folder + "conf", conf, std::strlen(conf));
+    constexpr time_t LONG_AGO = 1000000000;
+    for (const RecordedSave& save : h.saves) {
+        char path[sizeof engine.homeDirectory + 16];
+        savePathIn(folder, save.slot, path, sizeof path);
+        writeWhole(path, save.bytes.data(), save.bytes.size());
+        const time_t age = save.slot == h.newestSave ? RECORDED_SAVE_SLOTS + 1 : save.slot;
+        struct timespec times[2] = {{LONG_AGO + age, 0}, {LONG_AGO + age, 0}};
+        utimensat(AT_FDCWD, path, times, 0);
+    }
+    return folder;
+}
+
+// [SECTION] The outcome
+
+RecordingOutcome currentOutcome() {
+    RecordingOutcome o;
+    o.frame = sessionFrame();
+    o.checksum = gameStateChecksum(sessionStartTicks());
+    o.playedMs = platformTicks() - sessionStartTicks();
+    o.cash = game.cash;
+    o.kills = game.kills;
+    o.missions = plan.flights;
+    return o;
+}
+
+void printMissions(const std::vector<RecordedMission>& missions) {
+    std::printf("Missions:");
+    if (missions.empty()) std::printf(" none");
+    for (size_t i = 0; i < missions.size(); i++)
+        std::printf("%s %d %s", i ? "," : "", missions[i].number, missions[i].won ? "won" : "lost");
+    std::printf("\n");
+}
+
+// Prints what the played-back run came to and sets the exit status: 1 when it left the recording.
+void reportReplay(PlaybackEnd why) {
+    if (plan.reported) return;
+    plan.reported = true;
+    const RecordingOutcome now = currentOutcome();
+    const Recording& r = plan.played;
+    const PlaybackReport checks = sessionPlaybackReport();
+    const uint32_t total = uint32_t(r.checks.size());
+    std::printf("Replay of %s: %u frames, %u:%02u of play\n", plan.replayPath.c_str(), now.frame, now.playedMs / 60000,
+                now.playedMs / 1000 % 60);
+    printMissions(now.missions);
+    std::printf("Cash %d, kills %d\n", now.cash, now.kills);
+    const bool left =
+        checks.checksFailed > 0 || (r.complete && why != PLAYBACK_STOPPED && now.checksum != r.outcome.checksum);
+    if (why == PLAYBACK_STOPPED)
+        std::printf("Stopped at frame %u of %u; %u of the %u checks so far match\n", now.frame, r.outcome.frame,
+                    checks.checksMatched, checks.checksMatched + checks.checksFailed);
+    else if (!r.complete)
+        std::printf("Checksum %08x; the recording has no end mark (the run that made it stopped without one)\n",
+                    now.checksum);
+    else if (!left)
+        std::printf("Checksum %08x, as recorded; %u of %u checks match\n", now.checksum, checks.checksMatched, total);
+    else
+        std::printf("Checksum %08x, recorded %08x: the game left the recording at frame %u; %u of %u checks match\n",
+                    now.checksum, r.outcome.checksum, checks.firstFailedFrame ? checks.firstFailedFrame : now.frame,
+                    checks.checksMatched, total);
+    std::fflush(stdout);
+    plan.exitStatus = left && !plan.remaking ? 1 : 0;
+}
+
+// At exit, before the shutdown frees what the checksum reads.
+void finishSession() {
+    if (plan.replaying) reportReplay(PLAYBACK_FINISHED);
+    if (sessionRecording()) {
+        RecordingOutcome outcome = currentOutcome();
+        endSessionRecording(outcome);
+    }
+}
+
+// The last thing at exit: a replay that left its recording ends with status 1.
+void exitWithReplayStatus() {
+    if (plan.exitStatus == 0) return;
+    std::fflush(stdout);
+    std::_Exit(plan.exitStatus);
+}
+
+[[noreturn]] void refuse(const char* path, const std::string& why) {
+    std::printf("Cannot play %s: %s.\n", path, why.c_str());
+    std::exit(2);
+}
+
+// [SECTION] Starting
+
+// The session tape of a campaign-record start begins here, as the section does.
+[[noreturn]] void startFromCampaignRecord() {
+    const RecordingHeader& h = plan.replaying ? plan.played.header : plan.header;
+    applyCampaignStart(h);
+    if (plan.replaying) {
+        platformSetClock(platformClockMode(), h.startTicks);
+        beginSessionPlayback(plan.played);
+    }
+    if (plan.recording) {
+        if (!plan.replaying) plan.header.startTicks = platformTicks();
+        beginSessionRecording(plan.header);
+    }
+    watchSessionEnd();
+    runSections(h.start == START_IN_MISSION ? runMission() : SECTION_BASE);
+}
+
+[[noreturn]] void playBack(bool fast) {
+    const RecordingHeader& h = plan.played.header;
+    plan.replaying = true;
+    plan.fast = fast;
+    std::atexit(exitWithReplayStatus);
+    keepPlayerFilesIn(makePrivateHome(h));
+    if (fast) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        platformSetHeadless(true);
+    }
+    platformSetClock(fast ? CLOCK_VIRTUAL : CLOCK_PACED, h.startTicks);
+    CommandLine line = applyRecordedSwitches(h.switches);
+    engine.audioChannels = h.audioChannels;
+    keepMixerWithoutDevice();
+    if (plan.remaking) {
+        plan.header = h;
+        plan.header.gameVersion = GAME_VERSION;
+        plan.header.buildId = gameBuildId;
+        plan.header.demoSetId = attractDemoSetId();
+    }
+    startEngine(line.cheat, h.seed);
+    if (h.start == START_AT_TITLE) {
+        playIntro();
+        newGame();
+        runSections(SECTION_TITLE);
+    }
+    newGame();
+    startFromCampaignRecord();
+}
+
+bool readPlayable(const char* path, bool anyBuild) {
+    std::string error;
+    if (!readRecordingFile(path, plan.played, error)) refuse(path, error);
+    const RecordingHeader& h = plan.played.header;
+    if (!anyBuild && h.buildId != gameBuildId)
+        refuse(path, "it was recorded by Quorvantide " + h.gameVersion + " build " + h.buildId + ", and this is " +
+                         GAME_VERSION + " build " + gameBuildId +
+                         ", which may play differently; a recording plays back only in the build that made it");
+    if (!anyBuild && h.demoSetId != attractDemoSetId())
+        refuse(path, "it needs the attract mode's recordings of the build that made it, in \"demos\" beside the "
+                     "package");
+    GameState record;
+    if (h.start != START_AT_TITLE) {
+        std::memcpy(static_cast<void*>(&record), h.campaign.data(), sizeof record);
+        if (!isPlausibleCampaign(record)) refuse(path, "its campaign record is damaged");
+    }
+    plan.replayPath = path;
+    return true;
+}
+
+} // namespace
+
+uint32_t gameStateChecksum(uint32_t sinceTick) {
+    StateHash h;
+    hashCampaign(h);
+    hashMission(h);
+    h.craft(player);
+    for (const Craft& craft : aliens) h.craft(craft);
+    for (const Craft& pod : cargo) h.craft(pod);
+    h.list(engine.projectileListHead);
+    h.list(engine.explosionListHead);
+    h.list(engine.debrisListHead);
+    for (const Collectable* c = engine.collectableListHead ? engine.collectableListHead->next : nullptr; c;
+         c = c->next) {
+        const float place[] = {c->x, c->y, c->dx, c->dy};
+        h.value(place);
+        h.value(c->active);
+        h.value(c->kind);
+        h.value(c->value);
+        h.value(c->life);
+    }
+    hashEngine(h, sinceTick);
+    h.value(escortPhase);
+    return h.crc;
+}
+
+void noteFlightResult(int missionNumber, bool won) {
+    plan.flights.push_back({.number = uint8_t(missionNumber), .won = uint8_t(won ? 1 : 0)});
+}
+
+void prepareSessionRecording(const char* path, const std::vector<std::string>& switches, unsigned seed) {
+    if (!openSessionRecording(path)) {
+        std::printf("Cannot record into %s: the file cannot be made.\n", path);
+        std::exit(1);
+    }
+    plan.recording = true;
+    plan.recordPath = path;
+    plan.header = RecordingHeader{};
+    plan.header.seed = seed;
+    plan.header.switches = switches;
+    plan.header.start = START_AT_TITLE;
+    // Only the game's own waits move the clock; real time follows it.
+    if (platformClockMode() == CLOCK_REAL) platformSetClock(CLOCK_PACED, platformTicks());
+}
+
+void beginTitleSessionTape() {
+    const bool titleStart = plan.replaying ? plan.played.header.start == START_AT_TITLE : plan.recording;
+    if (!titleStart) return;
+    if (plan.replaying) beginSessionPlayback(plan.played);
+    if (plan.recording) {
+        if (!plan.replaying) {
+            noteStartSettings(plan.header);
+            plan.header.startTicks = platformTicks();
+        }
+        beginSessionRecording(plan.header);
+    }
+}
+
+void watchSessionEnd() {
+    if (plan.endWatched || !(plan.recording || plan.replaying)) return;
+    plan.endWatched = true;
+    std::atexit(finishSession);
+}
+
+void endPlayedBackSession(PlaybackEnd why) {
+    reportReplay(why);
+    std::exit(plan.exitStatus);
+}
+
+void runReplay(const char* path, bool fast) {
+    readPlayable(path, false);
+    playBack(fast);
+}
+
+void remakeRecording(const char* from, const char* to) {
+    prepareEngine();
+    loadAttractDemos();
+    readPlayable(from, true);
+    if (!openSessionRecording(to)) {
+        std::printf("Cannot record into %s: the file cannot be made.\n", to);
+        std::exit(1);
+    }
+    plan.recording = plan.remaking = true;
+    plan.recordPath = to;
+    playBack(true);
+}
+
+void recordFromCampaign(const char* path, unsigned startSeed) {
+    if (!openSessionRecording(path)) {
+        std::printf("Cannot record into %s: the file cannot be made.\n", path);
+        std::exit(1);
+    }
+    storeCampaignRecord();
+    plan.recording = true;
+    plan.recordPath = path;
+    plan.header = RecordingHeader{};
+    noteStartSettings(plan.header);
+    plan.header.seed = startUpSeed();
+    plan.header.startSeed = startSeed;
+    plan.header.start = START_IN_MISSION;
+    const uint8_t* record = reinterpret_cast<const uint8_t*>(&game);
+    plan.header.campaign.assign(record, record + sizeof game);
+    plan.header.cheats = uint8_t((engine.infiniteShield ? CHEAT_SHIELD : 0) | (engine.infiniteAmmo ? CHEAT_AMMO : 0) |
+                                 (engine.infiniteCash ? CHEAT_CASH : 0) | (engine.infiniteTime ? CHEAT_TIME : 0) |
+                                 (engine.cheatMenuUnlocked ? CHEAT_MENU : 0));
+    startFromCampaignRecord();
+}
+
+void applyCampaignStart(const RecordingHeader& h) {
+    GameState record;
+    std::memcpy(static_cast<void*>(&record), h.campaign.data(), sizeof record);
+    applyCampaignRecord(record);
+    engine.infiniteShield = (h.cheats & CHEAT_SHIELD) ? 1 : 0;
+    engine.infiniteAmmo = (h.cheats & CHEAT_AMMO) ? 1 : 0;
+    engine.infiniteCash = (h.cheats & CHEAT_CASH) ? 1 : 0;
+    engine.infiniteTime = (h.cheats & CHEAT_TIME) ? 1 : 0;
+    engine.cheatMenuUnlocked = (h.cheats & CHEAT_MENU) ? 1 : 0;
+
+    for (Craft& craft : aliens) craft = Craft{};
+    resetLists();
+    escortPhase = 0;
+    std::memset(engine.keyHeld, 0, sizeof engine.keyHeld);
+    std::memset(engine.buttonHeld, 0, sizeof engine.buttonHeld);
+    engine.paused = 0;
+    engine.blinkCounter = 0;
+    engine.arrowTimer = 0;
+    engine.arrowImage = -1;
+    engine.targetSlot = 0;
+    engine.pointerX = engine.pointerY = 0;
+    engine.scrollVelocityX = engine.scrollVelocityY = 0;
+    engine.loopState = 0;
+    seedRandom(h.startSeed);
+}

@@ -1,0 +1,379 @@
+// replay_test.cpp: recordings. The file keeps every kind of input and refuses what is damaged;
+// a mission flown by the pilot plays back with the same checksum at every 60th frame; a run
+// from the title that loads a save plays back in a folder without that save; a replay says why
+// it cannot play a file, and where a game that has changed leaves its recording.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+#include "autopilot.h"
+#include "campaign/savegame.h"
+#include "core/recording.h"
+#include "game/replay.h"
+#include "game/startup.h"
+#include "scenario.h"
+#include "state/gamestate.h"
+
+namespace {
+
+InputEvent key(InputEventType type, int code) { return platformMakeKeyEvent(type, code); }
+
+InputEvent other(InputEventType type, int button, int x = 0, int y = 0) {
+    InputEvent e = {};
+    e.type = type;
+    e.button = button;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+Recording sampleRecording() {
+    Recording r;
+    RecordingHeader& h = r.header;
+    h.gameVersion = "1.1";
+    h.buildId = gameBuildId;
+    h.seed = 0xdeadbeef;
+    h.startSeed = 7;
+    h.startTicks = 1234;
+    h.start = START_IN_MISSION;
+    h.switches = {"-mono", "-cheat"};
+    h.audioChannels = 1;
+    h.fullScreen = -3;
+    h.soundOn = 1;
+    h.musicOn = 0;
+    h.cheats = CHEAT_SHIELD | CHEAT_TIME;
+    h.saves = {{.slot = 2, .bytes = std::vector<uint8_t>(RECORDED_CAMPAIGN_SIZE, 0x5a)},
+               {.slot = 5, .bytes = {1, 2, 3}}};
+    h.newestSave = 5;
+    h.campaign.assign(RECORDED_CAMPAIGN_SIZE, 0);
+    h.campaign[10] = 42;
+    h.demoSetId = 99;
+    InputEvent renamed = key(EVENT_KEY_DOWN, 'q');
+    std::snprintf(renamed.keyName, sizeof renamed.keyName, "left windows");
+    r.events = {
+        {.frame = 0, .poll = 0, .event = key(EVENT_KEY_DOWN, KEY_LCTRL)},
+        {.frame = 0, .poll = 3, .event = key(EVENT_KEY_UP, KEY_LCTRL)}, // after two empty polls
+        {.frame = 59, .poll = 0, .event = other(EVENT_BUTTON_DOWN, PAD_FIRE)},
+        {.frame = 61, .poll = 0, .event = other(EVENT_BUTTON_UP, PAD_START)},
+        {.frame = 61, .poll = 1, .event = other(EVENT_MOUSE_MOTION, 0, 790, 5)},
+        {.frame = 200000, .poll = 0, .event = other(EVENT_MOUSE_DOWN, MOUSE_BUTTON_RIGHT, -20, 600)},
+        {.frame = 200000, .poll = 1, .event = renamed},
+        {.frame = 200001, .poll = 0, .event = other(EVENT_QUIT, 0)},
+    };
+    r.checks = {{.frame = 60, .checksum = 0x01020304}, {.frame = 120, .checksum = 0xffffffff}};
+    r.complete = true;
+    r.outcome = {.frame = 200001,
+                 .poll = 1,
+                 .checksum = 0xabcdef01,
+                 .playedMs = 3400017,
+                 .cash = -500,
+                 .kills = 77,
+                 .missions = {{.number = 0, .won = 1}, {.number = 27, .won = 0}}};
+    return r;
+}
+
+bool sameEvent(const InputEvent& a, const InputEvent& b) {
+    return a.type == b.type && a.key == b.key && a.button == b.button && a.x == b.x && a.y == b.y &&
+           std::strcmp(a.keyName, b.keyName) == 0;
+}
+
+std::string bytesOf(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// Where the input begins: the size of a recording with no input and no end mark.
+size_t headerSize(const Recording& r) {
+    Recording empty = r;
+    empty.events.clear();
+    empty.checks.clear();
+    empty.complete = false;
+    return encodeRecording(empty).size();
+}
+
+Scenario replayOf(const std::string& path) {
+    Scenario s;
+    s.args = {"--replay", path, "--fast"};
+    return s;
+}
+
+std::string field(const std::string& output, const char* start) {
+    size_t at = output.find(start);
+    return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
+}
+
+} // namespace
+
+TEST(RecordingFile, EveryKindOfInputComesBackAsItWent) {
+    const Recording original = sampleRecording();
+    const std::vector<uint8_t> bytes = encodeRecording(original);
+    Recording back;
+    std::string error;
+    ASSERT_TRUE(decodeRecording(bytes.data(), bytes.size(), back, error)) << error;
+    EXPECT_TRUE(back.complete);
+    const RecordingHeader &a = original.header, &b = back.header;
+    EXPECT_EQ(b.buildId, a.buildId);
+    EXPECT_EQ(b.seed, a.seed);
+    EXPECT_EQ(b.startSeed, a.startSeed);
+    EXPECT_EQ(b.startTicks, a.startTicks);
+    EXPECT_EQ(b.start, a.start);
+    EXPECT_EQ(b.switches, a.switches);
+    EXPECT_EQ(b.audioChannels, a.audioChannels);
+    EXPECT_EQ(b.fullScreen, a.fullScreen);
+    EXPECT_EQ(b.cheats, a.cheats);
+    ASSERT_EQ(b.saves.size(), 2u);
+    EXPECT_EQ(b.saves[1].slot, 5);
+    EXPECT_EQ(b.saves[1].bytes, a.saves[1].bytes);
+    EXPECT_EQ(b.newestSave, 5);
+    EXPECT_EQ(b.campaign, a.campaign);
+    EXPECT_EQ(b.demoSetId, a.demoSetId);
+    ASSERT_EQ(back.events.size(), original.events.size());
+    for (size_t i = 0; i < back.events.size(); i++) {
+        EXPECT_EQ(back.events[i].frame, original.events[i].frame) << i;
+        EXPECT_EQ(back.events[i].poll, original.events[i].poll) << i;
+        EXPECT_TRUE(sameEvent(back.events[i].event, original.events[i].event)) << i;
+    }
+    ASSERT_EQ(back.checks.size(), 2u);
+    EXPECT_EQ(back.checks[1].checksum, 0xffffffffu);
+    EXPECT_EQ(back.outcome.poll, 1u);
+    EXPECT_EQ(back.outcome.cash, -500);
+    EXPECT_EQ(back.outcome.playedMs, 3400017u);
+    ASSERT_EQ(back.outcome.missions.size(), 2u);
+    EXPECT_EQ(back.outcome.missions[1].number, 27);
+}
+
+// A run that stops half-way leaves a file cut off anywhere: inside the header it is refused,
+// after it the file plays up to the cut.
+TEST(RecordingFile, ACutOffFileKeepsWhatCameBeforeTheCut) {
+    const Recording original = sampleRecording();
+    const std::vector<uint8_t> bytes = encodeRecording(original);
+    const size_t header = headerSize(original);
+    size_t lastEvents = 0;
+    for (size_t size = 0; size < bytes.size(); size++) {
+        Recording back;
+        std::string error;
+        bool read = decodeRecording(bytes.data(), size, back, error);
+        if (size < header) {
+            EXPECT_FALSE(read) << size;
+            continue;
+        }
+        ASSERT_TRUE(read) << size << ": " << error;
+        EXPECT_FALSE(back.complete) << size;
+        EXPECT_GE(back.events.size(), lastEvents) << size;
+        lastEvents = back.events.size();
+    }
+    EXPECT_EQ(lastEvents, original.events.size());
+}
+
+TEST(RecordingFile, DamageIsRefusedWithItsReason) {
+    const std::vector<uint8_t> good = encodeRecording(sampleRecording());
+    const size_t header = headerSize(sampleRecording());
+    struct Case {
+        const char* name;
+        size_t at;     // byte to change
+        uint8_t value; // what it becomes
+        const char* reason;
+    } cases[] = {
+        {"magic", 0, 'X', "not a Quorvantide recording"},
+        {"format", 4, 2, "format 2; this game reads format 1"},
+        {"a byte of the header", 12, 'z', "header is damaged"},
+        {"the end mark's checksum", good.size() - 1, uint8_t(good.back() ^ 1), "input is damaged"},
+        {"a key code of 0", header + 1, 0, "input is damaged"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = good;
+        bytes[c.at] = c.value;
+        Recording back;
+        std::string error;
+        EXPECT_FALSE(decodeRecording(bytes.data(), bytes.size(), back, error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    }
+    std::vector<uint8_t> longer = good;
+    longer.push_back(0);
+    Recording back;
+    std::string error;
+    EXPECT_FALSE(decodeRecording(longer.data(), longer.size(), back, error));
+    EXPECT_NE(error.find("after its end mark"), std::string::npos) << error;
+}
+
+TEST(RecordingFile, RandomDamageNeverBreaksTheReader) {
+    const std::vector<uint8_t> good = encodeRecording(sampleRecording());
+    std::mt19937 random(14);
+    for (int trial = 0; trial < 4000; trial++) {
+        std::vector<uint8_t> bytes = good;
+        const int changes = 1 + int(random() % 4);
+        for (int i = 0; i < changes; i++) bytes[random() % bytes.size()] = uint8_t(random());
+        if (trial % 3 == 0) bytes.resize(random() % bytes.size());
+        Recording back;
+        std::string error;
+        if (decodeRecording(bytes.data(), bytes.size(), back, error)) {
+            for (const RecordedEvent& e : back.events) {
+                EXPECT_LT(e.event.key, KEY_CODE_COUNT);
+                EXPECT_LT(e.event.button, 32);
+                EXPECT_EQ(e.event.keyName[sizeof e.event.keyName - 1], '\0');
+            }
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
+TEST(Replay, APilotsMissionPlaysBackWithTheSameChecksumEverySixtiethFrame) {
+    const std::string folder = makeTempDir("qv-pilot-recording");
+    const std::string path = folder + "/mission0.qvr";
+    AutopilotRun run;
+    run.mission = 0;
+    run.seed = 3;
+    run.recordTo = path;
+    AutopilotResult flown = flyMission(run);
+    ASSERT_TRUE(flown.won) << flown.output;
+
+    Recording recorded;
+    std::string error;
+    ASSERT_TRUE(readRecordingFile(path.c_str(), recorded, error)) << error;
+    ASSERT_TRUE(recorded.complete);
+    EXPECT_EQ(recorded.header.start, START_IN_MISSION);
+    EXPECT_EQ(recorded.header.cheats, CHEAT_SHIELD | CHEAT_AMMO);
+    EXPECT_EQ(recorded.checks.size(), recorded.outcome.frame / RECORDING_CHECK_FRAMES);
+    ASSERT_EQ(recorded.outcome.missions.size(), 1u);
+    EXPECT_EQ(recorded.outcome.missions[0].won, 1);
+    EXPECT_EQ(recorded.outcome.kills, flown.kills);
+
+    ScenarioResult replayed = runScenario(replayOf(path));
+    EXPECT_EQ(replayed.exitStatus, 0) << replayed.output;
+    char expected[96];
+    std::snprintf(expected, sizeof expected, "Checksum %08x, as recorded; %zu of %zu checks match",
+                  recorded.outcome.checksum, recorded.checks.size(), recorded.checks.size());
+    EXPECT_EQ(field(replayed.output, "Checksum"), expected) << replayed.output;
+    EXPECT_EQ(field(replayed.output, "Missions"), "Missions: 0 won");
+    removeTree(folder);
+}
+
+// The title finds two saves and continues the newer; the replay runs where there is none.
+TEST(Replay, ARunThatLoadsASaveFromTheTitlePlaysBackWithoutIt) {
+    Scenario saves;
+    saves.keepWorkDir = true;
+    saves.entry = [] {
+        startEngineForTests();
+        game.cash = 1500;
+        saveGame(4);
+        game.cash = 2600;
+        game.missionNumber = 3;
+        saveGame(2);
+        std::exit(0);
+    };
+    ScenarioResult made = runScenario(saves);
+    ASSERT_EQ(made.exitStatus, 0) << made.output;
+    const std::string recording = made.workDir + "/title.qvr";
+
+    Scenario play;
+    play.workDir = made.workDir;
+    play.args = {"-noaudio", "--record", recording};
+    play.inputs = {
+        {.frame = 3, .kind = ScenarioInput::KeyDown, .code = KEY_LCTRL}, // past the intro
+        {.frame = 4, .kind = ScenarioInput::KeyUp, .code = KEY_LCTRL},
+        {.frame = 20, .kind = ScenarioInput::KeyDown, .code = KEY_LCTRL}, // and the logos
+        {.frame = 21, .kind = ScenarioInput::KeyUp, .code = KEY_LCTRL},
+        {.frame = 40, .kind = ScenarioInput::KeyDown, .code = KEY_LCTRL}, // continue the newest
+        {.frame = 41, .kind = ScenarioInput::KeyUp, .code = KEY_LCTRL},
+        {.frame = 100, .kind = ScenarioInput::KeyDown, .code = KEY_RIGHT},
+        {.frame = 140, .kind = ScenarioInput::KeyUp, .code = KEY_RIGHT},
+        {.frame = 150, .kind = ScenarioInput::PointerMove, .x = 300, .y = 200},
+    };
+    play.maxFrames = 400;
+    ScenarioResult played = runScenario(play);
+    ASSERT_EQ(played.exitStatus, 0) << played.output;
+
+    Recording recorded;
+    std::string error;
+    ASSERT_TRUE(readRecordingFile(recording.c_str(), recorded, error)) << error;
+    EXPECT_TRUE(recorded.complete);
+    ASSERT_EQ(recorded.header.saves.size(), 2u);
+    EXPECT_EQ(recorded.header.newestSave, 2);
+    EXPECT_EQ(recorded.outcome.cash, 2600);
+    EXPECT_EQ(recorded.header.switches, std::vector<std::string>{"-noaudio"});
+
+    Scenario replay = replayOf(recording);
+    replay.workDir = makeTempDir("qv-replay-here");
+    ScenarioResult replayed = runScenario(replay);
+    EXPECT_EQ(replayed.exitStatus, 0) << replayed.output;
+    EXPECT_NE(replayed.output.find(", as recorded;"), std::string::npos) << replayed.output;
+    EXPECT_EQ(field(replayed.output, "Cash"), "Cash 2600, kills 0");
+    // Its settings and saves were its own: nothing of them is left where it ran.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(replay.workDir))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"quorvantide.pak"});
+    removeTree(replay.workDir);
+    removeTree(made.workDir);
+}
+
+TEST(Replay, WhatCannotBePlayedIsRefusedWithItsReason) {
+    const std::string folder = makeTempDir("qv-refused");
+    Recording other = sampleRecording();
+    other.header.buildId = "0123456789ab";
+    Recording damaged = sampleRecording();
+    damaged.header.start = START_AT_TITLE;
+    std::vector<uint8_t> damagedBytes = encodeRecording(damaged);
+    damagedBytes[headerSize(damaged) + 1] = 0;
+    struct Case {
+        const char* file;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"notes.txt", "just some notes\n", "it is not a Quorvantide recording."},
+        {"older.qvr", bytesOf(encodeRecording(other)), "build 0123456789ab, and this is 1.1 build"},
+        {"damaged.qvr", bytesOf(damagedBytes), "its input is damaged"},
+        {"missing.qvr", "", "it cannot be opened."},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder + "/" + c.file;
+        if (!c.bytes.empty()) writeFile(path, c.bytes);
+        ScenarioResult r = runScenario(replayOf(path));
+        EXPECT_EQ(r.exitStatus, 2) << c.file << ": " << r.output;
+        EXPECT_NE(r.output.find("Cannot play " + path + ": "), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.reason), std::string::npos) << c.file << ": " << r.output;
+    }
+    removeTree(folder);
+}
+
+// A recording whose checks do not fit the game, as after a change to the rules.
+TEST(Replay, AGameThatLeavesItsRecordingSaysWhereAndFails) {
+    const std::string folder = makeTempDir("qv-diverged");
+    const std::string path = folder + "/title.qvr";
+    Scenario record;
+    record.args = {"-noaudio", "--record", path};
+    record.inputs = {{.frame = 30, .kind = ScenarioInput::KeyDown, .code = KEY_DOWN}};
+    record.maxFrames = 300;
+    ASSERT_EQ(runScenario(record).exitStatus, 0);
+
+    Recording recorded;
+    std::string error;
+    ASSERT_TRUE(readRecordingFile(path.c_str(), recorded, error)) << error;
+    ASSERT_GE(recorded.checks.size(), 3u);
+    recorded.checks[2].checksum ^= 1;
+    writeFile(path, bytesOf(encodeRecording(recorded)));
+
+    ScenarioResult r = runScenario(replayOf(path));
+    EXPECT_EQ(r.exitStatus, 1) << r.output;
+    EXPECT_NE(r.output.find("Replay: the game has left the recording at frame 180\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("the game left the recording at frame 180; 4 of 5 checks match"), std::string::npos)
+        << r.output;
+    removeTree(folder);
+}
+
+// tests/recordings holds runs kept as bug reports; the build makes each again in this build.
+TEST(Recordings, EveryRecordingOfTheTestsPlaysBackToItsOutcome) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> kept, remade;
+    for (const auto& entry : fs::directory_iterator(QV_SOURCE_DIR "/tests/recordings"))
+        if (entry.path().extension() == ".qvr") kept.push_back(entry.path());
+    ASSERT_FALSE(kept.empty());
+    for (const fs::path& recording : kept) {
+        const fs::path made = fs::path(QV_BINARY_DIR) / "recordings" / recording.filename();
+        ASSERT_TRUE(fs::exists(made)) << made << " was not made by the build";
+        ScenarioResult r = runScenario(replayOf(made.string()));
+        EXPECT_EQ(r.exitStatus, 0) << recording.filename() << ": " << r.output;
+        EXPECT_NE(r.output.find(", as recorded;"), std::string::npos) << recording.filename() << ": " << r.output;
+    }
+}
