@@ -14,8 +14,8 @@ else
 fi
 
 # Earlier versions of this script ran the game in the data folder through a link to the package.
-old_link="${XDG_DATA_HOME:-$HOME/.local/share}/quorvantide/quorvantide.pak"
+old_link="${XDG_DATA_HOME:-${HOME:-/nonexistent}/.local/share}/quorvantide/quorvantide.pak"
 if [ -L "$old_link" ]; then rm -f "$old_link"; fi
 # From a folder without a package of its own, which would make that folder a portable install.
-cd "$HOME"
+cd "${HOME:-/}"
 exec "$build/quorvantide" "$@"
