@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/draw.h"
+#include "scenario.h"
 #include "core/engine.h"
 #include "core/package.h"
 #include "core/text.h"
@@ -86,10 +87,7 @@ inline std::string packageBytes(const std::vector<Entry>& entries) {
 
 inline std::string tempPath(const std::string& leaf) {
     static std::string folder;
-    if (folder.empty()) {
-        char pattern[] = "/tmp/qv-gfx-XXXXXX";
-        folder = mkdtemp(pattern);
-    }
+    if (folder.empty()) folder = makeTempDir("qv-gfx");
     return folder + "/" + leaf;
 }
 

@@ -307,6 +307,8 @@ ScenarioResult runScenario(const Scenario& scenario) {
         removeTree(result.workDir);
         result.workDir.clear();
     } else if (madeWorkDir && !scenario.keepWorkDir) {
+        // Kept for the developer who asked: it outlives the test run.
+        keepTempDir(result.workDir);
         std::fprintf(stderr, "scenario kept in %s\n", result.workDir.c_str());
     }
     return result;
@@ -336,12 +338,36 @@ void scenarioInject(const ScenarioInput& input) {
     platformInjectEvent(toEvent(input));
 }
 
+namespace {
+
+// Every folder a test process makes goes when that process ends, unless it was kept on purpose:
+// ctest runs each test in a process of its own, and thousands of runs filled the disk otherwise.
+struct TempFolders {
+    pid_t owner = 0;
+    std::vector<std::string> paths;
+};
+TempFolders tempFolders;
+
+void removeTempFolders() {
+    if (getpid() != tempFolders.owner) return; // a forked game child leaves its parent's folders alone
+    for (const std::string& path : tempFolders.paths) removeTree(path);
+}
+
+} // namespace
+
 std::string makeTempDir(const char* prefix) {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + prefix + "-XXXXXX";
     if (!mkdtemp(pattern.data())) return "";
+    if (tempFolders.owner != getpid()) {
+        tempFolders = TempFolders{.owner = getpid(), .paths = {}};
+        std::atexit(removeTempFolders);
+    }
+    tempFolders.paths.push_back(pattern);
     return pattern;
 }
+
+void keepTempDir(const std::string& path) { std::erase(tempFolders.paths, path); }
 
 void removeTree(const std::string& path) {
     std::error_code error;

@@ -18,7 +18,8 @@ struct Scenario {
     std::vector<std::string> args; // command line after the program name
     std::string package;           // package to run with (default: the built one)
     std::string workDir;           // working directory (default: a fresh temp folder)
-    bool keepWorkDir = false;      // keep the default temp folder (also QV_KEEP_SCENARIO=1)
+    bool keepWorkDir = false;      // keep the default temp folder until the test process ends
+                                   // (QV_KEEP_SCENARIO=1 keeps every one for good)
     std::vector<ScenarioInput> inputs;
     std::function<void()> entry;            // runs in the child; default: gameMain(args)
     std::function<void(int frame)> onFrame; // in the child, after every presented frame
@@ -45,7 +46,8 @@ void scenarioPress(int kind, int code);
 void scenarioInject(const ScenarioInput& input);
 
 // Helpers for tests that make their own packages and folders.
-std::string makeTempDir(const char* prefix);
+std::string makeTempDir(const char* prefix); // removed when the process that made it ends
+void keepTempDir(const std::string& path);   // unless kept: a folder the test hands on
 void removeTree(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);

@@ -84,11 +84,16 @@ const Shot SHOTS[] = {
 };
 
 bool takeShot(const Shot& shot, const std::string& package) {
+    // The game's working folder, made and removed here so that no run leaves one behind.
+    char folder[] = "/tmp/qv-gameshots-XXXXXX";
+    if (!mkdtemp(folder)) return false;
     const pid_t child = fork();
-    if (child < 0) return false;
+    if (child < 0) {
+        fs::remove_all(folder);
+        return false;
+    }
     if (child == 0) {
-        char folder[] = "/tmp/qv-gameshots-XXXXXX";
-        if (!mkdtemp(folder) || chdir(folder) != 0) std::_Exit(1);
+        if (chdir(folder) != 0) std::_Exit(1);
         fs::create_symlink(package, "quorvantide.pak");
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -102,6 +107,8 @@ bool takeShot(const Shot& shot, const std::string& package) {
     }
     int status = 0;
     waitpid(child, &status, 0);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
