@@ -1,10 +1,12 @@
 // campaign_bench.cpp: the autopilot flies the whole campaign (story missions 0 to 26 but the two
 // won in interceptions, and one interception) with the cheat menu's unlimited shield and ammunition;
-// the figure is simulated minutes of play per real second.
+// the figure is simulated minutes of play per real second. Then the campaign is played from the
+// title by input alone, to the credits and back, and timed.
 #include <chrono>
 #include <cstdio>
 #include <vector>
 #include "autopilot.h"
+#include "campaign_player.h"
 #include "scenario.h"
 #include "state/mission.h"
 
@@ -30,5 +32,14 @@ int main() {
     std::printf("campaign_simulated_minutes: %.1f min\n", simulatedMinutes);
     std::printf("campaign_real_time: %.2f s\n", seconds);
     std::printf("campaign_speed: %.2f simulated min/s\n", simulatedMinutes / seconds);
+
+    start = std::chrono::steady_clock::now();
+    CampaignResult whole = playCampaign({.goal = CampaignRun::WHOLE_CAMPAIGN});
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("campaign_from_title_finished: %d\n",
+                whole.exitStatus == 0 && whole.logged("back to the title") ? 1 : 0);
+    std::printf("campaign_from_title_interceptions: %d\n",
+                whole.count("interception won") + whole.count("interception lost"));
+    std::printf("campaign_from_title_real_time: %.2f s\n", seconds);
     return 0;
 }

@@ -40,17 +40,22 @@ TEST(Autopilot, WinsEveryMissionWithCheats) {
     printAutopilotTable(results, stdout);
 }
 
+// A mission flown with the campaign's loadout at that point and no cheats.
+AutopilotRun withoutCheats(int mission, unsigned seed) {
+    AutopilotRun run;
+    run.mission = mission;
+    run.cheats = false;
+    run.seed = seed;
+    run.loadout = campaignLoadout(mission);
+    return run;
+}
+
 // Missions 7 and 10 could be over five seconds after the start: a transport or a wreck caught at
 // once ended them. They give the fight half a minute now, won or lost.
 TEST(Autopilot, NoMissionIsOverSecondsAfterItsStart) {
     for (int mission : {7, 10}) {
         for (unsigned seed : {1u, 2u}) {
-            AutopilotRun run;
-            run.mission = mission;
-            run.cheats = false;
-            run.seed = seed;
-            run.loadout = campaignLoadout(mission);
-            AutopilotResult r = flyMission(run);
+            AutopilotResult r = flyMission(withoutCheats(mission, seed));
             EXPECT_GE(r.seconds, 20) << "mission " << mission << ", seed " << seed << "\n" << r.output;
         }
     }
@@ -66,12 +71,7 @@ TEST(Autopilot, WinsOutOfTenWithoutCheats) {
     for (int mission : missionsToFly()) {
         std::vector<AutopilotResult> runs;
         for (int seed = 1; seed <= count; seed++) {
-            AutopilotRun run;
-            run.mission = mission;
-            run.cheats = false;
-            run.seed = static_cast<unsigned>(seed);
-            run.loadout = campaignLoadout(mission);
-            runs.push_back(flyMission(run));
+            runs.push_back(flyMission(withoutCheats(mission, static_cast<unsigned>(seed))));
             if (std::getenv("QV_AUTOPILOT_TRACE")) {
                 const std::string& out = runs.back().output;
                 size_t at = out.find("autopilot mission");
