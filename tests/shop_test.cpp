@@ -135,6 +135,17 @@ TEST_F(Shop, NoBuyAndSellRoundTripEarnsMoney) {
     }
 }
 
+TEST_F(Shop, RocketCapacityTheCampaignStartedWithSellsForNothing) {
+    game.cash = 0;
+    game.maxRockets = 15;
+    sell(9);
+    EXPECT_EQ(game.cash, 25 * 10 / 2) << "the stage bought from 10 to 15 pays half its price back";
+    sell(9);
+    sell(9);
+    EXPECT_EQ(game.maxRockets, 0);
+    EXPECT_EQ(game.cash, 25 * 10 / 2) << "the starting ten were never paid for";
+}
+
 TEST_F(Shop, RefusalsShowTheirMessageAndChangeNothing) {
     struct Case {
         const char* name;

@@ -89,6 +89,7 @@ constexpr int PLASMA_CAPACITY_LEAST = 100;
 constexpr int PLASMA_CAPACITY_STEP = 10;
 constexpr int ROCKET_CAPACITY_MOST = 50;
 constexpr int ROCKET_CAPACITY_STEP = 5;
+constexpr int ROCKET_CAPACITY_START = 10; // a new campaign's: its stages were never paid for
 constexpr int SHIELD_PER_LEVEL = 25;
 constexpr int ACCEPTED = 0;
 
@@ -540,7 +541,8 @@ void sellItem(int item) {
     // the price of the stage above would pay more than was paid, and an upgrade sold at the top
     // would pay nothing.
     updateShopPrices();
-    game.cash += shopCatalogue[item].price / 2;
+    const bool neverBought = item == ITEM_ROCKET_CAPACITY && game.maxRockets < ROCKET_CAPACITY_START;
+    if (!neverBought) game.cash += shopCatalogue[item].price / 2;
     if (offerOf(item)) shopSelection = SHOP_NOTHING_SELECTED;
 }
 
