@@ -83,6 +83,8 @@ void loadAttractDemos() {
     }
 }
 
+void forgetAttractDemos() { library = DemoLibrary{}; }
+
 bool attractDemosAvailable() { return !library.demos.empty(); }
 
 uint32_t attractDemoSetId() { return library.demos.empty() ? 0 : library.id | 1; }

@@ -321,6 +321,8 @@ bool readPlayable(const char* path, bool anyBuild) {
         refuse(path, "it was recorded by Quorvantide " + h.gameVersion + " build " + h.buildId + ", and this is " +
                          GAME_VERSION + " build " + gameBuildId +
                          ", which may play differently; a recording plays back only in the build that made it");
+    // The demos a run had are part of what it was; without any, it plays without any.
+    if (h.demoSetId == 0) forgetAttractDemos();
     if (!anyBuild && h.demoSetId != attractDemoSetId())
         refuse(path, "it needs the attract mode's recordings of the build that made it, in \"demos\" beside the "
                      "package");

@@ -3,6 +3,7 @@
 // this one and records the run afresh, so that the tests' recordings follow the game's changes.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include "autopilot.h"
 #include "core/recording.h"
@@ -22,7 +23,7 @@ int usage() {
 }
 
 // A real flight: the loadout a player has by then, no cheats.
-int makeDemo(int missionNumber, unsigned seed, const char* out) {
+int makeDemo(int missionNumber, unsigned seed, const std::string& out) {
     AutopilotRun run;
     run.mission = missionNumber;
     run.seed = seed;
@@ -31,15 +32,16 @@ int makeDemo(int missionNumber, unsigned seed, const char* out) {
     run.confirmAfterFrame = BRIEFING_FRAMES;
     run.maxFrames = LONGEST_DEMO_FRAMES;
     run.recordTo = out;
+    std::filesystem::remove(out);
     AutopilotResult flown = flyMission(run);
     Recording made;
     std::string error;
-    if (!readRecordingFile(out, made, error)) {
+    if (!readRecordingFile(out.c_str(), made, error) || !made.complete) {
         std::fprintf(stderr, "makerecordings: the demo of mission %d was not recorded: %s\n%s", missionNumber,
                      error.c_str(), flown.output.c_str());
         return 1;
     }
-    std::printf("%s: mission %d %s, %d:%02d of flight, %d kills\n", out, missionNumber, flown.won ? "won" : "lost",
+    std::printf("%s: mission %d %s, %d:%02d of flight, %d kills\n", out.c_str(), missionNumber, flown.won ? "won" : "lost",
                 flown.seconds / 60, flown.seconds % 60, flown.kills);
     return 0;
 }
@@ -47,6 +49,7 @@ int makeDemo(int missionNumber, unsigned seed, const char* out) {
 int remake(const std::string& from, const std::string& to) {
     Scenario s;
     s.entry = [&] { remakeRecording(from.c_str(), to.c_str()); };
+    std::filesystem::remove(to);
     ScenarioResult r = runScenario(s);
     Recording old, made;
     std::string error;
@@ -61,10 +64,14 @@ int remake(const std::string& from, const std::string& to) {
     return 0;
 }
 
+// The runs happen in a folder of their own, so every name is made absolute first.
+std::string absolute(const char* path) { return std::filesystem::absolute(path).string(); }
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::string(argv[1]) == "demo") return makeDemo(std::atoi(argv[2]), unsigned(std::atol(argv[3])), argv[4]);
-    if (argc == 4 && std::string(argv[1]) == "remake") return remake(argv[2], argv[3]);
+    if (argc == 5 && std::string(argv[1]) == "demo")
+        return makeDemo(std::atoi(argv[2]), unsigned(std::atol(argv[3])), absolute(argv[4]));
+    if (argc == 4 && std::string(argv[1]) == "remake") return remake(absolute(argv[2]), absolute(argv[3]));
     return usage();
 }
