@@ -41,8 +41,8 @@ int makeDemo(int missionNumber, unsigned seed, const std::string& out) {
                      error.c_str(), flown.output.c_str());
         return 1;
     }
-    std::printf("%s: mission %d %s, %d:%02d of flight, %d kills\n", out.c_str(), missionNumber, flown.won ? "won" : "lost",
-                flown.seconds / 60, flown.seconds % 60, flown.kills);
+    std::printf("%s: mission %d %s, %d:%02d of flight, %d kills\n", out.c_str(), missionNumber,
+                flown.won ? "won" : "lost", flown.seconds / 60, flown.seconds % 60, flown.kills);
     return 0;
 }
 
