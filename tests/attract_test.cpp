@@ -72,9 +72,9 @@ int whitePixels(SDL_Surface* frame, int x, int y, int w, int h) {
 TEST(AttractMode, AnIdleTitlePlaysADemoUnderItsCaptionAndAnyKeyReturnsAtOnce) {
     ASSERT_FALSE(bundledDemos().empty()) << "the build makes the demos into " << QV_BINARY_DIR << "/demos";
     Scenario s;
-    s.args = {"-noaudio"};
+    s.workDir = makeTempDir("qv-attract");
+    s.args = {"-noaudio", "--record", s.workDir + "/session.qvr"};
     s.seed = 5;
-    s.keepWorkDir = true;
     s.inputs = {
         {.frame = 3, .kind = ScenarioInput::KeyDown, .code = KEY_LCTRL}, // past the intro
         {.frame = 4, .kind = ScenarioInput::KeyUp, .code = KEY_LCTRL},
@@ -109,7 +109,14 @@ TEST(AttractMode, AnIdleTitlePlaysADemoUnderItsCaptionAndAnyKeyReturnsAtOnce) {
     EXPECT_GT(whitePixels(title, 280, 345, 235, 145), 400) << "the menu's items";
     SDL_FreeSurface(demo);
     SDL_FreeSurface(title);
-    removeTree(r.workDir);
+
+    // A recorded run that a demo played in plays back as it went, demo, key and all.
+    Scenario replay;
+    replay.args = {"--replay", s.workDir + "/session.qvr", "--fast"};
+    ScenarioResult replayed = runScenario(replay);
+    EXPECT_EQ(replayed.exitStatus, 0) << replayed.output;
+    EXPECT_NE(replayed.output.find(", as recorded;"), std::string::npos) << replayed.output;
+    removeTree(s.workDir);
 }
 
 TEST(AttractMode, EveryBundledDemoStillEndsAsRecorded) {
