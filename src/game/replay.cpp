@@ -31,8 +31,8 @@ static_assert(RECORDED_CAMPAIGN_SIZE == GAME_STATE_SIZE, "a recording keeps the 
 namespace {
 
 struct SessionPlan {
-    bool recording, replaying, remaking, fast;
-    std::string recordPath, replayPath;
+    bool recording, replaying, remaking;
+    std::string replayPath;
     RecordingHeader header; // of the recording being made
     Recording played;       // the recording being played back
     std::vector<RecordedMission> flights;
@@ -285,7 +285,6 @@ void exitWithReplayStatus() {
 [[noreturn]] void playBack(bool fast) {
     const RecordingHeader& h = plan.played.header;
     plan.replaying = true;
-    plan.fast = fast;
     std::atexit(exitWithReplayStatus);
     keepPlayerFilesIn(makePrivateHome(h));
     if (fast) {
@@ -313,7 +312,7 @@ void exitWithReplayStatus() {
     startFromCampaignRecord();
 }
 
-bool readPlayable(const char* path, bool anyBuild) {
+void readPlayable(const char* path, bool anyBuild) {
     std::string error;
     if (!readRecordingFile(path, plan.played, error)) refuse(path, error);
     const RecordingHeader& h = plan.played.header;
@@ -332,7 +331,6 @@ bool readPlayable(const char* path, bool anyBuild) {
         if (!isPlausibleCampaign(record)) refuse(path, "its campaign record is damaged");
     }
     plan.replayPath = path;
-    return true;
 }
 
 } // namespace
@@ -371,7 +369,6 @@ void prepareSessionRecording(const char* path, const std::vector<std::string>& s
         std::exit(1);
     }
     plan.recording = true;
-    plan.recordPath = path;
     plan.header = RecordingHeader{};
     plan.header.seed = seed;
     plan.header.switches = switches;
@@ -418,7 +415,6 @@ void remakeRecording(const char* from, const char* to) {
         std::exit(1);
     }
     plan.recording = plan.remaking = true;
-    plan.recordPath = to;
     playBack(true);
 }
 
@@ -429,7 +425,6 @@ void recordFromCampaign(const char* path, unsigned startSeed) {
     }
     storeCampaignRecord();
     plan.recording = true;
-    plan.recordPath = path;
     plan.header = RecordingHeader{};
     noteStartSettings(plan.header);
     plan.header.seed = startUpSeed();
