@@ -222,20 +222,22 @@ void holdRecording(const std::string& path) {
 }
 
 #ifdef QV_SCENARIO_HAS_GTEST
-// QV_FAILED_RECORDINGS names the folder; by default "failed-recordings" in the build folder.
+// QV_FAILED_RECORDINGS names the folder, by default "failed-recordings" in the build folder;
+// QV_KEEP_RECORDINGS=1 keeps those of the tests that pass as well, to make bug reports of them.
 struct FailedRunRecordings : ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo& test) override {
         const char* chosen = std::getenv("QV_FAILED_RECORDINGS");
+        const char* keepAll = std::getenv("QV_KEEP_RECORDINGS");
         fs::path folder = chosen && *chosen ? fs::path(chosen) : fs::path(QV_BINARY_DIR) / "failed-recordings";
         std::error_code error;
         for (const std::string& held : heldRecordings) {
-            if (test.result()->Failed()) {
+            if (test.result()->Failed() || (keepAll && *keepAll == '1')) {
                 fs::create_directories(folder, error);
                 fs::path kept = fs::absolute(folder / fs::path(held).filename(), error);
                 fs::copy_file(held, kept, fs::copy_options::overwrite_existing, error);
                 if (!error)
-                    std::fprintf(stderr, "recording of the failed run: %s (quorvantide --replay %s)\n", kept.c_str(),
-                                 kept.c_str());
+                    std::fprintf(stderr, "recording of the %s run: %s (quorvantide --replay %s)\n",
+                                 test.result()->Failed() ? "failed" : "kept", kept.c_str(), kept.c_str());
             }
             fs::remove(held, error);
         }
