@@ -377,3 +377,22 @@ TEST(Recordings, EveryRecordingOfTheTestsPlaysBackToItsOutcome) {
         EXPECT_NE(r.output.find(", as recorded;"), std::string::npos) << recording.filename() << ": " << r.output;
     }
 }
+
+// At normal speed, in the window, Escape or closing it stops the replay where it is.
+TEST(Replay, EscapeStopsAReplayInTheWindow) {
+    const std::string folder = makeTempDir("qv-stopped");
+    const std::string path = folder + "/title.qvr";
+    Scenario record;
+    record.args = {"-noaudio", "--record", path};
+    record.maxFrames = 200;
+    ASSERT_EQ(runScenario(record).exitStatus, 0);
+
+    Scenario watch;
+    watch.args = {"--replay", path};
+    watch.inputs = {{.frame = 30, .kind = ScenarioInput::KeyDown, .code = KEY_ESCAPE}};
+    ScenarioResult r = runScenario(watch);
+    EXPECT_EQ(r.exitStatus, 0) << r.output;
+    EXPECT_NE(r.output.find("Stopped at frame 30 of 200; 0 of the 0 checks so far match"), std::string::npos)
+        << r.output;
+    removeTree(folder);
+}
