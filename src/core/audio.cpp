@@ -103,8 +103,7 @@ Mix_Chunk* decodeSoundEffect(const char* name) {
     const char* problem = wavProblem(bytes, size);
     // The mixer leaves the stream open when it cannot read it: it is closed here either way.
     Mix_Chunk* sample = problem ? nullptr : Mix_LoadWAV_RW(engine.extractedStream, 0);
-    SDL_RWclose(engine.extractedStream);
-    engine.extractedStream = nullptr;
+    closeExtractedStream();
     releaseExtractedData();
     if (!sample) std::printf("Couldn't load %s: %s\n", name, problem ? problem : Mix_GetError());
     return sample;
@@ -115,8 +114,7 @@ void readSoundEffects() {
     if (!audioInUse()) {
         for (const EffectEntry& effect : EFFECTS) {
             extractFromPackage(effect.file, EXTRACT_SOUND);
-            SDL_RWclose(engine.extractedStream);
-            engine.extractedStream = nullptr;
+            closeExtractedStream();
             releaseExtractedData();
         }
         return;

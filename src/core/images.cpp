@@ -168,8 +168,7 @@ void storeImage(SDL_Surface*& slot, SDL_Surface* image) {
 
 SDL_Surface* decodePackedImage(const char* name) {
     extractFromPackage(name, EXTRACT_IMAGE);
-    SDL_RWclose(engine.extractedStream);
-    engine.extractedStream = nullptr;
+    closeExtractedStream();
     size_t size = 0;
     const uint8_t* bytes = extractedBytes(size);
     const char* problem = nullptr;

@@ -240,6 +240,11 @@ void extractFromPackage(const char* name, ExtractMode mode) {
     engine.extractedStream = SDL_RWFromConstMem(extractedData.data(), int(extractedData.size()));
 }
 
+void closeExtractedStream() {
+    if (engine.extractedStream) SDL_RWclose(engine.extractedStream);
+    engine.extractedStream = nullptr;
+}
+
 const uint8_t* extractedBytes(size_t& size) {
     size = extractedData.size();
     return extractedData.data();
