@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/package.h"
@@ -62,15 +63,18 @@ void startFuzzing(const FuzzSetup& setup) {
     if (!std::getenv("QV_FUZZ_VERBOSE")) std::freopen("/dev/null", "w", stdout);
     readRealPackage();
 
-    char folder[] = "/tmp/qv-fuzz-XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
+    const char* base = std::getenv("TMPDIR");
+    std::string folder = std::string(base && *base ? base : "/tmp") + "/qv-fuzz-XXXXXX";
+    if (!mkdtemp(folder.data())) std::abort();
     scratchFolder = folder;
+    std::atexit([] { std::filesystem::remove_all(scratchFolder); });
     packageFile = scratchFolder + "/quorvantide.pak";
-    std::snprintf(engine.homeDirectory, sizeof engine.homeDirectory, "%s/", folder);
 
     connectLayers();
     setEngineDefaults();
     allocateObjectLists();
+    // The player's files (saves, conf) go to the scratch folder too.
+    std::snprintf(engine.homeDirectory, sizeof engine.homeDirectory, "%s/", folder.c_str());
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     platformUseVirtualClock(true);
     platformSetHeadless(true);

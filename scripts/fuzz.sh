@@ -40,7 +40,8 @@ run_target() {
     cp "$work/seeds/$target"/* "$corpus/"
     # Numbers at the edges of their types reach the parsers sooner from the dictionary.
     local status=0
-    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    mkdir -p "$work/tmp/$target"
+    TMPDIR="$work/tmp/$target" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
         "$fuzzbuild/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
         -dict="$root/fuzz/numbers.dict" -artifact_prefix="$findings/$target-" "$corpus" > "$log" 2>&1 || status=$?
     local runs
