@@ -19,7 +19,7 @@ fuzzbuild="$root/build-fuzz"
 cores="$(nproc)"
 jobs="${QV_FUZZ_JOBS:-$(( cores / 2 < 1 ? 1 : (cores / 2 > 4 ? 4 : cores / 2) ))}"
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" debian-packages-test.txt debian-packages-fuzz.txt
 QV_BUILD_DIR="$build" "$root/scripts/build.sh" > /dev/null
 if [ ! -f "$fuzzbuild/build.ninja" ]; then
     CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$fuzzbuild" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

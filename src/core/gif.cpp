@@ -65,13 +65,21 @@ bool readSubBlocks(Reader& in, std::vector<uint8_t>* data) {
     return !in.failed;
 }
 
+// Codes are packed least significant bit first, in a byte stream.
 struct CodeReader {
     const std::vector<uint8_t>& data;
-    size_t bit = 0;
+    size_t at = 0;
+    uint32_t buffer = 0;
+    int buffered = 0;
     int next(int bits) { // -1 past the end
-        if (bit + size_t(bits) > data.size() * 8) return -1;
-        int code = 0;
-        for (int i = 0; i < bits; i++, bit++) code |= ((data[bit / 8] >> (bit % 8)) & 1) << i;
+        while (buffered < bits) {
+            if (at >= data.size()) return -1;
+            buffer |= uint32_t(data[at++]) << buffered;
+            buffered += 8;
+        }
+        const int code = int(buffer & ((1u << bits) - 1));
+        buffer >>= bits;
+        buffered -= bits;
         return code;
     }
 };

@@ -46,16 +46,24 @@ SDL_Surface* makeHitFlashCopy(SDL_Surface* source) {
     const bool sourceKeyed = SDL_GetColorKey(source, &sourceKey) == 0;
     SDL_LockSurface(source);
     SDL_LockSurface(copy);
+    // Sprites are mostly runs of one colour: the last conversion is kept for the next pixel.
+    uint32_t lastPixel = 0, lastOut = 0;
+    bool converted = false;
     for (int y = 0; y < source->h; y++) {
         for (int x = 0; x < source->w; x++) {
             const uint32_t pixel = readRawPixel(source, x, y);
             uint32_t out = flashKey;
-            if (!sourceKeyed || pixel != sourceKey) {
+            if (converted && pixel == lastPixel) {
+                out = lastOut;
+            } else if (!sourceKeyed || pixel != sourceKey) {
                 uint8_t r, g, b;
                 SDL_GetRGB(pixel, source->format, &r, &g, &b);
                 out = SDL_MapRGB(copy->format, halfWayTo(r, 255), halfWayTo(g, 0), halfWayTo(b, 0));
                 if (out == flashKey) out = nudgedKey;
             }
+            lastPixel = pixel;
+            lastOut = out;
+            converted = true;
             putPixel(copy, x, y, out);
         }
     }
