@@ -120,6 +120,35 @@ TEST_F(AudioTest, EffectsOfOneFamilyShareAChannelAndTheLastOneIsHeard) {
     EXPECT_EQ(effectOn(3), SFX_EXPLODE4) << "a first-free effect never cuts off a playing one";
 }
 
+// The mixer would allocate what a WAV's chunk sizes claim; such a sample is refused first, and
+// the game goes on without that one effect.
+TEST_F(AudioTest, ASampleWhoseChunksDoNotFitItsEntryIsRefusedWithOneLine) {
+    openAudio();
+    std::string claimsTooMuch = wavOf(100);
+    claimsTooMuch.replace(40, 4, littleEndian32(0xFFFFFFF0u)); // the data chunk's size
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* line;
+    } cases[] = {
+        {"a data chunk past the end", claimsTooMuch,
+         "Couldn't load sound/x.wav: a chunk of the WAV file runs past its end\n"},
+        {"no samples", wavOf(100).substr(0, 36),
+         "Couldn't load sound/x.wav: the WAV file lacks its format or its samples\n"},
+        {"not RIFF at all", "OggS and so on", "Couldn't load sound/x.wav: not a WAV file\n"},
+    };
+    for (const Case& c : cases) {
+        usePackage(packageBytes({{"sound/x.wav", c.bytes}}));
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(decodeSoundEffect("sound/x.wav"), nullptr) << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line) << c.name;
+    }
+    usePackage(packageBytes({{"sound/x.wav", wavOf(100)}}));
+    Mix_Chunk* whole = decodeSoundEffect("sound/x.wav");
+    EXPECT_NE(whole, nullptr);
+    Mix_FreeChunk(whole);
+}
+
 TEST_F(AudioTest, EveryFixedChannelOfTheTableIsAllocated) {
     openAudio();
     for (int e = 0; e < SFX_COUNT; e++)

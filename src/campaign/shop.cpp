@@ -17,6 +17,7 @@
 #include "core/package.h"
 #include "state/craft.h"
 #include "core/text.h"
+#include "core/random.h"
 #include "core/reset.h"
 
 ShopItem shopCatalogue[SHOP_ITEM_COUNT];
@@ -45,6 +46,7 @@ enum ShopItemIndex : int {
 };
 
 constexpr const char* ITEM_FILE = "data/shop.dat";
+constexpr int PRICE_MOST = 1000000;
 
 // Secondary weapons by their weapon table number.
 constexpr int8_t WEAPON_NONE = -1;
@@ -262,10 +264,14 @@ void loadCatalogue() {
             std::exit(1);
         }
         skipRestOfLine(in);
-        item.price = price;
+        // Where the icon goes and what it costs, kept to the screen and to sums cash can hold.
+        item.price = clampInt(price, 0, PRICE_MOST);
         item.image = uint8_t(image);
-        item.x = x;
-        item.y = y;
+        item.x = clampInt(x, 0, SCREEN_WIDTH);
+        item.y = clampInt(y, 0, SCREEN_HEIGHT);
+        if (item.price != price || item.x != x || item.y != y)
+            std::printf("%s: item %d at (%d, %d) for %d is moved to (%d, %d) for %d\n", ITEM_FILE, i, x, y, price,
+                        item.x, item.y, item.price);
     }
     std::fclose(in);
 }

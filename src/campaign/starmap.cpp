@@ -87,8 +87,9 @@ SDL_Surface* planetImage(const char* fileName, int index) {
     return nullptr;
 }
 
-[[noreturn]] void planetFileEndsEarly(const char* fileName, int planet) {
+[[noreturn]] void planetFileEndsEarly(FILE* in, const char* fileName, int planet) {
     std::printf("%s ends early: planet %d of %d is incomplete\n", fileName, planet, PLANET_COUNT);
+    std::fclose(in);
     std::exit(1);
 }
 
@@ -97,7 +98,7 @@ void readOrbits(FILE* in, const char* fileName) {
         Planet& planet = planets[k];
         char name[LINE_BUFFER];
         int image = 0;
-        if (std::fscanf(in, "%d %511s %d", &planet.orbit, name, &image) != 3) planetFileEndsEarly(fileName, k);
+        if (std::fscanf(in, "%d %511s %d", &planet.orbit, name, &image) != 3) planetFileEndsEarly(in, fileName, k);
         copyText(planet.name, name);
         planet.image = planetImage(fileName, image);
     }
@@ -109,15 +110,15 @@ void readMessages(FILE* in, const char* fileName) {
         Planet& planet = planets[k];
         int brief = 0, row = 0;
         char face[LINE_BUFFER];
-        if (std::fscanf(in, "%d %d %511s", &brief, &row, face) != 3) planetFileEndsEarly(fileName, k);
+        if (std::fscanf(in, "%d %d %511s", &brief, &row, face) != 3) planetFileEndsEarly(in, fileName, k);
         skipRestOfLine(in);
         planet.briefNumber = int8_t(brief);
         planet.messageRow = int8_t(row);
         planet.face = int8_t(findFaceIndex(face));
         char line[LINE_BUFFER];
-        if (!readLine(in, line)) planetFileEndsEarly(fileName, k);
+        if (!readLine(in, line)) planetFileEndsEarly(in, fileName, k);
         copyText(planet.subject, line);
-        if (!readLine(in, line)) planetFileEndsEarly(fileName, k);
+        if (!readLine(in, line)) planetFileEndsEarly(in, fileName, k);
         copyText(planet.message, line);
     }
 }

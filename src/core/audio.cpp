@@ -4,6 +4,7 @@
 
 #include <SDL_mixer.h>
 #include <cstdio>
+#include <cstring>
 
 #include "core/engine.h"
 #include "core/package.h"
@@ -71,6 +72,24 @@ void freeMusic() {
     engine.currentMusic = nullptr;
 }
 
+uint32_t littleEndian32(const uint8_t* at) { return at[0] | at[1] << 8 | at[2] << 16 | uint32_t(at[3]) << 24; }
+
+// The mixer trusts a WAV file's chunk sizes and allocates what they claim: a sample whose chunks
+// do not fit in its entry is refused first. Null for a whole file, else what is wrong.
+const char* wavProblem(const uint8_t* bytes, size_t size) {
+    if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
+        return "not a WAV file";
+    bool format = false, samples = false;
+    for (size_t at = 12; at + 8 <= size;) {
+        const size_t length = littleEndian32(bytes + at + 4);
+        if (length > size - at - 8) return "a chunk of the WAV file runs past its end";
+        format = format || std::memcmp(bytes + at, "fmt ", 4) == 0;
+        samples = samples || std::memcmp(bytes + at, "data", 4) == 0;
+        at += 8 + length + (length & 1);
+    }
+    return format && samples ? nullptr : "the WAV file lacks its format or its samples";
+}
+
 } // namespace
 
 int effectChannel(SoundEffect effect) {
@@ -79,10 +98,14 @@ int effectChannel(SoundEffect effect) {
 
 Mix_Chunk* decodeSoundEffect(const char* name) {
     extractFromPackage(name, EXTRACT_SOUND);
-    Mix_Chunk* sample = Mix_LoadWAV_RW(engine.extractedStream, 1);
-    engine.extractedStream = nullptr;
+    size_t size = 0;
+    const uint8_t* bytes = extractedBytes(size);
+    const char* problem = wavProblem(bytes, size);
+    // The mixer leaves the stream open when it cannot read it: it is closed here either way.
+    Mix_Chunk* sample = problem ? nullptr : Mix_LoadWAV_RW(engine.extractedStream, 0);
+    closeExtractedStream();
     releaseExtractedData();
-    if (!sample) std::printf("Couldn't load %s: %s\n", name, Mix_GetError());
+    if (!sample) std::printf("Couldn't load %s: %s\n", name, problem ? problem : Mix_GetError());
     return sample;
 }
 
@@ -91,8 +114,7 @@ void readSoundEffects() {
     if (!audioInUse()) {
         for (const EffectEntry& effect : EFFECTS) {
             extractFromPackage(effect.file, EXTRACT_SOUND);
-            SDL_RWclose(engine.extractedStream);
-            engine.extractedStream = nullptr;
+            closeExtractedStream();
             releaseExtractedData();
         }
         return;

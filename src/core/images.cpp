@@ -1,12 +1,14 @@
-// images.cpp: images out of the package: decoding into the display's format with black as the
-// transparent colour, the backdrop, the red hit-flash copies, and the resource lists that fill
-// the image tables.
+// images.cpp: images out of the package: telling the four formats apart, decoding into the
+// display's format with black as the transparent colour, the backdrop, the red hit-flash
+// copies, and the resource lists that fill the image tables.
 #include "core/images.h"
 
 #include <SDL_image.h>
 #include <cstdio>
+#include <cstring>
 
 #include "core/draw.h"
+#include "core/gif.h"
 #include "core/engine.h"
 #include "core/fatal.h"
 #include "core/package.h"
@@ -44,16 +46,24 @@ SDL_Surface* makeHitFlashCopy(SDL_Surface* source) {
     const bool sourceKeyed = SDL_GetColorKey(source, &sourceKey) == 0;
     SDL_LockSurface(source);
     SDL_LockSurface(copy);
+    // Sprites are mostly runs of one colour: the last conversion is kept for the next pixel.
+    uint32_t lastPixel = 0, lastOut = 0;
+    bool converted = false;
     for (int y = 0; y < source->h; y++) {
         for (int x = 0; x < source->w; x++) {
             const uint32_t pixel = readRawPixel(source, x, y);
             uint32_t out = flashKey;
-            if (!sourceKeyed || pixel != sourceKey) {
+            if (converted && pixel == lastPixel) {
+                out = lastOut;
+            } else if (!sourceKeyed || pixel != sourceKey) {
                 uint8_t r, g, b;
                 SDL_GetRGB(pixel, source->format, &r, &g, &b);
                 out = SDL_MapRGB(copy->format, halfWayTo(r, 255), halfWayTo(g, 0), halfWayTo(b, 0));
                 if (out == flashKey) out = nudgedKey;
             }
+            lastPixel = pixel;
+            lastOut = out;
+            converted = true;
             putPixel(copy, x, y, out);
         }
     }
@@ -62,6 +72,83 @@ SDL_Surface* makeHitFlashCopy(SDL_Surface* source) {
     SDL_SetColorKey(copy, SDL_TRUE, flashKey);
     SDL_SetSurfaceRLE(copy, 1);
     return copy;
+}
+
+// [SECTION] Telling the formats apart
+
+// Only the four formats of the package reach a decoder, and only with a size the game could
+// show, read from the header before any decoder allocates for it.
+enum PictureKind : int { PICTURE_PNG = 0, PICTURE_JPEG = 1, PICTURE_GIF = 2, PICTURE_BMP = 3 };
+
+uint32_t bigEndian(const uint8_t* at, int bytes) {
+    uint32_t value = 0;
+    for (int i = 0; i < bytes; i++) value = value << 8 | at[i];
+    return value;
+}
+
+int32_t littleEndian(const uint8_t* at, int bytes) {
+    uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; i--) value = value << 8 | at[i];
+    return bytes == 2 ? int16_t(value) : int32_t(value);
+}
+
+// The frame size of a JPEG: the first start-of-frame marker before the scan.
+bool jpegSize(const uint8_t* bytes, size_t size, long& w, long& h) {
+    for (size_t at = 2; at + 4 <= size;) {
+        if (bytes[at] != 0xFF) return false;
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {
+            at++;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        const size_t length = bigEndian(bytes + at + 2, 2);
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame && length >= 7 && at + 9 <= size) {
+            h = long(bigEndian(bytes + at + 5, 2));
+            w = long(bigEndian(bytes + at + 7, 2));
+            return true;
+        }
+        if (marker == 0xDA || length < 2) return false;
+        at += 2 + length;
+    }
+    return false;
+}
+
+bool probePicture(const uint8_t* bytes, size_t size, PictureKind& kind, const char*& problem) {
+    static const uint8_t PNG_SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    long w = 0, h = 0;
+    bool sized = false;
+    if (size >= 24 && std::memcmp(bytes, PNG_SIGNATURE, 8) == 0 && std::memcmp(bytes + 12, "IHDR", 4) == 0) {
+        kind = PICTURE_PNG;
+        w = long(bigEndian(bytes + 16, 4));
+        h = long(bigEndian(bytes + 20, 4));
+        sized = true;
+    } else if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+        kind = PICTURE_JPEG;
+        sized = jpegSize(bytes, size, w, h);
+    } else if (size >= 6 && std::memcmp(bytes, "GIF8", 4) == 0) {
+        kind = PICTURE_GIF; // the GIF decoder checks its own sizes
+        return true;
+    } else if (size >= 26 && bytes[0] == 'B' && bytes[1] == 'M') {
+        kind = PICTURE_BMP;
+        const bool core = littleEndian(bytes + 14, 4) == 12; // the old OS/2 header keeps 16-bit sizes
+        w = core ? littleEndian(bytes + 18, 2) : littleEndian(bytes + 18, 4);
+        h = core ? littleEndian(bytes + 20, 2) : littleEndian(bytes + 22, 4);
+        if (h < 0 && h > -PICTURE_SIDE_MOST - 1) h = -h; // rows stored top down
+        sized = true;
+    } else {
+        problem = "not a PNG, JPEG, GIF or BMP picture";
+        return false;
+    }
+    if (!sized || w <= 0 || h <= 0 || w > PICTURE_SIDE_MOST || h > PICTURE_SIDE_MOST) {
+        problem = "the picture's size is missing or larger than the game draws";
+        return false;
+    }
+    return true;
 }
 
 // Reads "%d %s" pairs up to the index -1 into table[index]; indices outside 0..limit-1 are
@@ -89,14 +176,26 @@ void storeImage(SDL_Surface*& slot, SDL_Surface* image) {
 
 SDL_Surface* decodePackedImage(const char* name) {
     extractFromPackage(name, EXTRACT_IMAGE);
-    SDL_Surface* decoded = IMG_Load_RW(engine.extractedStream, 1);
-    engine.extractedStream = nullptr;
+    closeExtractedStream();
+    size_t size = 0;
+    const uint8_t* bytes = extractedBytes(size);
+    const char* problem = nullptr;
+    SDL_Surface* decoded = decodePicture(bytes, size, problem);
     releaseExtractedData();
     if (!decoded) {
-        std::printf("Couldn't load %s: %s\n", name, IMG_GetError());
+        std::printf("Couldn't load %s: %s\n", name, problem ? problem : IMG_GetError());
         showFatalError(FATAL_MISSING_FILE, name);
     }
     return keyedDisplayImage(decoded);
+}
+
+SDL_Surface* decodePicture(const uint8_t* bytes, size_t size, const char*& problem) {
+    problem = nullptr;
+    PictureKind kind;
+    if (!probePicture(bytes, size, kind, problem)) return nullptr;
+    if (kind == PICTURE_GIF) return decodeGif(bytes, size, problem);
+    static const char* const TYPES[] = {"PNG", "JPG", "", "BMP"};
+    return IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes, int(size)), 1, TYPES[kind]);
 }
 
 SDL_Surface* keyedDisplayImage(SDL_Surface* decoded) {

@@ -1,8 +1,16 @@
 // images.h: images out of the data package and the image sets that fill the engine's tables.
 #pragma once
 #include <SDL.h>
+#include <cstddef>
+#include <cstdint>
+
+// The package's pictures are PNG, JPEG, GIF or BMP, none wider or taller than this.
+constexpr int PICTURE_SIDE_MOST = 4096;
 
 SDL_Surface* decodePackedImage(const char* name); // a missing or undecodable entry is fatal
+// A picture's bytes decoded as they are; null with `problem` set for another format, a size
+// past PICTURE_SIDE_MOST or damaged data.
+SDL_Surface* decodePicture(const uint8_t* bytes, size_t size, const char*& problem);
 // Takes a decoded image into the display format with black transparent; frees or returns it.
 SDL_Surface* keyedDisplayImage(SDL_Surface* decoded);
 void replaceBackdrop(const char* name);

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,10 +88,13 @@ bool sameFile(const struct stat& a, const struct stat& b) {
            a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
-void noteDamage(const char* format, auto... values) {
+[[gnu::format(printf, 1, 2)]] void noteDamage(const char* format, ...) {
     if (!packageIndex.damage.empty()) return;
     char text[160];
-    std::snprintf(text, sizeof text, format, values...);
+    va_list values;
+    va_start(values, format);
+    std::vsnprintf(text, sizeof text, format, values);
+    va_end(values);
     packageIndex.damage = text;
 }
 
@@ -234,6 +238,16 @@ void extractFromPackage(const char* name, ExtractMode mode) {
     }
     extractedData = std::move(data);
     engine.extractedStream = SDL_RWFromConstMem(extractedData.data(), int(extractedData.size()));
+}
+
+void closeExtractedStream() {
+    if (engine.extractedStream) SDL_RWclose(engine.extractedStream);
+    engine.extractedStream = nullptr;
+}
+
+const uint8_t* extractedBytes(size_t& size) {
+    size = extractedData.size();
+    return extractedData.data();
 }
 
 void releaseExtractedData() {

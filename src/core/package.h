@@ -20,6 +20,9 @@ int32_t findInPackage(const char* name, bool mustExist);
 FILE* openPackageEntry(const char* name, bool mustExist);
 void extractFromPackage(const char* name, ExtractMode mode);
 void releaseExtractedData(); // frees the bytes behind extractedStream once it is decoded
+void closeExtractedStream(); // an empty entry has no stream
+// The bytes behind extractedStream, until releaseExtractedData or the next extraction.
+const uint8_t* extractedBytes(size_t& size);
 // What the last walk over the package found wrong with it ("it is empty", "entry 12 (...)
 // needs 900 bytes, only 40 are left"); empty while the package is whole.
 const char* packageDamage();

@@ -49,23 +49,35 @@ uint8_t classSpriteIndex(int templateIndex, int value) {
     return NO_SPRITE;
 }
 
+// Shields, cash and fire chances beyond these are no craft the game can fly: a shield of
+// hundreds of thousands never falls, and its wreck limit (three times it) would overflow.
+constexpr int CLASS_SHIELD_MOST = 100000, CLASS_CASH_MOST = 100000, FIRE_CHANCE_MOST = 1000;
+
+int classValue(int templateIndex, const char* what, int value, int most) {
+    const int kept = clampInt(value, 0, most);
+    if (kept != value)
+        std::printf("%s: class %d %s %d is outside 0..%d, %d is used\n", CLASS_FILE, templateIndex, what, value, most,
+                    kept);
+    return kept;
+}
+
 void fillTemplate(int index, const int (&field)[CLASS_FIELD_COUNT]) {
     CraftClass& t = craftClasses[index];
     t = CraftClass{};
     t.classId = int8_t(field[0]);
     t.behaviour = int8_t(field[1]);
     t.speed = int8_t(field[2]);
-    t.shield = field[3];
-    t.maxShield = field[4];
+    t.shield = classValue(index, "shield", field[3], CLASS_SHIELD_MOST);
+    t.maxShield = classValue(index, "maximum shield", field[4], CLASS_SHIELD_MOST);
     t.spriteIndex[0] = classSpriteIndex(index, field[5]);
     t.spriteIndex[1] = classSpriteIndex(index, field[6]);
     t.weapon[0] = int8_t(field[7]);
     t.weapon[1] = int8_t(field[8]);
     checkClassWeapon(index, field[7]);
     checkClassWeapon(index, field[8]);
-    t.fireChance[0] = field[9];
-    t.fireChance[1] = field[10];
-    t.cashValue = field[11];
+    t.fireChance[0] = classValue(index, "fire chance", field[9], FIRE_CHANCE_MOST);
+    t.fireChance[1] = classValue(index, "fire chance", field[10], FIRE_CHANCE_MOST);
+    t.cashValue = classValue(index, "cash value", field[11], CLASS_CASH_MOST);
     t.dropChance = int8_t(field[12]);
     t.dropKind = int8_t(field[13]);
     t.dropValue = uint8_t(field[14]);
@@ -309,6 +321,7 @@ void loadClassTemplates() {
         for (int& value : field) {
             if (!readInteger(in, value)) {
                 std::printf("%s ends early: class %d of %d is incomplete\n", CLASS_FILE, index, CLASS_COUNT);
+                std::fclose(in);
                 std::exit(1);
             }
         }

@@ -29,6 +29,10 @@ constexpr int CAPTION_FRAMES = 420;
 constexpr int CAPTION_GAP_FRAMES = 120;
 constexpr float WRAP_AROUND_X = 850.0f;
 constexpr char NO_CAPTION[] = "@none@";
+// Positions and speeds a scene may give: far off the screen either way, and whole numbers of
+// pixels that a float turns into an int without overflow.
+constexpr float ACTOR_VALUE_MOST = 10000.0f;
+constexpr float SCROLL_MOST = 50.0f;
 constexpr char SKIP_PROMPT[] = "PRESS ESCAPE (PAD: BACK) TO SKIP";
 
 CutsceneCaption captions[CUTSCENE_CAPTION_COUNT];
@@ -52,11 +56,21 @@ float randomised(float value, bool isSpeed) {
     return value < 0.0f ? float(randomMod(limit)) : value;
 }
 
+// NaN, which fails every comparison, makes a still scene.
+float scrollWithin(float velocity) {
+    return std::isnan(velocity) ? 0.0f : clampFloat(velocity, -SCROLL_MOST, SCROLL_MOST);
+}
+
 void readActors(FILE* file, int number) {
     for (int line = 0; line < ACTOR_LINES; ++line) {
         int slot = -1, image = -1;
         float x = 0, y = 0, dx = 0;
         if (std::fscanf(file, "%d %d %f %f %f", &slot, &image, &x, &y, &dx) != 5) return;
+        if (!(std::fabs(x) <= ACTOR_VALUE_MOST && std::fabs(y) <= ACTOR_VALUE_MOST && std::fabs(dx) <= ACTOR_VALUE_MOST)) {
+            std::printf("CUTSCENE: [data/cutscene%d.dat] actor line %d skipped: x %g, y %g, speed %g\n", number,
+                        line + 1, double(x), double(y), double(dx));
+            continue;
+        }
         x = randomised(x, false);
         y = randomised(y, false);
         dx = randomised(dx, true);
@@ -73,19 +87,6 @@ void readActors(FILE* file, int number) {
         actor.dx = dx;
         actor.sprite[0] = engine.craftImage[image];
     }
-}
-
-void readCutsceneFile(int number) {
-    char name[64];
-    std::snprintf(name, sizeof name, "data/cutscene%d.dat", number);
-    FILE* file = openPackageEntry(name, true);
-    if (!file) return;
-    char backdropName[PACKAGE_NAME_FIELD] = "";
-    if (std::fscanf(file, "%55s", backdropName) == 1) replaceBackdrop(backdropName);
-    std::fscanf(file, "%f %f", &engine.scrollVelocityX, &engine.scrollVelocityY);
-    readActors(file, number);
-    readCutsceneCaptions(file, captions);
-    std::fclose(file);
 }
 
 void buildCaptionBox(const CutsceneCaption& caption) {
@@ -144,6 +145,21 @@ int readCutsceneCaptions(FILE* file, CutsceneCaption (&into)[CUTSCENE_CAPTION_CO
         std::snprintf(into[k].text, sizeof into[k].text, "%s", text);
     }
     return CUTSCENE_CAPTION_COUNT;
+}
+
+void readCutsceneFile(int number) {
+    char name[64];
+    std::snprintf(name, sizeof name, "data/cutscene%d.dat", number);
+    FILE* file = openPackageEntry(name, true);
+    if (!file) return;
+    char backdropName[PACKAGE_NAME_FIELD] = "";
+    if (std::fscanf(file, "%55s", backdropName) == 1) replaceBackdrop(backdropName);
+    std::fscanf(file, "%f %f", &engine.scrollVelocityX, &engine.scrollVelocityY);
+    engine.scrollVelocityX = scrollWithin(engine.scrollVelocityX);
+    engine.scrollVelocityY = scrollWithin(engine.scrollVelocityY);
+    readActors(file, number);
+    readCutsceneCaptions(file, captions);
+    std::fclose(file);
 }
 
 void playCutscene(int number) {

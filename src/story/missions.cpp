@@ -1,6 +1,7 @@
 // missions.cpp: the 28 mission definitions read from the package, the launch copy into the
 // running mission's record, and the failure test of its primary objectives.
 #include "story/missions.h"
+#include "core/random.h"
 #include <cstring>
 #include "core/engine.h"
 #include "core/messages.h"
@@ -21,6 +22,9 @@ constexpr int8_t DEFAULT_TARGET = -1;
 constexpr int32_t DEFAULT_COUNT = -1;
 constexpr int8_t UNTIMED = -2;
 constexpr int32_t NO_REINFORCEMENTS = -1;
+// Counts (craft, cash) and the reinforcement period in frames: far above any mission, far from
+// overflowing when the flight counts them down.
+constexpr int32_t COUNT_MOST = 1000000;
 
 void clearDefinition(MissionState& definition) {
     std::memset(&definition, 0, sizeof definition);
@@ -53,7 +57,7 @@ void readObjective(FILE* in, char* text, int8_t& kind, int8_t& target, int32_t& 
     readTextLine(in, text, OBJECTIVE_TEXT_SIZE);
     kind = static_cast<int8_t>(readInt(in, kind));
     target = static_cast<int8_t>(readInt(in, target));
-    count = readInt(in, count);
+    count = clampInt(readInt(in, count), DEFAULT_COUNT, COUNT_MOST);
     timeLimit = static_cast<int8_t>(readInt(in, timeLimit));
     status = readInt(in, status);
     std::fgetc(in); // the line end after the status, so the next text starts on its own line
@@ -75,7 +79,7 @@ void readMissionDefinition(FILE* in, MissionState& d) {
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++)
         readObjective(in, d.secondaryText[i], d.secondaryKind[i], d.secondaryTarget[i], d.secondaryCount[i],
                       d.secondaryTimeLimit[i], d.secondaryStatus[i]);
-    d.reinforcementPeriod = readInt(in, d.reinforcementPeriod);
+    d.reinforcementPeriod = clampInt(readInt(in, d.reinforcementPeriod), NO_REINFORCEMENTS, COUNT_MOST);
 }
 
 void loadMissionDefinitions() {

@@ -36,6 +36,7 @@ constexpr float CREDITS_BOTTOM = 500.0f;
 constexpr uint32_t CREDITS_OPENING_MS = 3000 + 10000;
 
 constexpr int PAGE_TEXT_SIZE = 255;
+constexpr int LINE_GAP_MOST = SCREEN_HEIGHT; // a gap between lines: a page at most, never below 0
 
 struct CreditLine {
     SDL_Surface* image;
@@ -103,7 +104,7 @@ void readIntroLines(int& count) {
     int gap = 0;
     while (count < TEXT_LINE_COUNT && std::fscanf(file, "%d ", &gap) == 1 && gap != -1) {
         readTextLine(file, text);
-        y += gap;
+        y += clampInt(gap, 0, LINE_GAP_MOST);
         renderTextImage(count, text, -1, y, GLYPH_WHITE);
         ++count;
     }
@@ -125,7 +126,7 @@ std::vector<CreditLine> readCredits(FILE* file) {
         int gap = 0;
         if (std::fscanf(file, "%d ", &gap) != 1) break;
         readTextLine(file, text);
-        y += gap;
+        y += clampInt(gap, 0, LINE_GAP_MOST);
         SDL_Surface* image = makeOutlinedTextImage(text, GLYPH_WHITE);
         lines.push_back({image, float((SCREEN_WIDTH - image->w) / 2), float(y)});
     }

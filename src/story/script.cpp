@@ -26,6 +26,9 @@ namespace {
 constexpr int RIVAL_CLASS = 10;
 constexpr int TAUNT_TIME = 2;
 constexpr int FACE_NAME_SIZE = 32;
+// Mission seconds a record may name, either way: ten hours, and far from overflowing when a
+// waiting record is re-timed.
+constexpr int SCRIPT_TIME_MOST = 36000;
 
 void clearEvents() {
     for (ScriptEvent& event : scriptEvents) {
@@ -83,6 +86,11 @@ void readScriptFile(FILE* in, const char* fileName) {
         if (slot == SCRIPT_EVENT_COUNT) {
             std::printf("SCRIPT: [%s] record %d skipped: a script holds at most %d events\n", fileName, record,
                         SCRIPT_EVENT_COUNT);
+            continue;
+        }
+        if (time < -SCRIPT_TIME_MOST || time > SCRIPT_TIME_MOST) {
+            std::printf("SCRIPT: [%s] record %d skipped: time %d is outside -%d to %d\n", fileName, record, time,
+                        SCRIPT_TIME_MOST, SCRIPT_TIME_MOST);
             continue;
         }
         if (alienSlot < -1 || alienSlot >= ALIEN_SLOT_COUNT) {

@@ -1,0 +1,43 @@
+// missions_fuzz.cpp: a mission definition ("data/missionNN.dat"; the first byte picks which),
+// read with the other 27 real ones, launched, and its objectives counted and timed.
+#include <cstdio>
+#include <string>
+#include <vector>
+#include "core/engine.h"
+#include "harness.h"
+#include "state/mission.h"
+#include "story/missions.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    startFuzzing({.font = true});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+    const int number = takeChoice(bytes, size, MISSION_COUNT);
+    std::vector<std::string> others;
+    char name[32];
+    for (int n = 0; n < MISSION_COUNT; n++) {
+        std::snprintf(name, sizeof name, "data/mission%.2d.dat", n);
+        if (n != number) others.push_back(name);
+    }
+    std::snprintf(name, sizeof name, "data/mission%.2d.dat", number);
+    useFuzzedEntry(others, name, bytes, size);
+    runGuarded([number] {
+        loadMissionDefinitions();
+        beginMission(number);
+        for (int kind = 0; kind < 8; kind++)
+            for (int target : {-1, 0, 1, 3, 10, 25}) countMissionEvent(kind, target, 100);
+        evaluateObjectives();
+        engine.timerActive = 1;
+        for (int second = 0; second < 200; second++) {
+            engine.nextTimerTick = 0;
+            runMissionCountdown();
+        }
+        applyTimeLimits();
+        revealConcealedObjectives();
+        evaluateObjectives();
+    });
+    forgetInput();
+    return 0;
+}

@@ -1,0 +1,31 @@
+// scripts_fuzz.cpp: a mission's script of radio lines and arrivals ("data/scriptN.txt"; the
+// first byte picks the mission), loaded and run through ten minutes of mission clock.
+#include <cstdio>
+#include "core/engine.h"
+#include "harness.h"
+#include "state/gamestate.h"
+#include "state/mission.h"
+#include "story/script.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    startFuzzing({.font = true});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+    const int number = takeChoice(bytes, size, MISSION_COUNT);
+    char name[32];
+    std::snprintf(name, sizeof name, "data/script%d.txt", number);
+    useFuzzedEntry({}, name, bytes, size);
+    runGuarded([number] {
+        game.missionNumber = uint8_t(number);
+        loadMissionScript();
+        for (int second = 0; second < 600; second++) {
+            engine.missionSeconds = second;
+            fireScriptEvents();
+        }
+        retimeScriptEvents();
+    });
+    forgetInput();
+    return 0;
+}
