@@ -48,6 +48,12 @@ long long monotonicNs() {
     return t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
+double threadCpuMicroseconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
+
 double cpuSeconds() {
     rusage usage;
     getrusage(RUSAGE_SELF, &usage);
@@ -66,6 +72,8 @@ struct Child {
     bool continued; // the base screen: CONTINUE was chosen
     int arrivedAt;  // frame at which the screen to measure was up
     double cpuStart, wallStart;
+    double lastThreadCpu;
+    std::vector<double> frameCpu; // the main thread's CPU time of each measured frame, in microseconds
 };
 Child child;
 
@@ -128,6 +136,9 @@ void childHook(SDL_Surface*) {
         child.arrivedAt = frame;
         if (child.pressedAt == frame - 1) releaseFire();
     }
+    const double threadCpu = threadCpuMicroseconds();
+    if (frame > child.arrivedAt + SETTLE_FRAMES) child.frameCpu.push_back(threadCpu - child.lastThreadCpu);
+    child.lastThreadCpu = threadCpu;
     if (frame == child.arrivedAt + SETTLE_FRAMES) {
         child.cpuStart = cpuSeconds();
         child.wallStart = monotonicNs() / 1e9;
@@ -138,9 +149,10 @@ void childHook(SDL_Surface*) {
         const double wall = monotonicNs() / 1e9 - child.wallStart;
         rusage usage;
         getrusage(RUSAGE_SELF, &usage);
-        char line[96];
-        std::snprintf(line, sizeof line, "0 %.4f %.4f %ld\n", (cpuSeconds() - child.cpuStart) / wall * 100,
-                      wall * 1000 / MEASURED_FRAMES, usage.ru_maxrss);
+        std::sort(child.frameCpu.begin(), child.frameCpu.end());
+        char line[128];
+        std::snprintf(line, sizeof line, "0 %.4f %.4f %ld %.1f\n", (cpuSeconds() - child.cpuStart) / wall * 100,
+                      wall * 1000 / MEASURED_FRAMES, usage.ru_maxrss, child.frameCpu[child.frameCpu.size() / 2]);
         report(line);
     }
 }
@@ -165,6 +177,7 @@ struct Figures {
     long long firstFrameNs = 0;
     double cpuPercent = 0, frameMs = 0;
     long peakKb = 0;
+    double frameCpuUs = 0;
     bool ok = false;
 };
 
@@ -198,8 +211,8 @@ Figures runProcess(const std::vector<std::string>& args, const std::string& fold
     close(fds[0]);
     waitpid(pid, nullptr, 0);
     long long stamp = 0;
-    const int fields =
-        std::sscanf(text.c_str(), "%lld %lf %lf %ld", &stamp, &figures.cpuPercent, &figures.frameMs, &figures.peakKb);
+    const int fields = std::sscanf(text.c_str(), "%lld %lf %lf %ld %lf", &stamp, &figures.cpuPercent, &figures.frameMs,
+                                   &figures.peakKb, &figures.frameCpuUs);
     figures.ok = fields >= 1;
     if (stamp) figures.firstFrameNs = stamp - start;
     return figures;
@@ -246,9 +259,10 @@ double median(std::vector<double> values) {
 }
 
 struct Series {
-    std::vector<double> cpu, frameMs, peakMb, firstMs;
+    std::vector<double> cpu, frameMs, peakMb, firstMs, frameCpuUs;
     void add(const Figures& f) {
         if (!f.ok) return;
+        frameCpuUs.push_back(f.frameCpuUs);
         cpu.push_back(f.cpuPercent);
         frameMs.push_back(f.frameMs);
         peakMb.push_back(f.peakKb / 1024.0);
@@ -301,6 +315,8 @@ int main(int argc, char** argv) {
     const double floorPeak = median(results["floor"].peakMb);
     std::printf("%sfloor_idle_cpu: %.2f %% of one core\n", p.c_str(), floorCpu);
     std::printf("%sfloor_peak_memory: %.1f MB\n", p.c_str(), floorPeak);
+    const double floorFrameCpu = median(results["floor"].frameCpuUs);
+    std::printf("%sfloor_frame_cpu: %.1f us\n", p.c_str(), floorFrameCpu);
     if (!results["floor_sleep"].cpu.empty())
         std::printf("%sfloor_sleep_cpu: %.2f %% of one core\n", p.c_str(), median(results["floor_sleep"].cpu));
     if (!results["first"].firstMs.empty()) {
@@ -326,6 +342,10 @@ int main(int argc, char** argv) {
         std::printf("%s%s_cpu: %.2f %% of one core\n", p.c_str(), name, cpu);
         std::printf("%s%s_ratio: %.2f x\n", p.c_str(), name, cpu / floorCpu);
         std::printf("%s%s_frame_time: %.2f ms\n", p.c_str(), name, median(s.frameMs));
+        // The main thread's CPU time per frame, median of the frames: steadier than the share of
+        // a core on a busy machine.
+        std::printf("%s%s_frame_cpu: %.1f us (%.2f x)\n", p.c_str(), name, median(s.frameCpuUs),
+                    median(s.frameCpuUs) / floorFrameCpu);
         std::printf("%s%s_peak_memory: %.1f MB\n", p.c_str(), name, median(s.peakMb));
     }
     return 0;

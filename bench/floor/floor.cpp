@@ -4,13 +4,15 @@
 // idle_bench runs it beside the game and prints the game's figures against it.
 //
 // usage: idle_floor fill|sleep SETTLE_FRAMES MEASURED_FRAMES
-// prints: first-frame-time-ns cpu-percent frame-ms peak-rss-kb
+// prints: first-frame-time-ns cpu-percent frame-ms peak-rss-kb median-frame-cpu-us
 #include <SDL.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+#include <algorithm>
 #include "platform/platform.h"
 
 namespace {
@@ -21,6 +23,12 @@ long long monotonicNs() {
     timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+double threadCpuMicroseconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
 }
 
 double cpuSeconds() {
@@ -46,6 +54,8 @@ int main(int argc, char** argv) {
     if (!surface) return 1;
 
     long long firstFrame = 0;
+    std::vector<double> frameCpu;
+    double lastThreadCpu = 0;
     double cpuStart = 0, wallStart = 0;
     uint32_t frameStart = platformTicks();
     for (int frame = 1; frame <= settle + measured; frame++) {
@@ -56,6 +66,9 @@ int main(int argc, char** argv) {
             for (SDL_Event event; SDL_PollEvent(&event);) {}
         }
         if (frame == 1) firstFrame = monotonicNs();
+        const double threadCpu = threadCpuMicroseconds();
+        if (frame > settle) frameCpu.push_back(threadCpu - lastThreadCpu);
+        lastThreadCpu = threadCpu;
         if (frame == settle) {
             cpuStart = cpuSeconds();
             wallStart = monotonicNs() / 1e9;
@@ -67,7 +80,9 @@ int main(int argc, char** argv) {
     const double cpu = cpuSeconds() - cpuStart;
     rusage usage;
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%lld %.4f %.4f %ld\n", firstFrame, cpu / wall * 100, wall * 1000 / measured, usage.ru_maxrss);
+    std::sort(frameCpu.begin(), frameCpu.end());
+    std::printf("%lld %.4f %.4f %ld %.1f\n", firstFrame, cpu / wall * 100, wall * 1000 / measured, usage.ru_maxrss,
+                frameCpu.empty() ? 0.0 : frameCpu[frameCpu.size() / 2]);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

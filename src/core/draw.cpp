@@ -217,12 +217,21 @@ void restoreDirtyRects() {
         if (covered) continue;
         restoredAreas.push_back(area);
         if (plain) {
-            copyArea(backdrop, display, area);
+            // The rectangles are scattered over both surfaces: asking for every first row now
+            // lets the memory fetch them together instead of one after another in the copies.
+            for (int row = 0; row < area.h; row++) {
+                __builtin_prefetch(static_cast<const uint8_t*>(backdrop->pixels) + (area.y + row) * backdrop->pitch +
+                                   area.x * 4);
+                __builtin_prefetch(
+                    static_cast<const uint8_t*>(display->pixels) + (area.y + row) * display->pitch + area.x * 4, 1);
+            }
         } else {
             SDL_Rect target = area;
             if (SDL_BlitSurface(backdrop, &area, display, &target) < 0) blitFailed();
         }
     }
+    if (plain)
+        for (const SDL_Rect& area : restoredAreas) copyArea(backdrop, display, area);
     emptyList();
 }
 
@@ -253,32 +262,61 @@ bool drawnByKeyOnly(SDL_Surface* image) {
            SDL_GetSurfaceColorMod(image, &red, &green, &blue) == 0 && red == 255 && green == 255 && blue == 255;
 }
 
-// The part `area` (display coordinates) of the image at (x, y). A colour-keyed blit between
-// surfaces of one four-byte format copies every pixel that is not the key as it is; that is done
-// here directly, since a blit call for each star under a logo would cost more than it saves.
-void redrawPart(SDL_Surface* image, int x, int y, const SDL_Rect& area) {
-    SDL_Surface* display = engine.display;
+bool readableInDisplayFormat(SDL_Surface* image, Uint32& key) {
+    const SDL_Surface* display = engine.display;
+    return image->format->format == display->format->format && image->format->BytesPerPixel == 4 &&
+           SDL_GetColorKey(image, &key) == 0 && !SDL_MUSTLOCK(image) && !SDL_MUSTLOCK(display);
+}
+
+// A colour-keyed blit between surfaces of one four-byte format copies every pixel that is not
+// the key as it is: the kept image remembers where those pixels are, so that drawing a part of
+// it again is a copy of the runs in that part.
+void findRuns(KeptImage& kept) {
+    kept.runs.clear();
+    kept.rowRuns.clear();
+    SDL_Surface* image = kept.image;
     Uint32 key = 0;
-    const bool direct = image->format->format == display->format->format && image->format->BytesPerPixel == 4 &&
-                        SDL_GetColorKey(image, &key) == 0 && !SDL_MUSTLOCK(image) && !SDL_MUSTLOCK(display);
-    if (!direct) {
-        SDL_Rect source = {area.x - x, area.y - y, area.w, area.h};
-        SDL_Rect target = area;
+    if (!readableInDisplayFormat(image, key)) return;
+    const Uint32 colourBits = ~image->format->Amask;
+    key &= colourBits;
+    for (int row = 0; row < image->h; row++) {
+        kept.rowRuns.push_back(uint32_t(kept.runs.size()));
+        const auto* pixels =
+            reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(image->pixels) + row * image->pitch);
+        for (int column = 0; column < image->w;) {
+            while (column < image->w && (pixels[column] & colourBits) == key) column++;
+            const int start = column;
+            while (column < image->w && (pixels[column] & colourBits) != key) column++;
+            if (column > start) {
+                kept.runs.push_back(uint16_t(start));
+                kept.runs.push_back(uint16_t(column));
+            }
+        }
+    }
+    kept.rowRuns.push_back(uint32_t(kept.runs.size()));
+}
+
+// Draws the kept image again over columns [from, to) of one display row.
+void redrawSpan(const KeptImage& kept, int row, int from, int to) {
+    SDL_Surface* display = engine.display;
+    SDL_Surface* image = kept.image;
+    const int imageRow = row - kept.y;
+    if (kept.rowRuns.empty()) {
+        SDL_Rect source = {from - kept.x, imageRow, to - from, 1};
+        SDL_Rect target = {from, row, to - from, 1};
         if (SDL_BlitSurface(image, &source, display, &target) < 0) blitFailed();
         return;
     }
-    const Uint32 colourBits = ~image->format->Amask;
-    key &= colourBits;
-    for (int row = 0; row < area.h; row++) {
-        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(image->pixels) +
-                                                           (area.y - y + row) * image->pitch) +
-                           (area.x - x);
-        auto* to = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(display->pixels) + (area.y + row) * display->pitch) +
-                   area.x;
-        for (int column = 0; column < area.w; column++)
-            if ((from[column] & colourBits) != key) to[column] = from[column];
+    const auto* source = static_cast<const uint8_t*>(image->pixels) + imageRow * image->pitch;
+    auto* target = static_cast<uint8_t*>(display->pixels) + row * display->pitch + kept.x * 4;
+    const int left = from - kept.x, right = to - kept.x;
+    for (uint32_t i = kept.rowRuns[size_t(imageRow)]; i < kept.rowRuns[size_t(imageRow) + 1]; i += 2) {
+        const int start = std::max<int>(kept.runs[i], left), end = std::min<int>(kept.runs[i + 1], right);
+        if (start < end) std::memcpy(target + start * 4, source + start * 4, size_t(end - start) * 4);
     }
 }
+
+DamageMask keptDamage;
 
 } // namespace
 
@@ -291,16 +329,49 @@ void blitKeptImage(KeptImage& kept, SDL_Surface* image, int x, int y) {
         if (SDL_HasSurfaceRLE(image)) SDL_SetSurfaceRLE(image, 0);
         SDL_Rect area = {x, y, image->w, image->h};
         if (SDL_BlitSurface(image, nullptr, display, &area) < 0) blitFailed();
-        kept = {.image = image, .x = x, .y = y, .generation = listGeneration};
+        kept.image = image;
+        kept.x = x;
+        kept.y = y;
+        kept.generation = listGeneration;
+        findRuns(kept);
         return;
     }
     SDL_Rect whole = {x, y, image->w, image->h}, visible;
     if (!intersect(whole, display->clip_rect, visible)) return;
+    // Drawing a cell of it that was not damaged is harmless: nothing lies over it there.
+    startDamage(keptDamage, visible);
+    keptDamage.forEachSpan([&kept](int row, int from, int to) { redrawSpan(kept, row, from, to); });
+}
+
+void DamageMask::mark(const SDL_Rect& rect) {
     SDL_Rect part;
-    for (const SDL_Rect& restored : restoredAreas)
-        if (intersect(restored, visible, part)) redrawPart(image, x, y, part);
-    for (const DirtyRect* node = engine.dirtyListHead->next; node; node = node->next)
-        if (intersect({node->x, node->y, node->w, node->h}, visible, part)) redrawPart(image, x, y, part);
+    if (!intersect(rect, area, part)) return;
+    const int first = (part.x - area.x) / DAMAGE_CELL_WIDTH, last = (part.x + part.w - 1 - area.x) / DAMAGE_CELL_WIDTH;
+    const int top = (part.y - area.y) / DAMAGE_CELL_HEIGHT,
+              bottom = (part.y + part.h - 1 - area.y) / DAMAGE_CELL_HEIGHT;
+    for (int row = top; row <= bottom; row++) {
+        uint64_t* words = &bits[size_t(row) * size_t(wordsPerRow)];
+        for (int word = first / 64; word <= last / 64; word++) {
+            const int low = std::max(first, word * 64) - word * 64, high = std::min(last, word * 64 + 63) - word * 64;
+            words[word] |= (~uint64_t{0} >> (63 - high)) & (~uint64_t{0} << low);
+        }
+    }
+}
+
+void startDamage(DamageMask& mask, const SDL_Rect& area) {
+    mask.area = area;
+    mask.wordsPerRow = (area.w / DAMAGE_CELL_WIDTH + 64) / 64;
+    mask.bits.assign(size_t(mask.wordsPerRow) * size_t(area.h / DAMAGE_CELL_HEIGHT + 1), 0);
+    for (const SDL_Rect& restored : restoredAreas) mask.mark(restored);
+    mask.lastMarked = engine.dirtyListHead;
+    catchUpDamage(mask);
+}
+
+void catchUpDamage(DamageMask& mask) {
+    for (const DirtyRect* node = mask.lastMarked->next; node; node = node->next) {
+        mask.mark({node->x, node->y, node->w, node->h});
+        mask.lastMarked = node;
+    }
 }
 
 void showFrame() {
@@ -325,20 +396,20 @@ void drawBevelBox(SDL_Surface* dest, int x, int y, int w, int h, int red, int gr
     drawEdge(dest, x + w, y + 1, x + w, y + h, shade);
 }
 
-void putPixel(SDL_Surface* dest, int x, int y, uint32_t colour) {
-    // Plots outside the surface would write into whatever memory follows it.
-    if (x < 0 || y < 0 || x >= dest->w || y >= dest->h) return;
-    uint8_t* p = static_cast<uint8_t*>(dest->pixels) + y * dest->pitch + x * dest->format->BytesPerPixel;
-    switch (dest->format->BytesPerPixel) {
-    case 1: *p = uint8_t(colour); break;
-    case 2: *reinterpret_cast<uint16_t*>(p) = uint16_t(colour); break;
-    case 3:
-        p[0] = uint8_t(colour);
-        p[1] = uint8_t(colour >> 8);
-        p[2] = uint8_t(colour >> 16);
-        break;
-    default: *reinterpret_cast<uint32_t*>(p) = colour; break;
+void fillArea(SDL_Surface* dest, const SDL_Rect& area, uint32_t colour) {
+    SDL_Rect clipped;
+    if (!SDL_IntersectRect(&area, &dest->clip_rect, &clipped)) return;
+    if (dest->format->BytesPerPixel != 4 || SDL_MUSTLOCK(dest)) {
+        SDL_FillRect(dest, &clipped, colour);
+        return;
     }
+    auto* row = static_cast<uint8_t*>(dest->pixels) + clipped.y * dest->pitch + clipped.x * 4;
+    if (clipped.w == 1) {
+        for (int y = 0; y < clipped.h; y++, row += dest->pitch) *reinterpret_cast<uint32_t*>(row) = colour;
+        return;
+    }
+    for (int y = 0; y < clipped.h; y++, row += dest->pitch)
+        std::fill_n(reinterpret_cast<uint32_t*>(row), clipped.w, colour);
 }
 
 bool overlapsScreen(int x, int y, int w, int h) {
