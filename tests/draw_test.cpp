@@ -2,6 +2,9 @@
 // quirks, outlined text and text images, the bevel box, pixels and the star field.
 #include "gfx_fixture.h"
 #include "core/text.h"
+#include <cstring>
+#include <string>
+#include <vector>
 
 using namespace gfx;
 
@@ -60,6 +63,163 @@ TEST_F(DrawTest, RestoreRedrawsOnlyTheRecordedRectanglesFromTheBackdrop) {
     SDL_FreeSurface(image);
     SDL_FreeSurface(engine.backdrop);
     engine.backdrop = nullptr;
+}
+
+TEST_F(DrawTest, RestorePutsBackExactlyWhatTheRecordedRectanglesCover) {
+    struct Case {
+        const char* what;
+        Uint32 backdropFormat;
+        std::vector<SDL_Rect> rects;
+    } cases[] = {
+        {"overlapping and nested", SDL_PIXELFORMAT_XRGB8888, {{10, 10, 100, 80}, {50, 40, 100, 80}, {20, 20, 5, 5}}},
+        {"one pixel and a line", SDL_PIXELFORMAT_XRGB8888, {{400, 300, 1, 1}, {0, 599, 800, 1}, {799, 0, 1, 600}}},
+        {"the same twice, and all",
+         SDL_PIXELFORMAT_XRGB8888,
+         {{100, 100, 90, 90}, {100, 100, 90, 90}, {0, 0, 800, 600}}},
+        {"off the edges and empty",
+         SDL_PIXELFORMAT_XRGB8888,
+         {{-20, -10, 50, 40}, {780, 590, 40, 40}, {5, 5, 0, 9}, {5, 5, -3, 9}}},
+        {"another format is blitted", SDL_PIXELFORMAT_ARGB8888, {{10, 10, 100, 80}, {50, 40, 100, 80}}},
+    };
+    for (const Case& c : cases) {
+        engine.backdrop = makeSurface(SCREEN_WIDTH, SCREEN_HEIGHT, c.backdropFormat);
+        for (int y = 0; y < SCREEN_HEIGHT; y++)
+            for (int x = 0; x < SCREEN_WIDTH; x++)
+                putPixel(engine.backdrop, x, y, SDL_MapRGB(engine.backdrop->format, Uint8(x), Uint8(y), Uint8(x ^ y)));
+        SDL_FillRect(engine.display, nullptr, SDL_MapRGB(engine.display->format, 7, 7, 7));
+        SDL_Surface* expected = SDL_ConvertSurface(engine.display, engine.display->format, 0);
+        for (SDL_Rect r : c.rects) {
+            SDL_Rect target = r;
+            SDL_BlitSurface(engine.backdrop, &r, expected, &target);
+            addDirtyRect(r.x, r.y, r.w, r.h);
+        }
+        restoreDirtyRects();
+        EXPECT_EQ(dirtyCount(), 0) << c.what;
+        EXPECT_EQ(std::memcmp(expected->pixels, engine.display->pixels, size_t(expected->pitch) * SCREEN_HEIGHT), 0)
+            << c.what;
+        SDL_FreeSurface(expected);
+        SDL_FreeSurface(engine.backdrop);
+        engine.backdrop = nullptr;
+    }
+}
+
+// A small scene drawn the way a screen draws its frames: restore, then sprites that move under
+// and over a still picture, then more over it. How the still picture is drawn is the question.
+struct Scene {
+    SDL_Surface* sprite;
+    SDL_Surface* star;
+    void drawUnder(int frame) const {
+        for (int i = 0; i < 6; i++) blitImage(sprite, 260 + 13 * i + 3 * frame, 180 + 20 * i, engine.display);
+        blitImage(star, 300 + frame, 230, engine.display);
+    }
+    void drawOver(int frame) const { blitImage(sprite, 560 - 5 * frame, 250 + frame, engine.display); }
+};
+
+SDL_Surface* noiseBackdrop() {
+    SDL_Surface* backdrop = makeSurface(SCREEN_WIDTH, SCREEN_HEIGHT, SDL_PIXELFORMAT_XRGB8888);
+    for (int y = 0; y < SCREEN_HEIGHT; y++)
+        for (int x = 0; x < SCREEN_WIDTH; x++)
+            putPixel(backdrop, x, y, uint32_t(x * 2654435761u ^ y * 40503u) & 0xffffff);
+    return backdrop;
+}
+
+// An image like a logo: colour-keyed, run-length coded, with holes where the scene shows through.
+SDL_Surface* holedImage() {
+    SDL_Surface* image = framedBlock(220, 120, 200, 120, 40);
+    for (int x = 20; x < 200; x += 30) {
+        SDL_Rect hole = {x, 20, 12, 80};
+        SDL_FillRect(image, &hole, 0);
+    }
+    SDL_SetColorKey(image, SDL_TRUE, 0);
+    SDL_SetSurfaceRLE(image, 1);
+    return image;
+}
+
+// The display after each frame of the scene; `drawStill` puts the still picture down. A screen
+// that draws still things without rectangles records the whole screen when it starts afresh.
+template <typename DrawStill> std::vector<std::string> runScene(DrawStill drawStill, bool freshScreenIsDirty = false) {
+    engine.backdrop = noiseBackdrop();
+    SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
+    discardDirtyRects();
+    if (freshScreenIsDirty) addDirtyRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    Scene scene{framedBlock(24, 16, 30, 220, 90), framedBlock(3, 3, 255, 255, 255)};
+    SDL_SetColorKey(scene.sprite, SDL_TRUE, 0);
+    SDL_SetColorKey(scene.star, SDL_TRUE, 0);
+    std::vector<std::string> frames;
+    for (int frame = 0; frame < 40; frame++) {
+        if (frame == 25) {
+            // A screen drawn afresh, as after the credits.
+            discardDirtyRects();
+            SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
+            if (freshScreenIsDirty) addDirtyRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        } else {
+            restoreDirtyRects();
+        }
+        scene.drawUnder(frame);
+        drawStill(frame);
+        scene.drawOver(frame);
+        frames.emplace_back(static_cast<const char*>(engine.display->pixels),
+                            size_t(engine.display->pitch) * SCREEN_HEIGHT);
+    }
+    SDL_FreeSurface(scene.sprite);
+    SDL_FreeSurface(scene.star);
+    SDL_FreeSurface(engine.backdrop);
+    engine.backdrop = nullptr;
+    discardDirtyRects();
+    return frames;
+}
+
+void expectSameFrames(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
+    ASSERT_EQ(expected.size(), actual.size());
+    for (size_t i = 0; i < expected.size(); i++) EXPECT_TRUE(expected[i] == actual[i]) << "frame " << i;
+}
+
+TEST_F(DrawTest, AKeptImageShowsWhatDrawingItWholeEveryFrameShows) {
+    SDL_Surface* whole = holedImage();
+    const auto expected = runScene([whole](int) { blitImage(whole, 280, 200, engine.display); });
+    SDL_Surface* still = holedImage();
+    KeptImage kept{};
+    const auto actual = runScene([still, &kept](int) { blitKeptImage(kept, still, 280, 200); });
+    expectSameFrames(expected, actual);
+    SDL_FreeSurface(whole);
+    SDL_FreeSurface(still);
+}
+
+// A grid that is put down every frame without a rectangle, under the sprites drawn after it.
+TEST_F(DrawTest, DrawingAStillGridOnlyWhereDamagedShowsTheWholeGrid) {
+    const Uint32 navy = SDL_MapRGB(engine.display->format, 0, 0, 68);
+    auto grid = [navy](const DamageMask* damage) {
+        for (int x = 0; x < SCREEN_WIDTH; x += 20)
+            for (int y = 0; y < SCREEN_HEIGHT; y++)
+                if (!damage || damage->marked(x, y)) putPixel(engine.display, x, y, navy);
+    };
+    const auto expected = runScene([&grid](int) { grid(nullptr); }, true);
+    DamageMask damage;
+    const auto actual = runScene(
+        [&grid, &damage](int) {
+            startDamage(damage, {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT});
+            grid(&damage);
+        },
+        true);
+    expectSameFrames(expected, actual);
+}
+
+TEST_F(DrawTest, FillAreaFillsWhatSdlFillRectFills) {
+    const SDL_Rect cases[] = {{40, 0, 1, 600}, {0, 40, 800, 1}, {-5, 590, 30, 30}, {10, 10, 0, 5}, {100, 50, 37, 3}};
+    for (Uint32 format : {SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_RGB565}) {
+        SDL_Surface* expected = makeSurface(SCREEN_WIDTH, SCREEN_HEIGHT, format);
+        SDL_Surface* actual = makeSurface(SCREEN_WIDTH, SCREEN_HEIGHT, format);
+        SDL_FillRect(expected, nullptr, 0);
+        SDL_FillRect(actual, nullptr, 0);
+        for (SDL_Rect area : cases) {
+            SDL_FillRect(expected, &area, SDL_MapRGB(expected->format, 0, 0, 68));
+            fillArea(actual, area, SDL_MapRGB(actual->format, 0, 0, 68));
+        }
+        EXPECT_EQ(std::memcmp(expected->pixels, actual->pixels, size_t(expected->pitch) * SCREEN_HEIGHT), 0)
+            << SDL_GetPixelFormatName(format);
+        SDL_FreeSurface(expected);
+        SDL_FreeSurface(actual);
+    }
 }
 
 // --- the bitmap font --------------------------------------------------------------------------

@@ -154,6 +154,7 @@ struct BaseScreen {
     int saveSelection;
     Section result;
     bool fullRedraw;
+    DamageMask damage; // where the map's orbits are drawn again this frame
 };
 
 BaseScreen base;
@@ -357,7 +358,7 @@ void showMap() {
         base.mapAngleA += MAP_TURN_STEP;
         base.mapAngleB += MAP_TURN_STEP;
     }
-    if (drawSystemMap(base.mapAngleA, base.mapAngleB)) {
+    if (drawSystemMap(base.mapAngleA, base.mapAngleB, &base.damage)) {
         if (currentSystem() == SYSTEM_SPIRIT) {
             setStationedLabel();
             drawCommsHeader(base.commsPanel);
@@ -382,7 +383,8 @@ void arrive() {
 
 void travel() {
     // The map stays live: a planet chosen now becomes where the journey ends.
-    if (drawSystemMap(base.mapAngleA, base.mapAngleB)) setLabel(LABEL_DESTINATION, planetName(game.targetPlanet));
+    if (drawSystemMap(base.mapAngleA, base.mapAngleB, &base.damage))
+        setLabel(LABEL_DESTINATION, planetName(game.targetPlanet));
     if (const Planet* from = planetAt(game.currentPlanet)) blitImage(from->image, 150, 450, engine.display);
     drawLabel(LABEL_STATIONED, 135, 480);
     if (const Planet* to = planetAt(game.targetPlanet)) blitImage(to->image, 650, 450, engine.display);
@@ -462,6 +464,10 @@ void runIconBar() {
 
 // [SECTION] Frame loop
 
+// A planet's name is drawn under the map without a rectangle of its own, its outline a pixel or
+// two beyond the hover label's: the orbits are drawn afresh over all of that strip.
+constexpr SDL_Rect PLANET_NAME_STRIP = {.x = 0, .y = HOVER_LABEL_Y - 1, .w = SCREEN_WIDTH, .h = 18};
+
 void restoreScreen() {
     if (!base.fullRedraw) {
         restoreDirtyRects();
@@ -486,6 +492,8 @@ Section runBaseScreen() {
         showFrame();
         restoreScreen();
         drawStars();
+        startDamage(base.damage, {.x = 0, .y = 0, .w = SCREEN_WIDTH, .h = SCREEN_HEIGHT});
+        base.damage.mark(PLANET_NAME_STRIP);
         // Now and then the stars start drifting, and keep on until the screen closes.
         if (randomMod(1000) < 2) engine.scrollVelocityX = engine.scrollVelocityY = 1.0f;
         drawCentredLabel(LABEL_SYSTEM, SYSTEM_LABEL_Y);

@@ -123,8 +123,8 @@ void readMessages(FILE* in, const char* fileName) {
     }
 }
 
-// Midpoint circle, straight into the display's pixels.
-void drawOrbit(int radius) {
+// Midpoint circle, straight into the display's pixels; with a damage mask only in its cells.
+void drawOrbit(int radius, const DamageMask* damage) {
     SDL_Surface* screen = engine.display;
     const uint32_t grey = SDL_MapRGB(screen->format, ORBIT_GREY, ORBIT_GREY, ORBIT_GREY);
     if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0) {
@@ -134,7 +134,11 @@ void drawOrbit(int radius) {
     int x = 0, y = radius, decision = 1 - radius;
     while (x <= y) {
         const int octant[8][2] = {{x, y}, {y, x}, {-x, y}, {-y, x}, {x, -y}, {y, -x}, {-x, -y}, {-y, -x}};
-        for (const auto& p : octant) putPixel(screen, ORBIT_CENTRE_X + p[0], ORBIT_CENTRE_Y + p[1], grey);
+        for (const auto& p : octant) {
+            const int px = ORBIT_CENTRE_X + p[0], py = ORBIT_CENTRE_Y + p[1];
+            if (px < 0 || py < 0 || px >= screen->w || py >= screen->h) continue;
+            if (!damage || damage->marked(px, py)) putPixel(screen, px, py, grey);
+        }
         if (decision < 0) {
             decision += 2 * x + 3;
         } else {
@@ -214,7 +218,7 @@ void loadPlanets() {
     std::fclose(in);
 }
 
-int drawSystemMap(float a, float b) {
+int drawSystemMap(float a, float b, DamageMask* damage) {
     blitImage(engine.sharedImage[SUN_IMAGE], SUN_X, SUN_Y, engine.display);
     int chosen = 0;
     drawnPlanetCount = 0;
@@ -223,7 +227,9 @@ int drawSystemMap(float a, float b) {
         if (radius < 0) break;
         a *= OUTWARD_SLOWDOWN;
         b *= OUTWARD_SLOWDOWN;
-        drawOrbit(radius);
+        // The planets drawn so far may lie under this orbit.
+        if (damage) catchUpDamage(*damage);
+        drawOrbit(radius, damage);
         if (drawPlanet(k, radius, a, b)) chosen = 1;
     }
     return chosen;

@@ -8,7 +8,10 @@ constexpr int MAP_CENTRE_X = 400, MAP_CENTRE_Y = 250; // the sun; the orbits cir
 void loadMapPictures();                              // the sun and the planet pictures, from the package
 void loadPlanets();                                  // the planet file of game.system into planets
 void readPlanetFile(FILE* in, const char* fileName); // one planet file into planets
-int drawSystemMap(float angleA, float angleB);       // draws the map; 1 when a planet was chosen now
+struct DamageMask;
+// Draws the map; 1 when a planet was chosen now. With a damage mask the orbits, which never
+// change, are drawn only in its marked cells (see core/draw.h).
+int drawSystemMap(float angleA, float angleB, DamageMask* damage = nullptr);
 int mapOrbitRadius(int planet);
 bool mapPlanetRect(
     int planet,

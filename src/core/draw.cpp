@@ -2,7 +2,12 @@
 // showing and pacing frames, boxes, pixels, the on-screen test and the star field.
 #include "core/draw.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "core/engine.h"
 #include "core/graphicsfailure.h"
@@ -86,33 +91,287 @@ void blitImage(SDL_Surface* image, int x, int y, SDL_Surface* dest) {
     addDirtyRect(engine.blitArea.x, engine.blitArea.y, engine.blitArea.w, engine.blitArea.h);
 }
 
+namespace {
+
+// The list's nodes come from a pool that is kept from frame to frame: a screen records a few
+// hundred rectangles every frame, and a heap node each was most of what recording cost.
+constexpr int POOL_CHUNK = 1024;
+std::vector<std::unique_ptr<DirtyRect[]>> poolChunks;
+int poolUsed; // nodes in the list, all taken from the pool in order
+
+// What the last restore copied back, for the kept images: each is drawn again where this changed.
+std::vector<SDL_Rect> restoredAreas;
+// A discard means the screen is being drawn afresh, so no kept image may trust what it left.
+unsigned listGeneration;
+
+void emptyList() {
+    poolUsed = 0;
+    if (!engine.dirtyListHead) return; // after shut-down
+    engine.dirtyListHead->next = nullptr;
+    engine.dirtyListTail = engine.dirtyListHead;
+}
+
+DirtyRect* takeNode() {
+    const size_t chunk = size_t(poolUsed / POOL_CHUNK);
+    if (chunk == poolChunks.size()) poolChunks.push_back(std::make_unique<DirtyRect[]>(POOL_CHUNK));
+    return &poolChunks[chunk][poolUsed++ % POOL_CHUNK];
+}
+
+// A rectangle clipped the way SDL clips a blit whose source and destination rectangles are both
+// `area`: to the source surface first, then to the destination's clip rectangle.
+bool clipRestoreArea(const SDL_Surface* source, const SDL_Surface* dest, SDL_Rect& area) {
+    int x = area.x, y = area.y, w = area.w, h = area.h;
+    if (x < 0) {
+        w += x;
+        x = 0;
+    }
+    if (y < 0) {
+        h += y;
+        y = 0;
+    }
+    w = std::min(w, source->w - x);
+    h = std::min(h, source->h - y);
+    const SDL_Rect& clip = dest->clip_rect;
+    if (clip.x > x) {
+        w -= clip.x - x;
+        x = clip.x;
+    }
+    if (clip.y > y) {
+        h -= clip.y - y;
+        y = clip.y;
+    }
+    w -= std::max(0, x + w - clip.x - clip.w);
+    h -= std::max(0, y + h - clip.y - clip.h);
+    area = {x, y, w, h};
+    return w > 0 && h > 0;
+}
+
+// Whether the backdrop can be copied into the display byte for byte: what a blit would do
+// between two surfaces of one format without keys, blending or modulation.
+bool plainCopyFits(SDL_Surface* source, SDL_Surface* dest) {
+    SDL_BlendMode blend;
+    Uint8 alpha, red, green, blue;
+    return source->format->format == dest->format->format && !SDL_MUSTLOCK(source) && !SDL_MUSTLOCK(dest) &&
+           !SDL_HasColorKey(source) && SDL_GetSurfaceBlendMode(source, &blend) == 0 && blend == SDL_BLENDMODE_NONE &&
+           SDL_GetSurfaceAlphaMod(source, &alpha) == 0 && alpha == 255 &&
+           SDL_GetSurfaceColorMod(source, &red, &green, &blue) == 0 && red == 255 && green == 255 && blue == 255;
+}
+
+void copyArea(const SDL_Surface* source, SDL_Surface* dest, const SDL_Rect& area) {
+    const int bytes = source->format->BytesPerPixel;
+    const auto* from = static_cast<const uint8_t*>(source->pixels) + area.y * source->pitch + area.x * bytes;
+    auto* to = static_cast<uint8_t*>(dest->pixels) + area.y * dest->pitch + area.x * bytes;
+    const size_t rowBytes = size_t(area.w) * size_t(bytes);
+    for (int row = 0; row < area.h; row++, from += source->pitch, to += dest->pitch) std::memcpy(to, from, rowBytes);
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Rectangles this large are checked for holding the others: restoring one inside another
+// would copy the same pixels twice. Most rectangles are a star's pixel or a small sprite.
+constexpr int LARGE_AREA = 64 * 64;
+constexpr int LARGE_LIMIT = 16;
+
+} // namespace
+
 void addDirtyRect(int x, int y, int w, int h) {
-    DirtyRect* node = new DirtyRect{.x = x, .y = y, .w = w, .h = h, .next = nullptr};
+    DirtyRect* node = takeNode();
+    *node = DirtyRect{.x = x, .y = y, .w = w, .h = h, .next = nullptr};
     engine.dirtyListTail->next = node;
     engine.dirtyListTail = node;
 }
 
+// Every rectangle is restored from the same backdrop, so their order does not matter and one
+// that lies inside another needs no copy of its own. Between surfaces of one format the copy is
+// the row copy a blit would make, without a blit call for each star.
 void restoreDirtyRects() {
-    for (DirtyRect* node = engine.dirtyListHead->next; node; node = node->next) {
-        SDL_Rect area = {.x = node->x, .y = node->y, .w = node->w, .h = node->h};
-        SDL_Rect target = area;
-        if (engine.backdrop && SDL_BlitSurface(engine.backdrop, &area, engine.display, &target) < 0) blitFailed();
+    SDL_Surface* backdrop = engine.backdrop;
+    SDL_Surface* display = engine.display;
+    if (!backdrop || !display) {
+        discardDirtyRects();
+        return;
     }
-    discardDirtyRects();
+    const bool plain = plainCopyFits(backdrop, display);
+    restoredAreas.clear();
+    SDL_Rect large[LARGE_LIMIT];
+    const DirtyRect* largeNode[LARGE_LIMIT];
+    int largeCount = 0;
+    for (const DirtyRect* node = engine.dirtyListHead->next; node && largeCount < LARGE_LIMIT; node = node->next) {
+        SDL_Rect area = {.x = node->x, .y = node->y, .w = node->w, .h = node->h};
+        if (node->w * node->h >= LARGE_AREA && clipRestoreArea(backdrop, display, area)) {
+            largeNode[largeCount] = node;
+            large[largeCount++] = area;
+        }
+    }
+    for (const DirtyRect* node = engine.dirtyListHead->next; node; node = node->next) {
+        SDL_Rect area = {.x = node->x, .y = node->y, .w = node->w, .h = node->h};
+        if (!clipRestoreArea(backdrop, display, area)) continue;
+        bool covered = false;
+        for (int i = 0; i < largeCount && !covered; i++)
+            covered = largeNode[i] != node && contains(large[i], area) &&
+                      // Of two equal rectangles the first is restored.
+                      (!contains(area, large[i]) || std::less<const DirtyRect*>()(largeNode[i], node));
+        if (covered) continue;
+        restoredAreas.push_back(area);
+        if (plain) {
+            // The rectangles are scattered over both surfaces: asking for every first row now
+            // lets the memory fetch them together instead of one after another in the copies.
+            for (int row = 0; row < area.h; row++) {
+                __builtin_prefetch(static_cast<const uint8_t*>(backdrop->pixels) + (area.y + row) * backdrop->pitch +
+                                   area.x * 4);
+                __builtin_prefetch(
+                    static_cast<const uint8_t*>(display->pixels) + (area.y + row) * display->pitch + area.x * 4, 1);
+            }
+        } else {
+            SDL_Rect target = area;
+            if (SDL_BlitSurface(backdrop, &area, display, &target) < 0) blitFailed();
+        }
+    }
+    if (plain)
+        for (const SDL_Rect& area : restoredAreas) copyArea(backdrop, display, area);
+    emptyList();
 }
 
 [[maybe_unused]] const bool dirtyListResets = addReset(RESET_ENGINE, discardDirtyRects);
 
 void discardDirtyRects() {
-    if (!engine.dirtyListHead) return; // after shut-down
-    DirtyRect* node = engine.dirtyListHead->next;
-    while (node) {
-        DirtyRect* next = node->next;
-        delete node;
-        node = next;
+    emptyList();
+    restoredAreas.clear();
+    listGeneration++;
+}
+
+namespace {
+
+bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
+    out = {left, top, right - left, bottom - top};
+    return out.w > 0 && out.h > 0;
+}
+
+// Drawing a colour-keyed image twice over the same pixels leaves what drawing it once does, so
+// the parts of a kept image can be drawn again in any order and overlap.
+bool drawnByKeyOnly(SDL_Surface* image) {
+    SDL_BlendMode blend;
+    Uint8 alpha, red, green, blue;
+    return SDL_GetSurfaceBlendMode(image, &blend) == 0 && blend == SDL_BLENDMODE_NONE &&
+           SDL_GetSurfaceAlphaMod(image, &alpha) == 0 && alpha == 255 &&
+           SDL_GetSurfaceColorMod(image, &red, &green, &blue) == 0 && red == 255 && green == 255 && blue == 255;
+}
+
+bool readableInDisplayFormat(SDL_Surface* image, Uint32& key) {
+    const SDL_Surface* display = engine.display;
+    return image->format->format == display->format->format && image->format->BytesPerPixel == 4 &&
+           SDL_GetColorKey(image, &key) == 0 && !SDL_MUSTLOCK(image) && !SDL_MUSTLOCK(display);
+}
+
+// A colour-keyed blit between surfaces of one four-byte format copies every pixel that is not
+// the key as it is: the kept image remembers where those pixels are, so that drawing a part of
+// it again is a copy of the runs in that part.
+void findRuns(KeptImage& kept) {
+    kept.runs.clear();
+    kept.rowRuns.clear();
+    SDL_Surface* image = kept.image;
+    Uint32 key = 0;
+    if (!readableInDisplayFormat(image, key)) return;
+    const Uint32 colourBits = ~image->format->Amask;
+    key &= colourBits;
+    for (int row = 0; row < image->h; row++) {
+        kept.rowRuns.push_back(uint32_t(kept.runs.size()));
+        const auto* pixels =
+            reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(image->pixels) + row * image->pitch);
+        for (int column = 0; column < image->w;) {
+            while (column < image->w && (pixels[column] & colourBits) == key) column++;
+            const int start = column;
+            while (column < image->w && (pixels[column] & colourBits) != key) column++;
+            if (column > start) {
+                kept.runs.push_back(uint16_t(start));
+                kept.runs.push_back(uint16_t(column));
+            }
+        }
     }
-    engine.dirtyListHead->next = nullptr;
-    engine.dirtyListTail = engine.dirtyListHead;
+    kept.rowRuns.push_back(uint32_t(kept.runs.size()));
+}
+
+// Draws the kept image again over columns [from, to) of one display row.
+void redrawSpan(const KeptImage& kept, int row, int from, int to) {
+    SDL_Surface* display = engine.display;
+    SDL_Surface* image = kept.image;
+    const int imageRow = row - kept.y;
+    if (kept.rowRuns.empty()) {
+        SDL_Rect source = {from - kept.x, imageRow, to - from, 1};
+        SDL_Rect target = {from, row, to - from, 1};
+        if (SDL_BlitSurface(image, &source, display, &target) < 0) blitFailed();
+        return;
+    }
+    const auto* source = static_cast<const uint8_t*>(image->pixels) + imageRow * image->pitch;
+    auto* target = static_cast<uint8_t*>(display->pixels) + row * display->pitch + kept.x * 4;
+    const int left = from - kept.x, right = to - kept.x;
+    for (uint32_t i = kept.rowRuns[size_t(imageRow)]; i < kept.rowRuns[size_t(imageRow) + 1]; i += 2) {
+        const int start = std::max<int>(kept.runs[i], left), end = std::min<int>(kept.runs[i + 1], right);
+        if (start < end) std::memcpy(target + start * 4, source + start * 4, size_t(end - start) * 4);
+    }
+}
+
+DamageMask keptDamage;
+
+} // namespace
+
+void blitKeptImage(KeptImage& kept, SDL_Surface* image, int x, int y) {
+    if (!image) return;
+    SDL_Surface* display = engine.display;
+    const bool same = kept.image == image && kept.x == x && kept.y == y && kept.generation == listGeneration;
+    if (!same || !drawnByKeyOnly(image)) {
+        // Without run-length coding the image's pixels stay readable for redrawing its parts.
+        if (SDL_HasSurfaceRLE(image)) SDL_SetSurfaceRLE(image, 0);
+        SDL_Rect area = {x, y, image->w, image->h};
+        if (SDL_BlitSurface(image, nullptr, display, &area) < 0) blitFailed();
+        kept.image = image;
+        kept.x = x;
+        kept.y = y;
+        kept.generation = listGeneration;
+        findRuns(kept);
+        return;
+    }
+    SDL_Rect whole = {x, y, image->w, image->h}, visible;
+    if (!intersect(whole, display->clip_rect, visible)) return;
+    // Drawing a cell of it that was not damaged is harmless: nothing lies over it there.
+    startDamage(keptDamage, visible);
+    keptDamage.forEachSpan([&kept](int row, int from, int to) { redrawSpan(kept, row, from, to); });
+}
+
+void DamageMask::mark(const SDL_Rect& rect) {
+    SDL_Rect part;
+    if (!intersect(rect, area, part)) return;
+    const int first = (part.x - area.x) / DAMAGE_CELL_WIDTH, last = (part.x + part.w - 1 - area.x) / DAMAGE_CELL_WIDTH;
+    const int top = (part.y - area.y) / DAMAGE_CELL_HEIGHT,
+              bottom = (part.y + part.h - 1 - area.y) / DAMAGE_CELL_HEIGHT;
+    for (int row = top; row <= bottom; row++) {
+        uint64_t* words = &bits[size_t(row) * size_t(wordsPerRow)];
+        for (int word = first / 64; word <= last / 64; word++) {
+            const int low = std::max(first, word * 64) - word * 64, high = std::min(last, word * 64 + 63) - word * 64;
+            words[word] |= (~uint64_t{0} >> (63 - high)) & (~uint64_t{0} << low);
+        }
+    }
+}
+
+void startDamage(DamageMask& mask, const SDL_Rect& area) {
+    mask.area = area;
+    mask.wordsPerRow = (area.w / DAMAGE_CELL_WIDTH + 64) / 64;
+    mask.bits.assign(size_t(mask.wordsPerRow) * size_t(area.h / DAMAGE_CELL_HEIGHT + 1), 0);
+    for (const SDL_Rect& restored : restoredAreas) mask.mark(restored);
+    mask.lastMarked = engine.dirtyListHead;
+    catchUpDamage(mask);
+}
+
+void catchUpDamage(DamageMask& mask) {
+    for (const DirtyRect* node = mask.lastMarked->next; node; node = node->next) {
+        mask.mark({node->x, node->y, node->w, node->h});
+        mask.lastMarked = node;
+    }
 }
 
 void showFrame() {
@@ -137,20 +396,20 @@ void drawBevelBox(SDL_Surface* dest, int x, int y, int w, int h, int red, int gr
     drawEdge(dest, x + w, y + 1, x + w, y + h, shade);
 }
 
-void putPixel(SDL_Surface* dest, int x, int y, uint32_t colour) {
-    // Plots outside the surface would write into whatever memory follows it.
-    if (x < 0 || y < 0 || x >= dest->w || y >= dest->h) return;
-    uint8_t* p = static_cast<uint8_t*>(dest->pixels) + y * dest->pitch + x * dest->format->BytesPerPixel;
-    switch (dest->format->BytesPerPixel) {
-    case 1: *p = uint8_t(colour); break;
-    case 2: *reinterpret_cast<uint16_t*>(p) = uint16_t(colour); break;
-    case 3:
-        p[0] = uint8_t(colour);
-        p[1] = uint8_t(colour >> 8);
-        p[2] = uint8_t(colour >> 16);
-        break;
-    default: *reinterpret_cast<uint32_t*>(p) = colour; break;
+void fillArea(SDL_Surface* dest, const SDL_Rect& area, uint32_t colour) {
+    SDL_Rect clipped;
+    if (!SDL_IntersectRect(&area, &dest->clip_rect, &clipped)) return;
+    if (dest->format->BytesPerPixel != 4 || SDL_MUSTLOCK(dest)) {
+        SDL_FillRect(dest, &clipped, colour);
+        return;
     }
+    auto* row = static_cast<uint8_t*>(dest->pixels) + clipped.y * dest->pitch + clipped.x * 4;
+    if (clipped.w == 1) {
+        for (int y = 0; y < clipped.h; y++, row += dest->pitch) *reinterpret_cast<uint32_t*>(row) = colour;
+        return;
+    }
+    for (int y = 0; y < clipped.h; y++, row += dest->pitch)
+        std::fill_n(reinterpret_cast<uint32_t*>(row), clipped.w, colour);
 }
 
 bool overlapsScreen(int x, int y, int w, int h) {

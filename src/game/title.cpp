@@ -93,7 +93,6 @@ constexpr uint32_t SKIP_UNTIL = 27500;
 // With the menu up and nothing pressed for this long, a recorded mission plays.
 constexpr uint32_t ATTRACT_AFTER_IDLE = 30000;
 
-constexpr int MENU_AREA_X = 280, MENU_AREA_Y = 345, MENU_AREA_W = 235, MENU_AREA_H = 145;
 constexpr int BAR_X = 290, BAR_W = 215, BAR_H = 22;
 constexpr int BAR_TOP = 326, BAR_SPACING = 20;
 constexpr int BACK_LOWER_BY = 20; // a sub-menu's BACK sits one line below the rest
@@ -129,6 +128,7 @@ struct TitleState {
     bool demoDue;
     SDL_Surface* makerLogo;
     SDL_Surface* productLogo;
+    KeptImage productLogoKept;
     int8_t shipClass[TITLE_SHIPS];
 };
 
@@ -267,14 +267,18 @@ void returnFromCredits(TitleState& title) {
     SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
 }
 
-void drawTimeline(const TitleState& title) {
+void drawTimeline(TitleState& title) {
     const uint32_t elapsed = title.frameStart - title.startTime;
     if (!title.introFinished) {
         if (elapsed >= MAKER_LOGO_FROM && elapsed <= MAKER_LOGO_UNTIL) drawCentred(title.makerLogo);
         if (elapsed >= PRESENTS_FROM && elapsed <= PRESENTS_UNTIL) drawTextObject(TEXT_PRESENTS);
         if (elapsed >= SDL_GAME_FROM && elapsed <= SDL_GAME_UNTIL) drawTextObject(TEXT_SDL_GAME);
     }
-    if (elapsed > PRODUCT_LOGO_AFTER || title.introFinished) drawCentred(title.productLogo);
+    if (elapsed > PRODUCT_LOGO_AFTER || title.introFinished) {
+        // Drawn every frame from now on, over stars and ships that pass under it.
+        SDL_Surface* logo = title.productLogo;
+        blitKeptImage(title.productLogoKept, logo, (SCREEN_WIDTH - logo->w) / 2, (SCREEN_HEIGHT - logo->h) / 2);
+    }
 }
 
 // The line a main menu item sits on, counted from 1: without a save the lines of LOAD GAME and
@@ -358,7 +362,9 @@ int barTopOf(const TitleState& title, int item) {
 int barYFor(const TitleState& title) { return barTopOf(title, title.selected); }
 
 void runMenu(TitleState& title) {
-    addDirtyRect(MENU_AREA_X, MENU_AREA_Y, MENU_AREA_W, MENU_AREA_H);
+    // The bar is the one thing drawn here that is not recorded by its own blit; its grey edges
+    // lie one pixel outside it. Everything else of the menu is restored by its own rectangle.
+    addDirtyRect(BAR_X, title.barY, BAR_W + 1, BAR_H + 1);
     drawBevelBox(engine.display, BAR_X, title.barY, BAR_W, BAR_H, title.pulse, 0, 0);
     title.itemCount = int8_t(drawMenuItems(title));
     title.pulse += title.pulseStep;
