@@ -1,11 +1,7 @@
 // classes_fuzz.cpp: the alien class templates ("data/aliens.dat") as start-up reads them, then
 // a real fleet made of them flown for half a second.
 #include "flight/fleet.h"
-#include "flight/player.h"
-#include "flight/weapons.h"
-#include "game/flightloop.h"
 #include "harness.h"
-#include "state/gamestate.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     startFuzzing({.font = true});
@@ -17,12 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     runGuarded([] {
         loadClassTemplates();
         attachClassSprites();
-        readWeaponTable();
-        game.missionNumber = 1;
-        game.shieldLevel = 1;
-        setUpPlayer();
-        setUpFleet();
-        for (int frame = 0; frame < 30; frame++) updateFlight();
+        flyFleet(1, 30);
     });
     forgetInput();
     return 0;

@@ -2,13 +2,8 @@
 // set up with the real classes and weapons, then flown for a second.
 #include <cstdio>
 #include "flight/fleet.h"
-#include "flight/player.h"
-#include "flight/weapons.h"
-#include "game/flightloop.h"
 #include "harness.h"
-#include "state/gamestate.h"
 #include "state/mission.h"
-#include "story/missions.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     startFuzzing({.font = true});
@@ -21,13 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     std::snprintf(name, sizeof name, "data/aliens%d.dat", number);
     useFuzzedEntry({"data/aliens.dat", "data/weapons.dat"}, name, bytes, size);
     runGuarded([number] {
-        readWeaponTable();
         loadClassTemplates();
-        game.missionNumber = uint8_t(number);
-        game.shieldLevel = 1;
-        setUpPlayer();
-        setUpFleet();
-        for (int frame = 0; frame < 60; frame++) updateFlight();
+        flyFleet(number, 60);
     });
     forgetInput();
     return 0;

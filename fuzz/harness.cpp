@@ -14,6 +14,10 @@
 #include "core/engine.h"
 #include "core/package.h"
 #include "core/text.h"
+#include "flight/fleet.h"
+#include "flight/player.h"
+#include "flight/weapons.h"
+#include "game/flightloop.h"
 #include "game/startup.h"
 #include "platform/platform.h"
 #include "state/gamestate.h"
@@ -123,6 +127,22 @@ void usePackageBytes(const uint8_t* bytes, size_t size) {
     writtenBase.clear();
     baseLength = 0;
     packagePath = packageFile.c_str();
+}
+
+void writeScratchFile(const std::string& path, const uint8_t* bytes, size_t size) {
+    if (FILE* out = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes, 1, size, out);
+        std::fclose(out);
+    }
+}
+
+void flyFleet(int mission, int frames) {
+    readWeaponTable();
+    game.missionNumber = uint8_t(mission);
+    game.shieldLevel = 1;
+    setUpPlayer();
+    setUpFleet();
+    for (int frame = 0; frame < frames; frame++) updateFlight();
 }
 
 int takeChoice(const uint8_t*& bytes, size_t& size, int choices) {

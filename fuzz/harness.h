@@ -22,6 +22,9 @@ void startFuzzing(const FuzzSetup& setup);
 void useFuzzedEntry(const std::vector<std::string>& base, const std::string& name, const uint8_t* bytes, size_t size);
 void usePackageBytes(const uint8_t* bytes, size_t size); // the whole package is the input
 std::string scratchPath(const char* leaf);               // a file of this process's scratch folder
+void writeScratchFile(const std::string& path, const uint8_t* bytes, size_t size); // a player's file
+// The fleet of `mission` set up with the classes and weapons the package holds, flown `frames`.
+void flyFleet(int mission, int frames);
 
 void forgetInput(); // frees what an input made and resets the game's records
 

@@ -24,10 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     static const std::string path = scratchPath("save01.dat");
-    if (FILE* out = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(bytes, 1, size, out);
-        std::fclose(out);
-    }
+    writeScratchFile(path, bytes, size);
     runGuarded([] {
         newGame();
         engine.inputMode = INPUT_TYPED;

@@ -62,6 +62,14 @@ std::set<std::string> namesIn(const std::string& folder) {
 }
 const std::set<std::string> ONLY_THE_PACKAGE = {"quorvantide.pak"};
 
+// An error page saved as a picture, then answered with space.
+std::vector<ScenarioInput> pictureThenSpace(const std::string& picture) {
+    return {
+        {.frame = 3, .kind = ScenarioInput::Screenshot, .path = picture},
+        {.frame = 3, .kind = ScenarioInput::KeyDown, .code = KEY_SPACE},
+    };
+}
+
 // Glyph pixels: the font may shade its strokes, so these test for a hue, not an exact value.
 bool isWhite(FrameColour c) { return c.r >= 160 && c.g >= 160 && c.b >= 160; }
 bool isRed(FrameColour c) { return c.r >= 160 && c.g < 60 && c.b < 60; }
@@ -279,10 +287,7 @@ TEST(FatalError, MissingWeaponTableShowsThePageAndExitsOneAfterSpace) {
     std::string folder = makeTempDir("qv-fatal");
     Scenario s;
     s.package = packageWithout("data/weapons.dat", folder);
-    s.inputs = {
-        {.frame = 3, .kind = ScenarioInput::Screenshot, .path = folder + "/page.png"},
-        {.frame = 3, .kind = ScenarioInput::KeyDown, .code = KEY_SPACE},
-    };
+    s.inputs = pictureThenSpace(folder + "/page.png");
     s.maxFrames = 50;
     ScenarioResult r = runScenario(s);
     EXPECT_EQ(r.exitStatus, 1);
@@ -385,10 +390,7 @@ TEST(FatalError, TheErrorPageNamesTheDamagedPackage) {
         packagePath = cut.c_str();
         findInPackage("data/weapons.dat", true);
     };
-    s.inputs = {
-        {.frame = 3, .kind = ScenarioInput::Screenshot, .path = folder + "/page.png"},
-        {.frame = 3, .kind = ScenarioInput::KeyDown, .code = KEY_SPACE},
-    };
+    s.inputs = pictureThenSpace(folder + "/page.png");
     s.maxFrames = 50;
     ScenarioResult r = runScenario(s);
     EXPECT_EQ(r.exitStatus, 1);
