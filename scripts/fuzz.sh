@@ -25,13 +25,21 @@ if [ ! -f "$fuzzbuild/build.ninja" ]; then
     CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$fuzzbuild" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DQV_FUZZ=ON -DQV_FUZZ_PACKAGE="$build/quorvantide.pak" > /dev/null
 fi
-cmake --build "$fuzzbuild" --target qv_fuzz_targets > /dev/null
+# Quiet when it builds; the compiler's words when it does not.
+if ! cmake --build "$fuzzbuild" --target qv_fuzz_targets > "$fuzzbuild/build.log" 2>&1; then
+    tail -40 "$fuzzbuild/build.log"
+    echo "fuzz: the targets did not build (all of it in $fuzzbuild/build.log)"
+    exit 1
+fi
 
 work="$fuzzbuild/run"
 findings="$fuzzbuild/findings"
 rm -rf "$work"
 mkdir -p "$work" "$findings"
 "$fuzzbuild/fuzz/fuzz_seeds" "$work/seeds" > /dev/null
+# Recordings are seeded with the tests' own and the demos the build flew.
+mkdir -p "$work/seeds/recording"
+cp "$root"/tests/recordings/*.qvr "$build"/demos/*.qvr "$work/seeds/recording/"
 targets="${QV_FUZZ_TARGETS:-$(cd "$work/seeds" && ls)}"
 
 run_target() {

@@ -45,7 +45,9 @@ Recording sampleRecording() {
     h.soundOn = 1;
     h.musicOn = 0;
     h.cheats = CHEAT_SHIELD | CHEAT_TIME;
+    // An empty save file is one a full disk can leave behind.
     h.saves = {{.slot = 2, .bytes = std::vector<uint8_t>(RECORDED_CAMPAIGN_SIZE, 0x5a)},
+               {.slot = 3, .bytes = {}},
                {.slot = 5, .bytes = {1, 2, 3}}};
     h.newestSave = 5;
     h.campaign.assign(RECORDED_CAMPAIGN_SIZE, 0);
@@ -121,9 +123,10 @@ TEST(RecordingFile, EveryKindOfInputComesBackAsItWent) {
     EXPECT_EQ(b.audioChannels, a.audioChannels);
     EXPECT_EQ(b.fullScreen, a.fullScreen);
     EXPECT_EQ(b.cheats, a.cheats);
-    ASSERT_EQ(b.saves.size(), 2u);
-    EXPECT_EQ(b.saves[1].slot, 5);
-    EXPECT_EQ(b.saves[1].bytes, a.saves[1].bytes);
+    ASSERT_EQ(b.saves.size(), 3u);
+    EXPECT_TRUE(b.saves[1].bytes.empty());
+    EXPECT_EQ(b.saves[2].slot, 5);
+    EXPECT_EQ(b.saves[2].bytes, a.saves[2].bytes);
     EXPECT_EQ(b.newestSave, 5);
     EXPECT_EQ(b.campaign, a.campaign);
     EXPECT_EQ(b.demoSetId, a.demoSetId);

@@ -100,7 +100,8 @@ struct Reader {
             cutShort = true;
             return false;
         }
-        std::memcpy(out, data + at, n);
+        // An empty field's buffer may be null, which memcpy must not be given.
+        if (n > 0) std::memcpy(out, data + at, n);
         at += n;
         return true;
     }
