@@ -32,8 +32,8 @@ case "${1:-}" in
 esac
 
 # Bump when the way the libraries are built changes, so that every cache builds them anew.
-LIBRARY_RECIPE=1
-SOURCE_PACKAGES=(libsdl2 libsdl2-image libsdl2-mixer libxmp)
+LIBRARY_RECIPE=2
+SOURCE_PACKAGES=(libsdl2 libsdl2-image libsdl2-mixer libxmp libjpeg-turbo)
 
 "$root/scripts/install-deps.sh" debian-packages-web.txt
 # emcc's JavaScript tools need acorn, which Debian installs where this node does not look.
@@ -62,7 +62,7 @@ fetch_sources() {
     (cd "$cache/src" && apt_private source -qq --download-only "${SOURCE_PACKAGES[@]}")
     local package
     for package in "${SOURCE_PACKAGES[@]}"; do
-        dpkg-source -x "$(ls "$cache/src/${package}"_*.dsc | tail -1)" "$cache/src/$package" >/dev/null
+        dpkg-source -x "$(ls "$cache/src/${package}"_*.dsc | tail -1)" "$cache/src/$package" >>"$cache/src/unpack.log" 2>&1
     done
 }
 
@@ -87,9 +87,24 @@ build_libraries() {
             --prefix="$prefix" >"$builds/xmp.log" &&
         emmake make -j $jobs >>"$builds/xmp.log" && emmake make install >>"$builds/xmp.log")
 
+    echo "== libjpeg-turbo for the browser"
+    # Its size checks misread emscripten's objects; the sizes of wasm32 are known.
+    emcmake cmake -S "$cache/src/libjpeg-turbo" -B "$builds/jpeg" "${common[@]}" \
+        -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF \
+        -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4 >"$builds/jpeg.log"
+    ninja -C "$builds/jpeg" -j $jobs install >>"$builds/jpeg.log"
+
     echo "== SDL2_image for the browser"
-    # PNG and JPEG through its own stb_image, BMP and GIF built in; PNG saving through miniz.
+    # JPEG through libjpeg-turbo as on the desktop, so that the pictures decode to the very same
+    # pixels (stb_image rounds some a step apart); PNG through its stb_image, which reads the
+    # game's 8-bit pictures as libpng does; BMP and GIF built in; PNG saving through miniz.
+    # The stb backend is a switch for the whole library: the JPEG loader alone is taken off it.
+    cat >"$builds/jpeg-through-libjpeg.cmake" <<CMAKE
+cmake_language(DEFER CALL set_source_files_properties IMG_jpg.c PROPERTIES COMPILE_OPTIONS -UUSE_STBIMAGE)
+cmake_language(DEFER CALL target_include_directories SDL2_image PRIVATE "$prefix/include")
+CMAKE
     emcmake cmake -S "$cache/src/libsdl2-image" -B "$builds/image" "${common[@]}" \
+        -DCMAKE_PROJECT_INCLUDE="$builds/jpeg-through-libjpeg.cmake" \
         -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
         -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
         -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_JPG_SAVE=OFF >"$builds/image.log"

@@ -6,9 +6,13 @@
 #include "platform/browser.h"
 #include "platform/platform.h"
 
-void browserSetFullScreen(bool on) {
-    EM_ASM({ Module.setFullScreen($0 != 0); }, on);
-}
+namespace {
+
+EM_JS(void, askPageForFullScreen, (int on), { Module.setFullScreen(on != 0); });
+
+} // namespace
+
+void browserSetFullScreen(bool on) { askPageForFullScreen(on); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void platformPressFullScreenKey() {
     SDL_Event event = {};

@@ -159,6 +159,8 @@ window.addEventListener('beforeunload', event => {
 });
 
 (Module.preRun = Module.preRun || []).push(openPlayerFolder);
+// The page's address carries the command line: quorvantide.html?-mono
+if (!Module.arguments) Module.arguments = location.search.slice(1).split('&').filter(Boolean).map(decodeURIComponent);
 Module.onRuntimeInitialized = () => {
   document.getElementById('status').hidden = true;
   fitCanvas();
