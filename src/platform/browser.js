@@ -3,84 +3,54 @@
 // sound that browsers hold back until the first key press or click.
 // Runs before the game's main (emscripten --pre-js); browser.cpp is the game's half.
 
-// The game keeps "conf" and its saves in its working folder, which persists as one IDBFS tree.
-// The package is linked in beside them and never stored: only files and folders are.
-const PLAYER_FOLDER = '/home/web_user';
-const PACKAGE = 'quorvantide.pak';
+// The package lies where an installed game's does, so the game keeps the player's files (saves,
+// "conf", screenshots) in its folders under the home folder, which persists as one IDBFS tree.
+const HOME = '/home/web_user';
 
-let storing = null;      // the store now running, a promise
-let storeAgain = false;  // a change came in while it ran
-const storedWaiters = [];
+let lastStore = Promise.resolve(true); // the newest store, running or waiting for one to end
+let storeWaiting = false;              // it has not started, so it takes in later changes too
+let storesUnfinished = 0;
 
-function reportStoreError(error) {
-  if (error) console.warn('Could not keep the saved files in the browser: ' + error);
-}
-
+// Resolves to whether the player's files as they are now went into IndexedDB. Stores run one
+// after another: IDBFS does the work twice over when two run at once.
 function storePlayerFiles() {
-  if (storing) {
-    storeAgain = true;
-    return;
-  }
-  storing = new Promise(done => FS.syncfs(false, error => {
-    reportStoreError(error);
-    done();
-  })).then(() => {
-    storing = null;
-    if (storeAgain) {
-      storeAgain = false;
-      storePlayerFiles();
-    } else {
-      while (storedWaiters.length) storedWaiters.shift()();
-    }
-  });
+  if (storeWaiting) return lastStore;
+  storeWaiting = true;
+  storesUnfinished++;
+  lastStore = lastStore.then(() => new Promise(done => {
+    storeWaiting = false;
+    FS.syncfs(false, error => {
+      if (error) console.warn('The browser did not keep the saved files: ' + error);
+      storesUnfinished--;
+      done(!error);
+    });
+  }));
+  return lastStore;
 }
 
-// Resolves once every change so far is in IndexedDB.
-Module.playerFilesStored = () => storing ? new Promise(done => storedWaiters.push(done)) : Promise.resolve();
+Module.storePlayerFiles = storePlayerFiles;
+Module.playerFilesStored = () => lastStore;
 
-function insidePlayerFolder(path) {
-  return typeof path === 'string' && path.startsWith(PLAYER_FOLDER + '/');
-}
-
-// Every change the game makes to its folder goes through these calls of the file system:
-// closing a file it wrote, renaming and removing. Each starts a store.
-function watchPlayerFolder() {
-  const O_ACCMODE = 3;
-  const close = FS.close;
-  FS.close = stream => {
-    const wrote = (stream.flags & O_ACCMODE) !== 0 && insidePlayerFolder(stream.path);
-    close(stream);
-    if (wrote) storePlayerFiles();
-  };
-  for (const name of ['rename', 'unlink', 'rmdir', 'mkdir']) {
+// The writer of the player's files (platform/playerfile.cpp) stores and waits for it; a removal
+// or a rename made any other way starts a store as well.
+function watchPlayerFiles() {
+  for (const name of ['rename', 'unlink', 'rmdir']) {
     const call = FS[name];
     FS[name] = (path, ...rest) => {
       const result = call(path, ...rest);
-      if (insidePlayerFolder(PATH_FS.resolve(path))) storePlayerFiles();
+      if (PATH_FS.resolve(path).startsWith(HOME + '/')) storePlayerFiles();
       return result;
     };
   }
-  // Links (the package's) are not the player's: leave them out of what is stored.
-  const localSet = IDBFS.getLocalSet;
-  IDBFS.getLocalSet = (mount, callback) => localSet(mount, (error, set) => {
-    if (set) {
-      for (const path of Object.keys(set.entries)) {
-        if (FS.isLink(FS.lstat(path).mode)) delete set.entries[path];
-      }
-    }
-    callback(error, set);
-  });
 }
 
-function openPlayerFolder() {
-  FS.mount(IDBFS, {}, PLAYER_FOLDER);
-  addRunDependency('player-folder');
+function openPlayerFiles() {
+  FS.mount(IDBFS, {}, HOME);
+  addRunDependency('player-files');
   FS.syncfs(true, error => {
-    reportStoreError(error);
-    FS.symlink('/' + PACKAGE, PLAYER_FOLDER + '/' + PACKAGE);
-    FS.chdir(PLAYER_FOLDER);
-    watchPlayerFolder();
-    removeRunDependency('player-folder');
+    if (error) console.warn('The browser could not give back the saved files: ' + error);
+    watchPlayerFiles();
+    removeRunDependency('player-files');
   });
 }
 
@@ -151,14 +121,14 @@ function watchForSoundUnlock() {
   Module.soundHintTimer = setInterval(showSoundHint, 500);
 }
 
-// A close while a store runs loses nothing once the store is done; until then, ask.
+// Leaving while a store runs could lose what it stores: ask first.
 window.addEventListener('beforeunload', event => {
-  if (!storing) return;
+  if (storesUnfinished === 0) return;
   event.preventDefault();
   event.returnValue = '';
 });
 
-(Module.preRun = Module.preRun || []).push(openPlayerFolder);
+(Module.preRun = Module.preRun || []).push(openPlayerFiles);
 // The page's address carries the command line: quorvantide.html?-mono
 if (!Module.arguments) Module.arguments = location.search.slice(1).split('&').filter(Boolean).map(decodeURIComponent);
 Module.onRuntimeInitialized = () => {

@@ -64,6 +64,9 @@ int watchWindowChanges(void*, SDL_Event* event) {
 } // namespace
 
 bool platformInit() {
+#ifdef __EMSCRIPTEN__
+    browserStart();
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) return false;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     // A game that was killed could not remove its music folder: the next start does.

@@ -246,7 +246,7 @@ test('the game page plays with sound, scales in whole multiples, goes full scree
     await page.waitForTimeout(300);
   }
   await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Thank you'));
-  assert.equal(await storedFile(page, '/home/web_user/conf'), '1 1 1\n');
+  assert.equal(await storedFile(page, '/home/web_user/.config/quorvantide/conf'), '1 1 1\n');
   await page.reload();
   await page.waitForFunction(() => window.framesShown > 10);
   await page.keyboard.press('ArrowDown'); // full screen needs the player's key; the first one

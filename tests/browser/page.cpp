@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include "browser_runs.h"
+#include "core/locations.h"
 #include "platform/platform.h"
 
 namespace {
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
         std::printf("No run named %s\n", argv[1]);
         return 1;
     }
+    // As the game does at its start: the package in the page's file system, the player's folders.
+    if (!locatePackage()) return 1;
     platformUseVirtualClock(true);
     platformSetPresentHook(holdAfterFrame);
     run->entry();
