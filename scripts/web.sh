@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The game in a web browser: builds it with emscripten into build-web/ (quorvantide.html, .js,
-# .wasm and .data, the package the page preloads). On a fresh Debian 12 machine it installs what
-# it needs, fetches Debian's source packages of SDL2, SDL2_image, SDL2_mixer and libxmp and builds
-# them once into a cache folder outside the repository; the package comes from a native build.
+# .wasm and .data, the package and the demos the page preloads). On a fresh Debian 12 machine it
+# installs what it needs, fetches Debian's source packages of SDL2, SDL2_image, SDL2_mixer, libxmp
+# and libjpeg-turbo and builds them once into a cache folder outside the repository; the package
+# and the demos come from a native build.
 #
 #   scripts/web.sh            build
 #   scripts/web.sh --serve    build, then serve the page on http://127.0.0.1:8080/ for play
@@ -10,8 +11,8 @@
 #
 # QV_WEB_CACHE    the library cache (default ${XDG_CACHE_HOME:-~/.cache}/quorvantide-web)
 # QV_WEB_BUILD    the web build folder (default build-web)
-# QV_HOST_BUILD   the native build whose package the page uses (default build-web/host; CI
-#                 passes its own build/); made with the game's package only if it has none
+# QV_HOST_BUILD   the native build whose package and demos the page uses (default
+#                 build-web/host; CI passes its own build/), configured here when it is not
 # QV_WEB_PORT     the port --serve listens on (default 8080)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -143,12 +144,12 @@ prepare_libraries() {
 
 prepare_package() {
     if [ ! -f "$host/quorvantide.pak" ]; then
-        echo "== the data package, from a native build in $host"
+        echo "== the data package and the demos, from a native build in $host"
         "$root/scripts/install-deps.sh"
         [ -f "$host/build.ninja" ] || cmake -S "$root" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     fi
-    # Also rebuilds the package when its sources changed.
-    cmake --build "$host" --target package_data -j $jobs
+    # Also rebuilds them when their sources changed.
+    cmake --build "$host" --target package_data demos -j $jobs
 }
 
 build_pages() {
