@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages listed in scripts/debian-packages.txt that are missing, and
-# those of the further lists beside it named as arguments (debian-packages-test.txt ...).
+# those of the further lists named as arguments: beside it (debian-packages-test.txt ...) or, given
+# with a folder, anywhere.
 # As root it runs apt-get itself, waiting up to ten minutes for another install that holds the
 # package lock; otherwise it prints the exact command (with sudo, or with su where sudo is not
 # installed) and fails.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+lists=("$here/debian-packages.txt")
+for list in "$@"; do
+    case "$list" in
+    */*) lists+=("$list") ;;
+    *) lists+=("$here/$list") ;;
+    esac
+done
+for list in "${lists[@]}"; do
+    [ -r "$list" ] || { echo "install-deps.sh: no package list $list" >&2; exit 1; }
+done
 
 missing=()
 while read -r line; do
@@ -15,7 +27,7 @@ while read -r line; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
         missing+=("$package")
     fi
-done < <(for list in debian-packages.txt "$@"; do cat "$here/$list"; done)
+done < <(cat "${lists[@]}")
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 

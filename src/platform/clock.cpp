@@ -23,8 +23,14 @@ int64_t rawNanoseconds() {
 }
 
 void nap(int64_t nanoseconds) {
+#ifdef __EMSCRIPTEN__
+    // A page must hand the browser its thread back to be drawn and to get input: SDL_Delay does
+    // (ASYNCIFY), where nanosleep would spin. Browser timers count whole milliseconds at best.
+    SDL_Delay(static_cast<uint32_t>((nanoseconds + MS - 1) / MS));
+#else
     timespec span = {static_cast<time_t>(nanoseconds / 1000000000LL), static_cast<long>(nanoseconds % 1000000000LL)};
     while (nanosleep(&span, &span) != 0) {}
+#endif
 }
 
 // Where SDL's millisecond ticks turn over, on the raw monotonic clock: tick t begins at

@@ -1,5 +1,6 @@
 // playerfile.cpp: writing a player's file through a temporary beside it and one rename.
 #include "platform/playerfile.h"
+#include "platform/browser.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +42,17 @@ int createTemporary(const char* path) {
     return -1;
 }
 
+// In a page (emscripten) fsync stores the whole folder in the browser's storage and waits for it:
+// there the finished file is stored once, at the end of finishPlayerFile.
+bool syncToDisk(int fd) {
+#ifdef __EMSCRIPTEN__
+    (void)fd;
+    return true;
+#else
+    return fsync(fd) == 0;
+#endif
+}
+
 // The rename is on the disk only once the folder is; a folder that cannot be synced still has it.
 void syncFolderOf(const char* path) {
     std::string folder = path;
@@ -48,7 +60,7 @@ void syncFolderOf(const char* path) {
     folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    fsync(fd);
+    syncToDisk(fd);
     close(fd);
 }
 
@@ -78,7 +90,7 @@ bool finishPlayerFile(PlayerFileWrite& write, bool ok) {
     if (!write.stream) return false;
     ok = std::fflush(write.stream) == 0 && ok;
     ok = fchmod(fileno(write.stream), mode_t(write.mode)) == 0 && ok;
-    ok = fsync(fileno(write.stream)) == 0 && ok;
+    ok = syncToDisk(fileno(write.stream)) && ok;
     ok = std::fclose(write.stream) == 0 && ok;
     write.stream = nullptr;
     // The target is looked at once more: what was put there since the start is not replaced.
@@ -89,7 +101,12 @@ bool finishPlayerFile(PlayerFileWrite& write, bool ok) {
         return false;
     }
     syncFolderOf(write.target);
+#ifdef __EMSCRIPTEN__
+    // In a page the file is kept only once the browser's storage has it.
+    return browserStorePlayerFiles();
+#else
     return true;
+#endif
 }
 
 bool writePlayerFile(const char* path, const void* bytes, size_t size) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include "platform/browser.h"
 #include "platform/platform.h"
 #include "platform/playerfile.h"
 
@@ -63,6 +64,9 @@ int watchWindowChanges(void*, SDL_Event* event) {
 } // namespace
 
 bool platformInit() {
+#ifdef __EMSCRIPTEN__
+    browserStart();
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) return false;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     // A game that was killed could not remove its music folder: the next start does.
@@ -183,10 +187,16 @@ void windowToScreen(int windowX, int windowY, int windowWidth, int windowHeight,
 
 bool platformOpenWindow(bool fullScreen) {
     int scale = 1;
+#ifdef __EMSCRIPTEN__
+    // In a page the canvas stays 800x600; the page scales it and owns full screen.
+    Uint32 flags = 0;
+    if (fullScreen) browserSetFullScreen(true);
+#else
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = windowScaleFor(usable.w, usable.h);
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); // see below
     Uint32 flags = SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#endif
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); // see below
     video.window = SDL_CreateWindow("Project: Quorvantide", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800 * scale,
                                     600 * scale, flags);
     if (!video.window) return false;
@@ -284,8 +294,12 @@ void platformPresent(SDL_Surface* display) {
 
 void platformSetFullScreen(bool on) {
     if (!video.window) return;
+#ifdef __EMSCRIPTEN__
+    browserSetFullScreen(on);
+#else
     stopSharingPixels();
     SDL_SetWindowFullscreen(video.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#endif
 }
 
 void platformSetIcon(SDL_Surface* icon) {

@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# The game in a web browser: builds it with emscripten into build-web/ (quorvantide.html, .js,
+# .wasm and .data, the package and the demos the page preloads). On a fresh Debian 12 machine it
+# installs what it needs, fetches Debian's source packages of SDL2, SDL2_image, SDL2_mixer, libxmp
+# and libjpeg-turbo and builds them once into a cache folder outside the repository; the package
+# and the demos come from a native build.
+#
+#   scripts/web.sh            build
+#   scripts/web.sh --serve    build, then serve the page on http://127.0.0.1:8080/ for play
+#   scripts/web.sh --test     build, then run the browser tests in headless Chromium
+#
+# QV_WEB_CACHE    the library cache (default ${XDG_CACHE_HOME:-~/.cache}/quorvantide-web)
+# QV_WEB_BUILD    the web build folder (default build-web)
+# QV_HOST_BUILD   the native build whose package and demos the page uses (default
+#                 build-web/host; CI passes its own build/), configured here when it is not
+# QV_WEB_PORT     the port --serve listens on (default 8080)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+web="${QV_WEB_BUILD:-$root/build-web}"
+host="${QV_HOST_BUILD:-$web/host}"
+cache="${QV_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvantide-web}"
+jobs=4
+
+mode=build
+case "${1:-}" in
+"") ;;
+--serve) mode=serve ;;
+--test) mode=test ;;
+*)
+    echo "usage: scripts/web.sh [--serve | --test]" >&2
+    exit 2
+    ;;
+esac
+
+# Bump when the way the libraries are built changes, so that every cache builds them anew.
+LIBRARY_RECIPE=2
+SOURCE_PACKAGES=(libsdl2 libsdl2-image libsdl2-mixer libxmp libjpeg-turbo)
+
+"$root/scripts/install-deps.sh" debian-packages-web.txt
+# emcc's JavaScript tools need acorn, which Debian installs where this node does not look.
+export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+
+# A private apt state in the cache reads the source packages of the archives apt already uses,
+# without touching the system's configuration.
+apt_private() {
+    apt-get -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$cache/apt/sources" \
+        -o Dir::State::Lists="$cache/apt/lists" -o Dir::Cache="$cache/apt/cache" \
+        -o APT::Sandbox::User="$(id -un)" "$@"
+}
+
+fetch_sources() {
+    rm -rf "$cache/apt" "$cache/src"
+    mkdir -p "$cache/apt/sources" "$cache/apt/lists/partial" "$cache/apt/cache/archives/partial" "$cache/src"
+    local file
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$file" ] && sed 's/^Types:.*/Types: deb-src/' "$file" >"$cache/apt/sources/$(basename "$file")"
+    done
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$file" ] && sed -n 's/^deb /deb-src /p' "$file" >"$cache/apt/sources/$(basename "$file" .list)-src.list"
+    done
+    # An archive without sources only warns; the fetch below says what is missing.
+    apt_private update -qq || true
+    (cd "$cache/src" && apt_private source -qq --download-only "${SOURCE_PACKAGES[@]}")
+    local package
+    for package in "${SOURCE_PACKAGES[@]}"; do
+        dpkg-source -x "$(ls "$cache/src/${package}"_*.dsc | tail -1)" "$cache/src/$package" >>"$cache/src/unpack.log" 2>&1
+    done
+}
+
+build_libraries() {
+    local prefix="$cache/prefix" builds="$cache/build"
+    local common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
+        -DCMAKE_POSITION_INDEPENDENT_CODE=OFF -DCMAKE_PREFIX_PATH="$prefix"
+        -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix")
+    rm -rf "$prefix" "$builds"
+    mkdir -p "$builds"
+
+    echo "== SDL2 for the browser (its configure takes a few minutes)"
+    emcmake cmake -S "$cache/src/libsdl2" -B "$builds/sdl2" "${common[@]}" \
+        -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF >"$builds/sdl2.log"
+    ninja -C "$builds/sdl2" -j $jobs install >>"$builds/sdl2.log"
+
+    echo "== libxmp for the browser"
+    # The plain configure tries to run the test programs it builds; naming the host stops that.
+    cp -r "$cache/src/libxmp" "$builds/xmp"
+    (cd "$builds/xmp" &&
+        emconfigure ./configure --host=wasm32-unknown-emscripten --disable-shared --enable-static \
+            --prefix="$prefix" >"$builds/xmp.log" &&
+        emmake make -j $jobs >>"$builds/xmp.log" && emmake make install >>"$builds/xmp.log")
+
+    echo "== libjpeg-turbo for the browser"
+    # Its size checks misread emscripten's objects; the sizes of wasm32 are known.
+    emcmake cmake -S "$cache/src/libjpeg-turbo" -B "$builds/jpeg" "${common[@]}" \
+        -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF \
+        -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4 >"$builds/jpeg.log"
+    ninja -C "$builds/jpeg" -j $jobs install >>"$builds/jpeg.log"
+
+    echo "== SDL2_image for the browser"
+    # JPEG through libjpeg-turbo as on the desktop, so that the pictures decode to the very same
+    # pixels (stb_image rounds some a step apart); PNG through its stb_image, which reads the
+    # game's 8-bit pictures as libpng does; BMP and GIF built in; PNG saving through miniz.
+    # The stb backend is a switch for the whole library: the JPEG loader alone is taken off it.
+    cat >"$builds/jpeg-through-libjpeg.cmake" <<CMAKE
+cmake_language(DEFER CALL set_source_files_properties IMG_jpg.c PROPERTIES COMPILE_OPTIONS -UUSE_STBIMAGE)
+cmake_language(DEFER CALL target_include_directories SDL2_image PRIVATE "$prefix/include")
+CMAKE
+    emcmake cmake -S "$cache/src/libsdl2-image" -B "$builds/image" "${common[@]}" \
+        -DCMAKE_PROJECT_INCLUDE="$builds/jpeg-through-libjpeg.cmake" \
+        -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
+        -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
+        -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_JPG_SAVE=OFF >"$builds/image.log"
+    ninja -C "$builds/image" -j $jobs install >>"$builds/image.log"
+
+    echo "== SDL2_mixer for the browser"
+    # Tracker music through libxmp, effects as WAV. Vorbis stays off: its stb_vorbis clashes
+    # with libxmp's at link time. The libxmp finder uses find_package_handle_standard_args
+    # without including it; the project include supplies it.
+    echo 'include(FindPackageHandleStandardArgs)' >"$builds/find-package-args.cmake"
+    emcmake cmake -S "$cache/src/libsdl2-mixer" -B "$builds/mixer" "${common[@]}" \
+        -DCMAKE_PROJECT_INCLUDE="$builds/find-package-args.cmake" \
+        -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+        -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=ON -DSDL2MIXER_MOD_MODPLUG=OFF \
+        -DSDL2MIXER_MOD_XMP=ON -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
+        -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON >"$builds/mixer.log"
+    ninja -C "$builds/mixer" -j $jobs install >>"$builds/mixer.log"
+
+    rm -rf "$builds"
+}
+
+prepare_libraries() {
+    mkdir -p "$cache"
+    # One build at a time per cache; a second run waits and then finds the libraries made.
+    exec 9>"$cache/lock"
+    flock 9
+    local ready="$cache/ready-$LIBRARY_RECIPE"
+    if [ ! -f "$ready" ]; then
+        rm -f "$cache"/ready-*
+        fetch_sources
+        build_libraries
+        touch "$ready"
+    fi
+    flock -u 9
+}
+
+prepare_package() {
+    if [ ! -f "$host/quorvantide.pak" ]; then
+        echo "== the data package and the demos, from a native build in $host"
+        "$root/scripts/install-deps.sh"
+        [ -f "$host/build.ninja" ] || cmake -S "$root" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    fi
+    # Also rebuilds them when their sources changed.
+    cmake --build "$host" --target package_data demos -j $jobs
+}
+
+build_pages() {
+    emcmake cmake -S "$root" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DQV_WEB_LIBS="$cache/prefix" -DQV_HOST_PAK="$host/quorvantide.pak" >/dev/null
+    cmake --build "$web" -j $jobs
+}
+
+prepare_libraries
+prepare_package
+build_pages
+echo "== built: $web/quorvantide.html"
+
+case "$mode" in
+serve)
+    port="${QV_WEB_PORT:-8080}"
+    echo "== playing at http://127.0.0.1:$port/quorvantide.html (Ctrl+C stops the server)"
+    exec node "$root/web/serve.mjs" "$web" "$port"
+    ;;
+test)
+    exec "$root/tests/browser/run.sh" "$web" "$host"
+    ;;
+esac

@@ -1,0 +1,255 @@
+// browser.test.mjs: the web build in headless Chromium. The test page plays the runs of
+// tests/browser_runs.h with real key presses and clicks, and its frames must equal, pixel for
+// pixel, the native build's frames of the same runs; a save made in the page must still be there
+// after a reload; the game's own page must play, scale, go full screen and start its sound; and
+// nothing may report an error on the console.
+//
+// QV_WEB_BUILD the web build folder; QV_BROWSER_REFERENCE the native frames (BrowserRuns.*);
+// QV_BROWSER_FRAMES where the page's frames are written; QV_CHROMIUM the browser (default: chromium
+// on PATH).
+import {after, before, test} from 'node:test';
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {mkdirSync, readFileSync, writeFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {chromium} from 'playwright-core';
+import {serve} from '../../web/serve.mjs';
+
+const WEB = process.env.QV_WEB_BUILD;
+const REFERENCE = process.env.QV_BROWSER_REFERENCE;
+const FRAMES = process.env.QV_BROWSER_FRAMES || join(WEB, 'frames');
+
+// The game's key codes of the runs' presses, as the browser names the keys.
+const KEYS = {27: 'Escape', 32: ' ', 273: 'ArrowUp', 274: 'ArrowDown', 275: 'ArrowRight', 276: 'ArrowLeft',
+              292: 'F11', 306: 'Control'};
+// Scale 1: the picture's 800x600 pixels are the page's.
+const VIEWPORT = {width: 1000, height: 700};
+const STEP_TIMEOUT = 90000;
+
+let server, base, browser;
+
+function chromiumPath() {
+  return process.env.QV_CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
+}
+
+before(async () => {
+  assert.ok(WEB && REFERENCE, 'QV_WEB_BUILD and QV_BROWSER_REFERENCE name the folders');
+  mkdirSync(FRAMES, {recursive: true});
+  server = await serve(WEB);
+  base = `http://127.0.0.1:${server.address().port}`;
+  browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    // Chromium's sandbox cannot start as root; for everyone else it stays on.
+    chromiumSandbox: process.getuid?.() !== 0,
+    // This machine's network is closed: no background connections, no updates, no sync.
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// A fresh profile (empty storage) whose console errors and failed loads are collected.
+async function openPage() {
+  const context = await browser.newContext({viewport: VIEWPORT, deviceScaleFactor: 1});
+  const page = await context.newPage();
+  page.errors = [];
+  page.lines = [];
+  page.on('console', message => {
+    if (message.type() === 'error') page.errors.push(message.text());
+    page.lines.push(message.text());
+  });
+  page.on('pageerror', error => page.errors.push(String(error)));
+  page.on('requestfailed', request => page.errors.push('failed to load ' + request.url()));
+  return page;
+}
+
+async function closePage(page) {
+  await page.context().close();
+  assert.deepEqual(page.errors, [], 'the console reports no error');
+}
+
+async function listedRuns(page) {
+  await page.goto(`${base}/qv_browser_test.html`);
+  await page.waitForFunction(() => Array.isArray(Module.runs));
+  return page.evaluate(() => Module.runs);
+}
+
+async function waitForLine(page, line) {
+  const deadline = Date.now() + STEP_TIMEOUT;
+  while (!page.lines.includes(line)) {
+    assert.ok(Date.now() < deadline, `the page prints "${line}"; it printed:\n${page.lines.join('\n')}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// The canvas against the native frame of the same name, in the page itself: the reference PNG is
+// decoded without colour conversion, so equal pixels read back equal.
+async function compareWithReference(page, run, name) {
+  const png = readFileSync(join(REFERENCE, `${run}-${name}.png`)).toString('base64');
+  const result = await page.evaluate(async png => {
+    const bytes = Uint8Array.from(atob(png), c => c.charCodeAt(0));
+    const image = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
+                                          {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+    const scratch = new OffscreenCanvas(image.width, image.height).getContext('2d');
+    scratch.drawImage(image, 0, 0);
+    const expected = scratch.getImageData(0, 0, image.width, image.height).data;
+    const canvas = Module.canvas;
+    const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let differing = 0, first = null;
+    if (canvas.width !== image.width || canvas.height !== image.height) return {size: [canvas.width, canvas.height]};
+    for (let i = 0; i < shown.length; i += 4) {
+      if (shown[i] === expected[i] && shown[i + 1] === expected[i + 1] && shown[i + 2] === expected[i + 2]) continue;
+      if (!first) first = {at: [(i / 4) % canvas.width, Math.floor(i / 4 / canvas.width)],
+                           shown: [...shown.slice(i, i + 3)], expected: [...expected.slice(i, i + 3)]};
+      differing++;
+    }
+    return {differing, first, frame: canvas.toDataURL('image/png')};
+  }, png);
+  if (result.frame) writeFileSync(join(FRAMES, `${run}-${name}.png`), Buffer.from(result.frame.split(',')[1], 'base64'));
+  assert.equal(result.size, undefined, `the canvas is 800x600, not ${result.size}`);
+  assert.equal(result.differing, 0, `${run}-${name}: ${result.differing} pixels differ, the first ${JSON.stringify(result.first)}`);
+}
+
+// Lets the page present frames up to each step's, then acts there, as the harness does.
+async function playRun(page, run) {
+  await page.goto(`${base}/qv_browser_test.html?${run.name}`);
+  for (const step of run.steps) {
+    await page.evaluate(frame => { Module.framesAllowed = frame; }, step.frame);
+    await page.waitForFunction(frame => Module.presentedFrames === frame, step.frame, {timeout: STEP_TIMEOUT});
+    if (step.kind === 'screenshot') {
+      await compareWithReference(page, run.name, step.name);
+    } else if (step.kind === 'press') {
+      await page.keyboard.press(KEYS[step.key]);
+    } else {
+      // Half a pixel in, so that the page's rounding lands on the pixel meant.
+      const box = await page.locator('#canvas').boundingBox();
+      await page.mouse.move(box.x + step.x + 0.5, box.y + step.y + 0.5);
+      await page.mouse.down();
+      await page.mouse.up();
+    }
+  }
+  await page.evaluate(() => { Module.framesAllowed = Infinity; });
+  if (run.prints) await waitForLine(page, run.prints);
+}
+
+test('the page draws each run frame for frame as the native build does, and a save outlasts a reload', async () => {
+  const lister = await openPage();
+  const runs = await listedRuns(lister);
+  await closePage(lister);
+  assert.ok(runs.length > 0, 'the test page lists its runs');
+  const pages = new Map();
+  for (const run of runs) {
+    // A run that follows another goes on in that run's page, reloaded: the same browser profile.
+    const page = run.follows ? pages.get(run.follows) : await openPage();
+    if (run.follows) await page.evaluate(() => Module.playerFilesStored());
+    await playRun(page, run);
+    pages.set(run.name, page);
+  }
+  for (const page of new Set(pages.values())) await closePage(page);
+});
+
+// Counts the frames the page shows and measures the loudest sample the game's audio produces.
+function watchFramesAndSound() {
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  window.framesShown = 0;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    if (window.framesShown++ === 0) window.firstFrameAt = performance.now();
+    return put.apply(this, args);
+  };
+  window.loudestSample = 0;
+  const createProcessor = AudioContext.prototype.createScriptProcessor;
+  AudioContext.prototype.createScriptProcessor = function (...args) {
+    const node = createProcessor.apply(this, args);
+    let fill = null;
+    Object.defineProperty(node, 'onaudioprocess', {set(handler) { fill = handler; }, get() { return fill; }});
+    node.addEventListener('audioprocess', event => {
+      fill?.(event);
+      for (let c = 0; c < event.outputBuffer.numberOfChannels; c++) {
+        for (const sample of event.outputBuffer.getChannelData(c)) {
+          window.loudestSample = Math.max(window.loudestSample, Math.abs(sample));
+        }
+      }
+    });
+    return node;
+  };
+}
+
+async function storedFile(page, path) {
+  await page.evaluate(() => Module.playerFilesStored());
+  return page.evaluate(path => new Promise((found, failed) => {
+    const open = indexedDB.open('/home/web_user');
+    open.onerror = () => failed(open.error);
+    open.onsuccess = () => {
+      const read = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(path);
+      read.onsuccess = () => found(read.result ? new TextDecoder().decode(read.result.contents) : null);
+    };
+  }), path);
+}
+
+test('the game page plays with sound, scales in whole multiples, goes full screen and keeps its settings', async () => {
+  const page = await openPage();
+  await page.addInitScript(watchFramesAndSound);
+  await page.goto(`${base}/quorvantide.html`);
+  // Read without a gesture: Playwright's own evaluations count as the player acting, and sound
+  // may not start before the player acts.
+  const devTools = await page.context().newCDPSession(page);
+  const peek = async expression =>
+    (await devTools.send('Runtime.evaluate', {expression, returnByValue: true, userGesture: false})).result.value;
+  const framesShown = () => peek('[window.framesShown, performance.now(), window.firstFrameAt]');
+  let shown;
+  for (const deadline = Date.now() + STEP_TIMEOUT; (shown = await framesShown())[0] <= 60;) {
+    assert.ok(Date.now() < deadline, 'the page shows frames');
+    await page.waitForTimeout(100);
+  }
+  assert.equal(await peek('Module.SDL2.audioContext.state'), 'suspended', 'no sound before the player acts');
+  assert.equal(await peek('document.getElementById("sound-hint").hidden'), false, 'the page says how to start it');
+  // The intro takes no arrow keys; this one starts the sound (Ctrl or Shift alone would not:
+  // browsers do not count them as the player acting).
+  await page.keyboard.press('ArrowDown');
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
+  await page.waitForTimeout(2000);
+  const later = await framesShown();
+  console.log(`first frame: ${shown[2].toFixed(0)} ms`);
+  console.log(`frames a second: ${((later[0] - shown[0]) / (later[1] - shown[1]) * 1000).toFixed(1)} fps`);
+  assert.equal(await peek('document.getElementById("sound-hint").hidden'), true);
+  await page.keyboard.press(' '); // off the intro: the title's music starts
+  await page.waitForFunction(() => window.loudestSample > 0.05, null, {timeout: 10000});
+  await page.screenshot({path: join(FRAMES, 'page.png')});
+
+  const cssSize = () => page.evaluate(() => [Module.canvas.style.width, Module.canvas.style.height]);
+  assert.deepEqual(await cssSize(), ['800px', '600px']);
+  await page.setViewportSize({width: 1700, height: 1300});
+  await page.waitForFunction(() => Module.canvas.style.width === '1600px');
+  assert.deepEqual(await cssSize(), ['1600px', '1200px']);
+  await page.setViewportSize({width: 700, height: 500});
+  await page.waitForFunction(() => Module.canvas.style.width !== '1600px');
+  const [width, height] = (await cssSize()).map(parseFloat);
+  assert.ok(width <= 700 && height <= 500 && Math.abs(width / height - 4 / 3) < 0.01, `${width}x${height} fits 700x500`);
+  await page.setViewportSize(VIEWPORT);
+
+  const fullScreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement !== null, null, {timeout: 5000});
+  assert.equal(await fullScreen(), 'screen', 'the picture alone goes full screen');
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement === null, null, {timeout: 5000});
+  await page.click('#full-screen');
+  await page.waitForFunction(() => document.fullscreenElement !== null, null, {timeout: 5000});
+
+  // QUIT from the title menu writes "conf" with full screen on; the next visit keeps it.
+  for (const key of [' ', 'ArrowDown', 'ArrowDown', 'Control']) {
+    await page.keyboard.press(key);
+    await page.waitForTimeout(300);
+  }
+  await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Thank you'));
+  assert.equal(await storedFile(page, '/home/web_user/.config/quorvantide/conf'), '1 1 1\n');
+  await page.reload();
+  await page.waitForFunction(() => window.framesShown > 10);
+  await page.keyboard.press('ArrowDown'); // full screen needs the player's key; the first one
+  await page.waitForFunction(() => document.fullscreenElement !== null, null, {timeout: 5000});
+  await closePage(page);
+});

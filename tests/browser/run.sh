@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The browser tests (scripts/web.sh --test runs this): the native build plays the runs of
+# tests/browser_runs.h and keeps their frames, then headless Chromium plays them in the web build
+# and compares. Usage: tests/browser/run.sh WEB_BUILD NATIVE_BUILD
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+web="$(cd "$1" && pwd)"
+native="$(cd "$2" && pwd)"
+
+"$root/scripts/install-deps.sh" "$here/debian-packages.txt"
+# Node from elsewhere than Debian brings its own npm; Debian's comes as a package of its own.
+command -v npm >/dev/null || "$root/scripts/install-deps.sh" <(echo npm)
+(cd "$here" && npm ci --no-audit --no-fund --loglevel=error)
+
+echo "== the runs in the native build"
+reference="$web/reference"
+rm -rf "$reference" "$web/frames"
+cmake --build "$native" --target qv_tests -j 4
+(cd "$native" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QV_BROWSER_REFERENCE="$reference" \
+    ./tests/qv_tests --gtest_filter='BrowserRuns.*' --gtest_brief=1)
+
+echo "== the runs and the game page in headless Chromium"
+QV_WEB_BUILD="$web" QV_BROWSER_REFERENCE="$reference" QV_BROWSER_FRAMES="$web/frames" \
+    node --test --test-reporter=spec "$here/browser.test.mjs"

@@ -1,0 +1,27 @@
+// browser_runs.h: scripted runs of the game that the browser test plays in the page, with real
+// key presses and clicks, and that the native suite plays through the scenario harness, so that
+// their frames can be compared pixel for pixel. Both start from the test start-up (a fixed seed)
+// on the virtual clock, and each step happens after the same number of presented frames.
+#pragma once
+
+struct BrowserStep {
+    int frame; // after this many presented frames
+    enum Kind { Press, Click, Screenshot } kind;
+    int key;          // Press: the game's key code, pressed and released
+    int x, y;         // Click: the pointer moves here (800x600 screen coordinates), then the left button
+    const char* name; // Screenshot: the frame's name
+};
+
+struct BrowserRun {
+    const char* name;
+    void (*entry)(); // runs the game from the test start-up; ends with exit(0)
+    const BrowserStep* steps;
+    int stepCount;
+    int frames;          // the harness ends the run after this many frames
+    const char* prints;  // a line the run prints when it went as scripted, or null
+    const char* follows; // runs in the folder that run left (in the page: reloaded after it), or null
+};
+
+extern const BrowserRun BROWSER_RUNS[];
+extern const int BROWSER_RUN_COUNT;
+const BrowserRun* findBrowserRun(const char* name);
