@@ -1,12 +1,23 @@
 // A busy battle, headless on the virtual clock: 25 craft firing, 300 projectiles, 100
 // explosions and 50 pickups. Times one frame's restore, updates and drawing without
 // presenting, then one present, and reports the peak memory of the whole run.
+//
+// The same battle k times over (--scales 1,2,4,8,10) tells how the cost grows with the work: k
+// times the craft, shots, explosions and pickups on the same field. The craft need a larger alien
+// table, so the scaled battles run in battle_bench_wide, this program built on the game's sources
+// compiled with ten times the table; battle_bench starts it when it has been built. Each battle
+// ends with a fingerprint of everything that fought, which must not change when the code only
+// gets faster.
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <time.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 #include "state/gamestate.h"
 #include "core/audio.h"
@@ -30,12 +41,15 @@
 
 namespace {
 
-constexpr int CRAFT = ALIEN_SLOT_COUNT;
+constexpr int CRAFT = 25;
 constexpr int PROJECTILES = 300;
 constexpr int EXPLOSIONS = 100;
 constexpr int PICKUPS = 50;
 constexpr int WARM_UP_FRAMES = 200;
 constexpr int MEASURED_FRAMES = 3000;
+constexpr int FEWEST_MEASURED_FRAMES = 300; // a scaled battle measures 3000 / k frames, at least these
+
+int scale = 1; // the battle's size, in multiples of the one above
 constexpr int PRESENTS = 300;
 const int FIGHTER_TEMPLATES[] = {0, 1, 2, 4, 7, 9, 11, 15, 22, 24};
 
@@ -52,11 +66,15 @@ double threadMilliseconds() {
     return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
 }
 
-void report(const char* name, std::vector<double> times) {
+double mean(const std::vector<double>& times) {
     double total = 0;
     for (double time : times) total += time;
+    return total / double(times.size());
+}
+
+void report(const char* name, std::vector<double> times) {
     std::sort(times.begin(), times.end());
-    std::printf("%s_mean: %.3f ms\n", name, total / times.size());
+    std::printf("%s_mean: %.3f ms\n", name, mean(times));
     std::printf("%s_median: %.3f ms\n", name, times[times.size() / 2]);
     std::printf("%s_p99: %.3f ms\n", name, times[times.size() * 99 / 100]);
     std::printf("%s_worst: %.3f ms\n", name, times.back());
@@ -97,9 +115,9 @@ void startHeadless() {
     prepareSystemImages();
 }
 
-// Keeps all 25 slots alive and fighting: two sides, every craft firing as often as it can.
+// Keeps the battle's slots alive and fighting: two sides, every craft firing as often as it can.
 void fillCraft() {
-    for (int slot = 0; slot < CRAFT; slot++) {
+    for (int slot = 0; slot < CRAFT * scale; slot++) {
         Craft& craft = aliens[slot];
         if (craft.active && craft.shield > 0) continue;
         craft = craftClasses[FIGHTER_TEMPLATES[slot % std::size(FIGHTER_TEMPLATES)]];
@@ -128,20 +146,20 @@ template <typename Node> int trimList(Node* head, Node*& tail, int count) {
 }
 
 void fillLists() {
-    int projectiles = trimList(engine.projectileListHead, engine.projectileListTail, PROJECTILES);
-    int explosions = trimList(engine.explosionListHead, engine.explosionListTail, EXPLOSIONS);
-    int pickups = trimList(engine.collectableListHead, engine.collectableListTail, PICKUPS);
-    for (; projectiles < PROJECTILES; projectiles++) {
-        Craft& shooter = aliens[randomMod(CRAFT)];
+    int projectiles = trimList(engine.projectileListHead, engine.projectileListTail, PROJECTILES * scale);
+    int explosions = trimList(engine.explosionListHead, engine.explosionListTail, EXPLOSIONS * scale);
+    int pickups = trimList(engine.collectableListHead, engine.collectableListTail, PICKUPS * scale);
+    for (; projectiles < PROJECTILES * scale; projectiles++) {
+        Craft& shooter = aliens[randomMod(CRAFT * scale)];
         spawnProjectile(weapons[2 + randomMod(2)], shooter, randomBetween(0, 16), 0);
         Craft& shot = *engine.projectileListTail;
         shot.x = float(randomBetween(0, 790));
         shot.y = float(randomBetween(0, 590));
     }
-    for (; explosions < EXPLOSIONS; explosions++)
+    for (; explosions < EXPLOSIONS * scale; explosions++)
         makeExplosion(float(randomBetween(0, 780)), float(randomBetween(0, 580)),
                       ExplosionKind(4 * randomBetween(1, 5)));
-    for (; pickups < PICKUPS; pickups++)
+    for (; pickups < PICKUPS * scale; pickups++)
         dropCollectable(float(randomBetween(0, 780)), float(randomBetween(0, 580)),
                         CollectableKind(randomBetween(3, 10)), 20, 600);
 }
@@ -153,10 +171,52 @@ void flightFrame() {
     engine.blinkCounter = engine.blinkCounter > 0 ? engine.blinkCounter - 1 : 60;
 }
 
-} // namespace
+// FNV-1a over what the battle left: every craft, shot and pickup, and the campaign's counters.
+struct Fingerprint {
+    uint64_t hash = 1469598103934665603ull;
+    void add(const void* bytes, size_t size) {
+        for (size_t i = 0; i < size; i++) hash = (hash ^ static_cast<const uint8_t*>(bytes)[i]) * 1099511628211ull;
+    }
+    template <typename T> void add(const T& value) { add(&value, sizeof value); }
+    void addCraft(const Craft& craft) {
+        add(craft.active);
+        add(craft.shield);
+        add(craft.systems);
+        add(craft.flags);
+        add(craft.x);
+        add(craft.y);
+        add(craft.dx);
+        add(craft.dy);
+    }
+};
 
-int main() {
-    startHeadless();
+uint64_t battleFingerprint() {
+    Fingerprint f;
+    for (const Craft& craft : aliens) f.addCraft(craft);
+    f.addCraft(player);
+    for (const Craft* shot = engine.projectileListHead->next; shot; shot = shot->next) f.addCraft(*shot);
+    for (const Collectable* item = engine.collectableListHead->next; item; item = item->next) {
+        f.add(item->kind);
+        f.add(item->x);
+        f.add(item->y);
+    }
+    f.add(game.hitsScored);
+    f.add(game.kills);
+    f.add(game.killsByOthers);
+    f.add(game.minesDestroyed);
+    f.add(game.shotsFired);
+    return f.hash;
+}
+
+struct Battle {
+    std::vector<double> frameTimes, frameCpuTimes;
+    uint64_t fingerprint;
+};
+
+Battle fight(int size) {
+    scale = size;
+    std::srand(1);
+    for (Craft& craft : aliens) craft = Craft{};
     resetLists();
     clearCargo();
     player.shield = 100;
@@ -168,8 +228,9 @@ int main() {
     blitImage(engine.backdrop, 0, 0, engine.display);
     discardDirtyRects();
 
-    std::vector<double> frameTimes, frameCpuTimes;
-    for (int frame = 0; frame < WARM_UP_FRAMES + MEASURED_FRAMES; frame++) {
+    Battle battle;
+    const int measured = std::max(FEWEST_MEASURED_FRAMES, MEASURED_FRAMES / size);
+    for (int frame = 0; frame < WARM_UP_FRAMES + measured; frame++) {
         fillCraft();
         fillLists();
         Clock::time_point start = Clock::now();
@@ -178,11 +239,78 @@ int main() {
         double cpu = threadMilliseconds() - cpuStart;
         double elapsed = millisecondsSince(start);
         if (frame >= WARM_UP_FRAMES) {
-            frameTimes.push_back(elapsed);
-            frameCpuTimes.push_back(cpu);
+            battle.frameTimes.push_back(elapsed);
+            battle.frameCpuTimes.push_back(cpu);
         }
         platformDelay(16);
     }
+    battle.fingerprint = battleFingerprint();
+    return battle;
+}
+
+// The scaled battles, in battle_bench_wide; `baseMean` is the single battle's mean frame in the
+// game's own build, which the growth is measured against.
+void fightScaled(const char* scales, double baseMean) {
+    for (const char* p = scales; *p;) {
+        const int size = std::atoi(p);
+        if (size < 1 || CRAFT * size > ALIEN_SLOT_COUNT) {
+            std::printf("battle_bench: %d times the battle needs %d alien slots, this build has %d\n", size,
+                        CRAFT * size, ALIEN_SLOT_COUNT);
+            std::exit(1);
+        }
+        const Battle battle = fight(size);
+        std::vector<double> times = battle.frameTimes;
+        std::sort(times.begin(), times.end());
+        const double frameMean = mean(times);
+        std::printf("battle_k%d_frame_mean: %.3f ms\n", size, frameMean);
+        std::printf("battle_k%d_frame_worst: %.3f ms\n", size, times.back());
+        std::printf("battle_k%d_frame_cpu_mean: %.3f ms\n", size, mean(battle.frameCpuTimes));
+        std::printf("battle_k%d_growth: %.2f x\n", size, frameMean / (baseMean > 0 ? baseMean : frameMean));
+        std::printf("battle_k%d_fingerprint: %016llx hash\n", size,
+                    static_cast<unsigned long long>(battle.fingerprint));
+        std::fflush(stdout);
+        while (*p && *p != ',') p++;
+        if (*p == ',') p++;
+    }
+}
+
+// Runs battle_bench_wide, when it has been built, for the scaled battles.
+void runWideBattles(double baseMean) {
+#ifdef QV_WIDE_BATTLE_BINARY
+    if (access(QV_WIDE_BATTLE_BINARY, X_OK) != 0) {
+        std::printf("battle_bench: no %s (cmake --build . --target battle_bench_wide), no scaled battles\n",
+                    QV_WIDE_BATTLE_BINARY);
+        return;
+    }
+    std::fflush(stdout);
+    const std::string base = std::to_string(baseMean);
+    if (pid_t child = fork(); child == 0) {
+        execl(QV_WIDE_BATTLE_BINARY, QV_WIDE_BATTLE_BINARY, "--scales", "1,2,4,8,10", "--base", base.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    } else if (child > 0) {
+        waitpid(child, nullptr, 0);
+    }
+#else
+    (void)baseMean;
+#endif
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* scales = nullptr;
+    double baseMean = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--scales") == 0) scales = argv[i + 1];
+        if (std::strcmp(argv[i], "--base") == 0) baseMean = std::atof(argv[i + 1]);
+    }
+    startHeadless();
+    if (scales) {
+        fightScaled(scales, baseMean);
+        std::_Exit(0);
+    }
+    const Battle battle = fight(1);
 
     platformSetHeadless(false);
     Clock::time_point presentStart = Clock::now();
@@ -191,10 +319,12 @@ int main() {
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    report("battle_frame", frameTimes);
-    report("battle_frame_cpu", frameCpuTimes);
+    report("battle_frame", battle.frameTimes);
+    report("battle_frame_cpu", battle.frameCpuTimes);
     std::printf("battle_present: %.3f ms\n", presentTime);
     std::printf("battle_peak_memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
+    std::printf("battle_fingerprint: %016llx hash\n", static_cast<unsigned long long>(battle.fingerprint));
+    runWideBattles(mean(battle.frameTimes));
     std::fflush(stdout);
     std::_Exit(0);
 }

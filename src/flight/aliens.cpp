@@ -3,6 +3,7 @@
 // a craft and the breaking of asteroids.
 #include "flight/aliens.h"
 #include <cmath>
+#include <vector>
 #include "state/gamestate.h"
 #include "core/audio.h"
 #include "core/draw.h"
@@ -11,6 +12,7 @@
 #include "flight/alienrules.h"
 #include "flight/chatter.h"
 #include "flight/collectables.h"
+#include "flight/collisions.h"
 #include "flight/explosions.h"
 #include "flight/fleet.h"
 #include "flight/weapons.h"
@@ -284,8 +286,13 @@ void circleStep(Craft& craft, float direction) {
 }
 
 bool collideWithCraft(Craft& craft) {
+    const SDL_Surface* sprite = craft.sprite[0];
+    if (!sprite) return false; // touches nothing
     bool collided = false;
-    for (Craft& other : aliens) {
+    static std::vector<int> near;
+    craftNear(int(craft.x), int(craft.y), sprite->w, sprite->h, near);
+    for (int slot : near) {
+        Craft& other = aliens[slot];
         // A craft still waiting off the field for its script keeps its shield but is not there.
         if (!other.active || other.owner == craft.owner || other.owner == craft.owner->owner || other.shield <= 0)
             continue;
@@ -350,6 +357,8 @@ void dropRewards(Craft& craft) {
 void updateAliens() {
     escortPhase += 0.2f;
     engine.enemiesCleared = 1;
+    // Craft collide with the craft near them: each moved craft takes its new place in the bins.
+    indexCraft();
     for (Craft& craft : aliens) {
         if (!craft.active) continue;
         if (craft.shield <= 0)
@@ -359,7 +368,9 @@ void updateAliens() {
         if (!(craft.flags & (ANCHORED | DISABLED))) moveAndCollide(craft);
         if (!missionIs(MISSION_MORDOR_FINALE) || craft.shield < 0) craft.x += engine.scrollVelocityX;
         craft.y += engine.scrollVelocityY;
+        reindexCraft(craft);
     }
+    endCraftIndex();
 }
 
 bool lineOfFire(const Craft& craft) {
@@ -514,6 +525,7 @@ void callReinforcement(Craft& caller) {
         drone.timer = randomBetween(50, 99);
         drone.x = caller.x + randomMod(50);
         drone.y = caller.y + randomMod(50);
+        reindexCraft(drone);
         return;
     }
 }
@@ -536,6 +548,7 @@ void breakAsteroid(Craft& asteroid) {
     fragment.x = asteroid.x;
     fragment.y = asteroid.y;
     fragment.timer = 1;
+    reindexCraft(fragment);
 }
 
 void destroyCraft(Craft& projectile, Craft& craft) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #include "state/gamestate.h"
 #include "core/audio.h"
 #include "core/draw.h"
@@ -13,6 +14,7 @@
 #include "flight/aliens.h"
 #include "flight/chatter.h"
 #include "flight/collectables.h"
+#include "flight/collisions.h"
 #include "flight/explosions.h"
 #include "state/mission.h"
 #include "core/random.h"
@@ -316,7 +318,13 @@ static void hitAlien(Craft& shot, Craft& victim) {
 }
 
 static void checkAlienHits(Craft& shot) {
-    for (Craft& victim : aliens) {
+    const SDL_Surface* sprite = shot.sprite[0];
+    if (!sprite) return; // touches nothing
+    // Only the craft near the shot can be hit; they come in slot order, as the hits must.
+    static std::vector<int> near;
+    craftNear(int(shot.x), int(shot.y), sprite->w, sprite->h, near);
+    for (int slot : near) {
+        Craft& victim = aliens[slot];
         if (!shot.active) return;
         if (!victim.active || victim.shield <= 0 || victim.owner == shot.owner) continue;
         bool opposed = ((shot.flags & HITS_ENEMIES) && (victim.flags & ENEMY)) ||
@@ -361,25 +369,62 @@ static void checkCargoHits(Craft& shot) {
     }
 }
 
+// The mines of the collectable list, in list order, each with the node in front of it: a shot is
+// tested against these instead of walking every pickup. Mines that come into the list during the
+// pass (a kill may drop them) are taken up before each test, as the walk would have found them.
+struct MineEntry {
+    Collectable* mine;
+    Collectable* previous;
+};
+static std::vector<MineEntry> mines;
+static Collectable* minesSeenUpTo; // the last node of the list looked at
+[[maybe_unused]] static const bool minesReset = addReset(RESET_GAME, [] {
+    mines.clear();
+    minesSeenUpTo = nullptr;
+});
+
+static void takeUpNewMines() {
+    for (Collectable* previous = minesSeenUpTo; Collectable* item = previous->next; previous = item) {
+        if (item->kind == PICKUP_MINE) mines.push_back({item, previous});
+        minesSeenUpTo = item;
+    }
+}
+
+static void gatherMines() {
+    mines.clear();
+    minesSeenUpTo = engine.collectableListHead;
+    takeUpNewMines();
+}
+
+static void removeMine(size_t i) {
+    const MineEntry gone = mines[i];
+    gone.previous->next = gone.mine->next;
+    if (i + 1 < mines.size() && mines[i + 1].previous == gone.mine) mines[i + 1].previous = gone.previous;
+    if (minesSeenUpTo == gone.mine) minesSeenUpTo = gone.previous;
+    if (engine.collectableListTail == gone.mine) engine.collectableListTail = gone.previous;
+    mines.erase(mines.begin() + std::ptrdiff_t(i));
+    delete gone.mine;
+}
+
 static void checkMineHits(Craft& shot) {
-    Collectable* previous = engine.collectableListHead;
-    while (Collectable* item = previous->next) {
-        bool mineHit = item->active && item->kind == PICKUP_MINE &&
-                       imagesTouch(int(shot.x), int(shot.y), shot.sprite[0], int(item->x), int(item->y), item->sprite);
+    takeUpNewMines();
+    for (size_t i = 0; i < mines.size();) {
+        Collectable* item = mines[i].mine;
+        const bool mineHit = item->active && imagesTouch(int(shot.x), int(shot.y), shot.sprite[0], int(item->x),
+                                                         int(item->y), item->sprite);
         if (!mineHit) {
-            previous = item;
+            i++;
             continue;
         }
         detonateMine(*item);
-        previous->next = item->next;
-        delete item;
+        // Setting off a mine can drop no pickup, so what follows it in the list is as it was.
+        removeMine(i);
         spendOnHit(shot, 1);
         if (shot.owner == &player) {
             game.minesDestroyed++;
             game.hitsScored++;
         }
     }
-    engine.collectableListTail = previous;
 }
 
 static void ageProjectile(Craft& shot) {
@@ -428,6 +473,8 @@ static void moveProjectile(Craft& shot, float turnRate) {
 }
 
 void updateProjectiles() {
+    indexCraft();
+    gatherMines();
     float turnRate = 0;
     Craft* previous = engine.projectileListHead;
     while (Craft* shot = previous->next) {
@@ -457,6 +504,7 @@ void updateProjectiles() {
         }
     }
     engine.projectileListTail = previous;
+    endCraftIndex();
 }
 
 bool blastPlayer(float x, float y) {

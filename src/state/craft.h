@@ -83,7 +83,12 @@ using Weapon = Craft;
 
 constexpr int CRAFT_RECORD_SIZE = 108;
 constexpr int CLASS_COUNT = 40;
-constexpr int ALIEN_SLOT_COUNT = 25;
+// The battle benchmark builds the game's sources once more with a larger table, so that its
+// craft can grow with the rest of a battle (bench/CMakeLists.txt); the game has 25 slots.
+#ifndef QV_ALIEN_SLOTS
+#define QV_ALIEN_SLOTS 25
+#endif
+constexpr int ALIEN_SLOT_COUNT = QV_ALIEN_SLOTS;
 constexpr int WEAPON_COUNT = 20;
 constexpr int CARGO_COUNT = 20;
 
