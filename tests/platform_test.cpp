@@ -1,6 +1,5 @@
-// The platform layer's pure parts: window scale, letterbox, key table, pad mapping, the clocks,
-// the browser's random generator and the private music folder, which a later start removes when
-// its game was killed.
+// The platform layer's pure parts: window scale, letterbox, key table, pad mapping, the clocks
+// and the private music folder, which a later start removes when its game was killed.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -227,18 +226,6 @@ TEST(Clock, RealWaitNeverEndsEarly) {
         platformWaitUntil(deadline);
         EXPECT_GE(static_cast<int32_t>(platformTicks() - deadline), 0);
     }
-}
-
-// The browser build draws its random numbers from these; on the desktop rand() is glibc's own.
-TEST(Random, TheBrowsersGeneratorDrawsTheDesktopsSequence) {
-    for (unsigned seed : {0u, 1u, 42u, 1700000000u, 2147483648u, 0xffffffffu}) {
-        srand(seed);
-        seedGlibcRandom(seed);
-        int differing = 0;
-        for (int i = 0; i < 20000; i++) differing += nextGlibcRandom() != rand();
-        EXPECT_EQ(differing, 0) << "seed " << seed;
-    }
-    srand(1);
 }
 
 TEST(MusicFolder, IsPrivateAndRemovedWithItsFiles) {

@@ -16,6 +16,7 @@
 #include "core/messages.h"
 #include "core/package.h"
 #include "core/reset.h"
+#include "core/sine.h"
 #include "core/text.h"
 
 namespace {
@@ -168,8 +169,8 @@ bool drawPlanet(int k, int radius, float a, float b) {
     const Planet& planet = planets[k];
     const int w = planet.image ? planet.image->w : 0;
     const int h = planet.image ? planet.image->h : 0;
-    const int x = int(std::sin(double(a)) * radius + ORBIT_CENTRE_X) - w / 2;
-    const int y = int(std::cos(double(b)) * radius + ORBIT_CENTRE_Y) - h / 2;
+    const int x = int(sine(a) * radius + ORBIT_CENTRE_X) - w / 2;
+    const int y = int(cosine(b) * radius + ORBIT_CENTRE_Y) - h / 2;
     blitImage(planet.image, x, y, engine.display);
     drawnPlanets[k] = {x, y, w, h};
     drawnPlanetCount = k + 1;

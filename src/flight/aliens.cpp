@@ -19,6 +19,7 @@
 #include "state/mission.h"
 #include "core/random.h"
 #include "core/reset.h"
+#include "core/sine.h"
 
 float escortPhase = 0;
 [[maybe_unused]] static const bool escortPhaseResets = addReset(RESET_GAME, [] { escortPhase = 0; });
@@ -103,15 +104,27 @@ MoveStyle moveStyle(int behaviour) {
     }
 }
 
-int spreadOffset(int spread) { return randomMod(spread) - 2 * randomMod(spread); }
+// The two draws of an expression are made one after the other: the order in which a compiler
+// evaluates the operands of one expression is its own choice, and another compiler (the
+// browser's) would change the sequence of draws. Each follows the order the desktop build drew in.
+int spreadOffset(int spread) {
+    const int ahead = randomMod(spread);
+    return ahead - 2 * randomMod(spread);
+}
+
+// An explosion somewhere over a picture of w x h: the height's draw comes first.
+void explodeWithin(const Craft& craft, int w, int h, ExplosionKind kind) {
+    const int dy = randomMod(h);
+    const int dx = randomMod(w);
+    makeExplosion(craft.x + dx, craft.y + dy, kind);
+}
 
 void dieStep(Craft& craft) {
     craft.shield--;
     if (craft.x > 0 && craft.x < SCREEN_WIDTH && craft.y > 0 && craft.y < SCREEN_HEIGHT && craft.sprite[0]) {
         if (SDL_Surface* image = craft.sprite[craft.facing ? 1 : 0])
             blitImage(image, int(craft.x), int(craft.y), engine.display);
-        makeExplosion(craft.x + randomMod(craft.sprite[0]->w), craft.y + randomMod(craft.sprite[0]->h),
-                      EXPLOSION_LARGE);
+        explodeWithin(craft, craft.sprite[0]->w, craft.sprite[0]->h, EXPLOSION_LARGE);
     }
     if (craft.shield >= craft.wreckLimit) return;
     craft.active = 0;
@@ -244,7 +257,7 @@ void drawStep(Craft& craft) {
     if (!(craft.flags & CLOAKED) || craft.hitFlash != 0)
         if (SDL_Surface* image = craftImageAt(index)) blitImage(image, int(craft.x), int(craft.y), engine.display);
     if ((craft.flags & DISABLED) && randomMod(10) == 0)
-        makeExplosion(craft.x + randomMod(body->w), craft.y + randomMod(body->h), EXPLOSION_DISABLED_SMOKE);
+        explodeWithin(craft, body->w, body->h, EXPLOSION_DISABLED_SMOKE);
 }
 
 void liveStep(Craft& craft) {
@@ -265,8 +278,8 @@ void liveStep(Craft& craft) {
         playEffect(SFX_CLOAK);
     }
     if (craft.classId == CLASS_ESCORT) {
-        craft.dx = std::sin(craft.speed + escortPhase) * 60 - 10;
-        craft.dy = std::cos(craft.speed + escortPhase) * 40 + 20;
+        craft.dx = float(sine(craft.speed + escortPhase)) * 60 - 10;
+        craft.dy = float(cosine(craft.speed + escortPhase)) * 40 + 20;
     }
     if (craft.classId == CLASS_REPAIR) {
         Craft& key = aliens[SLOT_KEY_CRAFT];
@@ -492,8 +505,8 @@ void moveAndCollide(Craft& craft) {
     if (freeFlying(craft)) {
         if (circling) {
             circleStep(craft, turn);
-            craft.x -= CIRCLE_RADIUS * std::sin(craft.dx);
-            craft.y -= CIRCLE_RADIUS * std::cos(craft.dy);
+            craft.x -= CIRCLE_RADIUS * float(sine(craft.dx));
+            craft.y -= CIRCLE_RADIUS * float(cosine(craft.dy));
         } else {
             craft.x -= craft.dx;
             craft.y -= craft.dy;
@@ -505,8 +518,8 @@ void moveAndCollide(Craft& craft) {
     if (!freeFlying(craft) || !collided) return;
     if (circling) {
         circleStep(craft, -turn);
-        craft.x += CIRCLE_RADIUS * std::sin(craft.dx);
-        craft.y += CIRCLE_RADIUS * std::cos(craft.dy);
+        craft.x += CIRCLE_RADIUS * float(sine(craft.dx));
+        craft.y += CIRCLE_RADIUS * float(cosine(craft.dy));
         craft.timer = 0;
     } else {
         craft.x += craft.dx;

@@ -133,10 +133,6 @@ void gameKeyName(int code, char* out, size_t size);
 int padDirectionButton(bool up, bool down, bool left, bool right);            // PAD_UP.., -1 centred
 int translateSdlEvent(const SDL_Event& event, InputEvent* out, int capacity); // events made
 
-// The desktop C library's rand() and srand(), which the browser build takes instead of its own.
-void seedGlibcRandom(unsigned seed);
-int nextGlibcRandom();
-
 // Hooks for the scenario harness.
 void platformInjectEvent(const InputEvent& event); // delivered by the next polls, in order
 void platformForgetEvents();                       // empties the queues, quit requests included
