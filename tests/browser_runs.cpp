@@ -1,11 +1,14 @@
 // browser_runs.cpp: the runs of browser_runs.h: a new game from the title to flight, a save made
-// on the base screen, and that save loaded again (in the page, after a reload).
+// on the base screen, that save loaded again (in the page, after a reload), and a demo of the
+// attract mode from the demos that come with the package.
 #include "browser_runs.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include "campaign/basescreen.h"
 #include "campaign/savegame.h"
+#include "core/replay.h"
+#include "game/attract.h"
 #include "game/flightloop.h"
 #include "game/startup.h"
 #include "game/title.h"
@@ -61,6 +64,31 @@ void loadTheSave() {
     std::exit(0);
 }
 
+// The title left alone with its menu up until a demo plays, as the game starts it; the demo must
+// keep to its recording's checks to the end, as it does on the desktop.
+void titleIdleToADemo() {
+    startEngineForTests();
+    loadAttractDemos();
+    std::printf("demos: %s\n", attractDemosAvailable() ? "found" : "none");
+    if (runTitleScreen() != SECTION_DEMO) std::exit(1);
+    runAttractDemo();
+    const PlaybackReport report = demoPlaybackReport();
+    if (report.checksMatched > 0 && report.checksFailed == 0) {
+        std::printf("demo: as recorded\n");
+    } else {
+        std::printf("demo: %u of %u checks failed, the first at frame %u\n", report.checksFailed,
+                    report.checksMatched + report.checksFailed, report.firstFailedFrame);
+    }
+    std::exit(0);
+}
+
+// The menu is up from frame 1620; 30 seconds later, at frame 3385, the first demo starts on its
+// mission's briefing, and its pilot goes on into flight 3000 frames later.
+const BrowserStep DEMO_STEPS[] = {
+    {.frame = 3500, .kind = BrowserStep::Screenshot, .name = "start"},
+    {.frame = 6700, .kind = BrowserStep::Screenshot, .name = "flight"},
+};
+
 template <int N> constexpr int count(const BrowserStep (&)[N]) { return N; }
 
 } // namespace
@@ -69,6 +97,7 @@ const BrowserRun BROWSER_RUNS[] = {
     {"new-game", newGameToFlight, NEW_GAME_STEPS, count(NEW_GAME_STEPS), 2310, nullptr, nullptr},
     {"save", saveOnTheBaseScreen, SAVE_STEPS, count(SAVE_STEPS), 60, nullptr, nullptr},
     {"load", loadTheSave, nullptr, 0, 10, "loaded slot 2: 1, cash 4321 at Hail", "save"},
+    {"demo", titleIdleToADemo, DEMO_STEPS, count(DEMO_STEPS), 100000, "demo: as recorded", nullptr},
 };
 const int BROWSER_RUN_COUNT = sizeof BROWSER_RUNS / sizeof BROWSER_RUNS[0];
 

@@ -132,7 +132,8 @@ async function playRun(page, run) {
       await page.mouse.up();
     }
   }
-  await page.evaluate(() => { Module.framesAllowed = Infinity; });
+  // As many as an int holds: the page reads the allowance as one.
+  await page.evaluate(() => { Module.framesAllowed = 2 ** 31 - 1; });
   if (run.prints) await waitForLine(page, run.prints);
 }
 
