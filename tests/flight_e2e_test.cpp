@@ -10,7 +10,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include "scenario.h"
 #include "state/gamestate.h"
@@ -333,10 +332,17 @@ TEST_F(FlightEndToEnd, AnEnemyShotEnoughDiesPaysAndDropsPickupsThatThePlayerColl
     EXPECT_GE(pieces, 1);
     EXPECT_TRUE(value == 60 || value == 120) << "the drop value, doubled 1 time in 10";
     EXPECT_EQ(values["collected"], std::to_string(value));
-    std::regex gotCash("Got \\$\\d+ ");
+    // A whole line "Got $N ", N in digits.
+    auto gotCash = [](const std::string& line) {
+        const std::string prefix = "Got $";
+        if (line.size() < prefix.size() + 2 || line.compare(0, prefix.size(), prefix) != 0 || line.back() != ' ')
+            return false;
+        return std::all_of(line.begin() + long(prefix.size()), line.end() - 1,
+                           [](char c) { return c >= '0' && c <= '9'; });
+    };
     int messages = 0;
     for (std::istringstream lines(values["info"]); std::getline(lines, values["line"], '|');)
-        messages += std::regex_match(values["line"], gotCash);
+        messages += gotCash(values["line"]);
     EXPECT_EQ(messages, pieces) << values["info"];
 }
 

@@ -109,16 +109,13 @@ Mix_Chunk* decodeSoundEffect(const char* name) {
     return sample;
 }
 
+void findSoundEffects() {
+    for (const EffectEntry& effect : EFFECTS) findInPackage(effect.file, true);
+}
+
 void readSoundEffects() {
     // Without a device the mixer is never touched, but every entry must still be in the package.
-    if (!audioInUse()) {
-        for (const EffectEntry& effect : EFFECTS) {
-            extractFromPackage(effect.file, EXTRACT_SOUND);
-            closeExtractedStream();
-            releaseExtractedData();
-        }
-        return;
-    }
+    if (!audioInUse()) return findSoundEffects();
     Mix_AllocateChannels(MIXER_CHANNELS);
     for (int effect = 0; effect < SFX_COUNT; effect++) {
         if (sounds[effect]) Mix_FreeChunk(sounds[effect]);

@@ -27,6 +27,9 @@ enum SoundEffect : int {
 // campaign record, which the engine cannot see; the game points this at it.
 extern const int8_t* soundSwitch;
 
+// Every effect's entry is in the package, or the game stops with the missing-file page; cheap,
+// so start-up checks it before the first frame and decodes them after the intro.
+void findSoundEffects();
 void readSoundEffects();
 void playEffect(SoundEffect effect); // SFX_NONE plays nothing
 void prepareMusicTrack(const char* name);

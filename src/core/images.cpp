@@ -211,7 +211,10 @@ SDL_Surface* keyedDisplayImage(SDL_Surface* decoded) {
 }
 
 void replaceBackdrop(const char* name) {
-    storeImage(engine.backdrop, decodePackedImage(name));
+    // The old one goes first: with it, the decoded picture and its display copy, three
+    // screen-sized images would be held at once, the program's peak.
+    storeImage(engine.backdrop, nullptr);
+    engine.backdrop = decodePackedImage(name);
     SDL_SetColorKey(engine.backdrop, SDL_FALSE, 0);
 }
 

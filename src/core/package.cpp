@@ -83,9 +83,11 @@ void resetPackageReader() {
 }
 [[maybe_unused]] const bool packageReaderResets = addReset(RESET_ENGINE, resetPackageReader);
 
+// The change time too: a file written in place with its old times put back still has a new one.
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
 [[gnu::format(printf, 1, 2)]] void noteDamage(const char* format, ...) {
@@ -150,14 +152,18 @@ bool findInIndex(const char* name, EntryLocation& found) {
     return true;
 }
 
-// Every lookup used to walk the whole package; the index makes a lookup one header read. It is
-// rebuilt whenever the file is not the one it was made from, and a miss or a header that no
-// longer matches walks the file afresh, so a rewritten package is never read through a stale map.
+// The index makes a lookup one header read, and a miss none: the game asks for optional entries
+// that a package lacks (a mission without a script) every time. It is rebuilt whenever the file
+// is not the one it was made from, or a found entry's header no longer names it, so a rewritten
+// package is never read through a stale map.
 bool locateEntry(FILE* package, const char* name, EntryLocation& found) {
     struct stat file;
     if (fstat(fileno(package), &file) != 0) return false;
     const bool current = packageIndex.built && packageIndex.path == packagePath && sameFile(packageIndex.file, file);
-    if (current && findInIndex(name, found) && headerStillMatches(package, name, found)) return true;
+    if (current) {
+        if (!findInIndex(name, found)) return false;
+        if (headerStillMatches(package, name, found)) return true;
+    }
     buildIndex(package, file);
     return findInIndex(name, found);
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include "campaign/progress.h"
 #include "campaign/savegame.h"
+#include "core/audio.h"
 #include "core/engine.h"
 #include "core/locations.h"
 #include "core/version.h"
@@ -303,8 +304,9 @@ void exitWithReplayStatus() {
         plan.header.demoSetId = attractDemoSetId();
     }
     startEngine(line.cheat, h.seed);
+    if (h.start == START_AT_TITLE) playIntro();
+    readSoundEffects();
     if (h.start == START_AT_TITLE) {
-        playIntro();
         newGame();
         runSections(SECTION_TITLE);
     }

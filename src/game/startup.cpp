@@ -193,7 +193,8 @@ void keepMixerWithoutDevice() { mixerWithoutDevice = true; }
 unsigned startUpSeed() { return engineSeed; }
 
 // Start-up from registering the exit handler to the chatter tables; the caller has set the
-// defaults and read the command line.
+// defaults and read the command line. The sound effects are the caller's to read after the
+// intro, which plays none: the first frame waits for nothing it does not show.
 void startEngine(bool cheat, unsigned seed) {
     std::atexit(shutDown);
     openPlatform();
@@ -201,7 +202,7 @@ void startEngine(bool cheat, unsigned seed) {
     buildGlyphSheets();
     if (cheat) showCheatRefusal();
     freeGraphics();
-    readSoundEffects();
+    findSoundEffects();
     readWeaponTable();
     engineSeed = seed;
     prepareStars(seed);
@@ -268,6 +269,7 @@ int gameMain(int argc, char** argv) {
     if (line.recordPath) prepareSessionRecording(line.recordPath, line.switches, seed);
     startEngine(line.cheat, seed);
     playIntro();
+    readSoundEffects();
     newGame();
     runSections(SECTION_TITLE);
 }
@@ -278,6 +280,7 @@ void startEngineForTests() {
     prepareEngine();
     // A fixed seed: what a test sees must not depend on the time of day.
     startEngine(false, TEST_SEED);
+    readSoundEffects();
     newGame();
 }
 

@@ -18,7 +18,7 @@ void prepareEngine(); // the hooks, the engine's defaults and the object lists: 
 CommandLine readCommandLine(int argc, char** argv);
 CommandLine applyRecordedSwitches(const std::vector<std::string>& switches);
 void keepMixerWithoutDevice();               // no audio device: a mixer that plays nowhere, not no mixer
-void startEngine(bool cheat, unsigned seed); // the exit handler to the chatter tables
+void startEngine(bool cheat, unsigned seed); // the exit handler to the chatter tables; then readSoundEffects
 unsigned startUpSeed();                      // what startEngine seeded the generator with
 [[noreturn]] void runSections(Section first);
 void openPlatform();

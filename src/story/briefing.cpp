@@ -67,6 +67,8 @@ void fillScreen(int red, int green, int blue) {
 // since the flight's own images replace everything right after.
 void drawBriefingRoom() {
     SDL_Surface* chart = decodePackedImage(BRIEFING_BACKDROP);
+    // Drawn once: the run-length copy a keyed blit makes first would only double its memory.
+    SDL_SetSurfaceRLE(chart, 0);
     blitImage(chart, 0, 0, engine.display);
     SDL_FreeSurface(chart);
 }
