@@ -12,15 +12,20 @@
 
 class CollisionsTest : public FlightTest {
 protected:
-    void TearDown() override { useCraftIndex(true); }
+    void TearDown() override {
+        useCraftIndex(true);
+        for (SDL_Surface* image : kept) SDL_FreeSurface(image);
+    }
 
-    static SDL_Surface* sizedImage(int w, int h) {
-        static std::vector<SDL_Surface*> kept; // shared by every test, never changed
+    SDL_Surface* sizedImage(int w, int h) {
         for (SDL_Surface* image : kept)
             if (image->w == w && image->h == h) return image;
         kept.push_back(plainImage(w, h));
         return kept.back();
     }
+
+private:
+    std::vector<SDL_Surface*> kept; // the test's own, freed after it
 };
 
 TEST_F(CollisionsTest, ListsEverySlotARectangleTouchesInSlotOrder) {
