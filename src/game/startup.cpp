@@ -263,13 +263,16 @@ int gameMain(int argc, char** argv) {
     CommandLine line = readCommandLine(argc, argv);
     // Before the exit handler exists, so a game that cannot find its data writes nothing.
     if (!locatePackage()) reportMissingPackage();
-    loadAttractDemos();
+    // A recording names the demos it was made with; otherwise the title is the first to want them.
+    const bool demosFirst = line.replayPath || line.recordPath;
+    if (demosFirst) loadAttractDemos();
     if (line.replayPath) runReplay(line.replayPath, line.fast);
     const unsigned seed = fixedSeed ? fixedSeed : unsigned(std::time(nullptr));
     if (line.recordPath) prepareSessionRecording(line.recordPath, line.switches, seed);
     startEngine(line.cheat, seed);
     playIntro();
     readSoundEffects();
+    if (!demosFirst) loadAttractDemos();
     newGame();
     runSections(SECTION_TITLE);
 }
