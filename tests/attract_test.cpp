@@ -135,3 +135,51 @@ TEST(AttractMode, EveryBundledDemoStillEndsAsRecorded) {
         EXPECT_NE(r.output.find(", as recorded;"), std::string::npos) << demo << ": " << r.output;
     }
 }
+
+namespace {
+
+// The child prints each demo's report as it ends, in the order the title played them.
+int endedDemos = 0;
+bool demoWasPlaying = false;
+
+void watchEveryDemo(int) {
+    const bool playing = demoPlaying();
+    if (demoWasPlaying && !playing) {
+        const PlaybackReport checks = demoPlaybackReport();
+        std::printf("demo ended: checks %u failed %u from %u\n", checks.checksMatched, checks.checksFailed,
+                    checks.firstFailedFrame);
+        if (++endedDemos == int(bundledDemos().size()) + 1) scenarioPress(ScenarioInput::Quit, 0);
+    }
+    demoWasPlaying = playing;
+}
+
+} // namespace
+
+// A demo must not depend on what flew before it: each one, and the first again after the others,
+// plays in step with its recording to its end.
+TEST(AttractMode, DemosPlayedOneAfterAnotherEachKeepToTheirRecording) {
+    const size_t demos = bundledDemos().size();
+    ASSERT_GE(demos, 2u);
+    Scenario s;
+    s.args = {"-noaudio"};
+    s.seed = 9;
+    s.inputs = {
+        {.frame = 3, .kind = ScenarioInput::KeyDown, .code = KEY_LCTRL},
+        {.frame = 4, .kind = ScenarioInput::KeyUp, .code = KEY_LCTRL},
+        {.frame = 20, .kind = ScenarioInput::KeyDown, .code = KEY_LCTRL},
+        {.frame = 21, .kind = ScenarioInput::KeyUp, .code = KEY_LCTRL},
+    };
+    s.onFrame = watchEveryDemo;
+    s.maxFrames = 60000;
+    ScenarioResult r = runScenario(s);
+    ASSERT_EQ(r.exitStatus, 0) << r.output;
+    size_t played = 0;
+    for (size_t at = r.output.find("demo ended: "); at != std::string::npos;
+         at = r.output.find("demo ended: ", at + 1), played++) {
+        unsigned matched = 0, failed = 1, from = 0;
+        std::sscanf(r.output.c_str() + at, "demo ended: checks %u failed %u from %u", &matched, &failed, &from);
+        EXPECT_GT(matched, 50u) << "demo " << played % demos + 1;
+        EXPECT_EQ(failed, 0u) << "demo " << played % demos + 1 << " left its recording at frame " << from;
+    }
+    EXPECT_EQ(played, demos + 1) << r.output;
+}

@@ -451,8 +451,13 @@ void applyCampaignStart(const RecordingHeader& h) {
     engine.cheatMenuUnlocked = (h.cheats & CHEAT_MENU) ? 1 : 0;
 
     for (Craft& craft : aliens) craft = Craft{};
+    for (Craft& pod : cargo) pod = Craft{};
     resetLists();
     escortPhase = 0;
+    // A flight sets these only once its briefing is over; until then they hold the last flight's.
+    engine.enemiesCleared = 0;
+    engine.missionEndTime = 0;
+    engine.nextTimerTick = engine.nextClockTick = 0;
     std::memset(engine.keyHeld, 0, sizeof engine.keyHeld);
     std::memset(engine.buttonHeld, 0, sizeof engine.buttonHeld);
     engine.paused = 0;
