@@ -26,6 +26,7 @@
 #include "core/package.h"
 #include "game/startup.h"
 #include "platform/platform.h"
+#include "processclock.h"
 #include "state/gamestate.h"
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -41,24 +42,6 @@ constexpr int SETTLE_FRAMES = 60;    // after the screen is up: start-up's cache
 constexpr int MEASURED_FRAMES = 250; // four seconds at the 16 ms pace
 constexpr int PRESS_EVERY = 20;      // frames between presses of fire while making for a screen
 constexpr int GIVE_UP_FRAME = 3000;
-
-long long monotonicNs() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000000000LL + t.tv_nsec;
-}
-
-double threadCpuMicroseconds() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
-}
-
-double cpuSeconds() {
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-}
 
 // ---- The game's side, in the child ----
 

@@ -25,10 +25,5 @@ set(text "// Made by cmake/write_buildinfo.cmake at every build; do not edit.
 const char GAME_VERSION[] = \"${VERSION}\";
 const char GAME_COMMIT[] = \"${commit}\";
 ")
-set(old "")
-if(EXISTS ${OUTPUT})
-  file(READ ${OUTPUT} old)
-endif()
-if(NOT old STREQUAL text)
-  file(WRITE ${OUTPUT} "${text}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/write_if_changed.cmake)
+write_if_changed(${OUTPUT} "${text}")

@@ -1,6 +1,5 @@
 // cutscenes_fuzz.cpp: a cutscene file ("data/cutsceneN.dat"; the first byte picks which) as the
 // scene reads it: the backdrop it names, the scroll, the actors and the captions.
-#include <cstdio>
 #include <string>
 #include <vector>
 #include "harness.h"
@@ -22,9 +21,7 @@ const std::vector<std::string>& backdrops() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const int number = takeChoice(bytes, size, 7);
-    char name[32];
-    std::snprintf(name, sizeof name, "data/cutscene%d.dat", number);
-    useFuzzedEntry(backdrops(), name, bytes, size);
+    useFuzzedEntry(backdrops(), numberedEntry("data/cutscene%d.dat", number), bytes, size);
     runGuarded([number] { readCutsceneFile(number); });
     forgetInput();
     return 0;

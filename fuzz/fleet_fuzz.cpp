@@ -1,6 +1,5 @@
 // fleet_fuzz.cpp: a mission's fleet file ("data/aliensN.dat"; the first byte picks the mission)
 // set up with the real classes and weapons, then flown for a second.
-#include <cstdio>
 #include "flight/fleet.h"
 #include "harness.h"
 #include "state/mission.h"
@@ -12,9 +11,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const int number = takeChoice(bytes, size, MISSION_COUNT);
-    char name[32];
-    std::snprintf(name, sizeof name, "data/aliens%d.dat", number);
-    useFuzzedEntry({"data/aliens.dat", "data/weapons.dat"}, name, bytes, size);
+    useFuzzedEntry({"data/aliens.dat", "data/weapons.dat"}, numberedEntry("data/aliens%d.dat", number), bytes, size);
     runGuarded([number] {
         loadClassTemplates();
         flyFleet(number, 60);

@@ -153,6 +153,12 @@ int takeChoice(const uint8_t*& bytes, size_t& size, int choices) {
     return choice;
 }
 
+std::string numberedEntry(const char* format, int number) {
+    char name[64];
+    std::snprintf(name, sizeof name, format, number);
+    return name;
+}
+
 void forgetInput() {
     platformForgetEvents();
     resetLists();

@@ -30,6 +30,8 @@ void forgetInput(); // frees what an input made and resets the game's records
 
 // A small number from the input's first byte, which then is not part of the entry.
 int takeChoice(const uint8_t*& bytes, size_t& size, int choices);
+// The entry of one mission or scene: `format` holds the number's printf conversion.
+std::string numberedEntry(const char* format, int number);
 
 // Runs one step of the game; false when the game ended itself (exit or the error page).
 extern std::jmp_buf* exitGuard;

@@ -1,6 +1,5 @@
 // missions_fuzz.cpp: a mission definition ("data/missionNN.dat"; the first byte picks which),
 // read with the other 27 real ones, launched, and its objectives counted and timed.
-#include <cstdio>
 #include <string>
 #include <vector>
 #include "core/engine.h"
@@ -16,13 +15,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const int number = takeChoice(bytes, size, MISSION_COUNT);
     std::vector<std::string> others;
-    char name[32];
-    for (int n = 0; n < MISSION_COUNT; n++) {
-        std::snprintf(name, sizeof name, "data/mission%.2d.dat", n);
-        if (n != number) others.push_back(name);
-    }
-    std::snprintf(name, sizeof name, "data/mission%.2d.dat", number);
-    useFuzzedEntry(others, name, bytes, size);
+    for (int n = 0; n < MISSION_COUNT; n++)
+        if (n != number) others.push_back(numberedEntry("data/mission%.2d.dat", n));
+    useFuzzedEntry(others, numberedEntry("data/mission%.2d.dat", number), bytes, size);
     runGuarded([number] {
         loadMissionDefinitions();
         beginMission(number);

@@ -1,6 +1,5 @@
 // scripts_fuzz.cpp: a mission's script of radio lines and arrivals ("data/scriptN.txt"; the
 // first byte picks the mission), loaded and run through ten minutes of mission clock.
-#include <cstdio>
 #include "core/engine.h"
 #include "harness.h"
 #include "state/gamestate.h"
@@ -14,9 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const int number = takeChoice(bytes, size, MISSION_COUNT);
-    char name[32];
-    std::snprintf(name, sizeof name, "data/script%d.txt", number);
-    useFuzzedEntry({}, name, bytes, size);
+    useFuzzedEntry({}, numberedEntry("data/script%d.txt", number), bytes, size);
     runGuarded([number] {
         game.missionNumber = uint8_t(number);
         loadMissionScript();

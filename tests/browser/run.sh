@@ -22,4 +22,4 @@ cmake --build "$native" --target qv_tests -j 4
 
 echo "== the runs and the game page in headless Chromium"
 QV_WEB_BUILD="$web" QV_BROWSER_REFERENCE="$reference" QV_BROWSER_FRAMES="$web/frames" \
-    node --test --test-reporter=spec "$here/browser.test.mjs"
+    node --test --test-reporter=tap "$here/browser.test.mjs"
