@@ -149,7 +149,6 @@ bool locatePackage() {
     return false;
 }
 
-const std::vector<std::string>& packageSearchFolders() { return locations.searched; }
 bool portableInstall() { return locations.portable; }
 const std::string& packageFolder() { return locations.packageFolder; }
 

@@ -8,7 +8,6 @@
 // $XDG_DATA_DIRS/quorvantide and the data folder fixed at build time. Points the package
 // reader at the first one found; false when none has it.
 bool locatePackage();
-const std::vector<std::string>& packageSearchFolders(); // each ends in '/', in search order
 // Found in the working directory: that folder is a self-contained install and keeps every file.
 bool portableInstall();
 const std::string& packageFolder(); // "" for the working directory, else ends in '/'

@@ -28,9 +28,5 @@ SDL_Surface* makeFacedTextBox(SDL_Surface* face, const char* text); // face may 
 
 void showInfoLine(const char* text, GlyphColour glyphColour); // shown for 240 frames; the oldest gives way
 void copyInfoLine(int from, int to);
-// The info lines share their slots with other screens' texts: only the flight HUD shows them,
-// and it says so every frame it draws them.
-void noteInfoLinesDrawn();
-bool infoLinesOnScreen();                                      // drawn for the frame last presented
 void showRadioMessage(int face, const char* text, bool force); // without force a showing line stays
 int findFaceIndex(const char* name);                           // "FACE_RUZ" -> FACE_RUZ, -1 unknown

@@ -246,7 +246,6 @@ void beginSessionPlayback(const Recording& recording) {
     startClock(session.clock);
 }
 
-bool sessionPlayingBack() { return session.playing; }
 PlaybackReport sessionPlaybackReport() { return session.playback.report; }
 uint32_t sessionFrame() { return session.clock.frame; }
 uint32_t sessionStartTicks() { return session.clock.startTicks; }

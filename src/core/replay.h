@@ -31,7 +31,6 @@ bool sessionRecording();
 void endSessionRecording(RecordingOutcome& outcome); // notes where the run ended; writes the end mark
 
 void beginSessionPlayback(const Recording& recording); // kept by reference until the process ends
-bool sessionPlayingBack();
 PlaybackReport sessionPlaybackReport();
 uint32_t sessionFrame();      // frames since the session's recording or playback began
 uint32_t sessionStartTicks(); // the clock then
