@@ -119,3 +119,44 @@ TEST(Autopilot, PicturesOfABriefingAFightAndASummary) {
 }
 
 } // namespace
+
+namespace {
+
+// QV_AUTOPILOT_PROBE=folder flies each mission of QV_AUTOPILOT_MISSIONS (every one of the 28 with
+// "all") three ways, with cheats on seed 1 and without on seeds 1 and 2, each autosaving its win
+// into a folder of its own, and prints a line a run. scripts/probe.sh flies them in parallel and
+// adds each save's hash: a change that must not alter play leaves its output as it was.
+TEST(Autopilot, ProbeOfEveryMission) {
+    const char* folder = std::getenv("QV_AUTOPILOT_PROBE");
+    if (!folder) GTEST_SKIP() << "set QV_AUTOPILOT_PROBE to a folder (scripts/probe.sh does)";
+    std::vector<int> missions;
+    const char* chosen = std::getenv("QV_AUTOPILOT_MISSIONS");
+    if (chosen && std::string(chosen) == "all")
+        for (int n = 0; n < MISSION_COUNT; n++) missions.push_back(n);
+    else
+        missions = missionsToFly();
+    struct Way {
+        const char* name;
+        bool cheats;
+        unsigned seed;
+    };
+    constexpr Way WAYS[] = {{"cheats-1", true, 1}, {"plain-1", false, 1}, {"plain-2", false, 2}};
+    for (int mission : missions) {
+        for (const Way& way : WAYS) {
+            AutopilotRun run = withoutCheats(mission, way.seed);
+            run.cheats = way.cheats;
+            run.stayForSummary = true;
+            run.autosaveSlot = 0;
+            char dir[64];
+            std::snprintf(dir, sizeof dir, "/m%02d-%s", mission, way.name);
+            run.workDir = std::string(folder) + dir;
+            std::string mkdir = "mkdir -p '" + run.workDir + "'";
+            ASSERT_EQ(std::system(mkdir.c_str()), 0);
+            AutopilotResult r = flyMission(run);
+            std::printf("probe m%02d %-8s %-4s seconds %d frames %d kills %d\n", mission, way.name,
+                        r.won ? "won" : "lost", r.seconds, r.frames, r.kills);
+        }
+    }
+}
+
+} // namespace
