@@ -18,8 +18,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char PREFIX[] = "/usr";
 const char APP_ID[] = "org.tavrenholt.Quorvantide";
+
+// The install places as the build configured them, each below the prefix or absolute.
+const std::string BINARY = QV_INSTALL_BINDIR "/quorvantide";
+const std::string DATA = QV_INSTALL_DATADIR;
+const std::string SHARE = QV_INSTALL_SHAREDIR;
+const std::string DOCS = QV_INSTALL_DOCDIR;
 
 struct Install {
     std::string root;  // everything of the test lives below it
@@ -27,7 +32,9 @@ struct Install {
     std::string log;
     bool installed = false;
     pid_t owner = getpid(); // children forked by other tests end with exit() too
-    std::string at(const std::string& path) const { return stage + PREFIX + "/" + path; }
+    std::string at(const std::string& path) const {
+        return path[0] == '/' ? stage + path : stage + QV_INSTALL_PREFIX "/" + path;
+    }
     ~Install() {
         if (getpid() != owner || root.empty()) return;
         chmod((root + "/run/cwd").c_str(), 0755);
@@ -43,7 +50,7 @@ const Install& installOnce() {
     install.root = makeTempDir("qv-install");
     install.stage = install.root + "/stage";
     const std::string command = "DESTDIR='" + install.stage +
-                                "' '" QV_CMAKE_COMMAND "' --install '" QV_BINARY_DIR "' --prefix " + PREFIX + " >'" +
+                                "' '" QV_CMAKE_COMMAND "' --install '" QV_BINARY_DIR "' >'" +
                                 install.root + "/install.log' 2>&1";
     install.installed = std::system(command.c_str()) == 0;
     install.log = readFile(install.root + "/install.log");
@@ -97,19 +104,31 @@ TEST(Install, PutsEveryFileWhereTheDesktopLooksForIt) {
     const Install& install = installOnce();
     ASSERT_TRUE(install.installed) << install.log;
     std::vector<std::string> expected = {
-        std::string("bin/quorvantide"),
-        "share/quorvantide/quorvantide.pak",
-        std::string("share/applications/") + APP_ID + ".desktop",
-        std::string("share/metainfo/") + APP_ID + ".metainfo.xml",
-        "share/man/man6/quorvantide.6",
-        "share/doc/quorvantide/COPYRIGHT",
-        "share/doc/quorvantide/LICENSE",
-        "share/doc/quorvantide/LICENSES/GPL-3.0-or-later.txt",
-        "share/doc/quorvantide/LICENSES/CC-BY-SA-4.0.txt",
+        BINARY,
+        DATA + "/quorvantide.pak",
+        DATA + "/demos/demo1.qvr",
+        SHARE + "/applications/" + APP_ID + ".desktop",
+        SHARE + "/metainfo/" + APP_ID + ".metainfo.xml",
+        QV_INSTALL_MANDIR "/man6/quorvantide.6",
     };
+    const std::vector<std::string> docs = {
+        DOCS + "/COPYRIGHT",
+        DOCS + "/LICENSE",
+        DOCS + "/README.md",
+        DOCS + "/LICENSES/GPL-3.0-or-later.txt",
+        DOCS + "/LICENSES/CC-BY-SA-4.0.txt",
+        DOCS + "/screenshots/title.png",
+    };
+    // A distribution that installs the docs its own way turns them off: then none is there.
+    for (const std::string& doc : docs) {
+        if (QV_INSTALL_DOCS)
+            expected.push_back(doc);
+        else
+            EXPECT_FALSE(fs::exists(install.at(doc))) << doc;
+    }
     for (int size : {16, 32, 48, 64, 128, 256}) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
-        const std::string icon = "share/icons/hicolor/" + name + "/apps/" + APP_ID + ".png";
+        const std::string icon = SHARE + "/icons/hicolor/" + name + "/apps/" + APP_ID + ".png";
         expected.push_back(icon);
         const std::string bytes = readFile(install.at(icon));
         ASSERT_GE(bytes.size(), 24u) << icon;
@@ -122,7 +141,7 @@ TEST(Install, PutsEveryFileWhereTheDesktopLooksForIt) {
         EXPECT_EQ(bigEndian(20), unsigned(size)) << icon << " height";
     }
     for (const std::string& file : expected) EXPECT_TRUE(fs::exists(install.at(file))) << file;
-    EXPECT_EQ(access(install.at("bin/quorvantide").c_str(), X_OK), 0);
+    EXPECT_EQ(access(install.at(BINARY).c_str(), X_OK), 0);
 }
 
 TEST(Install, TheDesktopEntryAndTheMetainfoPassTheirValidators) {
@@ -132,10 +151,10 @@ TEST(Install, TheDesktopEntryAndTheMetainfoPassTheirValidators) {
     const Install& install = installOnce();
     ASSERT_TRUE(install.installed) << install.log;
     std::string output;
-    const std::string desktop = install.at(std::string("share/applications/") + APP_ID + ".desktop");
+    const std::string desktop = install.at(SHARE + "/applications/" + APP_ID + ".desktop");
     EXPECT_EQ(runCommand("desktop-file-validate '" + desktop + "'", output), 0) << output;
     EXPECT_EQ(output, "") << "desktop-file-validate warns";
-    const std::string metainfo = install.at(std::string("share/metainfo/") + APP_ID + ".metainfo.xml");
+    const std::string metainfo = install.at(SHARE + "/metainfo/" + APP_ID + ".metainfo.xml");
     EXPECT_EQ(runCommand("appstreamcli validate --no-net '" + metainfo + "'", output), 0) << output;
     EXPECT_EQ(output.find("W:"), std::string::npos) << output;
     EXPECT_EQ(output.find("E:"), std::string::npos) << output;
@@ -179,7 +198,7 @@ TEST(Install, TheInstalledGameReachesTheTitleFromAReadOnlyFolderAndWritesOnlyToI
         std::vector<char*> env;
         for (const std::string& setting : environment) env.push_back(const_cast<char*>(setting.c_str()));
         env.push_back(nullptr);
-        const std::string binary = install.at("bin/quorvantide");
+        const std::string binary = install.at(BINARY);
         char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
         alarm(60);
         execve(binary.c_str(), argv, env.data());
