@@ -50,8 +50,8 @@ const Install& installOnce() {
     install.root = makeTempDir("qv-install");
     install.stage = install.root + "/stage";
     const std::string command = "DESTDIR='" + install.stage +
-                                "' '" QV_CMAKE_COMMAND "' --install '" QV_BINARY_DIR "' >'" +
-                                install.root + "/install.log' 2>&1";
+                                "' '" QV_CMAKE_COMMAND "' --install '" QV_BINARY_DIR "' >'" + install.root +
+                                "/install.log' 2>&1";
     install.installed = std::system(command.c_str()) == 0;
     install.log = readFile(install.root + "/install.log");
     return install;
