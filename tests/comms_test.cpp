@@ -282,6 +282,22 @@ TEST_F(ConversationFilesTest, EveryMessageOpensAConversationThatFitsThePanel) {
     SDL_FreeSurface(tall);
 }
 
+// The list's header in the game's own font, letter for letter as it must read.
+TEST_F(ConversationFilesTest, TheListsHeaderIsSpelledRight) {
+    SDL_Surface* panel = createDisplaySurface(450, 400);
+    SDL_Surface* wanted = createDisplaySurface(450, 400);
+    for (Planet& p : planets) p.messageRow = -1;
+    drawCommsList(panel);
+    SDL_FillRect(wanted, nullptr, SDL_MapRGB(wanted->format, 0, 0, 37));
+    drawText("+++ RECEIVED MESSAGES +++", 115, 80, GLYPH_GREEN, NO_WRAP, wanted);
+    int differing = 0;
+    for (int y = 78; y < 100; y++)
+        for (int x = 1; x < 449; x++) differing += pixelAt(panel, x, y) != pixelAt(wanted, x, y);
+    EXPECT_EQ(differing, 0);
+    SDL_FreeSurface(panel);
+    SDL_FreeSurface(wanted);
+}
+
 TEST(CommsEndToEnd, OpeningAMessageOnTheBaseScreenAndReturning) {
     std::string why;
     ASSERT_TRUE(engineStarts(&why)) << why;

@@ -683,7 +683,7 @@ TEST_F(Interception, ExperimentalFighterDestroyedCompletesPlanetNine) {
     EXPECT_EQ(game.experimentalFighterShield, 0);
     EXPECT_EQ(infoTexts(), std::vector<std::string>{"*** Experimental Fighter Destroyed - Mission Completed ***"});
     ASSERT_EQ(postedRadio.size(), 1u);
-    EXPECT_EQ(postedRadio[0].text, "That's one less suprise that DEROZU can spring on us!");
+    EXPECT_EQ(postedRadio[0].text, "That's one less surprise that DEROZU can spring on us!");
 }
 
 TEST_F(Interception, ObjectiveMatchTakesPrecedenceAndTheEndIsAnnounced) {

@@ -221,10 +221,17 @@ TEST_F(SaveFiles, ARecordTheGameCouldNotHaveWrittenIsRefusedAndShownAsDamaged) {
     EXPECT_EQ(game.cash, DEEPEST_DEBT);
 }
 
-TEST_F(SaveFiles, AFileOfAnyOtherLengthThanTheRecordIsRefused) {
+// A later version may write more after the record: the record is read and the rest ignored. A
+// shorter file cannot hold a campaign, and a longer one must still hold a record the game could
+// have written.
+TEST_F(SaveFiles, AShortFileIsRefusedAndALongerOneReadsItsRecord) {
+    game.cash = 1234;
     ASSERT_TRUE(saveGame(1));
     const std::string good = bytesOf(file(1));
-    for (const std::string& bytes : {good.substr(0, GAME_STATE_SIZE - 1), good + "x", std::string()}) {
+    GameState damaged = storedRecord(1);
+    damaged.system = 4;
+    const std::string damagedBytes(reinterpret_cast<const char*>(&damaged), sizeof damaged);
+    for (const std::string& bytes : {good.substr(0, GAME_STATE_SIZE - 1), std::string(), damagedBytes + "more"}) {
         writeBytes(2, bytes);
         EXPECT_EQ(quietly([] { EXPECT_FALSE(loadGame(2)); }),
                   "Save game error. The file was not of the expected format.\n")
@@ -232,6 +239,12 @@ TEST_F(SaveFiles, AFileOfAnyOtherLengthThanTheRecordIsRefused) {
         scanSaveSlots();
         EXPECT_STREQ(saveSlotText[1], "02 - Corrupt Game Data") << bytes.size() << " bytes";
     }
+    writeBytes(2, good + std::string(100, 'x'));
+    game.cash = 0;
+    EXPECT_EQ(quietly([] { EXPECT_TRUE(loadGame(2)); }), "");
+    EXPECT_EQ(game.cash, 1234);
+    scanSaveSlots();
+    EXPECT_STREQ(saveSlotText[1], "02 - Spirit, Tirun");
     EXPECT_EQ(quietly([] { EXPECT_FALSE(loadGame(3)); }), "") << "a missing file fails silently";
 }
 

@@ -114,7 +114,7 @@ void drawCommsHeader(SDL_Surface* panel) {
 void drawCommsList(SDL_Surface* panel) {
     engine.commsPage = PAGE_LIST;
     drawBevelBox(panel, 0, 0, panel->w - 1, panel->h - 1, 0, 0, 37);
-    drawText("+++ RECIEVED MESSAGES +++", 115, 80, GLYPH_GREEN, NO_WRAP, panel);
+    drawText("+++ RECEIVED MESSAGES +++", 115, 80, GLYPH_GREEN, NO_WRAP, panel);
     for (const Planet& planet : planets) {
         if (!messageShows(planet)) continue;
         const int top = ROW_HEIGHT * planet.messageRow;

@@ -125,11 +125,9 @@ bool isCampaignRecord(const GameState& s) {
 
 // [SECTION] Files
 
-// A whole record, and nothing after it; false for a file of any other length.
-bool readRecord(FILE* in, GameState& state) {
-    if (std::fread(&state, 1, sizeof state, in) != sizeof state) return false;
-    return std::fgetc(in) == EOF;
-}
+// A whole record; false for a shorter file. What follows it is left unread: a later version of
+// the game may write more there.
+bool readRecord(FILE* in, GameState& state) { return std::fread(&state, 1, sizeof state, in) == sizeof state; }
 
 bool readCampaign(FILE* in, GameState& state) { return readRecord(in, state) && isCampaignRecord(state); }
 

@@ -87,7 +87,7 @@ void settleInterceptionEvent(int kind, int target) {
     if (kind == OBJECTIVE_DESTROY && target == CLASS_EXPERIMENTAL_FIGHTER) {
         postInfoLine("*** Experimental Fighter Destroyed - Mission Completed ***", GLYPH_GREEN);
         goal.missionState = 1;
-        postRadioLine(FACE_REZIV, "That's one less suprise that DEROZU can spring on us!", true);
+        postRadioLine(FACE_REZIV, "That's one less surprise that DEROZU can spring on us!", true);
         game.experimentalFighterShield = 0;
     }
 }
