@@ -161,3 +161,26 @@ TEST_F(CollectablesTest, ADeadPlayerPicksNothingUp) {
     EXPECT_EQ(game.cash, 0);
     EXPECT_EQ(collectableCount(), 1);
 }
+
+// A pod whose life runs out on the frame it is picked up is collected, not lost; one that runs
+// out untouched is lost.
+TEST_F(CollectablesTest, APodPickedUpOnItsLastFrameIsCollectedNotLost) {
+    for (const bool touched : {true, false}) {
+        SCOPED_TRACE(touched ? "picked up" : "left");
+        resetLists();
+        mission = {};
+        mission.primaryKind[0] = OBJECTIVE_KEEP_ITEMS;
+        mission.primaryTarget[0] = PICKUP_CARGO;
+        mission.primaryCount[0] = 1;
+        mission.primaryStatus[0] = STATUS_STANDING;
+        mission.primaryKind[1] = OBJECTIVE_COLLECT;
+        mission.primaryTarget[1] = PICKUP_CARGO;
+        mission.primaryCount[1] = 1;
+        mission.primaryStatus[1] = STATUS_OPEN;
+        dropCollectable(touched ? player.x : 700, touched ? player.y : 50, PICKUP_CARGO, 1, 1);
+        updateCollectables();
+        EXPECT_EQ(collectableCount(), 0);
+        EXPECT_EQ(mission.primaryStatus[0], touched ? STATUS_STANDING : STATUS_NEWLY_FAILED);
+        EXPECT_EQ(mission.primaryStatus[1], touched ? STATUS_NEWLY_ACHIEVED : STATUS_OPEN);
+    }
+}

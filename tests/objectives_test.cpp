@@ -273,9 +273,10 @@ TEST_F(ObjectiveEvents, EveryMatchingPrimaryCountsButOnlyTheFirstSecondary) {
     EXPECT_EQ(mission.secondaryCount[1], 5);
 }
 
+// Vur's ship is a friend: its loss is the event of a craft to keep alive, never of one destroyed.
 TEST_F(ObjectiveEvents, KillingVurFailsTheMissionWithoutAnObjective) {
     define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5});
-    reportMissionEvent(OBJECTIVE_DESTROY, 14, 1);
+    reportMissionEvent(OBJECTIVE_KEEP_ALIVE, 14, 1);
     EXPECT_EQ(mission.primaryStatus[0], STATUS_NEWLY_FAILED);
     EXPECT_TRUE(anyPrimaryFailed());
     EXPECT_EQ(infoTexts(), std::vector<std::string>{"Vur has been killed!!"});
@@ -288,7 +289,7 @@ TEST_F(ObjectiveEvents, NothingCountsOnceTheEndingHasBegun) {
     define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5});
     engine.missionEndTime = 1234;
     reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
-    reportMissionEvent(OBJECTIVE_DESTROY, 14, 1);
+    reportMissionEvent(OBJECTIVE_KEEP_ALIVE, 14, 1);
     EXPECT_EQ(mission.primaryCount[0], 5);
     EXPECT_EQ(mission.primaryStatus[0], STATUS_OPEN);
     EXPECT_TRUE(postedInfo.empty());

@@ -2,7 +2,9 @@
 // firing, moving and colliding, drawing, dying; the rewards of a kill, reinforcements called by
 // a craft and the breaking of asteroids.
 #include "flight/aliens.h"
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 #include "state/gamestate.h"
 #include "core/audio.h"
@@ -23,6 +25,10 @@
 
 float escortPhase = 0;
 [[maybe_unused]] static const bool escortPhaseResets = addReset(RESET_GAME, [] { escortPhase = 0; });
+
+// Which slots' deaths the current alien update has already reported, so that a craft killed in
+// its own step by what shot it is not reported a second time as dying of that step.
+static bool deathReported[ALIEN_SLOT_COUNT];
 
 namespace {
 
@@ -196,8 +202,10 @@ void departStep(Craft& craft) {
         showInfoLine("Experimental Fighter has fled", GLYPH_CYAN);
     }
     craft.shield = 0;
+    deathReported[&craft - aliens] = true;
     reportMissionEvent(EVENT_FLED, craft.classId, 1);
-    if (craft.classId != CLASS_EXPERIMENTAL) reportMissionEvent(EVENT_DESTROYED, craft.classId, 1);
+    if (craft.classId != CLASS_EXPERIMENTAL && !(craft.flags & FRIEND))
+        reportMissionEvent(EVENT_DESTROYED, craft.classId, 1);
 }
 
 void fireSecondSlot(Craft& craft) {
@@ -339,16 +347,16 @@ bool collideWithPlayer(Craft& craft) {
     return true;
 }
 
-void rewardKill(Craft* killer, const Craft& victim) {
-    if (killer == &player) {
+void rewardKill(const Craft& killer, const Craft& victim) {
+    if (&killer == &player) {
         if (!missionIs(MISSION_INTERCEPTION)) game.cash += victim.cashValue;
         game.cashEarned += victim.cashValue;
         game.kills++;
         return;
     }
-    if (killer && killer->classId == CLASS_REZIZO)
+    if (killer.classId == CLASS_REZIZO)
         game.rezizoKills++;
-    else if (killer && killer->classId == CLASS_VURARA)
+    else if (killer.classId == CLASS_VURARA)
         game.vuraraKills++;
     else
         game.killsByOthers++;
@@ -365,6 +373,50 @@ void dropRewards(Craft& craft) {
     }
 }
 
+// A death by any cause: its sound, the losses it passes on, the mission's events and the drops.
+// `killer` is credited with the kill; a craft that bounced or was rammed to death, or went down
+// with the craft it was part of, has none.
+void craftDestroyed(Craft* killer, Craft& craft) {
+    if (&craft >= aliens && &craft < aliens + ALIEN_SLOT_COUNT) deathReported[&craft - aliens] = true;
+    playEffect(SFX_EXPLODE);
+    // A part that hurts its owner passes the loss on; a craft that owns itself has no one to hurt.
+    if ((craft.flags & HURTS_OWNER) && craft.owner && craft.owner != &craft) {
+        Craft& owner = *craft.owner;
+        const bool wasAlive = owner.shield > 0;
+        owner.shield -= craft.maxShield;
+        if (wasAlive && owner.shield <= 0) craftDestroyed(killer, owner);
+    }
+    if (craft.flags & FRIEND) {
+        if (craft.classId == CLASS_REZIZO) game.rezizoEjections++;
+        if (craft.classId == CLASS_VURARA) game.vuraraEjections++;
+        if (!missionIs(MISSION_REZIZO_JOINS))
+            showInfoLine(isWingman(craft) ? ">> Ally has ejected! <<\n" : ">> Friendly craft has been destroy!! <<\n",
+                         GLYPH_RED);
+    }
+    if (killer) {
+        rewardKill(*killer, craft);
+        if (isWingman(*killer) && randomMod(8) == 0) wingmanKillRemark(*killer);
+    }
+    // The player's own side is lost, never destroyed: no destroy objective counts it.
+    if (!(craft.flags & FRIEND)) reportMissionEvent(EVENT_DESTROYED, craft.classId, 1);
+    reportMissionEvent(EVENT_KEPT_ALIVE, craft.classId, 1);
+    dropRewards(craft);
+    if (craft.classId == CLASS_ASTEROID) {
+        craft.shield = -999;
+        if (missionIs(MISSION_ASTEROIDS) && &craft != &aliens[0] && mission.primaryStatus[0] == STATUS_OPEN &&
+            mission.primaryCount[1] == 1)
+            engine.arrowTimer = 120;
+    }
+    if (craft.classId == CLASS_BOUNTY_HUNTER && killer == &player)
+        showRadioMessage(FACE_REZIV, "My NAME is REZIV!!!!!!!!", true);
+    if (craft.classId == CLASS_RIVAL) {
+        showRadioMessage(FACE_VUDEV, "It was an honor... to have fought you...", true);
+        craft.shield = -200;
+        craft.maxShield = 1500;
+        craft.dx = craft.dy = 0;
+    }
+}
+
 } // namespace
 
 void updateAliens() {
@@ -372,13 +424,18 @@ void updateAliens() {
     engine.enemiesCleared = 1;
     // Craft collide with the craft near them: each moved craft takes its new place in the bins.
     indexCraft();
+    std::fill(std::begin(deathReported), std::end(deathReported), false);
     for (Craft& craft : aliens) {
         if (!craft.active) continue;
+        const bool wasAlive = craft.shield > 0;
         if (craft.shield <= 0)
             dieStep(craft);
         else
             liveStep(craft);
         if (!(craft.flags & (ANCHORED | DISABLED))) moveAndCollide(craft);
+        // Bounced off an escort, rammed into the player or gone down with its owner: a death
+        // all the same, which the objectives must hear of as they do of a craft shot down.
+        if (wasAlive && craft.shield <= 0 && !deathReported[&craft - aliens]) craftDestroyed(nullptr, craft);
         if (!missionIs(MISSION_MORDOR_FINALE) || craft.shield < 0) craft.x += engine.scrollVelocityX;
         craft.y += engine.scrollVelocityY;
         reindexCraft(craft);
@@ -564,43 +621,7 @@ void breakAsteroid(Craft& asteroid) {
     reindexCraft(fragment);
 }
 
-void destroyCraft(Craft& projectile, Craft& craft) {
-    Craft* killer = projectile.owner;
-    playEffect(SFX_EXPLODE);
-    // A part that hurts its owner passes the loss on; a craft that owns itself has no one to hurt.
-    if ((craft.flags & HURTS_OWNER) && craft.owner && craft.owner != &craft) {
-        Craft& owner = *craft.owner;
-        const bool wasAlive = owner.shield > 0;
-        owner.shield -= craft.maxShield;
-        if (wasAlive && owner.shield <= 0) destroyCraft(projectile, owner);
-    }
-    if (craft.flags & FRIEND) {
-        if (craft.classId == CLASS_REZIZO) game.rezizoEjections++;
-        if (craft.classId == CLASS_VURARA) game.vuraraEjections++;
-        if (!missionIs(MISSION_REZIZO_JOINS))
-            showInfoLine(isWingman(craft) ? ">> Ally has ejected! <<\n" : ">> Friendly craft has been destroy!! <<\n",
-                         GLYPH_RED);
-    }
-    rewardKill(killer, craft);
-    if (killer && isWingman(*killer) && randomMod(8) == 0) wingmanKillRemark(*killer);
-    reportMissionEvent(EVENT_DESTROYED, craft.classId, 1);
-    reportMissionEvent(EVENT_KEPT_ALIVE, craft.classId, 1);
-    dropRewards(craft);
-    if (craft.classId == CLASS_ASTEROID) {
-        craft.shield = -999;
-        if (missionIs(MISSION_ASTEROIDS) && &craft != &aliens[0] && mission.primaryStatus[0] == STATUS_OPEN &&
-            mission.primaryCount[1] == 1)
-            engine.arrowTimer = 120;
-    }
-    if (craft.classId == CLASS_BOUNTY_HUNTER && killer == &player)
-        showRadioMessage(FACE_REZIV, "My NAME is REZIV!!!!!!!!", true);
-    if (craft.classId == CLASS_RIVAL) {
-        showRadioMessage(FACE_VUDEV, "It was an honor... to have fought you...", true);
-        craft.shield = -200;
-        craft.maxShield = 1500;
-        craft.dx = craft.dy = 0;
-    }
-}
+void destroyCraft(Craft& projectile, Craft& craft) { craftDestroyed(projectile.owner, craft); }
 
 void killAllEnemies() {
     for (Craft& craft : aliens)

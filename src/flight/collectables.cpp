@@ -210,9 +210,11 @@ void updateCollectables() {
     while (Collectable* item = previous->next) {
         if (item->active) updateCollectable(*item);
         if (item->life <= 0) {
+            // Picked up on its last frame, it is collected; only one that runs out untouched is lost.
+            const bool lost = item->active && (item->kind == PICKUP_CARGO || item->kind == PICKUP_SLAVES ||
+                                               item->kind == PICKUP_ESCAPE_POD);
             item->active = 0;
-            if (item->kind == PICKUP_CARGO || item->kind == PICKUP_SLAVES || item->kind == PICKUP_ESCAPE_POD)
-                reportMissionEvent(EVENT_LOST, item->kind, 1);
+            if (lost) reportMissionEvent(EVENT_LOST, item->kind, 1);
         }
         if (item->active) {
             previous = item;

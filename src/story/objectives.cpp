@@ -196,7 +196,8 @@ void countMissionEvent(int kind, int target, int amount) {
         return;
     }
 
-    if (kind == OBJECTIVE_DESTROY && target == CLASS_VUR) {
+    // Vur's ship is on the player's side, so its loss comes as the event of a craft to keep alive.
+    if (kind == OBJECTIVE_KEEP_ALIVE && target == CLASS_VUR) {
         postInfoLine("Vur has been killed!!", GLYPH_RED);
         postRadioLine(FACE_REZIV, "Vur... I... I'm sorry...", true);
         mission.primaryStatus[0] = STATUS_NEWLY_FAILED;
