@@ -426,14 +426,21 @@ TEST(Screenshots, F12SavesNumberedPngsIntoTheWorkingDirectory) {
     removeTree(r.workDir);
 }
 
+// At once, not at exit: a game killed afterwards keeps the change too.
 TEST(FullScreen, F11TogglesItAndConfKeepsIt) {
-    Scenario s = quitAfter(5);
-    s.workDir = makeTempDir("qv-f11");
-    s.inputs = {{.frame = 2, .kind = ScenarioInput::KeyDown, .code = KEY_F11}};
-    ScenarioResult r = runScenario(s);
-    EXPECT_EQ(r.exitStatus, 0);
-    EXPECT_EQ(readFile(s.workDir + "/conf"), "1 1 1\n");
-    removeTree(s.workDir);
+    for (const bool killed : {false, true}) {
+        Scenario s = quitAfter(5);
+        s.workDir = makeTempDir("qv-f11");
+        s.inputs = {{.frame = 2, .kind = ScenarioInput::KeyDown, .code = KEY_F11}};
+        if (killed)
+            s.onFrame = [](int frame) {
+                if (frame == 4) std::raise(SIGKILL);
+            };
+        ScenarioResult r = runScenario(s);
+        EXPECT_EQ(r.exitStatus, killed ? 128 + SIGKILL : 0);
+        EXPECT_EQ(readFile(s.workDir + "/conf"), "1 1 1\n") << (killed ? "killed" : "quit");
+        removeTree(s.workDir);
+    }
 }
 
 TEST(Pads, MappingsBesideThePackageAreLoadedAtStartUp) {

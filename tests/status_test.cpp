@@ -152,6 +152,25 @@ TEST_F(OptionsPanel, SwitchesSetTheirFieldsAndRedMarksTheState) {
     EXPECT_EQ(game.fullScreen, 0);
 }
 
+int settingsWrites;
+
+TEST_F(OptionsPanel, AClickThatChangesASettingHasItWrittenAtOnce) {
+    void (*const writer)() = onSettingsChanged;
+    onSettingsChanged = [] { settingsWrites++; };
+    settingsWrites = 0;
+    game.soundOn = game.musicOn = 1;
+    game.fullScreen = 0;
+    clickAt(440, 183); // SOUND ON, as it is
+    clickAt(500, 283); // FULLSCREEN OFF, as it is
+    clickAt(460, 333); // the autosave slot is the campaign's, not a setting
+    EXPECT_EQ(settingsWrites, 0);
+    clickAt(500, 183);
+    clickAt(500, 233);
+    clickAt(440, 283);
+    EXPECT_EQ(settingsWrites, 3);
+    onSettingsChanged = writer;
+}
+
 TEST_F(OptionsPanel, AutosaveRowCyclesFromNoneThroughFiveSlotsBackToNone) {
     game.autosaveSlot = -1;
     const int expected[] = {0, 1, 2, 3, 4, -1};

@@ -367,6 +367,25 @@ TEST(TitleScreen, SoundAndMusicChangeOnlyWithAudio) {
     }
 }
 
+// Written as each changes, so a game that is killed or crashes later keeps it.
+TEST(TitleScreen, EachSettingIsInConfAsSoonAsItChanges) {
+    ASSERT_ENGINE_STARTS();
+    TitleRun run;
+    run.setup = [] { engine.audioChannels = 2; };
+    run.script.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL); // OPTIONS, SOUND
+    run.script.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL);
+    run.script.press(KEY_DOWN).press(KEY_LCTRL); // the autosave slot: not a setting of conf
+    run.onFrame = [](int) {
+        static std::string last;
+        const std::string now = readFile("conf");
+        if (now != last) std::printf("[conf %s]", now.substr(0, now.find('\n')).c_str());
+        last = now;
+    };
+    ScenarioResult r = runTitle(run);
+    EXPECT_EQ(printedLines(r.output), "[conf 0 0 1][conf 0 0 0][conf 1 0 0]");
+    removeTree(r.workDir);
+}
+
 TEST(TitleScreen, MusicOffPausesTheTitleTrackAndOnResumesIt) {
     ASSERT_ENGINE_STARTS();
     TitleRun run;

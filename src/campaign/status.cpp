@@ -206,12 +206,14 @@ void drawOptionsPanel(SDL_Surface* panel) {
 
 void handleOptionsClick(SDL_Surface* panel) {
     if (!selectHeld()) return;
+    const int8_t before[] = {game.soundOn, game.musicOn, game.fullScreen};
     if (pointerHits(417, 172, 462, 194)) game.soundOn = 1;
     if (pointerHits(478, 172, 523, 194)) game.soundOn = 0;
     if (pointerHits(417, 222, 462, 244)) switchMusic(true);
     if (pointerHits(478, 222, 523, 244)) switchMusic(false);
     if (pointerHits(417, 272, 462, 294)) switchFullScreen(true);
     if (pointerHits(478, 272, 523, 294)) switchFullScreen(false);
+    if (before[0] != game.soundOn || before[1] != game.musicOn || before[2] != game.fullScreen) settingsChanged();
     if (pointerHits(417, 322, 517, 344)) {
         game.autosaveSlot = game.autosaveSlot >= LAST_AUTOSAVE_SLOT ? NO_AUTOSAVE : int8_t(game.autosaveSlot + 1);
         clearSelectInput();

@@ -1,5 +1,5 @@
 // config.h: the settings file "conf": full screen, sound and music, read at start-up and
-// written back at exit.
+// written when the player changes one (through onSettingsChanged) and again at exit.
 #pragma once
 #include <cstddef>
 

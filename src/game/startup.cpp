@@ -240,6 +240,7 @@ void deleteSentinels() {
 void toggleFullScreenSetting() {
     game.fullScreen = game.fullScreen ? 0 : 1;
     platformSetFullScreen(game.fullScreen != 0);
+    settingsChanged();
 }
 
 } // namespace
@@ -248,6 +249,7 @@ void connectLayers() {
     setMissionEventHandler(countMissionEvent);
     onFullScreenKey = toggleFullScreenSetting;
     soundSwitch = &game.soundOn;
+    onSettingsChanged = writeConfig;
     stateChecksum = gameStateChecksum;
     onPlaybackEnd = endPlayedBackSession;
 }

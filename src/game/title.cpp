@@ -390,11 +390,14 @@ void toggle(int8_t& flag) { flag = flag ? 0 : 1; }
 void changeOption(int item) {
     switch (item) {
     case ITEM_SOUND:
-        if (audioInUse()) toggle(game.soundOn);
+        if (!audioInUse()) break;
+        toggle(game.soundOn);
+        settingsChanged();
         break;
     case ITEM_MUSIC:
         if (!audioInUse()) break;
         toggle(game.musicOn);
+        settingsChanged();
         if (!game.musicOn)
             pauseMusic();
         else if (musicPaused())
@@ -405,6 +408,7 @@ void changeOption(int item) {
     case ITEM_FULLSCREEN:
         toggle(game.fullScreen);
         platformSetFullScreen(game.fullScreen != 0);
+        settingsChanged();
         break;
     case ITEM_AUTOSAVE:
         game.autosaveSlot = int8_t(game.autosaveSlot + 1 > SAVE_SLOT_COUNT - 1 ? -1 : game.autosaveSlot + 1);

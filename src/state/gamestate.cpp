@@ -3,4 +3,9 @@
 
 GameState game;
 Planet planets[PLANET_COUNT];
+void (*onSettingsChanged)() = nullptr;
+
+void settingsChanged() {
+    if (onSettingsChanged) onSettingsChanged();
+}
 const char systemNames[SYSTEM_COUNT][15] = {"Spirit", "Eyananth", "Mordor", "Sol"};

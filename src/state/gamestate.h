@@ -98,4 +98,8 @@ struct Planet {
 
 extern GameState game;
 extern Planet planets[PLANET_COUNT];
+// The player changed full screen, sound or music: the settings file is written at once, so a
+// crash or a kill keeps the change (game/config.cpp's writeConfig).
+extern void (*onSettingsChanged)();
+void settingsChanged();
 extern const char systemNames[SYSTEM_COUNT][15];
