@@ -9,6 +9,10 @@ set(QV_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/quorvantide CACHE STRING
 # A distribution ships its own copyright file and installs the docs its own way.
 option(QV_INSTALL_DOCS "Install the README, the changelog, the licence files and the screenshots into the doc folder" ON)
 
+# The folders an install makes are the same whatever the installer's umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+  WORLD_READ WORLD_EXECUTE)
+
 # qv_full_install_path(VAR DIR): DIR below the prefix, or DIR itself when it is absolute.
 function(qv_full_install_path var dir)
   if(IS_ABSOLUTE "${dir}")

@@ -154,9 +154,12 @@ void readCutsceneFile(int number) {
     if (!file) return;
     char backdropName[PACKAGE_NAME_FIELD] = "";
     if (std::fscanf(file, "%55s", backdropName) == 1) replaceBackdrop(backdropName);
-    std::fscanf(file, "%f %f", &engine.scrollVelocityX, &engine.scrollVelocityY);
-    engine.scrollVelocityX = scrollWithin(engine.scrollVelocityX);
-    engine.scrollVelocityY = scrollWithin(engine.scrollVelocityY);
+    // A file without its two velocities keeps the default the cutscene set.
+    float scrollX, scrollY;
+    if (std::fscanf(file, "%f %f", &scrollX, &scrollY) == 2) {
+        engine.scrollVelocityX = scrollWithin(scrollX);
+        engine.scrollVelocityY = scrollWithin(scrollY);
+    }
     readActors(file, number);
     readCutsceneCaptions(file, captions);
     std::fclose(file);

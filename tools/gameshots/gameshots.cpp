@@ -51,9 +51,14 @@ void onPresent(SDL_Surface* display) {
     std::_Exit(0);
 }
 
+// The title's stars come from the start-up seed, which is otherwise the time of day: a fixed
+// one makes the picture the same in every build.
+constexpr unsigned SHOT_SEED = 1;
+
 void enterTitle() {
     char name[] = "quorvantide", quiet[] = "-noaudio";
     char* argv[] = {name, quiet, nullptr};
+    setStartupSeed(SHOT_SEED);
     gameMain(2, argv);
 }
 
