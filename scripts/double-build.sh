@@ -12,14 +12,6 @@ work="${QV_DOUBLE_BUILD_DIR:-$root/build-double}"
 rm -rf "$work"
 mkdir -p "$work"
 
-# The tree as git knows it, with what is changed but not yet committed; no .git, so both copies
-# report the same (empty) commit.
-copy_tree() {
-    mkdir -p "$1"
-    (cd "$root" && git ls-files -z --cached --others --exclude-standard |
-        tar --null --ignore-failed-read -T - -cf - 2>/dev/null) | tar -xf - -C "$1"
-}
-
 # in_surroundings SOURCE TZ LOCALE UMASK COMMAND...: runs the command in SOURCE with Debian's
 # flags for that folder (their -ffile-prefix-map names it), in that time zone, locale and umask.
 in_surroundings() {
@@ -65,10 +57,10 @@ second_build() {
 }
 
 echo "== double build: the first, through scripts/run.sh"
-copy_tree "$work/one"
+"$root/scripts/copy-tree.sh" "$work/one"
 in_surroundings "$work/one" UTC0 C 022 first_build
 echo "== double build: the second, in another folder, time zone and locale"
-copy_tree "$work/the-second-tree"
+"$root/scripts/copy-tree.sh" "$work/the-second-tree"
 in_surroundings "$work/the-second-tree" XST-13:45 C.UTF-8 002 second_build
 
 # Every file and link with its type and mode; the bytes of each file.
