@@ -435,6 +435,10 @@ void pilotFrame(int frame) {
         report("flight over");
         if (!flying->stayForSummary) std::exit(0);
     }
+    if (reported && flying->quitOnScreen && engine.screen == flying->quitOnScreen) {
+        scenarioPress(ScenarioInput::Quit, 0);
+        return;
+    }
     if (!flightStarted || reported) {
         if (frame < flying->confirmAfterFrame) return;
         if (reported && !flying->summaryPicture.empty() && framesSinceReport++ < SUMMARY_SETTLE_FRAMES) {

@@ -35,6 +35,7 @@ struct AutopilotRun {
     int autosaveSlot = -1;                  // with stayForSummary: the save the win writes (0..4)
     std::string workDir;                    // where the child runs (default: a fresh temp folder)
     std::string recordTo;                   // record the run into this file, to be played back
+    int quitOnScreen = 0;                   // with stayForSummary: close the window on reaching this screen
 };
 
 // A timed objective of the flight and whether it was met.

@@ -320,4 +320,27 @@ TEST(SaveFromTheGame, TheAutosaveOfAWonMissionLoadsExactlyAsWritten) {
     removeTree(run.workDir);
 }
 
+// The win is kept the moment the summary is over: closing the window during the cutscenes that
+// follow mission 5 leaves the autosave of the campaign moved on to Eyananth.
+TEST(SaveFromTheGame, ClosingTheWindowDuringTheCutsceneAfterAWinKeepsTheWin) {
+    AutopilotRun run;
+    run.mission = 5;
+    run.loadout = campaignLoadout(5);
+    run.stayForSummary = true;
+    run.autosaveSlot = 0;
+    run.quitOnScreen = SCREEN_CUTSCENE;
+    run.workDir = makeTempDir("qv-cutscene-quit");
+    const AutopilotResult result = flyMission(run);
+    ASSERT_TRUE(result.won) << result.output;
+    const std::string written = bytesOf(fs::path(run.workDir) / "save01.dat");
+    ASSERT_EQ(written.size(), size_t(GAME_STATE_SIZE)) << result.output;
+    GameState stored;
+    std::memcpy(&stored, written.data(), sizeof stored);
+    EXPECT_EQ(stored.system, 1);
+    EXPECT_EQ(stored.missionNumber, 6);
+    EXPECT_STREQ(stored.currentPlanetName, "Nerod");
+    EXPECT_EQ(stored.shieldLevel, 2);
+    removeTree(run.workDir);
+}
+
 } // namespace

@@ -234,19 +234,19 @@ static Section routeAfterMission() {
         showGameOver();
         return SECTION_TITLE;
     }
+    // The win is kept the moment the summary is over: closing the window during a cutscene
+    // ends the game at once, and must not take the campaign's progress with it.
     if (number <= LAST_STORY_MISSION) {
         showMissionSummary();
         unlockNextMissions();
+        advanceCampaign();
+        autosave();
     }
     for (const StoryCutscenes& story : STORY_CUTSCENES)
         if (story.missionNumber == number)
             for (int cutscene : story.cutscenes)
                 if (cutscene > 0) playCutscene(cutscene);
     if (number == MISSION_FINAL) showCredits();
-    if (number <= LAST_STORY_MISSION) {
-        advanceCampaign();
-        autosave();
-    }
     return number == MISSION_FINAL ? SECTION_TITLE : SECTION_BASE;
 }
 
