@@ -267,9 +267,6 @@ TEST(TitleScreen, SavesAreContinuedOrLoadedBySlot) {
     } cases[] = {
         {"continue the newest", {KEY_LCTRL, KEY_LCTRL}, "title returned 1, cash 200, system 1, planet Nerod"},
         {"load slot 3", {KEY_LCTRL, KEY_UP, KEY_LCTRL, KEY_DOWN, KEY_DOWN, KEY_LCTRL}, "title returned 1, cash 300"},
-        {"load an empty slot",
-         {KEY_LCTRL, KEY_UP, KEY_LCTRL, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_LCTRL},
-         "title returned 0, cash 0, system 0"},
         {"back from the load menu",
          {KEY_LCTRL, KEY_UP, KEY_LCTRL, KEY_UP, KEY_LCTRL, KEY_LCTRL},
          "title returned 2, cash 0"},
@@ -292,19 +289,51 @@ TEST(TitleScreen, SavesAreContinuedOrLoadedBySlot) {
     }
 }
 
-TEST(TitleScreen, ContinueWithACorruptNewestSaveStaysOnTheTitle) {
+// CONTINUE on a damaged newest save, and LOAD GAME on an empty slot, say why on the title and
+// leave its menu working: START NEW GAME then starts one.
+TEST(TitleScreen, ASaveThatDoesNotLoadIsToldOnTheTitleWhichStaysUsable) {
     ASSERT_ENGINE_STARTS();
-    TitleRun run;
-    run.setup = [] {
-        writeSave(1, 100, "Hail", 300);
-        writeFile("save02.dat", std::string(475, '\1'));
+    struct Case {
+        const char* name;
+        std::vector<int> choose; // after the press that skips the logos
+        std::vector<int> thenStart;
+        const char* told;
+    } cases[] = {
+        {"continue a damaged save", {KEY_LCTRL}, {KEY_UP, KEY_UP, KEY_LCTRL}, "[02 - Corrupt Game Data]"},
+        {"load an empty slot",
+         {KEY_UP, KEY_LCTRL, KEY_DOWN, KEY_DOWN, KEY_LCTRL},
+         {KEY_ESCAPE, KEY_LCTRL},
+         "[03 - Empty]"},
     };
-    run.script.press(KEY_LCTRL).press(KEY_LCTRL);
-    ScenarioResult r = runTitle(run);
-    EXPECT_NE(r.output.find("Save game error. The file was not of the expected format.\ntitle returned 0"),
-              std::string::npos)
-        << r.output;
-    removeTree(r.workDir);
+    for (const Case& c : cases) {
+        TitleRun run;
+        run.setup = [] {
+            writeSave(1, 100, "Hail", 300);
+            writeFile("save02.dat", std::string(475, '\1'));
+        };
+        run.script.press(KEY_LCTRL);
+        for (int key : c.choose) run.script.press(key);
+        run.script.wait(3).shot();
+        for (int key : c.thenStart) run.script.press(key);
+        run.onFrame = [](int) {
+            static std::string last;
+            const std::string now = engine.textLines[22].text;
+            if (now != last) std::printf("[%s]", now.c_str());
+            last = now;
+        };
+        ScenarioResult r = runTitle(run);
+        EXPECT_NE(r.output.find(c.told), std::string::npos) << c.name << ": " << r.output;
+        EXPECT_NE(r.output.find("title returned 2"), std::string::npos) << c.name << ": " << r.output;
+        Frames f(r);
+        ASSERT_EQ(f.images.size(), 1u) << c.name;
+        int red = 0;
+        for (int y = 510; y < 526; y++)
+            for (int x = 250; x < 550; x++) {
+                const FrameColour colour = savedFramePixel(f[0], x, y);
+                red += colour.r > 150 && colour.g < 90 && colour.b < 90;
+            }
+        EXPECT_GT(red, 50) << c.name << ": the line under the menu";
+    }
 }
 
 // Prints a text object whenever it changes, so a run shows every state a menu line went through.

@@ -191,19 +191,27 @@ bool takeAutosaveFailure() {
     return failed;
 }
 
-bool loadGame(int slot) {
+// Into a scratch record, so a refused file leaves the campaign in memory untouched; a damaged
+// file is told on the console, a missing one is not.
+static bool readSave(int slot, GameState& loaded) {
     char path[sizeof engine.homeDirectory + 16];
     savePath(slot, path, sizeof path);
     FILE* in = std::fopen(path, "rb");
     if (!in) return false;
-    // Read into a scratch record, so a refused file leaves the campaign in memory untouched.
-    GameState loaded;
     const bool valid = readCampaign(in, loaded);
     std::fclose(in);
-    if (!valid) {
-        std::printf("%s\n", FORMAT_ERROR);
-        return false;
-    }
+    if (!valid) std::printf("%s\n", FORMAT_ERROR);
+    return valid;
+}
+
+bool saveLoads(int slot) {
+    GameState loaded;
+    return readSave(slot, loaded);
+}
+
+bool loadGame(int slot) {
+    GameState loaded;
+    if (!readSave(slot, loaded)) return false;
     applyCampaignRecord(loaded);
     return true;
 }

@@ -9,8 +9,9 @@ extern char saveSlotText[SAVE_SLOT_COUNT][SAVE_SLOT_TEXT_SIZE]; // one line per 
 
 struct GameState;
 
-bool saveGame(int slot); // false when the file could not be written; the old one is then kept
-bool loadGame(int slot); // false for a missing file or one that is not a whole, valid record
+bool saveGame(int slot);  // false when the file could not be written; the old one is then kept
+bool loadGame(int slot);  // false for a missing file or one that is not a whole, valid record
+bool saveLoads(int slot); // whether loadGame would load it; the campaign in memory is untouched
 // The record a save holds: the player's ship and plasma weapons and the planets' states stored
 // into the campaign record, and from a record back into the game.
 void storeCampaignRecord();

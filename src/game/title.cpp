@@ -45,6 +45,7 @@ enum TitleText : int {
     TEXT_AMMO = 19,
     TEXT_CASH = 20,
     TEXT_TIME = 21,
+    TEXT_LOAD_PROBLEM = 22, // why the chosen save did not load
 };
 
 enum TitleMenu : int8_t {
@@ -104,6 +105,9 @@ constexpr int SUB_MENU_BACK_Y = 450;
 constexpr int LOAD_BACK_GAP = 40;
 constexpr int PULSE_MAX = 255, PULSE_STEP = 2;
 
+constexpr int LOAD_PROBLEM_Y = 510;
+constexpr int LOAD_PROBLEM_FRAMES = 240; // as long as an info line stays
+
 constexpr int VERSION_X = 695, VERSION_Y = 580;
 constexpr int VERSION_STRIP_Y = 580, VERSION_STRIP_H = 20;
 
@@ -126,6 +130,7 @@ struct TitleState {
     uint32_t frameStart;
     uint32_t idleSince; // the menu first shown or the last press, whichever came later
     bool demoDue;
+    int loadProblemFrames; // how much longer the line saying why a save did not load stays
     SDL_Surface* makerLogo;
     SDL_Surface* productLogo;
     KeptImage productLogoKept;
@@ -377,6 +382,10 @@ void runMenu(TitleState& title) {
     }
     moveSelection(title);
     title.barY = barYFor(title);
+    if (title.loadProblemFrames > 0) {
+        title.loadProblemFrames--;
+        drawTextObject(TEXT_LOAD_PROBLEM);
+    }
     if (!title.introFinished) finishIntro(title);
 }
 
@@ -425,6 +434,20 @@ void changeCheat(int item) {
 
 void leave() { engine.loopState = LOOP_FINISHED; }
 
+// A save that cannot be loaded keeps the player on the title, told why in the slot list's own
+// words ("02 - Corrupt Game Data"), with the menu still there to choose something else.
+void chooseSave(TitleState& title, int slot) {
+    if (saveLoads(slot)) {
+        title.loadSlot = int8_t(slot);
+        title.selected = ITEM_CONTINUE;
+        leave();
+        return;
+    }
+    title.newestSave = int8_t(scanSaveSlots());
+    renderTextImage(TEXT_LOAD_PROBLEM, saveSlotText[slot - 1], -1, LOAD_PROBLEM_Y, GLYPH_RED);
+    title.loadProblemFrames = LOAD_PROBLEM_FRAMES;
+}
+
 void actOnSelection(TitleState& title) {
     const int item = title.selected;
     switch (title.menu) {
@@ -435,18 +458,17 @@ void actOnSelection(TitleState& title) {
             openMenu(title, MENU_OPTIONS);
         } else if (item == ITEM_CHEATS_OR_QUIT && engine.cheatMenuUnlocked) {
             openMenu(title, MENU_CHEATS);
+        } else if (item == ITEM_CONTINUE) {
+            chooseSave(title, title.newestSave);
         } else {
-            leave(); // START NEW GAME, CONTINUE CURRENT GAME (the newest save) or QUIT
+            leave(); // START NEW GAME or QUIT
         }
         break;
     case MENU_LOAD:
-        if (item == title.itemCount) {
+        if (item == title.itemCount)
             openMenu(title, MENU_MAIN);
-        } else {
-            title.loadSlot = int8_t(item);
-            title.selected = ITEM_CONTINUE;
-            leave();
-        }
+        else
+            chooseSave(title, item);
         break;
     case MENU_OPTIONS:
         if (item == SUB_MENU_BACK)
