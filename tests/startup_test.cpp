@@ -14,6 +14,8 @@
 #include "core/engine.h"
 #include "core/package.h"
 #include "game/startup.h"
+#include "campaign/progress.h"
+#include "campaign/savegame.h"
 #include "file_obstacles.h"
 #include "scenario.h"
 
@@ -206,7 +208,7 @@ TEST(Config, IsReadWithDefaultsAndWrittenBack) {
         {"1 0 0\n", {}, "1 0 0\n"},
         {"300 -1 2", {}, "1 0 1\n"}, // out of range: the nearer of 0 and 1
         {"99999999999999999999 1 -99999999999999999999", {}, "1 1 0\n"},
-        {"1 1 1", {"-noaudio"}, "1 0 0\n"}, // a silent run switches the options off
+        {"1 1 1", {"-noaudio"}, "1 1 1\n"}, // a silent run is silent for that run alone
         {"junk", {}, "0 1 1\n"},
     };
     for (const Case& c : cases) {
@@ -230,6 +232,72 @@ TEST(Config, IsReadWithDefaultsAndWrittenBack) {
                   clamped || (c.before && std::string(c.before) == "300 -1 2"))
             << "one console line for out of range values:\n"
             << r.output;
+        removeTree(s.workDir);
+    }
+}
+
+// The stored settings change by the player's choice in OPTIONS alone: not by a silent run's new
+// campaign, nor by a loaded campaign's own options.
+TEST(Config, OnlyThePlayersOwnChoiceChangesTheStoredSettings) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool withSave; // a save whose options are all off, the newest
+        std::vector<int> titleKeys;
+        int quitOn; // the screen on which the window is closed; 0: after the keys
+        const char* after;
+    } cases[] = {
+        {"a new game with -noaudio", {"-noaudio"}, false, {KEY_LCTRL, KEY_LCTRL}, SCREEN_CUTSCENE, "0 1 1\n"},
+        {"a campaign continued with its options off", {}, true, {KEY_LCTRL, KEY_LCTRL}, SCREEN_BASE, "0 1 1\n"},
+        {"full screen chosen in OPTIONS with -noaudio",
+         {"-noaudio"},
+         false,
+         {KEY_LCTRL, KEY_DOWN, KEY_LCTRL, KEY_DOWN, KEY_DOWN, KEY_LCTRL},
+         0,
+         "1 1 1\n"},
+    };
+    for (const Case& c : cases) {
+        Scenario s = quitAfter(20000);
+        s.args = c.args;
+        s.workDir = makeTempDir("qv-conf");
+        writeFile(s.workDir + "/conf", "0 1 1\n");
+        if (c.withSave) {
+            packagePath = QV_PAK_FILE;
+            std::snprintf(engine.homeDirectory, sizeof engine.homeDirectory, "%s/", s.workDir.c_str());
+            engine.inputMode = INPUT_POINTER;
+            newGame();
+            game.soundOn = game.musicOn = game.fullScreen = 0;
+            game.currentPlanet = game.targetPlanet = 0;
+            std::snprintf(game.currentPlanetName, sizeof game.currentPlanetName, "Hail");
+            ASSERT_TRUE(saveGame(1));
+            engine.homeDirectory[0] = '\0';
+        }
+        const std::vector<int> keys = c.titleKeys;
+        const int quitOn = c.quitOn;
+        s.onFrame = [keys, quitOn](int) {
+            static int titleFrames = 0;
+            static bool quitting = false;
+            if (quitting) return;
+            if (engine.screen == SCREEN_INTRO) scenarioPress(ScenarioInput::KeyDown, KEY_LCTRL);
+            if (engine.screen == SCREEN_TITLE) {
+                const int at = titleFrames++ - 10;
+                if (at >= 0 && at % 6 == 0 && at / 6 < int(keys.size())) {
+                    scenarioPress(ScenarioInput::KeyDown, keys[size_t(at / 6)]);
+                } else if (at >= 0 && at % 6 == 1 && at / 6 < int(keys.size())) {
+                    scenarioPress(ScenarioInput::KeyUp, keys[size_t(at / 6)]);
+                } else if (quitOn == 0 && at == 6 * int(keys.size()) + 4) {
+                    quitting = true;
+                    scenarioPress(ScenarioInput::Quit, 0);
+                }
+            }
+            if (quitOn != 0 && engine.screen == quitOn) {
+                quitting = true;
+                scenarioPress(ScenarioInput::Quit, 0);
+            }
+        };
+        ScenarioResult r = runScenario(s);
+        EXPECT_EQ(r.exitStatus, 0) << c.name << "\n" << r.output;
+        EXPECT_EQ(readFile(s.workDir + "/conf"), c.after) << c.name;
         removeTree(s.workDir);
     }
 }

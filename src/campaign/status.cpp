@@ -170,8 +170,10 @@ void drawSwitch(SDL_Surface* panel, const SwitchRow& row, bool on) {
     drawOutlinedText("OFF", 263, row.y + 5, GLYPH_WHITE, NO_WRAP, panel);
 }
 
+void switchSound(bool on) { game.soundOn = chosenSettings.soundOn = on ? 1 : 0; }
+
 void switchMusic(bool on) {
-    game.musicOn = on ? 1 : 0;
+    game.musicOn = chosenSettings.musicOn = on ? 1 : 0;
     if (!engine.audioChannels) return;
     if (!on)
         pauseMusic();
@@ -184,7 +186,7 @@ void switchMusic(bool on) {
 void switchFullScreen(bool on) {
     if ((game.fullScreen != 0) == on) return;
     platformSetFullScreen(on);
-    game.fullScreen = on ? 1 : 0;
+    game.fullScreen = chosenSettings.fullScreen = on ? 1 : 0;
 }
 
 } // namespace
@@ -207,8 +209,8 @@ void drawOptionsPanel(SDL_Surface* panel) {
 void handleOptionsClick(SDL_Surface* panel) {
     if (!selectHeld()) return;
     const int8_t before[] = {game.soundOn, game.musicOn, game.fullScreen};
-    if (pointerHits(417, 172, 462, 194)) game.soundOn = 1;
-    if (pointerHits(478, 172, 523, 194)) game.soundOn = 0;
+    if (pointerHits(417, 172, 462, 194)) switchSound(true);
+    if (pointerHits(478, 172, 523, 194)) switchSound(false);
     if (pointerHits(417, 222, 462, 244)) switchMusic(true);
     if (pointerHits(478, 222, 523, 244)) switchMusic(false);
     if (pointerHits(417, 272, 462, 294)) switchFullScreen(true);

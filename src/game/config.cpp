@@ -68,16 +68,18 @@ void readConfig() {
         if (parseConfig(text, length, values))
             std::printf("conf: settings must be 0 or 1, using %d %d %d\n", values[0], values[1], values[2]);
     }
-    game.fullScreen = int8_t(values[0]);
-    game.soundOn = int8_t(values[1]);
-    game.musicOn = int8_t(values[2]);
+    chosenSettings = {.fullScreen = int8_t(values[0]), .soundOn = int8_t(values[1]), .musicOn = int8_t(values[2])};
+    game.fullScreen = chosenSettings.fullScreen;
+    game.soundOn = chosenSettings.soundOn;
+    game.musicOn = chosenSettings.musicOn;
     configRead = true;
 }
 
 void writeConfig() {
     if (!configRead) return;
     char text[64];
-    const int length = std::snprintf(text, sizeof text, "%d %d %d\n", game.fullScreen, game.soundOn, game.musicOn);
+    const ChosenSettings& kept = chosenSettings;
+    const int length = std::snprintf(text, sizeof text, "%d %d %d\n", kept.fullScreen, kept.soundOn, kept.musicOn);
     if (!preparePlayerFolder(playerConfigFolder()) || !writePlayerFile(configPath().c_str(), text, size_t(length))) {
         std::puts("Error saving config");
         return;

@@ -239,6 +239,7 @@ void deleteSentinels() {
 
 void toggleFullScreenSetting() {
     game.fullScreen = game.fullScreen ? 0 : 1;
+    chosenSettings.fullScreen = game.fullScreen;
     platformSetFullScreen(game.fullScreen != 0);
     settingsChanged();
 }

@@ -401,11 +401,13 @@ void changeOption(int item) {
     case ITEM_SOUND:
         if (!audioInUse()) break;
         toggle(game.soundOn);
+        chosenSettings.soundOn = game.soundOn;
         settingsChanged();
         break;
     case ITEM_MUSIC:
         if (!audioInUse()) break;
         toggle(game.musicOn);
+        chosenSettings.musicOn = game.musicOn;
         settingsChanged();
         if (!game.musicOn)
             pauseMusic();
@@ -416,6 +418,7 @@ void changeOption(int item) {
         break;
     case ITEM_FULLSCREEN:
         toggle(game.fullScreen);
+        chosenSettings.fullScreen = game.fullScreen;
         platformSetFullScreen(game.fullScreen != 0);
         settingsChanged();
         break;

@@ -98,8 +98,18 @@ struct Planet {
 
 extern GameState game;
 extern Planet planets[PLANET_COUNT];
+extern const char systemNames[SYSTEM_COUNT][15];
+
+// The settings "conf" keeps. They change only by the player's own choice (the title's and the
+// base screen's options, F11); what a run's switches (-noaudio, no audio device) or a loaded
+// campaign make of the record's fields lasts for that run alone.
+struct ChosenSettings {
+    int8_t fullScreen = 0;
+    int8_t soundOn = 1;
+    int8_t musicOn = 1;
+};
+extern ChosenSettings chosenSettings;
 // The player changed full screen, sound or music: the settings file is written at once, so a
 // crash or a kill keeps the change (game/config.cpp's writeConfig).
 extern void (*onSettingsChanged)();
 void settingsChanged();
-extern const char systemNames[SYSTEM_COUNT][15];
