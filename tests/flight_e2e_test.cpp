@@ -407,6 +407,19 @@ TEST_F(FlightEndToEnd, EscapeWithNoPrimaryObjectiveOpenPlaysTheExitDash) {
     EXPECT_EQ(values["returned"], "1") << "leaving early with the primaries done is a success";
 }
 
+// A run that printed "paused" twice while paused and "resumed" after P: nothing moved and no time
+// passed in between, and the ship flew on afterwards.
+void expectPausedThenResumed(const ScenarioResult& result) {
+    auto values = reported(result);
+    std::string first = values["paused"].substr(0, values["paused"].find('|'));
+    EXPECT_EQ(first.substr(0, 2), "1 ") << result.output;
+    EXPECT_EQ(values["paused"], first + "|" + first) << "nothing moves and no time passes while paused";
+    int x = 0, pausedX = 0;
+    std::sscanf(values["resumed"].c_str(), "0 %d", &x);
+    std::sscanf(first.c_str(), "1 %d", &pausedX);
+    EXPECT_GT(x, pausedX + 40);
+}
+
 TEST_F(FlightEndToEnd, PauseHoldsTheGameUntilPIsPressedAgain) {
     Scenario scenario = flightScenario([](int f) {
         if (f == 1) scenarioPress(ScenarioInput::KeyDown, KEY_RIGHT);
@@ -416,15 +429,28 @@ TEST_F(FlightEndToEnd, PauseHoldsTheGameUntilPIsPressedAgain) {
         if (f == 230) std::printf("resumed %d %d\n", engine.paused, int(player.x));
         abandonAt(240, f);
     });
-    ScenarioResult result = runScenario(scenario);
-    auto values = reported(result);
-    std::string first = values["paused"].substr(0, values["paused"].find('|'));
-    EXPECT_EQ(first.substr(0, 2), "1 ") << result.output;
-    EXPECT_EQ(values["paused"], first + "|" + first) << "nothing moves and no time passes while paused";
-    int x = 0, pausedX = 0;
-    std::sscanf(values["resumed"].c_str(), "0 %d", &x);
-    std::sscanf(first.c_str(), "1 %d", &pausedX);
-    EXPECT_GT(x, pausedX + 40);
+    expectPausedThenResumed(runScenario(scenario));
+}
+
+// Alt-Tab in flight: the window's focus goes and the fight waits, as with P; the focus coming
+// back leaves it paused until the player presses P.
+TEST_F(FlightEndToEnd, LosingTheFocusPausesTheFlightUntilThePlayerResumes) {
+    Scenario scenario = flightScenario([](int f) {
+        auto windowEvent = [](Uint8 what) {
+            SDL_Event event = {};
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = what;
+            SDL_PushEvent(&event);
+        };
+        if (f == 1) scenarioPress(ScenarioInput::KeyDown, KEY_RIGHT);
+        if (f == 20) windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        if (f == 100) windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        if (f == 25 || f == 200) std::printf("paused %d %d %d\n", engine.paused, int(player.x), engine.missionSeconds);
+        if (f == 201) scenarioPress(ScenarioInput::KeyDown, KEY_P);
+        if (f == 230) std::printf("resumed %d %d\n", engine.paused, int(player.x));
+        abandonAt(240, f);
+    });
+    expectPausedThenResumed(runScenario(scenario));
 }
 
 // A new player who presses P must see that the game has paused: the frame the pause begins

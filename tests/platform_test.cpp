@@ -115,6 +115,10 @@ std::vector<std::string> feed(const SDL_Event& event) {
     int count = translateSdlEvent(event, out, 4);
     std::vector<std::string> seen;
     for (int i = 0; i < count; i++) {
+        if (out[i].type == EVENT_PAUSE_REQUEST) {
+            seen.push_back("pause");
+            continue;
+        }
         const char* kind = out[i].type == EVENT_BUTTON_DOWN ? "down" : out[i].type == EVENT_BUTTON_UP ? "up" : "other";
         seen.push_back(std::string(kind) + " " + std::to_string(out[i].button));
     }
@@ -172,15 +176,37 @@ TEST(Pad, DpadAndStickChangeDirectionAsReleaseThenPress) {
     EXPECT_EQ(feed(controllerAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, 30000)), Seen{}); // right stick unused
 }
 
-TEST(Pad, UnpluggingReleasesTheHeldDirection) {
-    const SDL_JoystickID pad = 43;
-    feed(controllerButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true));
+SDL_Event unplugged(SDL_JoystickID pad) {
     SDL_Event removed = {};
     removed.type = SDL_CONTROLLERDEVICEREMOVED;
     removed.cdevice.which = pad;
-    EXPECT_EQ(feed(removed), (Seen{"up 4"}));
+    return removed;
+}
+
+// Unplugging the pad being played with lets go of its direction and asks for a pause; a pad
+// that lies unused, the player on the keyboard or another pad, just goes.
+TEST(Pad, UnpluggingReleasesTheHeldDirectionAndThePadInUsePauses) {
+    const SDL_JoystickID pad = 43, spare = 44;
+    feed(controllerButton(spare, SDL_CONTROLLER_BUTTON_A, true));
+    feed(controllerButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true));
+    EXPECT_EQ(feed(unplugged(spare)), Seen{});
+    EXPECT_EQ(feed(unplugged(pad)), (Seen{"up 4", "pause"}));
     // A new pad with the same id starts centred.
     EXPECT_EQ(feed(controllerButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true)), (Seen{"down 4"}));
+    SDL_Event key = {};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_LEFT;
+    feed(key);
+    EXPECT_EQ(feed(unplugged(pad)), (Seen{"up 4"})) << "the player had gone on with the keyboard";
+}
+
+TEST(Events, LosingTheWindowsFocusAsksForAPause) {
+    SDL_Event window = {};
+    window.type = SDL_WINDOWEVENT;
+    window.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    EXPECT_EQ(feed(window), Seen{"pause"});
+    window.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    EXPECT_EQ(feed(window), Seen{}) << "coming back leaves the pause to the player";
 }
 
 TEST(Pad, RawButtonsComeOnlyFromTheHandheldJoystick) {

@@ -63,6 +63,7 @@ Recording sampleRecording() {
         {.frame = 61, .poll = 1, .event = other(EVENT_MOUSE_MOTION, 0, 790, 5)},
         {.frame = 200000, .poll = 0, .event = other(EVENT_MOUSE_DOWN, MOUSE_BUTTON_RIGHT, -20, 600)},
         {.frame = 200000, .poll = 1, .event = renamed},
+        {.frame = 200000, .poll = 2, .event = other(EVENT_PAUSE_REQUEST, 0)},
         {.frame = 200001, .poll = 0, .event = other(EVENT_QUIT, 0)},
     };
     r.checks = {{.frame = 60, .checksum = 0x01020304}, {.frame = 120, .checksum = 0xffffffff}};

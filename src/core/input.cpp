@@ -112,6 +112,11 @@ bool handleEvent(const InputEvent& event) {
             engine.buttonHeld[event.button] = 0;
         return true;
     case EVENT_QUIT: std::exit(0);
+    case EVENT_PAUSE_REQUEST:
+        // The player has gone from the window or lost the pad: the fight waits for them, as if
+        // they had pressed P, and it is theirs to resume when they are back.
+        if (engine.screen == SCREEN_FLIGHT && plain) engine.paused = 1;
+        return true;
     default: return true;
     }
 }

@@ -34,6 +34,7 @@ enum MarkKind : uint8_t {
     MARK_CHECK = 1,
     MARK_KEY_NAME = 2, // the next key event's name, when it is not the key's usual one
     MARK_END = 3,
+    MARK_PAUSE_REQUEST = 4, // an input event: the window lost the focus, or the pad in use went
 };
 
 uint32_t crc32(uint32_t crc, const uint8_t* data, size_t size) { return crc32Bytes(crc, data, size); }
@@ -275,6 +276,13 @@ TokenResult readMark(Reader& r, StreamState& s, Recording& out) {
         s.namedKey = true;
         return TOKEN_OK;
     }
+    if (kind == MARK_PAUSE_REQUEST) {
+        RecordedEvent e{.frame = s.frame, .poll = s.nextPoll, .event = {}};
+        e.event.type = EVENT_PAUSE_REQUEST;
+        out.events.push_back(e);
+        s.nextPoll++;
+        return TOKEN_OK;
+    }
     if (kind != MARK_END) return TOKEN_BAD;
     out.outcome.frame = s.frame;
     if (!readOutcome(r, out.outcome)) return fail(r);
@@ -398,6 +406,10 @@ void encodeRecordedEvent(RecordingEncoder& e, const RecordedEvent& r) {
         e.pointerY = event.y;
         break;
     case EVENT_QUIT: putHead(e, r.frame, OP_QUIT); break;
+    case EVENT_PAUSE_REQUEST:
+        putHead(e, r.frame, OP_MARK);
+        putByte(e, MARK_PAUSE_REQUEST);
+        break;
     default: return; // the game treats anything else as no event
     }
     e.nextPoll = r.poll + 1;

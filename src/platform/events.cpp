@@ -106,6 +106,9 @@ struct Pad {
 Pad pads[MAX_PADS];
 SDL_Joystick* rawJoystick;
 SDL_JoystickID rawJoystickId = -1;
+// The pad the player's last press or move came from; none once the keyboard is used.
+constexpr SDL_JoystickID NO_PAD = -1;
+SDL_JoystickID padInUse = NO_PAD;
 std::deque<InputEvent> injected;
 std::deque<InputEvent> pending;
 
@@ -158,6 +161,12 @@ int dpadBit(Uint8 button) {
     }
 }
 
+// Input from a pad makes it the one in use.
+int fromPad(SDL_JoystickID id, int count) {
+    if (count > 0) padInUse = id;
+    return count;
+}
+
 int translateControllerButton(const SDL_ControllerButtonEvent& e, bool down, InputEvent* out, int capacity) {
     Pad* pad = findPad(e.which, true);
     if (!pad) return 0;
@@ -193,6 +202,13 @@ void openController(int deviceIndex) {
         SDL_GameControllerClose(controller);
 }
 
+// The player's pad pulled out mid-fight asks for the pause that the player can no longer press.
+int padGone(SDL_JoystickID id, InputEvent* out, int capacity, int count) {
+    if (id != padInUse) return count;
+    padInUse = NO_PAD;
+    return emit(out, capacity, count, buttonEvent(EVENT_PAUSE_REQUEST, 0));
+}
+
 // A pulled-out pad lets go of whatever direction it held.
 int closeController(SDL_JoystickID id, InputEvent* out, int capacity) {
     Pad* pad = findPad(id, false);
@@ -201,7 +217,7 @@ int closeController(SDL_JoystickID id, InputEvent* out, int capacity) {
     if (pad->direction >= 0) count = emit(out, capacity, 0, buttonEvent(EVENT_BUTTON_UP, pad->direction));
     if (pad->controller) SDL_GameControllerClose(pad->controller);
     *pad = Pad{};
-    return count;
+    return padGone(id, out, capacity, count);
 }
 
 // The handheld's own controls are a plain joystick whose buttons already carry the game's numbers.
@@ -215,6 +231,7 @@ int translateKey(const SDL_KeyboardEvent& e, bool down, InputEvent* out, int cap
     if (e.repeat) return 0;
     int code = translateKeycode(e.keysym.sym);
     if (code <= 0) return 0;
+    padInUse = NO_PAD;
     return emit(out, capacity, 0, platformMakeKeyEvent(down ? EVENT_KEY_DOWN : EVENT_KEY_UP, code));
 }
 
@@ -283,22 +300,28 @@ int translateSdlEvent(const SDL_Event& event, InputEvent* out, int capacity) {
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
         if (event.jbutton.which != rawJoystickId || event.jbutton.button >= PAD_BUTTON_COUNT) return 0;
-        return emit(
-            out, capacity, 0,
-            buttonEvent(event.type == SDL_JOYBUTTONDOWN ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP, event.jbutton.button));
-    case SDL_CONTROLLERBUTTONDOWN: return translateControllerButton(event.cbutton, true, out, capacity);
-    case SDL_CONTROLLERBUTTONUP: return translateControllerButton(event.cbutton, false, out, capacity);
-    case SDL_CONTROLLERAXISMOTION: return translateControllerAxis(event.caxis, out, capacity);
+        return fromPad(rawJoystickId,
+                       emit(out, capacity, 0,
+                            buttonEvent(event.type == SDL_JOYBUTTONDOWN ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP,
+                                        event.jbutton.button)));
+    case SDL_CONTROLLERBUTTONDOWN:
+        return fromPad(event.cbutton.which, translateControllerButton(event.cbutton, true, out, capacity));
+    case SDL_CONTROLLERBUTTONUP:
+        return fromPad(event.cbutton.which, translateControllerButton(event.cbutton, false, out, capacity));
+    case SDL_CONTROLLERAXISMOTION:
+        return fromPad(event.caxis.which, translateControllerAxis(event.caxis, out, capacity));
     case SDL_CONTROLLERDEVICEADDED: openController(event.cdevice.which); return 0;
     case SDL_CONTROLLERDEVICEREMOVED: return closeController(event.cdevice.which, out, capacity);
     case SDL_JOYDEVICEADDED: openRawJoystick(event.jdevice.which); return 0;
     case SDL_JOYDEVICEREMOVED:
-        if (rawJoystick && event.jdevice.which == rawJoystickId) {
-            SDL_JoystickClose(rawJoystick);
-            rawJoystick = nullptr;
-            rawJoystickId = -1;
-        }
-        return 0;
+        if (!rawJoystick || event.jdevice.which != rawJoystickId) return 0;
+        SDL_JoystickClose(rawJoystick);
+        rawJoystick = nullptr;
+        rawJoystickId = -1;
+        return padGone(event.jdevice.which, out, capacity, 0);
+    case SDL_WINDOWEVENT:
+        if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return 0;
+        return emit(out, capacity, 0, buttonEvent(EVENT_PAUSE_REQUEST, 0));
     case SDL_QUIT: return emit(out, capacity, 0, buttonEvent(EVENT_QUIT, 0));
     default: return 0;
     }

@@ -15,6 +15,7 @@ enum InputEventType : int8_t {
     EVENT_BUTTON_DOWN,  // button: the handheld's numbering 0..19
     EVENT_BUTTON_UP,
     EVENT_QUIT,
+    EVENT_PAUSE_REQUEST, // the window lost the focus, or the pad being played with was unplugged
 };
 
 // One translated input event: key codes are the game's own numbers (27 Escape, 273 up ...).
