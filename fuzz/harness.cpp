@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/package.h"
@@ -86,7 +87,7 @@ void startFuzzing(const FuzzSetup& setup) {
     engine.display = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_XRGB8888);
     mapColourTable();
     engine.audioChannels = 0;
-    if (setup.audio && platformOpenAudio(2)) engine.audioChannels = 2;
+    if (setup.audio && openAudio(2, true)) engine.audioChannels = 2;
     game.soundOn = game.musicOn = 1;
     if (setup.font) {
         useFuzzedEntry({"gfx/smallFont.bmp"}, "", nullptr, 0);

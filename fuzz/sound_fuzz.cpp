@@ -1,6 +1,6 @@
 // sound_fuzz.cpp: a sound effect entry as start-up decodes the sixteen effects.
-#include <SDL_mixer.h>
 #include "core/audio.h"
+#include "core/mixer.h"
 #include "harness.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     useFuzzedEntry({}, "sound/fuzzed.wav", bytes, size);
     runGuarded([] {
-        if (Mix_Chunk* chunk = decodeSoundEffect("sound/fuzzed.wav")) Mix_FreeChunk(chunk);
+        MixerSample sample;
+        decodeSoundEffect("sound/fuzzed.wav", sample);
     });
     forgetInput();
     return 0;

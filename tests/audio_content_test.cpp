@@ -1,9 +1,8 @@
 // The built package's sounds and music: every effect is a short, clean, evenly loud WAV the
-// mixer loads; every track is a module of its named format that the mixer loads, plays for
-// its full length and (where the game loops it) carries on across its loop without a gap;
+// game decodes; every track is a module of its named format that the game's player loads, plays
+// for its full length and (where the game loops it) carries on across its loop without a gap;
 // an independent renderer plays each without errors; and the generators repeat themselves.
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,6 +18,11 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "core/audio.h"
+#include "core/mixer.h"
+#include "core/package.h"
+#include "music_render.h"
 
 namespace {
 
@@ -126,18 +130,19 @@ std::string writeTemporary(const std::string& name, const std::vector<uint8_t>& 
     return path.string();
 }
 
-// The mixer on the dummy driver: enough to decode effects and load tracks.
+// The game's decoder reading the built package, and its mixer in the device's format.
 class AudioContent : public ::testing::Test {
 protected:
+    const char* savedPackage = nullptr;
     void SetUp() override {
         ASSERT_FALSE(package().empty()) << "no package at " << QV_PAK_FILE;
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024), 0) << Mix_GetError();
+        savedPackage = packagePath;
+        packagePath = QV_PAK_FILE;
+        mixerUseFormat(22050, 2);
     }
     void TearDown() override {
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        mixerUseFormat(0, 0);
+        packagePath = savedPackage;
     }
 };
 
@@ -161,9 +166,9 @@ TEST_F(AudioContent, EveryEffectIsAShortCleanEvenlyLoudMonoWavTheMixerLoads) {
         EXPECT_LT(peak, 32500) << "clipped";
         loudness.push_back(loudestWindowDb(pcm.samples, 22050 / 20));
 
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
-        EXPECT_NE(chunk, nullptr) << Mix_GetError();
-        if (chunk) Mix_FreeChunk(chunk);
+        MixerSample sample;
+        EXPECT_TRUE(decodeSoundEffect(name, sample));
+        EXPECT_EQ(sample.samples, pcm.samples);
     }
     ASSERT_EQ(loudness.size(), std::size(kEffects));
     std::vector<double> sorted = loudness;
@@ -173,7 +178,7 @@ TEST_F(AudioContent, EveryEffectIsAShortCleanEvenlyLoudMonoWavTheMixerLoads) {
         EXPECT_NEAR(loudness[i], median, 6.0) << kEffects[i] << " stands out from the others";
 }
 
-TEST_F(AudioContent, EveryTrackIsAModuleOfItsNamedFormatThatTheMixerLoadsAtFullLength) {
+TEST_F(AudioContent, EveryTrackIsAModuleOfItsNamedFormatThatThePlayerLoadsAtFullLength) {
     for (const Track& track : kTracks) {
         SCOPED_TRACE(track.name);
         const std::vector<uint8_t>* bytes = entry(track.name);
@@ -186,21 +191,14 @@ TEST_F(AudioContent, EveryTrackIsAModuleOfItsNamedFormatThatTheMixerLoadsAtFullL
             EXPECT_EQ(std::string(bytes->begin() + 44, bytes->begin() + 48), "SCRM");
             EXPECT_EQ((*bytes)[29], 16) << "not a Scream Tracker 3 module";
         }
-        // The game copies every track to one file name whatever its format, as here.
-        std::string path = writeTemporary("music.mod", *bytes);
-        Mix_Music* music = Mix_LoadMUS(path.c_str());
-        ASSERT_NE(music, nullptr) << Mix_GetError();
-        double seconds = Mix_MusicDuration(music);
-        if (seconds >= 0.0) {
-            EXPECT_GE(seconds, kShortestTrackSeconds);
-        }
-        Mix_FreeMusic(music);
-        fs::remove(path);
+        EXPECT_TRUE(mixerLoadMusic(bytes->data(), bytes->size()));
+        mixerFreeMusic();
+        EXPECT_GE(moduleSeconds(*bytes), kShortestTrackSeconds);
     }
 }
 
-// The disk driver writes what the mixer plays to a file; with no delay it runs far faster than
-// real time, so a whole track can be heard through the game's own music player in a moment.
+// The disk driver writes what the device plays to a file; with no delay it runs far faster than
+// real time, so a whole track can be heard through the game's own mixer and device in a moment.
 class DiskPlayback : public ::testing::Test {
 protected:
     static constexpr int kRate = 11025;
@@ -214,13 +212,11 @@ protected:
         // An audio subsystem that an earlier test left running keeps its driver: start afresh.
         while (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        // The module decoder is loaded by Mix_Init, as the game's own opening of the device does.
-        Mix_Init(MIX_INIT_MOD);
-        ASSERT_EQ(Mix_OpenAudio(kRate, AUDIO_S16LSB, 1, 1024), 0) << Mix_GetError();
+        ASSERT_TRUE(mixerOpen(1, kRate, false)) << SDL_GetError();
+        ASSERT_EQ(mixerRate(), kRate);
     }
     void TearDown() override {
-        Mix_CloseAudio();
-        Mix_Quit();
+        mixerClose();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         fs::remove(outputPath);
@@ -232,18 +228,14 @@ protected:
     // Plays the track from the package until `seconds` of output exist or the music stops;
     // returns what was heard from the moment it started.
     std::vector<int16_t> play(const char* name, int loops, double seconds) {
-        std::string path = writeTemporary("music.mod", *entry(name));
-        Mix_Music* music = Mix_LoadMUS(path.c_str());
-        EXPECT_NE(music, nullptr) << Mix_GetError();
-        if (!music) return {};
+        const std::vector<uint8_t>& bytes = *entry(name);
+        EXPECT_TRUE(mixerLoadMusic(bytes.data(), bytes.size()));
         uintmax_t start = written();
         uintmax_t wanted = start + static_cast<uintmax_t>(seconds * kRate) * 2;
-        Mix_PlayMusic(music, loops);
-        for (int waited = 0; written() < wanted && Mix_PlayingMusic() && waited < 60000; ++waited) SDL_Delay(1);
+        mixerPlayMusic(loops);
+        for (int waited = 0; written() < wanted && mixerMusicPlaying() && waited < 60000; ++waited) SDL_Delay(1);
         uintmax_t end = std::min(written(), wanted); // the driver goes on writing silence after this
-        Mix_HaltMusic();
-        Mix_FreeMusic(music);
-        fs::remove(path);
+        mixerFreeMusic();
         std::ifstream in(outputPath, std::ios::binary);
         in.seekg(static_cast<std::streamoff>(start));
         std::vector<int16_t> heard(static_cast<size_t>(end - start) / 2);
@@ -252,7 +244,7 @@ protected:
     }
 };
 
-TEST_F(DiskPlayback, EveryTrackPlaysThroughTheMixerAndIsNotSilent) {
+TEST_F(DiskPlayback, EveryTrackPlaysThroughTheDeviceAndIsNotSilent) {
     for (const Track& track : kTracks) {
         SCOPED_TRACE(track.name);
         ASSERT_NE(entry(track.name), nullptr);
@@ -266,17 +258,12 @@ TEST_F(DiskPlayback, EveryTrackPlaysThroughTheMixerAndIsNotSilent) {
 TEST_F(DiskPlayback, TracksTheGameLoopsCarryOnAcrossTheLoopWithoutAGapAndTheOthersEnd) {
     for (const Track& track : kTracks) {
         SCOPED_TRACE(track.name);
-        std::string path = writeTemporary("music.mod", *entry(track.name));
-        Mix_Music* music = Mix_LoadMUS(path.c_str());
-        ASSERT_NE(music, nullptr);
-        double seconds = Mix_MusicDuration(music);
-        Mix_FreeMusic(music);
-        fs::remove(path);
-        if (seconds <= 0.0) GTEST_SKIP() << "the mixer cannot tell a module's length";
+        double seconds = moduleSeconds(*entry(track.name));
+        ASSERT_GT(seconds, 0.0) << "the player cannot tell the module's length";
         if (track.playback == ONCE) {
             // Whatever the driver wrote after the end must be silence, not the song again.
             std::vector<int16_t> heard = play(track.name, 1, seconds + 20.0);
-            size_t end = static_cast<size_t>((seconds + 2.0) * kRate); // the mixer rounds lengths down to whole seconds
+            size_t end = static_cast<size_t>((seconds + 2.0) * kRate); // a device buffer or two after the end
             if (heard.size() > end) {
                 EXPECT_LT(rmsOf(&heard[end], heard.size() - end), 0.001) << "a track played once does not stop";
             }

@@ -1,10 +1,13 @@
-// Audio: effects on their channels, the on/off switches, the mission track choice, the music
-// file, and that nothing reaches the mixer when audio is off.
-#include <SDL_mixer.h>
+// Audio: effects on their channels, the on/off switches, the mission track choice, music played
+// from the package without a file, and that nothing reaches the mixer when audio is off.
+#include <sys/stat.h>
+#include <unistd.h>
+#include <filesystem>
 #include <set>
 
 #include "state/gamestate.h"
 #include "core/audio.h"
+#include "core/mixer.h"
 #include "core/random.h"
 #include "story/missionmusic.h"
 #include "gfx_fixture.h"
@@ -73,31 +76,20 @@ protected:
         game.missionNumber = 1;
     }
     void TearDown() override {
-        releaseAudioData();
-        if (engine.audioChannels) platformCloseAudio();
+        closeAudio();
         engine.audioChannels = 0;
         packagePath = savedPath;
     }
     void openAudio(int channels = 2) {
-        if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        }
-        ASSERT_TRUE(platformOpenAudio(channels)) << Mix_GetError();
+        ASSERT_TRUE(::openAudio(channels, true)) << SDL_GetError();
         engine.audioChannels = int8_t(channels);
         readSoundEffects();
     }
-    // Which effect a channel is playing, by the length of its sample; -1 when idle.
-    static int effectOn(int channel) {
-        if (!Mix_Playing(channel)) return -1;
-        Mix_Chunk* chunk = Mix_GetChunk(channel);
-        int frameBytes = 0;
-        Uint16 format;
-        int rate, channels;
-        Mix_QuerySpec(&rate, &format, &channels);
-        frameBytes = 2 * channels;
-        for (int e = 0; e < SFX_COUNT; e++)
-            if (chunk->alen == Uint32(samplesOfEffect(e) * frameBytes)) return e;
-        return -2;
+    static int effectOn(int channel) { return effectPlayingOn(channel); }
+    static int channelsPlaying() {
+        int playing = 0;
+        for (int channel = 0; channel < MIXER_CHANNELS; channel++) playing += mixerChannelSample(channel) != nullptr;
+        return playing;
     }
 };
 
@@ -129,49 +121,89 @@ TEST_F(AudioTest, ASampleWhoseChunksDoNotFitItsEntryIsRefusedWithOneLine) {
     struct Case {
         const char* name;
         std::string bytes;
-        const char* line;
-    } cases[] = {
+        std::string line;
+    };
+    std::vector<Case> cases = {
         {"a data chunk past the end", claimsTooMuch,
          "Couldn't load sound/x.wav: a chunk of the WAV file runs past its end\n"},
         {"no samples", wavOf(100).substr(0, 36),
          "Couldn't load sound/x.wav: the WAV file lacks its format or its samples\n"},
         {"not RIFF at all", "OggS and so on", "Couldn't load sound/x.wav: not a WAV file\n"},
     };
+    std::string eightBitStereo = wavOf(100);
+    eightBitStereo.replace(22, 2, std::string{2, 0}).replace(34, 2, std::string{8, 0});
+    cases.push_back({"8-bit stereo plays", eightBitStereo, ""});
+    std::string compressed = wavOf(100);
+    compressed.replace(20, 2, std::string{2, 0}); // ADPCM
+    cases.push_back({"not PCM", compressed, "Couldn't load sound/x.wav: the WAV file is not plain PCM\n"});
     for (const Case& c : cases) {
         usePackage(packageBytes({{"sound/x.wav", c.bytes}}));
         testing::internal::CaptureStdout();
-        EXPECT_EQ(decodeSoundEffect("sound/x.wav"), nullptr) << c.name;
+        MixerSample sample;
+        EXPECT_EQ(decodeSoundEffect("sound/x.wav", sample), c.line.empty()) << c.name;
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line) << c.name;
     }
     usePackage(packageBytes({{"sound/x.wav", wavOf(100)}}));
-    Mix_Chunk* whole = decodeSoundEffect("sound/x.wav");
-    EXPECT_NE(whole, nullptr);
-    Mix_FreeChunk(whole);
+    MixerSample whole;
+    ASSERT_TRUE(decodeSoundEffect("sound/x.wav", whole));
+    EXPECT_EQ(whole.samples.size(), 100u);
+    EXPECT_EQ(whole.rate, 22050);
+    EXPECT_EQ(whole.channels, 1);
 }
 
-TEST_F(AudioTest, EveryFixedChannelOfTheTableIsAllocated) {
-    openAudio();
-    for (int e = 0; e < SFX_COUNT; e++)
-        EXPECT_LT(effectChannel(SoundEffect(e)), Mix_AllocateChannels(-1)) << "effect " << e;
+TEST_F(AudioTest, EveryFixedChannelOfTheTableIsOneOfTheMixers) {
+    for (int e = 0; e < SFX_COUNT; e++) EXPECT_LT(effectChannel(SoundEffect(e)), MIXER_CHANNELS) << "effect " << e;
 }
 
 TEST_F(AudioTest, NothingPlaysWithSoundOffOrForEffectsPastTheTable) {
     openAudio(1); // mono works the same way
     game.soundOn = 0;
     playEffect(SFX_EXPLODE);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(channelsPlaying(), 0);
     game.soundOn = 1;
     playEffect(SFX_COUNT);
     playEffect(SFX_NONE);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(channelsPlaying(), 0);
 }
 
-TEST_F(AudioTest, MusicIsWrittenToTheMusicFileLoadedAndControlled) {
+namespace fs = std::filesystem;
+
+// The folders a music file could once land in, each with a link planted where it would go.
+struct PlantedMusicLinks {
+    fs::path base = fs::temp_directory_path() / ("qv_music_links_" + std::to_string(getpid()));
+    fs::path work = base / "work", temporary = base / "tmp", target = base / "target";
+    std::string savedTmpdir = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    fs::path savedWork = fs::current_path();
+    PlantedMusicLinks() {
+        fs::remove_all(base);
+        fs::create_directories(work);
+        fs::create_directories(temporary);
+        std::fclose(std::fopen(target.c_str(), "w"));
+        for (const char* name : {"music.mod", "music.s3m"}) {
+            fs::create_symlink(target, work / name);
+            fs::create_symlink(target, temporary / name);
+        }
+        setenv("TMPDIR", temporary.c_str(), 1);
+        fs::current_path(work);
+    }
+    ~PlantedMusicLinks() {
+        fs::current_path(savedWork);
+        if (savedTmpdir.empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", savedTmpdir.c_str(), 1);
+        fs::remove_all(base);
+    }
+    size_t entries(const fs::path& folder) const {
+        return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}));
+    }
+};
+
+TEST_F(AudioTest, MusicPlaysFromThePackageWithoutAFileAndIsControlled) {
+    PlantedMusicLinks links;
     openAudio();
-    remove(platformMusicPath("music.mod"));
     prepareMusicTrack("music/Platinum.mod");
-    EXPECT_EQ(readBytes(platformMusicPath("music.mod")), tinyModule());
-    ASSERT_NE(engine.currentMusic, nullptr);
+    ASSERT_TRUE(engine.currentMusic);
     playMusic(-1);
     EXPECT_TRUE(musicPlaying());
     pauseMusic();
@@ -182,14 +214,26 @@ TEST_F(AudioTest, MusicIsWrittenToTheMusicFileLoadedAndControlled) {
     prepareMusicTrack("music/Frantic.mod");
     EXPECT_FALSE(musicPlaying()) << "a new track is loaded, not started";
     releaseAudioData();
-    EXPECT_EQ(engine.currentMusic, nullptr);
+    EXPECT_FALSE(engine.currentMusic);
+    EXPECT_EQ(fs::file_size(links.target), 0u) << "a link was written through";
+    EXPECT_EQ(links.entries(links.work), 2u) << "a file appeared in the working folder";
+    EXPECT_EQ(links.entries(links.temporary), 2u) << "a file appeared in the temporary folder";
+}
+
+TEST_F(AudioTest, AModuleThePlayerCannotReadLeavesNoTrack) {
+    openAudio();
+    usePackage(packageBytes({{"music/Platinum.mod", "not a module"}}));
+    prepareMusicTrack("music/Platinum.mod");
+    EXPECT_FALSE(engine.currentMusic);
+    playMusic(-1);
+    EXPECT_FALSE(musicPlaying());
 }
 
 TEST_F(AudioTest, MissionMusicStartsOnlyWithMusicOn) {
     openAudio();
     game.musicOn = 0;
     playMissionMusic();
-    EXPECT_EQ(engine.currentMusic, nullptr);
+    EXPECT_FALSE(engine.currentMusic);
     game.musicOn = 1;
     playMissionMusic();
     EXPECT_TRUE(musicPlaying());
@@ -225,10 +269,9 @@ TEST(MissionTracks, ThePoolGrowsWithTheStarSystemAndTheRulesDrawNothing) {
     EXPECT_EQ(nextRandom(), untouched);
 }
 
-// With audio off the mixer is never asked, and no music file is written for nobody to play.
+// With audio off the mixer is never asked, and the device never opened.
 TEST_F(AudioTest, WithoutAudioNothingTouchesTheMixer) {
     engine.audioChannels = 0;
-    remove(platformMusicPath("music.mod"));
     readSoundEffects();
     usePackage(packageBytes({}));
     playEffect(SFX_EXPLODE);
@@ -237,13 +280,10 @@ TEST_F(AudioTest, WithoutAudioNothingTouchesTheMixer) {
     playMusic(-1);
     setMusicVolume(50);
     setEffectVolume(50);
-    EXPECT_EQ(engine.currentMusic, nullptr);
-    EXPECT_TRUE(readBytes(platformMusicPath("music.mod")).empty());
+    EXPECT_FALSE(engine.currentMusic);
     EXPECT_FALSE(musicPlaying());
-    int rate;
-    Uint16 format;
-    int channels;
-    EXPECT_EQ(Mix_QuerySpec(&rate, &format, &channels), 0) << "the device was never opened";
+    EXPECT_FALSE(mixerIsOpen()) << "the device was opened";
+    EXPECT_EQ(mixerChannels(), 0);
 }
 
 TEST_F(AudioTest, AMissingEffectEndsStartUpEvenWithoutAudio) {

@@ -159,7 +159,7 @@ TEST_F(PackageTest, AMissingFontEndsAtOnceWithoutThePage) {
 
 TEST_F(PackageTest, MemoryModesGiveAStreamOverTheEntrysBytes) {
     usePackage(packageBytes({{"sound/a.wav", "skip"}, {"sound/b.wav", std::string("b\0ytes", 6)}}));
-    for (ExtractMode mode : {EXTRACT_IMAGE, EXTRACT_SOUND, EXTRACT_FONT}) {
+    for (ExtractMode mode : {EXTRACT_IMAGE, EXTRACT_SOUND, EXTRACT_MUSIC, EXTRACT_FONT}) {
         extractFromPackage("sound/b.wav", mode);
         ASSERT_NE(engine.extractedStream, nullptr);
         char buffer[16] = {};
@@ -170,14 +170,6 @@ TEST_F(PackageTest, MemoryModesGiveAStreamOverTheEntrysBytes) {
         engine.extractedStream = nullptr;
     }
     releaseExtractedData();
-}
-
-TEST_F(PackageTest, MusicModeWritesTheTrackFileWhateverItsFormat) {
-    usePackage(packageBytes({{"music/Solace.s3m", "S3M track bytes"}, {"music/Platinum.mod", "MOD track"}}));
-    extractFromPackage("music/Solace.s3m", EXTRACT_MUSIC);
-    EXPECT_EQ(readBytes(platformMusicPath("music.mod")), "S3M track bytes");
-    extractFromPackage("music/Platinum.mod", EXTRACT_MUSIC);
-    EXPECT_EQ(readBytes(platformMusicPath("music.mod")), "MOD track");
 }
 
 // --- images -----------------------------------------------------------------------------------

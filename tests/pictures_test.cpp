@@ -1,5 +1,6 @@
-// Pictures as the game decodes them: GIFs by its own decoder, exactly as the image library draws
-// the package's GIFs; damaged GIFs refused without running over memory; other formats and sizes
+// Pictures as the game decodes them: every picture of the package (PNG and JPEG through libpng
+// and libjpeg-turbo, GIFs by the game's own decoder, BMP by SDL) to exactly the pixels the image
+// library draws; damaged GIFs refused without running over memory; other formats and sizes
 // the game never draws refused before any decoder allocates for them.
 #include <gtest/gtest.h>
 #include <SDL.h>
@@ -32,37 +33,51 @@ SDL_Surface* ours(const std::string& bytes, const char*& problem) {
     return decodePicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), problem);
 }
 
-std::vector<fs::path> packageGifs() {
-    std::vector<fs::path> gifs;
-    for (const auto& entry : fs::directory_iterator(fs::path(QV_BINARY_DIR) / "paktree" / "gfx"))
-        if (entry.path().extension() == ".gif") gifs.push_back(entry.path());
-    return gifs;
+std::vector<fs::path> packagePictures(const std::string& only = "") {
+    std::vector<fs::path> pictures;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(QV_BINARY_DIR) / "paktree")) {
+        const std::string extension = entry.path().extension().string();
+        if (only.empty() ? extension == ".png" || extension == ".jpg" || extension == ".gif" || extension == ".bmp"
+                         : extension == only)
+            pictures.push_back(entry.path());
+    }
+    return pictures;
 }
 
-TEST(Pictures, EveryGifOfThePackageDecodesAsTheImageLibraryDrawsIt) {
-    const std::vector<fs::path> gifs = packageGifs();
-    ASSERT_GE(gifs.size(), 5u) << "the planets are GIFs";
-    for (const fs::path& gif : gifs) {
-        const std::string bytes = bytesOf(gif);
+std::vector<fs::path> packageGifs() { return packagePictures(".gif"); }
+
+// In the display's format, as the game blits them: every pixel, the filler byte too, since a
+// colour key compares all 32 bits.
+TEST(Pictures, EveryPictureOfThePackageDecodesToThePixelsTheImageLibraryDraws) {
+    const std::vector<fs::path> pictures = packagePictures();
+    ASSERT_GE(packageGifs().size(), 5u) << "the planets are GIFs";
+    ASSERT_GE(packagePictures(".jpg").size(), 4u) << "the backdrops are JPEGs";
+    ASSERT_GE(packagePictures(".png").size(), 10u);
+    ASSERT_GE(packagePictures(".bmp").size(), 10u) << "the icons and the font are BMPs";
+    for (const fs::path& picture : pictures) {
+        SCOPED_TRACE(picture.string());
+        const std::string bytes = bytesOf(picture);
         const char* problem = nullptr;
         SDL_Surface* mine = ours(bytes, problem);
-        ASSERT_NE(mine, nullptr) << gif << ": " << (problem ? problem : "");
-        EXPECT_EQ(mine->format->format, uint32_t(SDL_PIXELFORMAT_INDEX8)) << gif;
-        SDL_Surface* library = IMG_Load(gif.c_str());
-        ASSERT_NE(library, nullptr) << gif;
-        uint32_t myKey = 0, libraryKey = 0;
-        EXPECT_EQ(SDL_GetColorKey(mine, &myKey), SDL_GetColorKey(library, &libraryKey)) << gif;
-        EXPECT_EQ(myKey, libraryKey) << gif;
+        ASSERT_NE(mine, nullptr) << (problem ? problem : "");
+        SDL_Surface* library = IMG_Load(picture.c_str());
+        ASSERT_NE(library, nullptr);
+        if (picture.extension() == ".gif") {
+            EXPECT_EQ(mine->format->format, uint32_t(SDL_PIXELFORMAT_INDEX8));
+            uint32_t myKey = 0, libraryKey = 0;
+            EXPECT_EQ(SDL_GetColorKey(mine, &myKey), SDL_GetColorKey(library, &libraryKey));
+            EXPECT_EQ(myKey, libraryKey);
+        }
         mine = asRgb(mine);
         library = asRgb(library);
-        ASSERT_EQ(mine->w, library->w) << gif;
-        ASSERT_EQ(mine->h, library->h) << gif;
+        ASSERT_EQ(mine->w, library->w);
+        ASSERT_EQ(mine->h, library->h);
         int differing = 0;
         for (int y = 0; y < mine->h; y++)
             differing +=
                 std::memcmp(static_cast<uint8_t*>(mine->pixels) + y * mine->pitch,
                             static_cast<uint8_t*>(library->pixels) + y * library->pitch, 4 * size_t(mine->w)) != 0;
-        EXPECT_EQ(differing, 0) << gif << ": rows that differ";
+        EXPECT_EQ(differing, 0) << "rows that differ";
         SDL_FreeSurface(mine);
         SDL_FreeSurface(library);
     }

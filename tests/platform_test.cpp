@@ -1,20 +1,9 @@
-// The platform layer's pure parts: window scale, letterbox, key table, pad mapping, the clocks
-// and the private music folder, which a later start removes when its game was killed.
+// The platform layer's pure parts: window scale, letterbox, key table, pad mapping and the clocks.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
-#include "core/engine.h"
 #include "platform/platform.h"
-#include "scenario.h"
 
 TEST(Window, ScaleIsTheLargestMultipleThatLeavesRoom) {
     struct Case {
@@ -252,102 +241,4 @@ TEST(Clock, RealWaitNeverEndsEarly) {
         platformWaitUntil(deadline);
         EXPECT_GE(static_cast<int32_t>(platformTicks() - deadline), 0);
     }
-}
-
-TEST(MusicFolder, IsPrivateAndRemovedWithItsFiles) {
-    std::string path = platformMusicPath("music.mod");
-    std::string folder = path.substr(0, path.rfind('/'));
-    struct stat info;
-    ASSERT_EQ(stat(folder.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_EQ(path, folder + "/music.mod");
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fclose(file);
-    EXPECT_EQ(platformMusicPath("music.s3m"), folder + "/music.s3m"); // one folder per process
-    platformRemoveMusicFolder();
-    EXPECT_NE(stat(folder.c_str(), &info), 0);
-}
-
-namespace {
-
-namespace fs = std::filesystem;
-
-// A process id that no process has: a child that has ended and been waited for.
-pid_t endedProcess() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    waitpid(child, nullptr, 0);
-    return child;
-}
-
-// The music folders of one test, under a TMPDIR of its own.
-struct TemporaryBase {
-    fs::path base = fs::temp_directory_path() / ("qv_musicbase_" + std::to_string(getpid()));
-    std::string saved = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
-    TemporaryBase() {
-        fs::remove_all(base);
-        fs::create_directories(base);
-        setenv("TMPDIR", base.c_str(), 1);
-    }
-    ~TemporaryBase() {
-        if (saved.empty())
-            unsetenv("TMPDIR");
-        else
-            setenv("TMPDIR", saved.c_str(), 1);
-        fs::remove_all(base);
-    }
-    fs::path folder(pid_t pid, const char* letters, bool withTrack = true) const {
-        fs::path made = base / ("quorvantide-" + std::to_string(pid) + "-" + letters);
-        fs::create_directory(made);
-        if (withTrack) std::fclose(std::fopen((made / "music.mod").c_str(), "wb"));
-        return made;
-    }
-};
-
-} // namespace
-
-TEST(MusicFolder, AStartRemovesTheFoldersOfGamesThatNoLongerRun) {
-    TemporaryBase temp;
-    const pid_t ended = endedProcess();
-    const fs::path stale = temp.folder(ended, "aaaaaa");
-    const fs::path running = temp.folder(getpid(), "bbbbbb");
-    const fs::path lockedElsewhere = temp.folder(ended, "cccccc"); // its process id seen from another namespace
-    const int lock = open(lockedElsewhere.c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_EQ(flock(lock, LOCK_EX), 0);
-    const fs::path withOtherFiles = temp.folder(ended, "dddddd");
-    std::fclose(std::fopen((withOtherFiles / "notes.txt").c_str(), "w"));
-    const fs::path otherName = temp.base / "quorvantide-eeeeee"; // not a name this game makes
-    fs::create_directory(otherName);
-    fs::create_directory_symlink(otherName, temp.base / ("quorvantide-" + std::to_string(ended) + "-ffffff"));
-
-    EXPECT_EQ(platformRemoveStaleMusicFolders(), 2);
-    EXPECT_FALSE(fs::exists(stale));
-    EXPECT_TRUE(fs::exists(running / "music.mod"));
-    EXPECT_TRUE(fs::exists(lockedElsewhere / "music.mod"));
-    EXPECT_TRUE(fs::exists(withOtherFiles / "notes.txt")) << "only the game's own files are removed";
-    EXPECT_FALSE(fs::exists(withOtherFiles / "music.mod"));
-    EXPECT_TRUE(fs::exists(otherName));
-    EXPECT_TRUE(fs::is_symlink(temp.base / ("quorvantide-" + std::to_string(ended) + "-ffffff")));
-    close(lock);
-}
-
-TEST(MusicFolder, AKilledGameLeavesItsFolderAndTheNextStartRemovesIt) {
-    TemporaryBase temp;
-    Scenario killed;
-    killed.onFrame = [](int) {
-        if (engine.currentMusic) std::raise(SIGKILL); // once a track is written and playing
-    };
-    killed.maxFrames = 5000;
-    ScenarioResult r = runScenario(killed);
-    ASSERT_EQ(r.exitStatus, 128 + SIGKILL) << r.output;
-    std::vector<fs::path> left;
-    for (const auto& entry : fs::directory_iterator(temp.base)) left.push_back(entry.path());
-    ASSERT_EQ(left.size(), 1u) << "the killed game's folder";
-    EXPECT_TRUE(fs::exists(left[0] / "music.mod"));
-
-    Scenario next;
-    next.maxFrames = 3;
-    EXPECT_EQ(runScenario(next).exitStatus, 0);
-    EXPECT_FALSE(fs::exists(left[0]));
 }

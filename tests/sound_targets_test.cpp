@@ -2,10 +2,7 @@
 // unclipped in both players and shaped in sections that build and drop, no two tracks alike;
 // every effect levelled with the others, and every explosion with a low body and a tail.
 // Figures as the content benchmark prints them (tools/soundcheck).
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "music_render.h"
 #include "sound_figures.h"
 
 namespace {
@@ -93,52 +91,21 @@ TEST(MusicTargets, NoTwoTracksSoundAlike) {
             EXPECT_LT(trackSimilarity(a->second, b->second), 0.85) << a->first << " and " << b->first;
 }
 
-// The game plays music through its own mixer, which mixes a little hotter than the renderer
-// above: the tracks must not clip there either.
+// The game plays music through its own mixer at its music volume: the tracks must not clip
+// there either.
 TEST(MusicTargets, TheGamesMixerPlaysEveryTrackWithoutClipping) {
-    std::string output = (fs::temp_directory_path() / ("qv_mix_" + std::to_string(::getpid()) + ".raw")).string();
-    // A test before this one in the same process may have left SDL's audio up on the dummy
-    // driver, which a further init would keep: take it down first, and give it back after.
-    while (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    const char* driverBefore = std::getenv("SDL_AUDIODRIVER");
-    const std::string previousDriver = driverBefore ? driverBefore : "";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    ASSERT_EQ(Mix_OpenAudio(kGameRate, AUDIO_S16LSB, 2, 1024), 0) << Mix_GetError();
     for (const char* track : kTracks) {
         SCOPED_TRACE(track);
-        std::error_code ignored;
-        uintmax_t start = fs::file_size(output, ignored);
-        Mix_Music* music = Mix_LoadMUS((kTree / "music" / track).string().c_str());
-        ASSERT_NE(music, nullptr) << Mix_GetError();
-        double seconds = std::max(Mix_MusicDuration(music), 90.0);
-        Mix_VolumeMusic(kGameMusicVolume);
-        Mix_PlayMusic(music, 1);
-        uintmax_t wanted = start + static_cast<uintmax_t>(seconds * kGameRate) * 4;
-        // The driver writes far faster than real time; a few seconds cover the longest track.
-        for (int waited = 0; fs::file_size(output, ignored) < wanted && Mix_PlayingMusic() && waited < 20000; ++waited)
-            SDL_Delay(1);
-        Mix_HaltMusic();
-        Mix_FreeMusic(music);
-        std::ifstream in(output, std::ios::binary);
-        in.seekg(static_cast<std::streamoff>(start));
-        std::vector<int16_t> heard((fs::file_size(output, ignored) - start) / 2);
-        in.read(reinterpret_cast<char*>(heard.data()), static_cast<std::streamsize>(heard.size() * 2));
+        std::ifstream in(kTree / "music" / track, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const double seconds = std::max(moduleSeconds(bytes), 90.0);
+        std::vector<int16_t> heard = renderThroughMixer(bytes, kGameRate, 2, kGameMusicVolume, 1, seconds);
         size_t clipped = static_cast<size_t>(
             std::count_if(heard.begin(), heard.end(), [](int16_t s) { return s == 32767 || s == -32768; }));
-        EXPECT_GT(heard.size(), static_cast<size_t>(60 * kGameRate)) << "hardly played";
+        EXPECT_GT(heard.size(), static_cast<size_t>(60 * kGameRate * 2)) << "hardly played";
         EXPECT_EQ(clipped, 0u);
     }
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (previousDriver.empty())
-        unsetenv("SDL_AUDIODRIVER");
-    else
-        setenv("SDL_AUDIODRIVER", previousDriver.c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    fs::remove(output);
+    mixerUseFormat(0, 0);
 }
 
 TEST(EffectTargets, EveryExplosionHasALowBodyAndATail) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
+#include "core/mixer.h"
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -166,15 +166,12 @@ TEST(CommandLine, TheLastAudioChoiceWins) {
     s.args = {"-noaudio", "-mono"};
     s.onFrame = [](int frame) {
         if (frame != 2) return;
-        int frequency = 0, channels = 0;
-        Uint16 format = 0;
-        Mix_QuerySpec(&frequency, &format, &channels);
-        std::printf("device %d Hz, %d channels, format %x\n", frequency, channels, format);
+        std::printf("device %d Hz, %d channels\n", mixerRate(), mixerChannels());
     };
     ScenarioResult r = runScenario(s);
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(r.output.find("No Audio\nMono sound output\n"), 0u) << r.output;
-    EXPECT_NE(r.output.find("device 22050 Hz, 1 channels, format 8010"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("device 22050 Hz, 1 channels"), std::string::npos) << r.output;
 }
 
 TEST(Shutdown, QuitRequestExitsZeroWithTheWholeTraceAndWritesConf) {

@@ -1,14 +1,14 @@
 // audio.cpp: the sixteen sound effects on their fixed mixer channels, and the one music track
-// at a time that is written out of the package and played from a file.
+// at a time, played by the game's own mixer from the package's bytes.
 #include "core/audio.h"
 
-#include <SDL_mixer.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "core/engine.h"
+#include "core/mixer.h"
 #include "core/package.h"
-#include "platform/platform.h"
 #include "core/random.h"
 #include "core/reset.h"
 
@@ -16,12 +16,12 @@ const int8_t* soundSwitch = nullptr;
 
 namespace {
 
-constexpr int FIRST_FREE = -1;
-constexpr int START_VOLUME = 25; // of 128
-constexpr int PLAY_ONCE = 0;
-constexpr int LOOP_FOREVER = -1;
-// The fixed channels go up to 4; a play on a channel that was never allocated is silent.
-constexpr int MIXER_CHANNELS = 8;
+constexpr int FIRST_FREE = MIXER_FIRST_FREE;
+constexpr int WAV_PCM = 1;
+constexpr float SCREEN_CENTRE_X = SCREEN_WIDTH / 2.0f;
+// What the device is asked for; one that has another rate plays at its own.
+constexpr int AUDIO_RATE = 22050;
+constexpr int START_VOLUME = 25;           // of 128
 constexpr int SOUND_SLOTS = SFX_COUNT + 1; // the last slot stays empty
 
 struct EffectEntry {
@@ -50,27 +50,28 @@ constexpr EffectEntry EFFECTS[] = {
 
 static_assert(sizeof EFFECTS / sizeof EFFECTS[0] == SFX_COUNT, "one row per sound effect");
 
-Mix_Chunk* sounds[SOUND_SLOTS];
+MixerSample sounds[SOUND_SLOTS];
 
 // The mixer keeps its volumes from one opening of the device to the next: back to its own start.
 void resetAudio() {
     releaseAudioData();
     // A device left open would be the one the next opening gets, whatever that asks for.
-    while (Mix_QuerySpec(nullptr, nullptr, nullptr)) platformCloseAudio();
-    Mix_VolumeMusic(MIX_MAX_VOLUME);
-    // Channel volumes exist only while the device is open.
-    if (Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_Volume(-1, MIX_MAX_VOLUME);
+    mixerClose();
+    mixerSetMusicVolume(MIXER_VOLUME_MAX);
+    mixerSetChannelVolume(-1, MIXER_VOLUME_MAX);
+    mixerSetEffectsGain(1.0f);
+    mixerSetMusicGain(1.0f);
 }
 [[maybe_unused]] const bool audioResets = addReset(RESET_ENGINE, resetAudio);
 
 bool audioInUse() { return engine.audioChannels != 0; }
 
-Mix_Music* music() { return static_cast<Mix_Music*>(engine.currentMusic); }
-
 void freeMusic() {
-    if (engine.currentMusic) Mix_FreeMusic(music());
-    engine.currentMusic = nullptr;
+    mixerFreeMusic();
+    engine.currentMusic = false;
 }
+
+uint16_t littleEndian16(const uint8_t* at) { return uint16_t(at[0] | at[1] << 8); }
 
 uint32_t littleEndian32(const uint8_t* at) { return at[0] | at[1] << 8 | at[2] << 16 | uint32_t(at[3]) << 24; }
 
@@ -90,23 +91,53 @@ const char* wavProblem(const uint8_t* bytes, size_t size) {
     return format && samples ? nullptr : "the WAV file lacks its format or its samples";
 }
 
+// The samples of a whole WAV file (wavProblem found none) as signed 16-bit frames; null when
+// they are, else what the game cannot play.
+const char* readWavSamples(const uint8_t* bytes, size_t size, MixerSample& sample) {
+    int bits = 0;
+    sample = {};
+    for (size_t at = 12; at + 8 <= size;) {
+        const size_t length = littleEndian32(bytes + at + 4);
+        const uint8_t* chunk = bytes + at + 8;
+        if (std::memcmp(bytes + at, "fmt ", 4) == 0 && length >= 16 && bits == 0) {
+            if (littleEndian16(chunk) != WAV_PCM) return "the WAV file is not plain PCM";
+            sample.channels = littleEndian16(chunk + 2);
+            sample.rate = int(littleEndian32(chunk + 4));
+            bits = littleEndian16(chunk + 14);
+        } else if (std::memcmp(bytes + at, "data", 4) == 0 && sample.samples.empty()) {
+            if (bits != 8 && bits != 16) return "the WAV file is not 8- or 16-bit PCM before its samples";
+            const size_t count = length / size_t(bits / 8);
+            sample.samples.resize(count);
+            for (size_t i = 0; i < count; i++)
+                sample.samples[i] = bits == 8 ? int16_t((chunk[i] - 128) << 8) : int16_t(littleEndian16(chunk + 2 * i));
+        }
+        at += 8 + length + (length & 1);
+    }
+    if (sample.channels < 1 || sample.channels > 2 || sample.rate < 1000 || sample.rate > 192000)
+        return "the WAV file has a channel count or rate the game cannot play";
+    sample.samples.resize(sample.samples.size() / size_t(sample.channels) * size_t(sample.channels));
+    return nullptr;
+}
+
 } // namespace
 
 int effectChannel(SoundEffect effect) {
     return effect >= 0 && effect < SFX_COUNT ? EFFECTS[effect].channel : FIRST_FREE;
 }
 
-Mix_Chunk* decodeSoundEffect(const char* name) {
+bool decodeSoundEffect(const char* name, MixerSample& sample) {
     extractFromPackage(name, EXTRACT_SOUND);
+    closeExtractedStream();
     size_t size = 0;
     const uint8_t* bytes = extractedBytes(size);
     const char* problem = wavProblem(bytes, size);
-    // The mixer leaves the stream open when it cannot read it: it is closed here either way.
-    Mix_Chunk* sample = problem ? nullptr : Mix_LoadWAV_RW(engine.extractedStream, 0);
-    closeExtractedStream();
+    if (!problem) problem = readWavSamples(bytes, size, sample);
     releaseExtractedData();
-    if (!sample) std::printf("Couldn't load %s: %s\n", name, problem ? problem : Mix_GetError());
-    return sample;
+    if (problem) {
+        sample = {};
+        std::printf("Couldn't load %s: %s\n", name, problem);
+    }
+    return !problem;
 }
 
 void findSoundEffects() {
@@ -116,47 +147,65 @@ void findSoundEffects() {
 void readSoundEffects() {
     // Without a device the mixer is never touched, but every entry must still be in the package.
     if (!audioInUse()) return findSoundEffects();
-    Mix_AllocateChannels(MIXER_CHANNELS);
-    for (int effect = 0; effect < SFX_COUNT; effect++) {
-        if (sounds[effect]) Mix_FreeChunk(sounds[effect]);
-        sounds[effect] = decodeSoundEffect(EFFECTS[effect].file);
-    }
+    mixerStopChannels(); // the samples change under them
+    for (int effect = 0; effect < SFX_COUNT; effect++) decodeSoundEffect(EFFECTS[effect].file, sounds[effect]);
 }
 
-void playEffect(SoundEffect effect) {
+void playEffect(SoundEffect effect) { playEffectAt(effect, PAN_CENTRE); }
+
+void playEffectAt(SoundEffect effect, float pan) {
     if (!soundSwitch || !*soundSwitch || !audioInUse()) return;
-    if (effect < 0 || effect >= SFX_COUNT || !sounds[effect]) return;
-    Mix_PlayChannel(EFFECTS[effect].channel, sounds[effect], PLAY_ONCE);
+    if (effect < 0 || effect >= SFX_COUNT || sounds[effect].samples.empty()) return;
+    mixerPlay(EFFECTS[effect].channel, &sounds[effect], pan);
+}
+
+float panForScreenX(float x) { return std::clamp((x - SCREEN_CENTRE_X) / SCREEN_CENTRE_X, -1.0f, 1.0f); }
+
+SoundEffect effectPlayingOn(int channel) {
+    const MixerSample* playing = mixerChannelSample(channel);
+    for (int effect = 0; effect < SFX_COUNT; effect++)
+        if (playing && playing == &sounds[effect]) return SoundEffect(effect);
+    return SFX_NONE;
+}
+
+bool openAudio(int channels, bool silent) { return mixerOpen(channels, AUDIO_RATE, silent); }
+
+void closeAudio() {
+    releaseAudioData();
+    mixerClose();
 }
 
 void prepareMusicTrack(const char* name) {
     if (!audioInUse()) return;
-    if (Mix_PlayingMusic()) Mix_HaltMusic();
     freeMusic();
+    // The module is read from the package's bytes: no file is written for it.
     extractFromPackage(name, EXTRACT_MUSIC);
-    // The player tells modules apart by their content, so every track goes into the same file.
-    engine.currentMusic = Mix_LoadMUS(platformMusicPath("music.mod"));
+    closeExtractedStream();
+    size_t size = 0;
+    const uint8_t* bytes = extractedBytes(size);
+    engine.currentMusic = mixerLoadMusic(bytes, size);
+    releaseExtractedData();
 }
 
 void playMusic(int loops) {
-    if (audioInUse() && engine.currentMusic) Mix_PlayMusic(music(), loops);
+    if (audioInUse() && engine.currentMusic) mixerPlayMusic(loops);
 }
 
 void haltMusic() {
-    if (audioInUse()) Mix_HaltMusic();
+    if (audioInUse()) mixerHaltMusic();
 }
 
 void pauseMusic() {
-    if (audioInUse()) Mix_PauseMusic();
+    if (audioInUse()) mixerPauseMusic();
 }
 
 void resumeMusic() {
-    if (audioInUse()) Mix_ResumeMusic();
+    if (audioInUse()) mixerResumeMusic();
 }
 
-bool musicPaused() { return audioInUse() && Mix_PausedMusic(); }
+bool musicPaused() { return audioInUse() && mixerMusicPaused(); }
 
-bool musicPlaying() { return audioInUse() && Mix_PlayingMusic() && !Mix_PausedMusic(); }
+bool musicPlaying() { return audioInUse() && mixerMusicPlaying() && !mixerMusicPaused(); }
 
 void setStartVolumes() {
     if (!audioInUse()) return;
@@ -165,20 +214,15 @@ void setStartVolumes() {
 }
 
 void setMusicVolume(int volume) {
-    if (audioInUse()) Mix_VolumeMusic(volume);
+    if (audioInUse()) mixerSetMusicVolume(volume);
 }
 
 void setEffectVolume(int volume) {
-    if (audioInUse()) Mix_Volume(-1, volume);
+    if (audioInUse()) mixerSetChannelVolume(-1, volume);
 }
 
 void releaseAudioData() {
-    for (Mix_Chunk*& sample : sounds) {
-        if (sample) Mix_FreeChunk(sample);
-        sample = nullptr;
-    }
-    if (engine.currentMusic) {
-        if (audioInUse()) Mix_HaltMusic();
-        freeMusic();
-    }
+    mixerStopChannels();
+    for (MixerSample& sample : sounds) sample = {};
+    freeMusic();
 }

@@ -1,4 +1,5 @@
-// audio.h: the sixteen sound effects on their channels and one music track at a time.
+// audio.h: the sixteen sound effects on their channels and one music track at a time, on the
+// game's own mixer (mixer.h).
 #pragma once
 #include <cstdint>
 
@@ -31,7 +32,12 @@ extern const int8_t* soundSwitch;
 // so start-up checks it before the first frame and decodes them after the intro.
 void findSoundEffects();
 void readSoundEffects();
-void playEffect(SoundEffect effect); // SFX_NONE plays nothing
+// The device for 1 or 2 channels, or SDL's dummy driver when `silent`; false when it cannot open.
+bool openAudio(int channels, bool silent);
+void closeAudio();
+void playEffect(SoundEffect effect);              // centred; SFX_NONE plays nothing
+void playEffectAt(SoundEffect effect, float pan); // pan -1 left .. 1 right; mono plays both alike
+float panForScreenX(float x);                     // the pan of something drawn at screen x
 void prepareMusicTrack(const char* name);
 void playMusic(int loops); // starts currentMusic; -1 loops for ever
 void haltMusic();
@@ -40,9 +46,11 @@ void setEffectVolume(int volume); // every channel, 0..128
 void setStartVolumes();           // effects at 25, music at the engine's music level
 void releaseAudioData();
 
-struct Mix_Chunk;
-Mix_Chunk* decodeSoundEffect(const char* name); // sound-mode extraction, decoded from memory
-int effectChannel(SoundEffect effect);          // the mixer channel of an effect, -1 the first free one
+struct MixerSample;
+// Sound-mode extraction, decoded from memory; false (and a console line) when it cannot be played.
+bool decodeSoundEffect(const char* name, MixerSample& sample);
+int effectChannel(SoundEffect effect);    // the mixer channel of an effect, -1 the first free one
+SoundEffect effectPlayingOn(int channel); // SFX_NONE when the channel is idle
 void pauseMusic();
 void resumeMusic();
 bool musicPaused();

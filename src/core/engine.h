@@ -83,7 +83,7 @@ struct EngineState {
     float musicLevel;
     int8_t waveSlotCount;
     float scrollVelocityX, scrollVelocityY;
-    void* currentMusic; // Mix_Music*, kept opaque outside audio.cpp
+    bool currentMusic; // a track is loaded in the mixer
     Craft* projectileListHead;
     Craft* projectileListTail;
     Craft* explosionListHead;

@@ -3,15 +3,16 @@
 // copies, and the resource lists that fill the image tables.
 #include "core/images.h"
 
-#include <SDL_image.h>
 #include <cstdio>
 #include <cstring>
 
 #include "core/draw.h"
-#include "core/gif.h"
 #include "core/engine.h"
 #include "core/fatal.h"
+#include "core/gif.h"
+#include "core/jpeg.h"
 #include "core/package.h"
+#include "core/png.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ SDL_Surface* decodePackedImage(const char* name) {
     SDL_Surface* decoded = decodePicture(bytes, size, problem);
     releaseExtractedData();
     if (!decoded) {
-        std::printf("Couldn't load %s: %s\n", name, problem ? problem : IMG_GetError());
+        std::printf("Couldn't load %s: %s\n", name, problem);
         showFatalError(FATAL_MISSING_FILE, name);
     }
     return keyedDisplayImage(decoded);
@@ -193,13 +194,20 @@ SDL_Surface* decodePicture(const uint8_t* bytes, size_t size, const char*& probl
     problem = nullptr;
     PictureKind kind;
     if (!probePicture(bytes, size, kind, problem)) return nullptr;
-    if (kind == PICTURE_GIF) return decodeGif(bytes, size, problem);
-    static const char* const TYPES[] = {"PNG", "JPG", "", "BMP"};
-    return IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes, int(size)), 1, TYPES[kind]);
+    switch (kind) {
+    case PICTURE_PNG: return decodePng(bytes, size, problem);
+    case PICTURE_JPEG: return decodeJpeg(bytes, size, problem);
+    case PICTURE_GIF: return decodeGif(bytes, size, problem);
+    case PICTURE_BMP: break;
+    }
+    SDL_Surface* bmp = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes, int(size)), 1);
+    if (!bmp) problem = "the BMP data is damaged";
+    return bmp;
 }
 
 SDL_Surface* keyedDisplayImage(SDL_Surface* decoded) {
-    if (engine.display) {
+    // The PNG and JPEG decoders write the display's format already.
+    if (engine.display && decoded->format->format != engine.display->format->format) {
         if (SDL_Surface* converted = SDL_ConvertSurface(decoded, engine.display->format, 0)) {
             SDL_FreeSurface(decoded);
             decoded = converted;

@@ -174,13 +174,6 @@ bool readEntry(FILE* package, const EntryLocation& entry, std::vector<uint8_t>& 
     return std::fread(data.data(), 1, data.size(), package) == data.size();
 }
 
-void writeMusicFile(const std::vector<uint8_t>& data) {
-    FILE* out = std::fopen(platformMusicPath("music.mod"), "wb");
-    if (!out) showFatalError(FATAL_MUSIC_UNWRITABLE, "");
-    const bool written = std::fwrite(data.data(), 1, data.size(), out) == data.size();
-    if (std::fclose(out) != 0 || !written) showFatalError(FATAL_MUSIC_UNWRITABLE, "");
-}
-
 } // namespace
 
 // A missing entry of a damaged package says what is wrong with the package, not only which
@@ -238,10 +231,6 @@ void extractFromPackage(const char* name, ExtractMode mode) {
     std::vector<uint8_t> data;
     // The error page is drawn with the font, so a missing font cannot show it.
     if (!readNamedEntry(name, data)) entryMissing(name, mode != EXTRACT_FONT);
-    if (mode == EXTRACT_MUSIC) {
-        writeMusicFile(data);
-        return;
-    }
     extractedData = std::move(data);
     engine.extractedStream = SDL_RWFromConstMem(extractedData.data(), int(extractedData.size()));
 }

@@ -2,7 +2,6 @@
 // rendered once into images for lines that stay on screen.
 #include "core/text.h"
 
-#include <SDL_image.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -64,11 +63,14 @@ void freeGlyphSheets() {
 void buildGlyphSheets() {
     for (int i = 0; i < GLYPH_SHEET_COUNT; i++) {
         extractFromPackage(FONT_ENTRY, EXTRACT_FONT);
-        SDL_Surface* decoded = IMG_Load_RW(engine.extractedStream, 1);
-        engine.extractedStream = nullptr;
+        closeExtractedStream();
+        size_t size = 0;
+        const uint8_t* bytes = extractedBytes(size);
+        const char* problem = nullptr;
+        SDL_Surface* decoded = decodePicture(bytes, size, problem);
         releaseExtractedData();
         if (!decoded) {
-            std::printf("Couldn't load game font! (%s) Exitting.\n", IMG_GetError());
+            std::printf("Couldn't load game font! (%s) Exitting.\n", problem);
             std::exit(1);
         }
         if (i > 0) recolourSheet(decoded, SHEET_COLOURS[i]);

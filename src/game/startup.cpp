@@ -314,8 +314,8 @@ void openPlatform() {
     }
     engine.display = platformDisplay();
     setWindowIcon();
-    if (engine.audioChannels != 0 && !platformOpenAudio(engine.audioChannels) &&
-        !(mixerWithoutDevice && platformOpenSilentAudio(engine.audioChannels))) {
+    if (engine.audioChannels != 0 && !openAudio(engine.audioChannels, false) &&
+        !(mixerWithoutDevice && openAudio(engine.audioChannels, true))) {
         std::printf("Warning: Couldn't set 22050 Hz 16-bit audio - Reason: %s\n", platformError());
         std::puts("Sound and Music will be disabled");
         engine.audioChannels = 0;
@@ -340,10 +340,9 @@ void shutDown() {
         sheet = nullptr;
     }
     std::puts("Removing Mod");
-    platformRemoveMusicFolder();
     if (engine.audioChannels != 0) {
         std::puts("Closing Audio");
-        platformCloseAudio();
+        closeAudio();
     }
     writeConfig();
     engine.display = nullptr; // owned by the platform, freed with it

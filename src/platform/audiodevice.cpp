@@ -1,127 +1,83 @@
-// audiodevice.cpp: the mixer's device, and the private folder that holds the music file the
-// mixer plays, made for this process alone and removed at exit, or at a later start when the
-// process that made it was killed.
-#include <SDL_mixer.h>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
-#include <climits>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
+// audiodevice.cpp: SDL's audio device, which plays what the game's own mixer writes into each
+// buffer on SDL's audio thread; the game's thread changes the mixer only under the device's lock.
 #include <cstring>
-#include <string>
 #include "platform/platform.h"
 
 namespace {
 
-constexpr int SAMPLE_RATE = 22050;
-constexpr int BUFFER_SAMPLES = 1024;
-// Every name the game writes into the folder, so that removing it deletes nothing else.
-const char* const MUSIC_FILES[] = {"music.mod", "music.s3m"};
+constexpr int BUFFER_MS = 46; // 1024 frames at 22050 Hz, as many milliseconds at any other rate
 
-const char MUSIC_FOLDER_PREFIX[] = "quorvantide-"; // then the owner's process id, '-' and six letters
+SDL_AudioDeviceID device;
+AudioFill fillBuffer;
 
-std::string musicFolder;
-pid_t musicFolderOwner;
-std::string musicPath;
-int musicFolderLock = -1;
-
-std::string temporaryBase() {
-    const char* base = std::getenv("TMPDIR");
-    return base && *base ? base : "/tmp";
-}
-
-// The folder stays locked while the process that made it runs (the lock goes with the process,
-// however it ends), so a later start can tell a folder left behind from one in use.
-int lockFolder(const std::string& folder, int how) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0 && flock(fd, how) != 0) {
-        close(fd);
-        return -1;
+void fillFromMixer(void*, Uint8* stream, int bytes) {
+    auto* frames = reinterpret_cast<int16_t*>(stream);
+    if (!fillBuffer) {
+        std::memset(stream, 0, size_t(bytes));
+        return;
     }
-    return fd;
+    fillBuffer(frames, bytes / int(sizeof(int16_t)));
 }
 
-// mkdtemp makes the folder readable by its owner only, so no other user can swap the track.
-bool makeMusicFolder() {
-    if (!musicFolder.empty() && musicFolderOwner == getpid()) return true;
-    std::string pattern = temporaryBase() + "/" + MUSIC_FOLDER_PREFIX + std::to_string(getpid()) + "-XXXXXX";
-    if (!mkdtemp(pattern.data())) return false;
-    musicFolder = pattern;
-    musicFolderOwner = getpid();
-    musicFolderLock = lockFolder(musicFolder, LOCK_EX | LOCK_NB);
-    // Also gone when the process ends without the game's shutdown (a test, a tool).
-    static bool removalRegistered;
-    if (!removalRegistered) removalRegistered = std::atexit(platformRemoveMusicFolder) == 0;
+// A power of two near BUFFER_MS, as SDL's drivers prefer.
+Uint16 bufferFramesFor(int rate) {
+    const int wanted = rate * BUFFER_MS / 1000;
+    Uint16 frames = 256;
+    while (frames < 8192 && frames * 3 / 2 < wanted) frames = Uint16(frames * 2);
+    return frames;
+}
+
+bool openDevice(int channels, int rate, int allowedChanges, AudioFormat& opened) {
+    SDL_AudioSpec wanted{}, got{};
+    wanted.freq = rate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = Uint8(channels);
+    wanted.samples = bufferFramesFor(rate);
+    wanted.callback = fillFromMixer;
+    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, allowedChanges);
+    if (device == 0) return false;
+    opened = {.rate = got.freq, .channels = got.channels};
     return true;
-}
-
-void removeFolderAndMusic(const std::string& folder) {
-    for (const char* name : MUSIC_FILES) std::remove((folder + "/" + name).c_str());
-    rmdir(folder.c_str()); // anything else in it keeps it
 }
 
 } // namespace
 
-bool platformOpenAudio(int channels) {
-    Mix_Init(MIX_INIT_MOD);
-    return Mix_OpenAudio(SAMPLE_RATE, AUDIO_S16LSB, channels, BUFFER_SAMPLES) == 0;
+bool platformOpenAudio(int channels, int rate, int highestRate, AudioFill fill, AudioFormat& opened) {
+    platformCloseAudio();
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    fillBuffer = fill;
+    // The device's own rate saves SDL a conversion; one the mixer cannot render is converted.
+    bool ok = openDevice(channels, rate, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE, opened);
+    if (ok && opened.rate > highestRate) {
+        platformCloseAudio();
+        fillBuffer = fill;
+        ok = openDevice(channels, rate, 0, opened);
+    }
+    if (!ok) return false;
+    SDL_PauseAudioDevice(device, 0);
+    return true;
 }
 
 // SDL's dummy driver takes the mixer's output and plays it nowhere; the mixer behaves as with a device.
-bool platformOpenSilentAudio(int channels) {
+bool platformOpenSilentAudio(int channels, int rate, int highestRate, AudioFill fill, AudioFormat& opened) {
+    platformCloseAudio();
     SDL_AudioQuit();
     if (SDL_AudioInit("dummy") != 0) return false;
-    return platformOpenAudio(channels);
+    return platformOpenAudio(channels, rate, highestRate, fill, opened);
 }
 
 void platformCloseAudio() {
-    Mix_CloseAudio();
-    Mix_Quit();
+    if (device) SDL_CloseAudioDevice(device);
+    device = 0;
+    fillBuffer = nullptr;
 }
 
-// Falls back to the working directory when no temporary folder can be made.
-const char* platformMusicPath(const char* fileName) {
-    musicPath = makeMusicFolder() ? musicFolder + "/" + fileName : fileName;
-    return musicPath.c_str();
+bool platformAudioOpen() { return device != 0; }
+
+void platformLockAudio() {
+    if (device) SDL_LockAudioDevice(device);
 }
 
-void platformRemoveMusicFolder() {
-    if (musicFolder.empty() || musicFolderOwner != getpid()) return;
-    removeFolderAndMusic(musicFolder);
-    if (musicFolderLock >= 0) close(musicFolderLock);
-    musicFolderLock = -1;
-    musicFolder.clear();
-}
-
-int platformRemoveStaleMusicFolders() {
-    const std::string base = temporaryBase();
-    DIR* listing = opendir(base.c_str());
-    if (!listing) return 0;
-    int removed = 0;
-    const size_t prefixLength = std::strlen(MUSIC_FOLDER_PREFIX);
-    while (const dirent* entry = readdir(listing)) {
-        const char* name = entry->d_name;
-        char* afterPid = nullptr;
-        if (std::strncmp(name, MUSIC_FOLDER_PREFIX, prefixLength) != 0) continue;
-        const long pid = std::strtol(name + prefixLength, &afterPid, 10);
-        if (pid <= 0 || pid > INT_MAX || *afterPid != '-' || std::strlen(afterPid) != 7) continue;
-        const std::string folder = base + "/" + name;
-        struct stat info {};
-        if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) continue;
-        // Its game still runs while its process does (a folder just made is not locked yet) or
-        // while the lock is held (a process id seen from another namespace may look free).
-        if (kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
-        const int fd = lockFolder(folder, LOCK_EX | LOCK_NB);
-        if (fd < 0) continue;
-        removeFolderAndMusic(folder);
-        close(fd);
-        removed++;
-    }
-    closedir(listing);
-    return removed;
+void platformUnlockAudio() {
+    if (device) SDL_UnlockAudioDevice(device);
 }

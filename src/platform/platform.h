@@ -1,10 +1,11 @@
 // platform.h: the only door to SDL2 for window, presentation, clock, events and the audio device.
 // Game code draws into an 800x600 surface and reads translated events; everything else of SDL
-// that game code uses (surfaces, blits, mixer chunks) goes through plain SDL calls on those objects.
+// that game code uses (surfaces and blits) goes through plain SDL calls on those objects.
 #pragma once
 #include <SDL.h>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 enum InputEventType : int8_t {
     EVENT_NONE = 0,
@@ -87,8 +88,9 @@ SDL_Surface* platformDisplay();
 void platformPresent(SDL_Surface* display);
 void platformSetFullScreen(bool on);
 void platformSetIcon(SDL_Surface* icon);
-void platformWindowSize(int& w, int& h); // in window coordinates, as mouse events give them
-bool platformSavePng(SDL_Surface* surface, const char* path);
+void platformWindowSize(int& w, int& h);                      // in window coordinates, as mouse events give them
+bool platformSavePng(SDL_Surface* surface, const char* path); // an 8-bit RGB PNG
+bool platformWritePng(SDL_Surface* surface, FILE* out);       // the same into an open stream
 // "screenshot%03d.png" at the first free number in `folder` ("" the working directory, else
 // ending in '/'); the path written, or "" when nothing could be written.
 const char* platformSaveScreenshot(SDL_Surface* surface, const char* folder);
@@ -114,13 +116,22 @@ bool platformPollEvent(InputEvent& event); // at most one translated event; fals
 int platformAddPadMappings(const char* path);
 void platformDropPendingEvents(); // a pending quit request survives
 
-bool platformOpenAudio(int channels);       // 22050 Hz, signed 16-bit, 1024-sample buffer
-bool platformOpenSilentAudio(int channels); // the same mixer, its output thrown away
+// The audio device plays what `fill` writes: `count` interleaved signed 16-bit samples, called
+// on SDL's audio thread. `rate` is a wish: the device's own rate is taken when it has another, up
+// to `highestRate`, above which SDL converts. The game's thread changes what `fill` reads only
+// between platformLockAudio and platformUnlockAudio.
+using AudioFill = void (*)(int16_t* samples, int count);
+struct AudioFormat {
+    int rate;
+    int channels;
+};
+bool platformOpenAudio(int channels, int rate, int highestRate, AudioFill fill, AudioFormat& opened);
+// The same device on SDL's dummy driver: the mixer runs as usual and its output is thrown away.
+bool platformOpenSilentAudio(int channels, int rate, int highestRate, AudioFill fill, AudioFormat& opened);
 void platformCloseAudio();
-
-const char* platformMusicPath(const char* fileName); // private per-process folder for music files
-void platformRemoveMusicFolder();
-int platformRemoveStaleMusicFolders(); // those whose game no longer runs; how many went
+bool platformAudioOpen();
+void platformLockAudio();
+void platformUnlockAudio();
 
 // Pure pieces of the layer, exposed so they can be checked without a window.
 struct ScreenRect {

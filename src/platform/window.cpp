@@ -1,6 +1,5 @@
 // window.cpp: SDL start and stop, the window, the 800x600 display surface and how it is shown
 // (scaled, letterboxed, crisp) through the window's own surface, full screen, the icon and PNG screenshots.
-#include <SDL_image.h>
 #include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
@@ -68,9 +67,6 @@ bool platformInit() {
     browserStart();
 #endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) return false;
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    // A game that was killed could not remove its music folder: the next start does.
-    platformRemoveStaleMusicFolders();
     return true;
 }
 
@@ -83,7 +79,6 @@ void platformQuit() {
     video.window = nullptr;
     video.display = nullptr;
     video.backing = nullptr;
-    IMG_Quit();
     SDL_Quit();
 }
 
@@ -306,8 +301,6 @@ void platformSetIcon(SDL_Surface* icon) {
     if (video.window && icon) SDL_SetWindowIcon(video.window, icon);
 }
 
-bool platformSavePng(SDL_Surface* surface, const char* path) { return surface && IMG_SavePNG(surface, path) == 0; }
-
 // A player's file like a save: a link or anything else at a number makes that number taken.
 const char* platformSaveScreenshot(SDL_Surface* surface, const char* folder) {
     static char name[1100];
@@ -317,9 +310,7 @@ const char* platformSaveScreenshot(SDL_Surface* surface, const char* folder) {
         if (lstat(name, &info) == 0) continue;
         PlayerFileWrite write;
         if (!surface || !beginPlayerFile(write, name)) return "";
-        SDL_RWops* out = SDL_RWFromFP(write.stream, SDL_FALSE);
-        const bool encoded = out && IMG_SavePNG_RW(surface, out, 1) == 0;
-        return finishPlayerFile(write, encoded) ? name : "";
+        return finishPlayerFile(write, platformWritePng(surface, write.stream)) ? name : "";
     }
     return "";
 }
