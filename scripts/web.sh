@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The game in a web browser: builds it with emscripten into build-web/ (quorvantide.html, .js,
 # .wasm and .data, the package and the demos the page preloads). On a fresh Debian 12 machine it
-# installs what it needs, fetches Debian's source packages of SDL2, SDL2_image, SDL2_mixer, libxmp
-# and libjpeg-turbo and builds them once into a cache folder outside the repository; the package
-# and the demos come from a native build.
+# installs what it needs, fetches Debian's source packages of the libraries the game links (SDL2,
+# libxmp, libpng with zlib, libjpeg-turbo) and builds them once into a cache folder outside the
+# repository; the package and the demos come from a native build.
 #
 #   scripts/web.sh            build
 #   scripts/web.sh --serve    build, then serve the page on http://127.0.0.1:8080/ for play
@@ -33,8 +33,8 @@ case "${1:-}" in
 esac
 
 # Bump when the way the libraries are built changes, so that every cache builds them anew.
-LIBRARY_RECIPE=2
-SOURCE_PACKAGES=(libsdl2 libsdl2-image libsdl2-mixer libxmp libjpeg-turbo)
+LIBRARY_RECIPE=3
+SOURCE_PACKAGES=(libsdl2 libxmp libjpeg-turbo zlib libpng1.6)
 
 "$root/scripts/install-deps.sh" debian-packages-web.txt
 # emcc's JavaScript tools need acorn, which Debian installs where this node does not look.
@@ -95,34 +95,17 @@ build_libraries() {
         -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4 >"$builds/jpeg.log"
     ninja -C "$builds/jpeg" -j $jobs install >>"$builds/jpeg.log"
 
-    echo "== SDL2_image for the browser"
-    # JPEG through libjpeg-turbo as on the desktop, so that the pictures decode to the very same
-    # pixels (stb_image rounds some a step apart); PNG through its stb_image, which reads the
-    # game's 8-bit pictures as libpng does; BMP and GIF built in; PNG saving through miniz.
-    # The stb backend is a switch for the whole library: the JPEG loader alone is taken off it.
-    cat >"$builds/jpeg-through-libjpeg.cmake" <<CMAKE
-cmake_language(DEFER CALL set_source_files_properties IMG_jpg.c PROPERTIES COMPILE_OPTIONS -UUSE_STBIMAGE)
-cmake_language(DEFER CALL target_include_directories SDL2_image PRIVATE "$prefix/include")
-CMAKE
-    emcmake cmake -S "$cache/src/libsdl2-image" -B "$builds/image" "${common[@]}" \
-        -DCMAKE_PROJECT_INCLUDE="$builds/jpeg-through-libjpeg.cmake" \
-        -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
-        -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
-        -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_JPG_SAVE=OFF >"$builds/image.log"
-    ninja -C "$builds/image" -j $jobs install >>"$builds/image.log"
+    echo "== zlib for the browser"
+    cp -r "$cache/src/zlib" "$builds/zlib"
+    (cd "$builds/zlib" && emconfigure ./configure --static --prefix="$prefix" >"$builds/zlib.log" &&
+        emmake make -j $jobs libz.a >>"$builds/zlib.log" && emmake make install >>"$builds/zlib.log")
 
-    echo "== SDL2_mixer for the browser"
-    # Tracker music through libxmp, effects as WAV. Vorbis stays off: its stb_vorbis clashes
-    # with libxmp's at link time. The libxmp finder uses find_package_handle_standard_args
-    # without including it; the project include supplies it.
-    echo 'include(FindPackageHandleStandardArgs)' >"$builds/find-package-args.cmake"
-    emcmake cmake -S "$cache/src/libsdl2-mixer" -B "$builds/mixer" "${common[@]}" \
-        -DCMAKE_PROJECT_INCLUDE="$builds/find-package-args.cmake" \
-        -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
-        -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=ON -DSDL2MIXER_MOD_MODPLUG=OFF \
-        -DSDL2MIXER_MOD_XMP=ON -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
-        -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON >"$builds/mixer.log"
-    ninja -C "$builds/mixer" -j $jobs install >>"$builds/mixer.log"
+    echo "== libpng for the browser"
+    emcmake cmake -S "$cache/src/libpng1.6" -B "$builds/png" "${common[@]}" \
+        -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_FRAMEWORK=OFF \
+        -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+        -DZLIB_INCLUDE_DIR="$prefix/include" >"$builds/png.log"
+    ninja -C "$builds/png" -j $jobs install >>"$builds/png.log"
 
     rm -rf "$builds"
 }

@@ -92,9 +92,9 @@ TEST(AttractMode, AnIdleTitlePlaysADemoUnderItsCaptionAndAnyKeyReturnsAtOnce) {
     std::sscanf(r.output.c_str() + at, "menu %d demo %d flight %d key %d title %d checks %u failed %u", &w.menuFrame,
                 &w.demoFrame, &w.flightFrame, &w.keyFrame, &w.titleFrame, &matched, &failed);
 
-    // Thirty seconds of title frames (17 ms each) after the menu came up, and not before.
+    // Thirty seconds of title frames (16 ms each) after the menu came up, and not before.
     const int idleFrames = w.demoFrame - w.menuFrame;
-    EXPECT_NEAR(idleFrames * 17, 30000, 3 * 17);
+    EXPECT_NEAR(idleFrames * 16, 30000, 3 * 16);
     // The demo plays its recording as recorded, check by check, until the key.
     EXPECT_GT(matched, 0u);
     EXPECT_EQ(failed, 0u);

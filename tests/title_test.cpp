@@ -166,16 +166,16 @@ const SDL_Rect LOGO_AREA = {150, 200, 500, 120};
 
 TEST(TitleScreen, LogosRunOnTheClockThenTheMenuAppears) {
     ASSERT_ENGINE_STARTS();
-    // 17 ms a frame: the maker logo at 3.4 s, PRESENTS at 10 s, the product logo at 26 s, the menu after 27.5 s.
+    // 16 ms a frame: the maker logo at 3.2 s, PRESENTS at 9.4 s, the product logo at 26.2 s, the menu after 27.5 s.
     TitleRun run;
-    run.script.shotAt(100).shotAt(200).shotAt(590).shotAt(1540).shotAt(1630);
-    run.maxFrames = 1632;
+    run.script.shotAt(100).shotAt(200).shotAt(590).shotAt(1640).shotAt(1730);
+    run.maxFrames = 1732;
     ScenarioResult r = runTitle(run);
     EXPECT_EQ(r.exitStatus, 0);
     Frames f(r);
     ASSERT_EQ(f.images.size(), 5u);
     const SDL_Rect presents = {364, 300, 9 * 8, 14};
-    EXPECT_LT(brightPixels(f[0], LOGO_AREA), 1000) << "nothing yet at 1.7 s";
+    EXPECT_LT(brightPixels(f[0], LOGO_AREA), 1000) << "nothing yet at 1.6 s";
     EXPECT_GT(brightPixels(f[1], LOGO_AREA), 1000) << "the maker logo";
     EXPECT_GT(brightPixels(f[2], presents), 60);
     EXPECT_LT(brightPixels(f[2], LOGO_AREA), 1000) << "the maker logo is gone";

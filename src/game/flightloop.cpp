@@ -291,6 +291,7 @@ void flyMission() {
                 engine.loopState = LOOP_FLYING;
             }
             showFrame();
+            paceFrame(frameStart);
         }
         if (game.missionNumber == MISSION_SURVIVAL) driftInMine();
         runReinforcementClock(spawnBudget);

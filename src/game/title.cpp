@@ -573,10 +573,11 @@ Section runTitleScreen(TitleEntry entry) {
     engine.screen = SCREEN_TITLE;
     enterTitle(title, entry);
 
+    // The frame starts before it is shown: the present and its 1 ms are part of the 16.
+    title.frameStart = platformTicks();
     while (!engine.loopState) {
         showFrame();
         restoreDirtyRects();
-        title.frameStart = platformTicks();
         drawStars();
         updateExplosions();
         moveTitleShips();

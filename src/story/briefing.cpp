@@ -97,9 +97,11 @@ void waitForConfirm() {
     engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = 0;
     engine.buttonHeld[CONFIRM_BUTTON] = 0;
     engine.loopState = 0;
+    uint32_t frameStart = platformTicks();
     do {
         showFrame();
         pollInput();
+        paceFrame(frameStart);
     } while (!confirmHeld());
 }
 
