@@ -2,9 +2,11 @@
 // driver the environment selects: the time to the first presented frame, the CPU used while the
 // title screen and the base screen idle (with music and without), and the peak memory at the idle
 // title and in flight. Each figure is the median of interleaved runs and is printed with its
-// ratio to the floor's: fill-and-present for CPU and start-up, and the floor's own peak memory.
+// ratio to two floors: idle_floor (fill and present on the game's own pacing) and
+// idle_plain_floor (SDL alone, fill, present and one sleep a frame).
 //
-// usage: idle_bench [--label NAME] [--rounds N] [--only title,base,...]
+// usage: idle_bench [--label NAME] [--rounds N] [--seconds S] [--only title,base,...]
+// The ratio moves with the machine's load: 20 s windows and five rounds read it steadily.
 // Every game run is a fresh process (this program started again with --child), so start-up
 // pays for loading the program and its libraries just as the floor does.
 #include <fcntl.h>
@@ -38,9 +40,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int SETTLE_FRAMES = 60;    // after the screen is up: start-up's caches and allocations settle
-constexpr int MEASURED_FRAMES = 250; // four seconds at the 16 ms pace
-constexpr int PRESS_EVERY = 20;      // frames between presses of fire while making for a screen
+constexpr int SETTLE_FRAMES = 60;  // after the screen is up: start-up's caches and allocations settle
+constexpr int DEFAULT_SECONDS = 4; // of measured frames at the 16 ms pace
+constexpr int PRESS_EVERY = 20;    // frames between presses of fire while making for a screen
 constexpr int GIVE_UP_FRAME = 3000;
 
 // ---- The game's side, in the child ----
@@ -54,6 +56,7 @@ struct Child {
     bool titleMenu; // the logos were skipped: the menu is up
     bool continued; // the base screen: CONTINUE was chosen
     int arrivedAt;  // frame at which the screen to measure was up
+    int measuredFrames;
     double cpuStart, wallStart;
     double lastThreadCpu;
     std::vector<double> frameCpu; // the main thread's CPU time of each measured frame, in microseconds
@@ -127,7 +130,7 @@ void childHook(SDL_Surface*) {
         child.wallStart = monotonicNs() / 1e9;
         // Under callgrind --collect-atstart=no, the measured frames are what is counted.
         CALLGRIND_TOGGLE_COLLECT;
-    } else if (frame == child.arrivedAt + SETTLE_FRAMES + MEASURED_FRAMES) {
+    } else if (frame == child.arrivedAt + SETTLE_FRAMES + child.measuredFrames) {
         CALLGRIND_TOGGLE_COLLECT;
         const double wall = monotonicNs() / 1e9 - child.wallStart;
         rusage usage;
@@ -135,15 +138,15 @@ void childHook(SDL_Surface*) {
         std::sort(child.frameCpu.begin(), child.frameCpu.end());
         char line[128];
         std::snprintf(line, sizeof line, "0 %.4f %.4f %ld %.1f\n", (cpuSeconds() - child.cpuStart) / wall * 100,
-                      wall * 1000 / MEASURED_FRAMES, usage.ru_maxrss, child.frameCpu[child.frameCpu.size() / 2]);
+                      wall * 1000 / child.measuredFrames, usage.ru_maxrss, child.frameCpu[child.frameCpu.size() / 2]);
         report(line);
     }
 }
 
-[[noreturn]] void runChild(const char* screen, const char* audio, int fd) {
+[[noreturn]] void runChild(const char* screen, const char* audio, int measuredFrames, int fd) {
     const std::map<std::string, Screen> screens = {
         {"first", Screen::FirstFrame}, {"title", Screen::Title}, {"base", Screen::Base}, {"flight", Screen::Flight}};
-    child = Child{.screen = screens.at(screen), .resultFd = fd};
+    child = Child{.screen = screens.at(screen), .resultFd = fd, .measuredFrames = measuredFrames};
     int devnull = open("/dev/null", O_WRONLY);
     dup2(devnull, STDOUT_FILENO);
     platformSetPresentHook(childHook);
@@ -201,12 +204,18 @@ Figures runProcess(const std::vector<std::string>& args, const std::string& fold
     return figures;
 }
 
+int measuredFrames = DEFAULT_SECONDS * 1000 / 16;
+
 Figures runGame(const char* screen, const char* audio, const std::string& folder) {
-    return runProcess({selfPath, "--child", screen, audio}, folder, false);
+    return runProcess({selfPath, "--child", screen, audio, std::to_string(measuredFrames)}, folder, false);
 }
 
 Figures runFloor(const char* mode, int settle, int measured, const std::string& folder) {
     return runProcess({QV_FLOOR_BINARY, mode, std::to_string(settle), std::to_string(measured)}, folder, true);
+}
+
+Figures runPlainFloor(int settle, int measured, const std::string& folder) {
+    return runProcess({QV_PLAIN_FLOOR_BINARY, std::to_string(settle), std::to_string(measured)}, folder, true);
 }
 
 std::string makeFolder(const char* name) {
@@ -256,7 +265,8 @@ struct Series {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::strcmp(argv[1], "--child") == 0) runChild(argv[2], argv[3], std::atoi(argv[4]));
+    if (argc == 6 && std::strcmp(argv[1], "--child") == 0)
+        runChild(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
     std::string label = "dummy";
     int rounds = 5;
     std::string only; // comma-separated run names; empty: all
@@ -264,6 +274,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--label") == 0) label = argv[i + 1];
         if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--only") == 0) only = std::string(",") + argv[i + 1] + ",";
+        if (std::strcmp(argv[i], "--seconds") == 0) measuredFrames = std::max(1, std::atoi(argv[i + 1])) * 1000 / 16;
     }
     auto wanted = [&only](const char* name) {
         return only.empty() || only.find(std::string(",") + name + ",") != std::string::npos;
@@ -278,12 +289,14 @@ int main(int argc, char** argv) {
 
     std::map<std::string, Series> results;
     for (int round = 0; round < rounds; round++) {
-        results["floor"].add(runFloor("fill", SETTLE_FRAMES, MEASURED_FRAMES, fresh));
+        results["floor"].add(runFloor("fill", SETTLE_FRAMES, measuredFrames, fresh));
+        results["plain"].add(runPlainFloor(SETTLE_FRAMES, measuredFrames, fresh));
         if (wanted("first")) {
             results["floor_first"].add(runFloor("fill", 1, 1, fresh));
+            results["plain_first"].add(runPlainFloor(1, 1, fresh));
             results["first"].add(runGame("first", "music", fresh));
         }
-        if (wanted("sleep")) results["floor_sleep"].add(runFloor("sleep", SETTLE_FRAMES, MEASURED_FRAMES, fresh));
+        if (wanted("sleep")) results["floor_sleep"].add(runFloor("sleep", SETTLE_FRAMES, measuredFrames, fresh));
         if (wanted("title")) results["title"].add(runGame("title", "quiet", fresh));
         if (wanted("title_music")) results["title_music"].add(runGame("title", "music", fresh));
         if (wanted("base")) results["base"].add(runGame("base", "quiet", saved));
@@ -300,6 +313,9 @@ int main(int argc, char** argv) {
     std::printf("%sfloor_peak_memory: %.1f MB\n", p.c_str(), floorPeak);
     const double floorFrameCpu = median(results["floor"].frameCpuUs);
     std::printf("%sfloor_frame_cpu: %.1f us\n", p.c_str(), floorFrameCpu);
+    const double plainCpu = median(results["plain"].cpu);
+    std::printf("%splain_floor_idle_cpu: %.2f %% of one core\n", p.c_str(), plainCpu);
+    std::printf("%splain_floor_peak_memory: %.1f MB\n", p.c_str(), median(results["plain"].peakMb));
     if (!results["floor_sleep"].cpu.empty())
         std::printf("%sfloor_sleep_cpu: %.2f %% of one core\n", p.c_str(), median(results["floor_sleep"].cpu));
     if (!results["first"].firstMs.empty()) {
@@ -308,6 +324,9 @@ int main(int argc, char** argv) {
         std::printf("%sfloor_first_frame: %.1f ms\n", p.c_str(), floorFirst);
         std::printf("%sfirst_frame: %.1f ms\n", p.c_str(), first);
         std::printf("%sfirst_frame_ratio: %.2f x\n", p.c_str(), first / floorFirst);
+        const double plainFirst = median(results["plain_first"].firstMs);
+        std::printf("%splain_floor_first_frame: %.1f ms\n", p.c_str(), plainFirst);
+        std::printf("%sfirst_frame_plain_ratio: %.2f x\n", p.c_str(), first / plainFirst);
     }
     const char* idle[][2] = {{"title", "idle_title"},
                              {"title_music", "idle_title_music"},
@@ -324,6 +343,7 @@ int main(int argc, char** argv) {
         const double cpu = median(s.cpu);
         std::printf("%s%s_cpu: %.2f %% of one core\n", p.c_str(), name, cpu);
         std::printf("%s%s_ratio: %.2f x\n", p.c_str(), name, cpu / floorCpu);
+        std::printf("%s%s_plain_ratio: %.2f x\n", p.c_str(), name, cpu / plainCpu);
         std::printf("%s%s_frame_time: %.2f ms\n", p.c_str(), name, median(s.frameMs));
         // The main thread's CPU time per frame, median of the frames: steadier than the share of
         // a core on a busy machine.

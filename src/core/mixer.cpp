@@ -4,6 +4,10 @@
 // it did with SDL_mixer at the same settings.
 #include "core/mixer.h"
 
+#ifdef __EMSCRIPTEN__
+// xmp.h includes it inside its extern "C", where its C++ templates cannot be declared.
+#include <emscripten.h>
+#endif
 #include <xmp.h>
 #include <algorithm>
 #include <cmath>
