@@ -1,6 +1,5 @@
 // file_obstacles.h: what can stand in the way of writing a player's file: a full disk, a folder
-// that cannot be written, a link at the temporary name or at the file itself, a folder where the
-// file should be. The tests that use them check that the write fails visibly and that whatever
+// that cannot be written, a link at the file itself, a folder where the file should be. The tests that use them check that the write fails visibly and that whatever
 // was there before, and whatever a link points at, is left byte for byte as it was.
 #pragma once
 #include <gtest/gtest.h>
@@ -15,8 +14,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
-enum class Obstacle { FullDisk, ReadOnlyFolder, LinkAtTemporary, LinkAtTarget, FolderAtTarget };
+enum class Obstacle { FullDisk, ReadOnlyFolder, LinkAtTarget, FolderAtTarget };
 
 struct ObstacleCase {
     const char* name;
@@ -26,7 +26,6 @@ struct ObstacleCase {
 inline const ObstacleCase OBSTACLES[] = {
     {"a full disk", Obstacle::FullDisk},
     {"a read-only folder", Obstacle::ReadOnlyFolder},
-    {"a link at the temporary name", Obstacle::LinkAtTemporary},
     {"a link at the file", Obstacle::LinkAtTarget},
     {"a folder where the file should be", Obstacle::FolderAtTarget},
 };
@@ -53,6 +52,19 @@ template <typename Write> int inChild(Write write, std::string& printed) {
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The temporaries that writes of `target` made beside it and left: "<name>.<pid>-XXXXXX.tmp".
+inline std::vector<std::filesystem::path> temporariesOf(const std::filesystem::path& target) {
+    std::vector<std::filesystem::path> found;
+    const std::string prefix = target.filename().string() + ".";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix) && name.ends_with(".tmp") && name.size() > prefix.size() + 4)
+            found.push_back(entry.path());
+    }
+    return found;
 }
 
 inline std::string bytesOf(const std::filesystem::path& path) {
@@ -85,7 +97,6 @@ struct ObstacleScene {
             fs::create_symlink(victim, target);
         } else {
             putBytes(target, oldBytes);
-            if (obstacle == Obstacle::LinkAtTemporary) fs::create_symlink(victim, target.string() + ".tmp");
         }
         targetBytes = fs::is_directory(target) ? bytesOf(target / "inside") : bytesOf(target);
         victimBytes = bytesOf(victim);
@@ -113,9 +124,7 @@ struct ObstacleScene {
         const std::string now = fs::is_directory(target) ? bytesOf(target / "inside") : bytesOf(target);
         EXPECT_EQ(now, targetBytes) << caseName << ": the old file is kept byte for byte";
         EXPECT_EQ(bytesOf(victim), victimBytes) << caseName << ": nothing is written through a link";
-        const fs::path temporary = target.string() + ".tmp";
-        EXPECT_TRUE(!fs::exists(fs::symlink_status(temporary)) || fs::is_symlink(fs::symlink_status(temporary)))
-            << caseName << ": no temporary file is left behind";
+        EXPECT_TRUE(temporariesOf(target).empty()) << caseName << ": no temporary file is left behind";
         fs::remove(victim);
     }
 };

@@ -1,9 +1,15 @@
 // Save files: the round trip of the campaign record, the slot list, records that are refused
 // because the game could not have written them, and writes that fail without losing a save.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
+#include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -264,15 +270,134 @@ TEST_F(SaveFiles, ANewSaveIsReadableByOthersAndAnOldOneKeepsItsPermissions) {
     chmod(file(1).c_str(), 0600);
     ASSERT_TRUE(saveGame(1));
     EXPECT_EQ(fs::status(file(1)).permissions(), fs::perms(0600));
-    EXPECT_FALSE(fs::exists(file(1).string() + ".tmp"));
+    EXPECT_TRUE(temporariesOf(file(1)).empty());
 }
 
-TEST_F(SaveFiles, ALeftoverTemporaryFromACrashDoesNotBlockSaving) {
-    putBytes(file(2).string() + ".tmp", "half a save");
+// [SECTION] Two games at once
+
+namespace {
+
+// A process id that no process has: a child that has ended and been waited for.
+pid_t endedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+constexpr int32_t FIRST_WRITERS_CASH = 1000;
+
+// A game that saves into `slot` again and again with cash of its own, telling `progress` of each
+// save, until it has made `saves` of them (for ever when 0). Exits 1 when any save failed.
+pid_t startSaving(int slot, int writer, int saves, int progress) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child != 0) return child;
+    game.cash = FIRST_WRITERS_CASH + writer;
+    bool failed = false;
+    for (int made = 0; saves == 0 || made < saves; made++) {
+        failed = !saveGame(slot) || failed;
+        if (progress >= 0 && write(progress, "s", 1) != 1) _exit(2);
+    }
+    _exit(failed ? 1 : 0);
+}
+
+// What a reader finds in the slot's file: nothing yet, or a whole save of one of the writers.
+enum class Found { Nothing, WholeSave, Damaged };
+Found readSlot(const fs::path& path) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) return errno == ENOENT ? Found::Nothing : Found::Damaged;
+    std::string bytes;
+    char buffer[1024];
+    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, size_t(got));
+    close(fd);
+    GameState record;
+    if (bytes.size() != sizeof record) return Found::Damaged;
+    std::memcpy(static_cast<void*>(&record), bytes.data(), sizeof record);
+    const bool known = record.cash == FIRST_WRITERS_CASH || record.cash == FIRST_WRITERS_CASH + 1;
+    return known && isPlausibleCampaign(record) ? Found::WholeSave : Found::Damaged;
+}
+
+} // namespace
+
+TEST_F(SaveFiles, TwoGamesSavingOneSlotLeaveOnlyWholeSavesForAThirdToRead) {
+    constexpr int SAVES_EACH = 2000;
+    const pid_t writers[] = {startSaving(3, 0, SAVES_EACH, -1), startSaving(3, 1, SAVES_EACH, -1)};
+    int reads = 0, damaged = 0, running = 2;
+    int statuses[2] = {-1, -1};
+    while (running > 0) {
+        const Found found = readSlot(file(3));
+        reads += found == Found::WholeSave;
+        damaged += found == Found::Damaged;
+        for (int w = 0; w < 2; w++) {
+            int status;
+            if (statuses[w] < 0 && waitpid(writers[w], &status, WNOHANG) == writers[w]) {
+                statuses[w] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                running--;
+            }
+        }
+    }
+    EXPECT_EQ(statuses[0], 0) << "every save of the first game was written";
+    EXPECT_EQ(statuses[1], 0) << "every save of the second game was written";
+    EXPECT_EQ(damaged, 0) << "of " << reads + damaged << " reads";
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(readSlot(file(3)), Found::WholeSave);
+    EXPECT_TRUE(temporariesOf(file(3)).empty());
+}
+
+TEST_F(SaveFiles, TwoGamesKilledWhileSavingOneSlotLeaveAWholeSaveAndTheNextSaveTidiesUp) {
+    constexpr int ROUNDS = 100;
+    int damaged = 0;
+    for (int round = 0; round < ROUNDS; round++) {
+        int progress[2];
+        ASSERT_EQ(pipe(progress), 0);
+        const pid_t writers[] = {startSaving(3, 0, 0, progress[1]), startSaving(3, 1, 0, progress[1])};
+        close(progress[1]);
+        // Killed a few saves in, a different number each round, wherever each is in its write.
+        char made[16];
+        for (int wanted = 2 + round % 11, got = 0; got < wanted && read(progress[0], made, 1) == 1;) got++;
+        for (pid_t writer : writers) kill(writer, SIGKILL);
+        for (pid_t writer : writers) waitpid(writer, nullptr, 0);
+        close(progress[0]);
+        damaged += readSlot(file(3)) != Found::WholeSave;
+    }
+    EXPECT_EQ(damaged, 0) << "of " << ROUNDS << " rounds";
+    game.cash = 4321;
+    ASSERT_TRUE(saveGame(3));
+    EXPECT_EQ(storedRecord(3).cash, 4321);
+    EXPECT_TRUE(temporariesOf(file(3)).empty()) << "the killed games' temporaries go with the next save";
+}
+
+// A temporary goes only when no live writer can own it; nothing else of the folder is touched.
+TEST_F(SaveFiles, ASaveRemovesOnlyTheTemporariesOfWritersThatAreGone) {
+    const std::string dead = std::to_string(endedProcess()), alive = std::to_string(getpid());
+    const fs::path save = file(2);
+    auto temporary = [&](const std::string& pid, const char* letters) {
+        return fs::path(save.string() + "." + pid + "-" + letters + ".tmp");
+    };
+    putBytes(temporary(dead, "aaaaaa"), "half a save of a killed game");
+    putBytes(temporary(alive, "bbbbbb"), "half a save of a game that runs");
+    putBytes(temporary(dead, "cccccc"), "its process id seen from another namespace");
+    const int lock = open(temporary(dead, "cccccc").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    const fs::path victim = folder.string() + "-victim";
+    putBytes(victim, "the file a link points at");
+    fs::create_symlink(victim, temporary(dead, "dddddd"));
+    putBytes(save.string() + ".tmp", "not a name this game makes");
+    putBytes(file(3).string() + "." + dead + "-eeeeee.tmp", "another slot's, gone with its next save");
+
     game.cash = 321;
     ASSERT_TRUE(saveGame(2));
     EXPECT_EQ(storedRecord(2).cash, 321);
-    EXPECT_FALSE(fs::exists(file(2).string() + ".tmp"));
+    EXPECT_FALSE(fs::exists(temporary(dead, "aaaaaa")));
+    EXPECT_TRUE(fs::exists(temporary(alive, "bbbbbb")));
+    EXPECT_TRUE(fs::exists(temporary(dead, "cccccc")));
+    EXPECT_TRUE(fs::is_symlink(temporary(dead, "dddddd")));
+    EXPECT_EQ(bytesOf(victim), "the file a link points at");
+    EXPECT_TRUE(fs::exists(save.string() + ".tmp"));
+    EXPECT_TRUE(fs::exists(file(3).string() + "." + dead + "-eeeeee.tmp"));
+    close(lock);
+    fs::remove(victim);
 }
 
 // A save the real game wrote, after winning the first mission with the autosave on, loads

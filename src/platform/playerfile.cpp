@@ -1,17 +1,22 @@
-// playerfile.cpp: writing a player's file through a temporary beside it and one rename.
+// playerfile.cpp: writing a player's file through a temporary of its own beside it and one rename.
 #include "platform/playerfile.h"
 #include "platform/browser.h"
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace {
 
-constexpr mode_t TEMPORARY_MODE = 0600; // nobody else reads a half-written file
 constexpr mode_t NEW_FILE_MODE = 0644;
+const char TEMPORARY_END[] = "-XXXXXX.tmp"; // mkostemps fills in the letters
+constexpr int TEMPORARY_SUFFIX = 4;         // ".tmp", after the letters
 
 mode_t currentUmask() {
     const mode_t mask = umask(0);
@@ -30,16 +35,55 @@ bool targetMode(const char* path, mode_t& mode) {
     return S_ISREG(info.st_mode);
 }
 
-// O_EXCL with O_NOFOLLOW: a link planted at the name makes the open fail instead of being
-// followed. A plain file there is what a crash in the middle of a write leaves, and goes.
-int createTemporary(const char* path) {
-    for (int attempt = 0; attempt < 2; attempt++) {
-        const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, TEMPORARY_MODE);
-        if (fd >= 0 || errno != EEXIST) return fd;
-        struct stat info {};
-        if (lstat(path, &info) != 0 || !S_ISREG(info.st_mode) || unlink(path) != 0) return -1;
-    }
-    return -1;
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The process id in "<name>.<pid>-XXXXXX.tmp", 0 when `entry` is not a temporary of `name`.
+long temporaryOwner(const char* entry, const std::string& name) {
+    if (std::strncmp(entry, name.c_str(), name.size()) != 0 || entry[name.size()] != '.') return 0;
+    char* end = nullptr;
+    const long pid = std::strtol(entry + name.size() + 1, &end, 10);
+    const bool shaped = std::strlen(end) == sizeof TEMPORARY_END - 1 && end[0] == '-' &&
+                        std::strcmp(end + sizeof TEMPORARY_END - 1 - TEMPORARY_SUFFIX, ".tmp") == 0;
+    return shaped && pid > 0 && pid <= INT_MAX ? pid : 0;
+}
+
+// A writer that is still at it holds its lock; its process may look gone when it runs in another
+// process namespace, so both are asked. A link or anything else but a plain file is left alone.
+void removeIfAbandoned(const std::string& path, long owner) {
+    if (kill(pid_t(owner), 0) == 0 || errno != ESRCH) return;
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
+    close(fd);
+}
+
+void removeAbandonedTemporaries(const std::string& target) {
+    const std::string folder = folderOf(target), name = nameOf(target);
+    DIR* listing = opendir(folder.c_str());
+    if (!listing) return;
+    while (const dirent* entry = readdir(listing))
+        if (const long owner = temporaryOwner(entry->d_name, name))
+            removeIfAbandoned(folder + "/" + entry->d_name, owner);
+    closedir(listing);
+}
+
+// mkostemps creates the name exclusively (so never through a link planted there), readable by
+// the owner only: nobody else reads a half-written file.
+int createTemporary(const std::string& target, std::string& temporary) {
+    temporary = target + "." + std::to_string(getpid()) + TEMPORARY_END;
+    const int fd = mkostemps(temporary.data(), TEMPORARY_SUFFIX, O_CLOEXEC);
+    // The lock marks the temporary as in use for as long as this process holds it open.
+    if (fd >= 0) flock(fd, LOCK_EX | LOCK_NB);
+    return fd;
 }
 
 // In a page (emscripten) fsync stores the whole folder in the browser's storage and waits for it:
@@ -54,11 +98,8 @@ bool syncToDisk(int fd) {
 }
 
 // The rename is on the disk only once the folder is; a folder that cannot be synced still has it.
-void syncFolderOf(const char* path) {
-    std::string folder = path;
-    const size_t slash = folder.rfind('/');
-    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void syncFolderOf(const std::string& path) {
+    const int fd = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     syncToDisk(fd);
     close(fd);
@@ -68,21 +109,18 @@ void syncFolderOf(const char* path) {
 
 bool beginPlayerFile(PlayerFileWrite& write, const char* path) {
     write = PlayerFileWrite{};
-    const size_t length = std::strlen(path);
-    if (length == 0 || length >= sizeof write.target) return false;
-    std::memcpy(write.target, path, length + 1);
-    std::memcpy(write.temporary, path, length);
-    std::memcpy(write.temporary + length, ".tmp", 5);
-
+    if (!path[0]) return false;
+    write.target = path;
     mode_t mode;
     if (!targetMode(path, mode)) return false;
     write.mode = mode;
-    const int fd = createTemporary(write.temporary);
+    removeAbandonedTemporaries(write.target);
+    const int fd = createTemporary(write.target, write.temporary);
     if (fd < 0) return false;
     write.stream = fdopen(fd, "wb");
     if (write.stream) return true;
     close(fd);
-    unlink(write.temporary);
+    unlink(write.temporary.c_str());
     return false;
 }
 
@@ -95,9 +133,10 @@ bool finishPlayerFile(PlayerFileWrite& write, bool ok) {
     write.stream = nullptr;
     // The target is looked at once more: what was put there since the start is not replaced.
     mode_t mode;
-    ok = ok && targetMode(write.target, mode) && std::rename(write.temporary, write.target) == 0;
+    ok =
+        ok && targetMode(write.target.c_str(), mode) && std::rename(write.temporary.c_str(), write.target.c_str()) == 0;
     if (!ok) {
-        unlink(write.temporary);
+        unlink(write.temporary.c_str());
         return false;
     }
     syncFolderOf(write.target);
