@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -118,6 +119,47 @@ TEST(PlayerFiles, ConfLeftInTheDataFolderIsCarriedOverOnce) {
         EXPECT_EQ(r.exitStatus, 0) << c.name << ": " << r.output;
         EXPECT_EQ(readFile(installed.gameConfig + "conf"), c.after) << c.name;
         EXPECT_EQ(fs::exists(installed.gameData + "conf"), c.earlierKept) << c.name;
+        removeTree(r.workDir);
+    }
+}
+
+// A data folder longer than the engine's buffer used to be cut short, and the saves landed
+// outside it; now the saves, the settings and the screenshots go where the paths say, as long as
+// the system can open them, and a path it cannot is refused in a sentence before anything is made.
+TEST(PlayerFiles, FoldersWithLongPathsKeepTheirFilesInsideOrAreRefused) {
+    for (const size_t length : {1500, 4200}) {
+        Installed installed;
+        std::string data = installed.root;
+        while (data.size() < length) data += "/" + std::string(200, 'd');
+        Scenario s = installed.game(12);
+        s.entry = [&installed, data] {
+            installed.enter();
+            setenv("XDG_DATA_HOME", data.c_str(), 1);
+            char name[] = "quorvantide";
+            char* argv[] = {name, nullptr};
+            gameMain(1, argv);
+        };
+        s.inputs = {{.frame = 3, .kind = ScenarioInput::KeyDown, .code = KEY_F12}};
+        s.onFrame = [](int frame) {
+            if (frame == 6) std::printf("saved: %d\n", saveGame(2));
+        };
+        ScenarioResult r = runScenario(s);
+        const std::string folder = data + "/quorvantide/";
+        if (length < PATH_MAX) {
+            EXPECT_EQ(r.exitStatus, 0) << r.output;
+            EXPECT_NE(r.output.find("saved: 1"), std::string::npos) << r.output;
+            EXPECT_EQ(fs::file_size(folder + "save02.dat"), 476u);
+            EXPECT_TRUE(fs::exists(folder + "screenshots/screenshot000.png"));
+        } else {
+            EXPECT_EQ(r.exitStatus, 1) << r.output;
+            EXPECT_NE(r.output.find("Cannot keep saved games in " + folder +
+                                    ": its path is longer than the 4095 "
+                                    "characters the system takes\n"),
+                      std::string::npos)
+                << r.output;
+            EXPECT_FALSE(fs::exists(installed.root + "/" + std::string(200, 'd'))) << "nothing is made";
+        }
+        EXPECT_TRUE(fs::is_empty(r.workDir)) << "nothing in the working directory";
         removeTree(r.workDir);
     }
 }

@@ -142,6 +142,29 @@ TEST_F(SavePanel, DeleteRemovesTheFileAndTellsSo) {
     EXPECT_TRUE(textLitAt(130, 200, 12));
 }
 
+TEST_F(SavePanel, ADeleteThatFailsSaysSoAndKeepsTheSave) {
+    ASSERT_TRUE(saveGame(2));
+    const std::string save = bytesOf(file(2));
+    clickAt(slotRow(1));
+    ObstacleScene scene{.folder = folder, .target = file(2)};
+    scene.place(Obstacle::ReadOnlyFolder, save);
+    std::string console;
+    const int shown = inChild(
+        [&] {
+            scene.restrictWriter(Obstacle::ReadOnlyFolder);
+            clickAt(DELETE_BUTTON);
+            SDL_Surface* expected = createDisplaySurface(panel->w, panel->h);
+            drawSavePanel(expected, SAVE_PANEL_DELETE_FAILED);
+            const bool same = std::memcmp(expected->pixels, panel->pixels, size_t(panel->pitch) * panel->h) == 0;
+            SDL_FreeSurface(expected);
+            return same ? 0 : 1;
+        },
+        console);
+    EXPECT_EQ(shown, 0) << "\"Delete Failed\", not \"Save Deleted\"";
+    EXPECT_EQ(console, "Error Deleting Save in Slot 2: Permission denied\n");
+    scene.expectUnchanged("a read-only folder");
+}
+
 TEST_F(SavePanel, AFailedSaveShowsSaveFailedAndKeepsTheOldSaveByteForByte) {
     game.cash = 111;
     ASSERT_TRUE(saveGame(2));
@@ -165,10 +188,13 @@ TEST_F(SavePanel, AFailedSaveShowsSaveFailedAndKeepsTheOldSaveByteForByte) {
             },
             console);
         EXPECT_EQ(shown, 0) << c.name << ": \"Save Failed\" is shown and the slot stays chosen";
-        EXPECT_EQ(console, "Error Saving Game to Slot 2\n") << c.name;
+        // The slot list, scanned again, tells of the folder it will not read.
+        const std::string notPlain = c.obstacle == Obstacle::FolderAtTarget
+                                         ? "Not reading " + file(2).string() + ": it is not a regular file\n"
+                                         : "";
+        EXPECT_EQ(console, "Error Saving Game to Slot 2\n" + notPlain) << c.name;
         scene.expectUnchanged(c.name);
         fs::remove_all(file(2));
-        fs::remove(file(2).string() + ".tmp");
         putBytes(file(2), oldSave);
     }
 }

@@ -190,7 +190,7 @@ std::string heldRecordingFolder;
 std::vector<std::string> heldRecordings; // of the test now running
 
 bool recordsItself(const Scenario& scenario) {
-    if (!recordingRuns || scenario.entry) return false;
+    if (!recordingRuns || scenario.entry || !scenario.recordItself) return false;
     for (const std::string& arg : scenario.args)
         if (arg == "--record" || arg == "--replay" || arg == "--help") return false;
     return true;

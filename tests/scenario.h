@@ -25,6 +25,7 @@ struct Scenario {
     std::function<void(int frame)> onFrame; // in the child, after every presented frame
     int maxFrames = 100000;                 // the child then sends itself a quit request
     unsigned seed = 0;                      // the game's random start; 0: the time of day, as a player's
+    bool recordItself = true;               // false for a run that takes the disk away from itself (a full disk)
 };
 
 struct ScenarioResult {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include "core/mixer.h"
 #include <csignal>
 #include <cstdio>
@@ -303,6 +305,7 @@ TEST(Config, AFailedWriteAtExitIsReportedAndKeepsTheOldSettings) {
     for (const ObstacleCase& c : OBSTACLES) {
         Scenario s = quitAfter(3);
         s.args = {"-noaudio"}; // no music folder for a writer without rights to remove it
+        s.recordItself = c.obstacle != Obstacle::FullDisk;
         s.workDir = makeTempDir("qv-conf");
         ObstacleScene scene{.folder = s.workDir, .target = fs::path(s.workDir) / "conf"};
         scene.place(c.obstacle, "1 1 1\n");
@@ -316,6 +319,89 @@ TEST(Config, AFailedWriteAtExitIsReportedAndKeepsTheOldSettings) {
             << c.name << "\n"
             << r.output;
         scene.expectUnchanged(c.name);
+        removeTree(s.workDir);
+    }
+}
+
+// A pipe where the game reads a file used to hang it at start-up: a black window that ignored
+// SIGTERM. Each is refused in a line, at once, and the game goes on or ends as it would without.
+TEST(OutsideFiles, WhatIsNotAPlainFileIsRefusedWithoutWaitingOnIt) {
+    struct Case {
+        const char* pipe; // made where the game reads that file
+        std::vector<std::string> args;
+        const char* said;
+        int status;
+    } cases[] = {
+        {"conf", {}, "Not reading conf: it is not a regular file\n", 0},
+        {"save03.dat", {}, "Not reading save03.dat: it is not a regular file\n", 0},
+        {"gamecontrollerdb.txt",
+         {},
+         "Couldn't read the pad mappings in gamecontrollerdb.txt: it is not a regular file\n",
+         0},
+        {"run.qvr", {"--replay", "run.qvr", "--fast"}, "Cannot play run.qvr: it is not a regular file.\n", 2},
+        {"quorvantide.pak", {}, "Not reading quorvantide.pak: it is not a regular file\n", 1},
+    };
+    for (const Case& c : cases) {
+        // On to the title, which lists the saves.
+        Scenario s = quitAfter(20000);
+        s.onFrame = [](int) {
+            if (engine.screen == SCREEN_TITLE) scenarioPress(ScenarioInput::Quit, 0);
+        };
+        s.args = c.args;
+        s.args.push_back("-noaudio");
+        s.workDir = makeTempDir("qv-pipes");
+        ASSERT_EQ(mkfifo((s.workDir + "/" + c.pipe).c_str(), 0600), 0);
+        ScenarioResult r = runScenario(s);
+        EXPECT_EQ(r.exitStatus, c.status) << c.pipe << ":\n" << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << c.pipe << ":\n" << r.output;
+        removeTree(s.workDir);
+    }
+}
+
+// Told before anything plays, or as soon as a write fails later; either way the game ends with 1.
+TEST(CommandLine, ARecordingThatCannotBeWrittenIsToldAndEndsTheGameWithOne) {
+    struct Case {
+        const char* name;
+        std::string target;
+        long fileSizeLimit; // bytes a file may take, -1 for no limit; from the first frame when > 0
+        const char* said;
+        bool played;
+    } cases[] = {
+        {"a device", "/dev/full", -1, "Cannot record into /dev/full: it is not a regular file.\n", false},
+        {"a folder", "folder", -1, "Cannot record into folder: Is a directory.\n", false},
+        {"a full disk", "run.qvr", 0, "Cannot record into run.qvr: File too large.\n", false},
+        {"a disk that fills", "run.qvr", 1, "Cannot record into run.qvr: File too large.\n", true},
+    };
+    for (const Case& c : cases) {
+        Scenario s = quitAfter(600);
+        s.workDir = makeTempDir("qv-record");
+        fs::create_directory(s.workDir + "/folder");
+        const std::string target = c.target;
+        const long limit = c.fileSizeLimit;
+        auto limitFiles = [](rlim_t bytes) {
+            std::signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails instead of ending the game
+            struct rlimit files = {.rlim_cur = bytes, .rlim_max = bytes};
+            setrlimit(RLIMIT_FSIZE, &files);
+        };
+        s.entry = [target, limit, limitFiles] {
+            if (limit == 0) limitFiles(0);
+            std::string program = "quorvantide", record = "--record", noAudio = "-noaudio", file = target;
+            char* argv[] = {program.data(), noAudio.data(), record.data(), file.data(), nullptr};
+            gameMain(4, argv);
+        };
+        s.onFrame = [limit, limitFiles](int frame) {
+            // The header is in: a few checks more fit, then the disk is full.
+            if (frame == 1 && limit > 0) limitFiles(rlim_t(fs::file_size("run.qvr") + 30));
+            if (frame == 500) std::printf("still playing\n");
+        };
+        ScenarioResult r = runScenario(s);
+        EXPECT_EQ(r.exitStatus, 1) << c.name << ":\n" << r.output;
+        const size_t said = r.output.find(c.said);
+        EXPECT_NE(said, std::string::npos) << c.name << ":\n" << r.output;
+        EXPECT_EQ(r.output.find("still playing") != std::string::npos, c.played) << c.name;
+        if (c.played) {
+            EXPECT_LT(said, r.output.find("still playing")) << c.name << ": told at once";
+        }
         removeTree(s.workDir);
     }
 }
@@ -375,7 +461,7 @@ TEST(FatalError, MissingWeaponTableShowsThePageAndExitsOneAfterSpace) {
     removeTree(folder);
 }
 
-TEST(FatalError, StartButtonEndsThePageAndQuitEndsItWithZero) {
+TEST(FatalError, StartButtonOrAQuitRequestEndsThePageWithOne) {
     std::string folder = makeTempDir("qv-fatal");
     std::string package = packageWithout("data/weapons.dat", folder);
     struct Case {
@@ -385,7 +471,7 @@ TEST(FatalError, StartButtonEndsThePageAndQuitEndsItWithZero) {
     } cases[] = {
         {ScenarioInput::ButtonDown, PAD_START, 1},
         {ScenarioInput::KeyDown, KEY_LCTRL, -1}, // not an answer: the page stays up
-        {ScenarioInput::Quit, 0, 0},
+        {ScenarioInput::Quit, 0, 1},
     };
     for (const Case& c : cases) {
         Scenario s;
@@ -401,7 +487,7 @@ TEST(FatalError, StartButtonEndsThePageAndQuitEndsItWithZero) {
             EXPECT_EQ(r.output.find("still waiting"), std::string::npos);
         } else {
             EXPECT_NE(r.output.find("still waiting"), std::string::npos);
-            EXPECT_EQ(r.exitStatus, 0); // ended by the harness's quit request
+            EXPECT_EQ(r.exitStatus, 1); // ended by the harness's quit request
         }
     }
     removeTree(folder);

@@ -2,7 +2,9 @@
 // one-line description of each slot.
 #include "campaign/savegame.h"
 #include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -17,6 +19,7 @@
 #include "core/locations.h"
 #include "core/reset.h"
 #include "flight/weapons.h"
+#include "platform/plainfile.h"
 #include "platform/playerfile.h"
 
 char saveSlotText[SAVE_SLOT_COUNT][SAVE_SLOT_TEXT_SIZE];
@@ -131,9 +134,9 @@ bool readRecord(FILE* in, GameState& state) { return std::fread(&state, 1, sizeo
 
 bool readCampaign(FILE* in, GameState& state) { return readRecord(in, state) && isCampaignRecord(state); }
 
-struct timespec modificationTime(FILE* in) {
+struct timespec modificationTime(const char* path) {
     struct stat info {};
-    if (fstat(fileno(in), &info) != 0) return {};
+    if (stat(path, &info) != 0) return {};
     return info.st_mtim;
 }
 
@@ -196,7 +199,7 @@ bool takeAutosaveFailure() {
 static bool readSave(int slot, GameState& loaded) {
     char path[sizeof engine.homeDirectory + 16];
     savePath(slot, path, sizeof path);
-    FILE* in = std::fopen(path, "rb");
+    FILE* in = openPlainFile(path);
     if (!in) return false;
     const bool valid = readCampaign(in, loaded);
     std::fclose(in);
@@ -216,11 +219,14 @@ bool loadGame(int slot) {
     return true;
 }
 
-void deleteSave(int slot) {
-    if (slot < 1 || slot > SAVE_SLOT_COUNT) return;
+bool deleteSave(int slot) {
+    if (slot < 1 || slot > SAVE_SLOT_COUNT) return false;
     char path[sizeof engine.homeDirectory + 16];
     savePath(slot, path, sizeof path);
-    std::remove(path);
+    // unlink, not remove: a folder at the slot's name is not a save to take away.
+    if (unlink(path) == 0 || errno == ENOENT) return true;
+    std::printf("Error Deleting Save in Slot %d: %s\n", slot, std::strerror(errno));
+    return false;
 }
 
 int scanSaveSlots() {
@@ -230,23 +236,25 @@ int scanSaveSlots() {
         char* text = saveSlotText[slot - 1];
         char path[sizeof engine.homeDirectory + 16];
         savePath(slot, path, sizeof path);
-        FILE* in = std::fopen(path, "rb");
-        if (!in) {
+        // Something there that is not a plain file is not read, and shows as a damaged save.
+        PlainFileOpen opened;
+        FILE* in = openPlainFile(path, opened);
+        if (opened == PLAIN_FILE_NOT_PLAIN) tellNotPlainFile(path);
+        const bool there = opened == PLAIN_FILE_OPENED || opened == PLAIN_FILE_NOT_PLAIN;
+        GameState stored;
+        if (!there) {
             std::snprintf(text, SAVE_SLOT_TEXT_SIZE, "%.2d - Empty", slot);
+        } else if (in && readCampaign(in, stored)) {
+            std::snprintf(text, SAVE_SLOT_TEXT_SIZE, "%.2d - %s, %s", slot, systemNames[stored.system],
+                          stored.currentPlanetName);
         } else {
-            GameState stored;
-            if (readCampaign(in, stored)) {
-                std::snprintf(text, SAVE_SLOT_TEXT_SIZE, "%.2d - %s, %s", slot, systemNames[stored.system],
-                              stored.currentPlanetName);
-            } else {
-                std::snprintf(text, SAVE_SLOT_TEXT_SIZE, "%.2d - Corrupt Game Data", slot);
-            }
-            struct timespec modified = modificationTime(in);
-            if (isLater(modified, bestTime)) {
-                bestTime = modified;
-                bestSlot = slot;
-            }
-            std::fclose(in);
+            std::snprintf(text, SAVE_SLOT_TEXT_SIZE, "%.2d - Corrupt Game Data", slot);
+        }
+        if (in) std::fclose(in);
+        const struct timespec modified = modificationTime(path);
+        if (there && isLater(modified, bestTime)) {
+            bestTime = modified;
+            bestSlot = slot;
         }
         if (engine.inputMode == INPUT_TYPED)
             renderTextImage(SLOT_LIST_TEXT_LINE + slot, text, -1, SLOT_LIST_TOP + SLOT_LIST_SPACING * (slot - 1),

@@ -18,7 +18,7 @@ void storeCampaignRecord();
 bool isPlausibleCampaign(const GameState& state);  // every value one the game itself could write
 void applyCampaignRecord(const GameState& record); // a plausible record
 int scanSaveSlots();                               // rebuilds saveSlotText; the newest slot, 0 when none
-void deleteSave(int slot);                         // removes the slot's file; a missing file is no error
+bool deleteSave(int slot);                         // removes the slot's file; a missing file is no error
 // After a won story mission: saves into autosaveSlot + 1 when one is chosen. A failure is kept
 // for the base screen, which opens on the save panel to tell the player.
 void autosave();
@@ -30,5 +30,6 @@ constexpr int SAVE_PANEL_NO_SELECTION = -1;
 constexpr int SAVE_PANEL_SAVED = -10;
 constexpr int SAVE_PANEL_DELETED = -11;
 constexpr int SAVE_PANEL_SAVE_FAILED = -12;
+constexpr int SAVE_PANEL_DELETE_FAILED = -13;
 void drawSavePanel(SDL_Surface* panel, int selection);
 int handleSavePanelClick(SDL_Surface* panel, int selection); // the new selection

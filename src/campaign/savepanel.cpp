@@ -75,6 +75,8 @@ void drawSavePanel(SDL_Surface* panel, int selection) {
         text(panel, MESSAGE_X, HELP_TOP, "Save Deleted");
     else if (selection == SAVE_PANEL_SAVE_FAILED)
         text(panel, MESSAGE_X, HELP_TOP, "Save Failed");
+    else if (selection == SAVE_PANEL_DELETE_FAILED)
+        text(panel, MESSAGE_X, HELP_TOP, "Delete Failed");
     clearSelectInput();
 }
 
@@ -98,9 +100,9 @@ int handleSavePanelClick(SDL_Surface* panel, int selection) {
             selection = SAVE_PANEL_NO_SELECTION;
         }
         if (buttonHit(BUTTON_DELETE)) {
-            deleteSave(selection + 1);
+            const bool deleted = deleteSave(selection + 1);
             scanSaveSlots();
-            drawSavePanel(panel, SAVE_PANEL_DELETED);
+            drawSavePanel(panel, deleted ? SAVE_PANEL_DELETED : SAVE_PANEL_DELETE_FAILED);
         }
     }
     return isSlotIndex(clickedRow) ? clickedRow : selection;

@@ -1,6 +1,7 @@
 // engine.h: the runtime record shared by every section, its lists and image tables.
 #pragma once
 #include <SDL.h>
+#include <climits>
 #include <cstdint>
 #include "platform/platform.h"
 
@@ -113,7 +114,7 @@ struct EngineState {
     int8_t paused;
     int8_t inputMode;
     int8_t audioChannels;
-    char homeDirectory[1024];
+    char homeDirectory[PATH_MAX]; // the saves' folder: as long a path as the system opens
     uint8_t keyHeld[KEY_CODE_COUNT];
     uint8_t buttonHeld[BUTTON_COUNT];
     int8_t cheatMenuUnlocked;

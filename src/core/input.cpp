@@ -111,7 +111,8 @@ bool handleEvent(const InputEvent& event) {
         if (event.button >= 0 && event.button < BUTTON_COUNT && event.button != PAD_START)
             engine.buttonHeld[event.button] = 0;
         return true;
-    case EVENT_QUIT: std::exit(0);
+    // Closing the error page is its way out too, and the game still ended on an error.
+    case EVENT_QUIT: std::exit(engine.screen == SCREEN_FATAL ? 1 : 0);
     case EVENT_PAUSE_REQUEST:
         // The player has gone from the window or lost the pad: the fight waits for them, as if
         // they had pressed P, and it is theirs to resume when they are back.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include "core/package.h"
 #include "core/reset.h"
+#include "platform/plainfile.h"
 #include "platform/platform.h"
 
 #ifndef QV_INSTALLED_DATADIR
@@ -100,7 +101,7 @@ std::vector<std::string> installFolders() {
 }
 
 bool readable(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "rb");
+    FILE* file = openPlainFile(path.c_str());
     if (!file) return false;
     std::fclose(file);
     return true;

@@ -3,6 +3,7 @@
 // bits say what it is and whose other bits count the frames since the token before it, so a
 // frame without input costs nothing and a key press two or three bytes.
 #include "core/recording.h"
+#include "platform/plainfile.h"
 #include <cstdio>
 #include <cstring>
 
@@ -496,9 +497,10 @@ bool decodeRecording(const uint8_t* data, size_t size, Recording& out, std::stri
 }
 
 bool readRecordingFile(const char* path, Recording& out, std::string& error) {
-    FILE* file = std::fopen(path, "rb");
+    PlainFileOpen opened;
+    FILE* file = openPlainFile(path, opened);
     if (!file) {
-        error = "it cannot be opened";
+        error = opened == PLAIN_FILE_NOT_PLAIN ? "it is not a regular file" : "it cannot be opened";
         return false;
     }
     std::vector<uint8_t> bytes;

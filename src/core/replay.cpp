@@ -1,11 +1,15 @@
 // replay.cpp: recording the session's input, playing a session or a demo back from a recording,
 // the checks every 60th frame, and the demo's caption.
 #include "core/replay.h"
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/reset.h"
 #include "core/text.h"
+#include "platform/plainfile.h"
 
 uint32_t (*stateChecksum)(uint32_t sinceTick) = nullptr;
 void (*onPlaybackEnd)(PlaybackEnd why) = nullptr;
@@ -35,6 +39,8 @@ struct Session {
     TapeClock clock;
     bool recording;
     FILE* file;
+    std::string path;
+    bool writeFailed;
     RecordingEncoder encoder;
     bool playing;
     Playback playback;
@@ -68,11 +74,19 @@ void startPlayback(Playback& p, const Recording& recording) {
         p.lastKnownFrame = recording.checks.back().frame;
 }
 
+// A write that fails is told at once; the run goes on unrecorded and the game ends with status 1.
 void writePending() {
     if (!session.file || session.encoder.bytes.empty()) return;
-    std::fwrite(session.encoder.bytes.data(), 1, session.encoder.bytes.size(), session.file);
-    std::fflush(session.file);
+    const std::vector<uint8_t>& bytes = session.encoder.bytes;
+    const bool written =
+        std::fwrite(bytes.data(), 1, bytes.size(), session.file) == bytes.size() && std::fflush(session.file) == 0;
     session.encoder.bytes.clear();
+    if (written) return;
+    std::printf("Cannot record into %s: %s.\n", session.path.c_str(), std::strerror(errno));
+    std::fflush(stdout);
+    std::fclose(session.file);
+    session.file = nullptr;
+    session.writeFailed = true;
 }
 
 // The recorded event due at this poll, or one the game has gone past without polling for it.
@@ -213,21 +227,27 @@ void demoFrameBegins() {
 
 } // namespace
 
-bool openSessionRecording(const char* path) {
+bool openSessionRecording(const char* path, std::string& why) {
     if (session.file) std::fclose(session.file);
-    session.file = std::fopen(path, "wb");
+    PlainFileOpen opened;
+    session.file = createPlainFile(path, opened);
+    session.path = path;
+    session.writeFailed = false;
+    why = opened == PLAIN_FILE_NOT_PLAIN ? "it is not a regular file" : std::strerror(errno);
     return session.file != nullptr;
 }
 
-void beginSessionRecording(const RecordingHeader& header) {
+bool beginSessionRecording(const RecordingHeader& header) {
     session.recording = true;
     session.encoder = RecordingEncoder{};
     encodeRecordingHeader(session.encoder, header);
     writePending();
     if (!session.playing) startClock(session.clock);
+    return !session.writeFailed;
 }
 
 bool sessionRecording() { return session.recording; }
+bool sessionRecordingFailed() { return session.writeFailed; }
 
 void endSessionRecording(RecordingOutcome& outcome) {
     outcome.frame = session.clock.frame;

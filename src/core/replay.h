@@ -4,6 +4,7 @@
 // and showFrame says here when a frame begins, so that both are counted the same way always.
 #pragma once
 #include <cstdint>
+#include <string>
 #include "core/recording.h"
 
 // Why a played-back session ends at a frame: the game reports it and exits.
@@ -25,9 +26,11 @@ struct PlaybackReport {
 extern uint32_t (*stateChecksum)(uint32_t sinceTick);
 extern void (*onPlaybackEnd)(PlaybackEnd why);
 
-bool openSessionRecording(const char* path); // false when the file cannot be made
-void beginSessionRecording(const RecordingHeader& header);
+bool openSessionRecording(const char* path, std::string& why); // false, and why, when the file cannot be made
+bool beginSessionRecording(const RecordingHeader& header);     // false when the header could not be written
 bool sessionRecording();
+// A write of the recording failed: it was told on the console, and the game is to end with status 1.
+bool sessionRecordingFailed();
 void endSessionRecording(RecordingOutcome& outcome); // notes where the run ended; writes the end mark
 
 void beginSessionPlayback(const Recording& recording); // kept by reference until the process ends

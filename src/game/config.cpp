@@ -9,6 +9,7 @@
 #include "core/engine.h"
 #include "core/locations.h"
 #include "core/reset.h"
+#include "platform/plainfile.h"
 #include "platform/playerfile.h"
 #include "state/gamestate.h"
 
@@ -61,7 +62,7 @@ bool parseConfig(const char* text, size_t length, int values[CONFIG_VALUE_COUNT]
 void readConfig() {
     int values[CONFIG_VALUE_COUNT] = {0, 1, 1};
     earlierConfig = earlierConfigFile();
-    if (FILE* file = std::fopen((earlierConfig.empty() ? configPath() : earlierConfig).c_str(), "rb")) {
+    if (FILE* file = openPlainFile((earlierConfig.empty() ? configPath() : earlierConfig).c_str())) {
         char text[CONFIG_READ_MOST];
         const size_t length = std::fread(text, 1, sizeof text, file);
         std::fclose(file);

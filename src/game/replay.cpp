@@ -21,6 +21,7 @@
 #include "game/attract.h"
 #include "game/flightloop.h"
 #include "game/startup.h"
+#include "platform/plainfile.h"
 #include "state/craft.h"
 #include "state/gamestate.h"
 #include "state/mission.h"
@@ -37,7 +38,7 @@ struct SessionPlan {
     RecordingHeader header; // of the recording being made
     Recording played;       // the recording being played back
     std::vector<RecordedMission> flights;
-    bool endWatched, reported;
+    bool endWatched, statusWatched, reported;
     int exitStatus;
     std::string privateHome;
 };
@@ -126,19 +127,20 @@ void noteSaves(RecordingHeader& h) {
     for (int slot = 1; slot <= RECORDED_SAVE_SLOTS; slot++) {
         char path[sizeof engine.homeDirectory + 16];
         savePathIn(engine.homeDirectory, slot, path, sizeof path);
-        FILE* in = std::fopen(path, "rb");
-        if (!in) continue;
+        PlainFileOpen opened;
+        FILE* in = openPlainFile(path, opened);
+        if (opened != PLAIN_FILE_OPENED && opened != PLAIN_FILE_NOT_PLAIN) continue;
+        // What is not a plain file is kept as an empty one: the title shows both as a damaged save.
         RecordedSave save{.slot = uint8_t(slot), .bytes = std::vector<uint8_t>(RECORDED_SAVE_MOST)};
-        save.bytes.resize(std::fread(save.bytes.data(), 1, save.bytes.size(), in));
+        save.bytes.resize(in ? std::fread(save.bytes.data(), 1, save.bytes.size(), in) : 0);
+        if (in) std::fclose(in);
         struct stat info {};
         // Ties go to the lower slot, as the title screen's scan decides.
-        if (fstat(fileno(in), &info) == 0 &&
-            (info.st_mtim.tv_sec != newest.tv_sec ? info.st_mtim.tv_sec > newest.tv_sec
-                                                  : info.st_mtim.tv_nsec > newest.tv_nsec)) {
+        if (stat(path, &info) == 0 && (info.st_mtim.tv_sec != newest.tv_sec ? info.st_mtim.tv_sec > newest.tv_sec
+                                                                            : info.st_mtim.tv_nsec > newest.tv_nsec)) {
             newest = info.st_mtim;
             h.newestSave = uint8_t(slot);
         }
-        std::fclose(in);
         h.saves.push_back(std::move(save));
     }
 }
@@ -253,11 +255,32 @@ void finishSession() {
     }
 }
 
-// The last thing at exit: a replay that left its recording ends with status 1.
-void exitWithReplayStatus() {
-    if (plan.exitStatus == 0) return;
+// The last thing at exit: a replay that left its recording, or a recording that could not be
+// written, ends with status 1.
+void exitWithSessionStatus() {
+    const int status = sessionRecordingFailed() ? 1 : plan.exitStatus;
+    if (status == 0) return;
     std::fflush(stdout);
-    std::_Exit(plan.exitStatus);
+    std::_Exit(status);
+}
+
+// Before the exit handler of start-up is registered, so that this runs after it.
+void watchSessionStatus() {
+    if (plan.statusWatched) return;
+    plan.statusWatched = true;
+    std::atexit(exitWithSessionStatus);
+}
+
+void openRecordingOrExit(const char* path) {
+    std::string why;
+    if (openSessionRecording(path, why)) return;
+    std::printf("Cannot record into %s: %s.\n", path, why.c_str());
+    std::exit(1);
+}
+
+// The header is written first: a file that cannot take it stops the game at once.
+void beginSessionTape(const RecordingHeader& header) {
+    if (!beginSessionRecording(header)) std::exit(1);
 }
 
 [[noreturn]] void refuse(const char* path, const std::string& why) {
@@ -277,7 +300,7 @@ void exitWithReplayStatus() {
     }
     if (plan.recording) {
         if (!plan.replaying) plan.header.startTicks = platformTicks();
-        beginSessionRecording(plan.header);
+        beginSessionTape(plan.header);
     }
     watchSessionEnd();
     runSections(h.start == START_IN_MISSION ? runMission() : SECTION_BASE);
@@ -286,7 +309,7 @@ void exitWithReplayStatus() {
 [[noreturn]] void playBack(bool fast) {
     const RecordingHeader& h = plan.played.header;
     plan.replaying = true;
-    std::atexit(exitWithReplayStatus);
+    watchSessionStatus();
     keepPlayerFilesIn(makePrivateHome(h));
     if (fast) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -366,10 +389,8 @@ void noteFlightResult(int missionNumber, bool won) {
 }
 
 void prepareSessionRecording(const char* path, const std::vector<std::string>& switches, unsigned seed) {
-    if (!openSessionRecording(path)) {
-        std::printf("Cannot record into %s: the file cannot be made.\n", path);
-        std::exit(1);
-    }
+    openRecordingOrExit(path);
+    watchSessionStatus();
     plan.recording = true;
     plan.header = RecordingHeader{};
     plan.header.seed = seed;
@@ -388,7 +409,7 @@ void beginTitleSessionTape() {
             noteStartSettings(plan.header);
             plan.header.startTicks = platformTicks();
         }
-        beginSessionRecording(plan.header);
+        beginSessionTape(plan.header);
     }
 }
 
@@ -412,19 +433,14 @@ void remakeRecording(const char* from, const char* to) {
     prepareEngine();
     loadAttractDemos();
     readPlayable(from, true);
-    if (!openSessionRecording(to)) {
-        std::printf("Cannot record into %s: the file cannot be made.\n", to);
-        std::exit(1);
-    }
+    openRecordingOrExit(to);
     plan.recording = plan.remaking = true;
     playBack(true);
 }
 
 void recordFromCampaign(const char* path, unsigned startSeed) {
-    if (!openSessionRecording(path)) {
-        std::printf("Cannot record into %s: the file cannot be made.\n", path);
-        std::exit(1);
-    }
+    openRecordingOrExit(path);
+    watchSessionStatus();
     storeCampaignRecord();
     plan.recording = true;
     plan.header = RecordingHeader{};

@@ -292,8 +292,14 @@ void startEngineForTests() {
 
 void openPlatform() {
     // The saves go to the player's data folder, or stay in the working directory of a portable
-    // install, whose folder keeps everything.
-    std::snprintf(engine.homeDirectory, sizeof engine.homeDirectory, "%s", playerDataFolder().c_str());
+    // install, whose folder keeps everything. A path cut short would put them somewhere else.
+    const std::string& saves = playerDataFolder();
+    if (saves.size() >= sizeof engine.homeDirectory) {
+        std::printf("Cannot keep saved games in %s: its path is longer than the %zu characters the system takes\n",
+                    saves.c_str(), sizeof engine.homeDirectory - 1);
+        std::exit(1);
+    }
+    std::snprintf(engine.homeDirectory, sizeof engine.homeDirectory, "%s", saves.c_str());
     if (!platformInit()) {
         std::printf("Couldn't initialize SDL: %s\n", platformError());
         std::exit(1);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include "platform/plainfile.h"
 #include "platform/platform.h"
 
 namespace {
@@ -327,7 +328,17 @@ int translateSdlEvent(const SDL_Event& event, InputEvent* out, int capacity) {
     }
 }
 
-int platformAddPadMappings(const char* path) { return SDL_GameControllerAddMappingsFromFile(path); }
+int platformAddPadMappings(const char* path) {
+    PlainFileOpen opened;
+    FILE* file = openPlainFile(path, opened);
+    if (!file) {
+        SDL_SetError(opened == PLAIN_FILE_NOT_PLAIN ? "it is not a regular file" : "it cannot be opened");
+        return -1;
+    }
+    SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
+    if (!stream) std::fclose(file);
+    return stream ? SDL_GameControllerAddMappingsFromRW(stream, 1) : -1;
+}
 
 void platformInjectEvent(const InputEvent& event) { injected.push_back(event); }
 

@@ -303,14 +303,16 @@ void platformSetIcon(SDL_Surface* icon) {
 
 // A player's file like a save: a link or anything else at a number makes that number taken.
 const char* platformSaveScreenshot(SDL_Surface* surface, const char* folder) {
-    static char name[1100];
+    static std::string name;
     for (int number = 0; number < 1000; number++) {
-        std::snprintf(name, sizeof name, "%sscreenshot%03d.png", folder, number);
+        char file[32];
+        std::snprintf(file, sizeof file, "screenshot%03d.png", number);
+        name = std::string(folder) + file;
         struct stat info;
-        if (lstat(name, &info) == 0) continue;
+        if (lstat(name.c_str(), &info) == 0) continue;
         PlayerFileWrite write;
-        if (!surface || !beginPlayerFile(write, name)) return "";
-        return finishPlayerFile(write, platformWritePng(surface, write.stream)) ? name : "";
+        if (!surface || !beginPlayerFile(write, name.c_str())) return "";
+        return finishPlayerFile(write, platformWritePng(surface, write.stream)) ? name.c_str() : "";
     }
     return "";
 }
