@@ -3,6 +3,9 @@
 // from the title that loads a save plays back in a folder without that save; a replay says why
 // it cannot play a file, and where a game that has changed leaves its recording.
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -380,6 +383,109 @@ TEST(Recordings, EveryRecordingOfTheTestsPlaysBackToItsOutcome) {
         EXPECT_EQ(r.exitStatus, 0) << recording.filename() << ": " << r.output;
         EXPECT_NE(r.output.find(", as recorded;"), std::string::npos) << recording.filename() << ": " << r.output;
     }
+}
+
+namespace {
+
+// A short run from the title, recorded into `path`.
+void recordTitleRun(const std::string& path) {
+    Scenario record;
+    record.args = {"-noaudio", "--record", path};
+    record.maxFrames = 200;
+    ASSERT_EQ(runScenario(record).exitStatus, 0);
+}
+
+// The game started with `args` and $TMPDIR set to `temporary`.
+Scenario withTemporaryFolder(const std::string& temporary, std::vector<std::string> args) {
+    Scenario s;
+    s.entry = [temporary, args] {
+        setenv("TMPDIR", temporary.c_str(), 1);
+        std::vector<std::string> line = {"quorvantide"};
+        line.insert(line.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& arg : line) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        gameMain(int(line.size()), argv.data());
+    };
+    return s;
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// Its settings and saves used to go into "/" when TMPDIR could not take its folder.
+TEST(Replay, WithoutAPrivateFolderItStopsAndWritesNothing) {
+    namespace fs = std::filesystem;
+    const std::string folder = makeTempDir("qv-no-private-folder");
+    const std::string path = folder + "/title.qvr";
+    recordTitleRun(path);
+    writeFile(folder + "/a-file", "not a folder");
+    const bool rootHadConf = fs::exists("/conf");
+    struct Case {
+        std::string temporary;
+        const char* why;
+    } cases[] = {
+        {folder + "/missing", "No such file or directory"},
+        {folder + "/a-file", "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        Scenario s = withTemporaryFolder(c.temporary, {"--replay", path, "--fast"});
+        s.workDir = makeTempDir("qv-replay-here");
+        ScenarioResult r = runScenario(s);
+        EXPECT_EQ(r.exitStatus, 2) << r.output;
+        EXPECT_NE(r.output.find("Cannot play " + path + ": no private folder can be made for it in " + c.temporary +
+                                " (" + c.why + ")."),
+                  std::string::npos)
+            << r.output;
+        EXPECT_EQ(namesIn(s.workDir), std::vector<std::string>{"quorvantide.pak"});
+        if (!rootHadConf) {
+            EXPECT_FALSE(fs::exists("/conf")) << "nothing in the root folder";
+        }
+        removeTree(s.workDir);
+    }
+    removeTree(folder);
+}
+
+// A replay keeps to its own folder, reads nothing of the player's (pad mappings included), and
+// one that was killed leaves its folder for the next start to remove.
+TEST(Replay, AKilledReplaysFolderIsRemovedByTheNextStart) {
+    namespace fs = std::filesystem;
+    const std::string folder = makeTempDir("qv-killed-replay");
+    const std::string temporary = folder + "/tmp";
+    fs::create_directory(temporary);
+    const std::string path = folder + "/title.qvr";
+    recordTitleRun(path);
+    const std::string running = temporary + "/quorvantide-replay-" + std::to_string(getpid()) + "-aaaaaa";
+    fs::create_directory(running);
+
+    Scenario killed = withTemporaryFolder(temporary, {"--replay", path});
+    killed.workDir = makeTempDir("qv-replay-here");
+    writeFile(killed.workDir + "/gamecontrollerdb.txt", "03000000ab1200003412000001000000,Workshop Pad,a:b0,\n");
+    killed.onFrame = [](int frame) {
+        if (frame == 20) std::raise(SIGKILL);
+    };
+    ScenarioResult r = runScenario(killed);
+    ASSERT_EQ(r.exitStatus, 128 + SIGKILL) << r.output;
+    EXPECT_EQ(r.output.find("Pad mappings"), std::string::npos) << r.output;
+    std::vector<std::string> left = namesIn(temporary);
+    ASSERT_EQ(left.size(), 2u);
+    const std::string killedFolder = temporary + "/" + (left[0] == fs::path(running).filename() ? left[1] : left[0]);
+    EXPECT_TRUE(fs::exists(killedFolder + "/conf")) << killedFolder;
+
+    Scenario next = withTemporaryFolder(temporary, {"-noaudio"});
+    next.maxFrames = 3;
+    EXPECT_EQ(runScenario(next).exitStatus, 0);
+    EXPECT_FALSE(fs::exists(killedFolder));
+    EXPECT_TRUE(fs::exists(running)) << "the folder of a replay that still runs is kept";
+    removeTree(killed.workDir);
+    removeTree(folder);
 }
 
 // At normal speed, in the window, Escape or closing it stops the replay where it is.

@@ -33,6 +33,7 @@ struct Locations {
     std::string packageFolder;
     std::string packagePath;
     bool portable = false;
+    bool privateFiles = false;            // a replay's own folder holds every file
     std::string dataFolder, configFolder; // the player's
 };
 Locations locations;
@@ -161,6 +162,7 @@ std::string userConfigFolder() {
 void keepPlayerFilesIn(const std::string& folder) {
     locations.dataFolder = locations.configFolder = withSlash(folder);
     locations.portable = false;
+    locations.privateFiles = true;
 }
 
 const std::string& playerDataFolder() { return locations.dataFolder; }
@@ -185,6 +187,7 @@ std::string earlierConfigFile() {
 }
 
 std::vector<std::string> padMappingFiles() {
+    if (locations.privateFiles) return {};
     std::vector<std::string> files = {locations.packageFolder + PAD_MAPPINGS};
     const std::string config = userConfigFolder();
     if (!locations.portable && !config.empty()) files.push_back(config + PAD_MAPPINGS);

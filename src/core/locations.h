@@ -30,7 +30,8 @@ bool preparePlayerFolder(const std::string& folder);
 // as conf is safely in the config folder.
 std::string earlierConfigFile();
 // The pad mapping files in SDL's format to read, in order: gamecontrollerdb.txt beside the
-// package, then in the player's config folder (not for a portable install, which keeps to its own).
+// package, then in the player's config folder (not for a portable install, which keeps to its own);
+// none for a replay, which reads nothing of the player's and takes no input from a pad.
 std::vector<std::string> padMappingFiles();
 // The console lines and the message box for a package found nowhere; exit status 1, and
 // nothing is written anywhere.

@@ -22,6 +22,7 @@
 #include "game/flightloop.h"
 #include "game/startup.h"
 #include "platform/plainfile.h"
+#include "platform/privatefolder.h"
 #include "state/craft.h"
 #include "state/gamestate.h"
 #include "state/mission.h"
@@ -165,18 +166,18 @@ bool writeWhole(const std::string& path, const void* data, size_t size) {
     return std::fclose(out) == 0 && written;
 }
 
+const char REPLAY_FOLDER_PREFIX[] = "quorvantide-replay-";
+
 void removePrivateHome() {
-    std::error_code error;
-    if (!plan.privateHome.empty()) std::filesystem::remove_all(plan.privateHome, error);
+    if (!plan.privateHome.empty()) removePrivateFolder(plan.privateHome);
     plan.privateHome.clear();
 }
 
 // The settings and saves the recorded run found, in a folder of the replay's own, the newest
-// save still the newest.
-std::string makePrivateHome(const RecordingHeader& h) {
-    const char* base = std::getenv("TMPDIR");
-    std::string folder = std::string(base && *base ? base : "/tmp") + "/quorvantide-replay-XXXXXX";
-    if (!mkdtemp(folder.data())) return "";
+// save still the newest; "" with `error` set when no such folder can be made.
+std::string makePrivateHome(const RecordingHeader& h, std::string& error) {
+    std::string folder = makePrivateFolder(REPLAY_FOLDER_PREFIX, error);
+    if (folder.empty()) return "";
     plan.privateHome = folder;
     std::atexit(removePrivateHome);
     folder += "/";
@@ -310,7 +311,14 @@ void beginSessionTape(const RecordingHeader& header) {
     const RecordingHeader& h = plan.played.header;
     plan.replaying = true;
     watchSessionStatus();
-    keepPlayerFilesIn(makePrivateHome(h));
+    std::string error;
+    const std::string home = makePrivateHome(h, error);
+    // Without it the replay would write the recorded settings and saves into the working folder,
+    // or with TMPDIR unusable into "/".
+    if (home.empty())
+        refuse(plan.replayPath.c_str(),
+               "no private folder can be made for it in " + privateFolderBase() + " (" + error + ")");
+    keepPlayerFilesIn(home);
     if (fast) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -418,6 +426,8 @@ void watchSessionEnd() {
     plan.endWatched = true;
     std::atexit(finishSession);
 }
+
+void removeStaleReplayFolders() { removeStalePrivateFolders(REPLAY_FOLDER_PREFIX); }
 
 void endPlayedBackSession(PlaybackEnd why) {
     reportReplay(why);

@@ -20,6 +20,8 @@ void watchSessionEnd();       // start-up's end: the outcome goes into the recor
 void endPlayedBackSession(PlaybackEnd why);
 
 [[noreturn]] void runReplay(const char* path, bool fast);
+// The private folders of replays that were killed, whose process is gone: at every start.
+void removeStaleReplayFolders();
 // Plays an older recording's input through this build and records the run afresh, headless.
 [[noreturn]] void remakeRecording(const char* from, const char* to);
 

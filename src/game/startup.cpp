@@ -266,6 +266,7 @@ int gameMain(int argc, char** argv) {
     CommandLine line = readCommandLine(argc, argv);
     // Before the exit handler exists, so a game that cannot find its data writes nothing.
     if (!locatePackage()) reportMissingPackage();
+    removeStaleReplayFolders();
     // A recording names the demos it was made with; otherwise the title is the first to want them.
     const bool demosFirst = line.replayPath || line.recordPath;
     if (demosFirst) loadAttractDemos();
