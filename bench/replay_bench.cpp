@@ -38,7 +38,7 @@ int main() {
     const double minutes = recorded.outcome.playedMs / 60000.0;
     std::printf("replay_recorded_minutes: %.2f min\n", minutes);
     std::printf("replay_recorded_frames: %u frames\n", recorded.outcome.frame);
-    std::printf("replay_recorded_events: %zu events\n", recorded.events.size());
+    std::printf("replay_recorded_events: %u events\n", recorded.eventCount);
     std::printf("replay_recording_size: %.1f KB\n", bytes.size() / 1024.0);
     std::printf("replay_recording_size_per_minute: %.2f KB/min\n", bytes.size() / 1024.0 / minutes);
     std::printf("replay_recording_run_time: %.2f s\n", flyingSeconds);

@@ -22,10 +22,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 namespace {
 
 void expectSameAgain(const Recording& first) {
-    const std::vector<uint8_t> again = encodeRecording(first);
+    const std::vector<uint8_t> again = encodeRecording(recordingParts(first));
     Recording second;
     std::string error;
-    if (!decodeRecording(again.data(), again.size(), second, error) || second.events.size() != first.events.size() ||
+    if (!decodeRecording(again.data(), again.size(), second, error) || second.eventCount != first.eventCount ||
         second.checks.size() != first.checks.size() || second.complete != first.complete) {
         std::fprintf(stderr, "recording: written again, it reads differently (%s)\n", error.c_str());
         std::abort();

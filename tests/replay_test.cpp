@@ -33,8 +33,8 @@ InputEvent other(InputEventType type, int button, int x = 0, int y = 0) {
     return e;
 }
 
-Recording sampleRecording() {
-    Recording r;
+RecordingParts sampleRecording() {
+    RecordingParts r;
     RecordingHeader& h = r.header;
     h.gameVersion = "1.1";
     h.buildId = gameBuildId;
@@ -89,8 +89,8 @@ bool sameEvent(const InputEvent& a, const InputEvent& b) {
 std::string bytesOf(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 // Where the input begins: the size of a recording with no input and no end mark.
-size_t headerSize(const Recording& r) {
-    Recording empty = r;
+size_t headerSize(const RecordingParts& r) {
+    RecordingParts empty = r;
     empty.events.clear();
     empty.checks.clear();
     empty.complete = false;
@@ -111,11 +111,13 @@ std::string field(const std::string& output, const char* start) {
 } // namespace
 
 TEST(RecordingFile, EveryKindOfInputComesBackAsItWent) {
-    const Recording original = sampleRecording();
+    const RecordingParts original = sampleRecording();
     const std::vector<uint8_t> bytes = encodeRecording(original);
-    Recording back;
+    Recording decoded;
     std::string error;
-    ASSERT_TRUE(decodeRecording(bytes.data(), bytes.size(), back, error)) << error;
+    ASSERT_TRUE(decodeRecording(bytes.data(), bytes.size(), decoded, error)) << error;
+    EXPECT_EQ(decoded.eventCount, original.events.size());
+    const RecordingParts back = recordingParts(decoded);
     EXPECT_TRUE(back.complete);
     const RecordingHeader &a = original.header, &b = back.header;
     EXPECT_EQ(b.buildId, a.buildId);
@@ -152,7 +154,7 @@ TEST(RecordingFile, EveryKindOfInputComesBackAsItWent) {
 // A run that stops half-way leaves a file cut off anywhere: inside the header it is refused,
 // after it the file plays up to the cut.
 TEST(RecordingFile, ACutOffFileKeepsWhatCameBeforeTheCut) {
-    const Recording original = sampleRecording();
+    const RecordingParts original = sampleRecording();
     const std::vector<uint8_t> bytes = encodeRecording(original);
     const size_t header = headerSize(original);
     size_t lastEvents = 0;
@@ -166,8 +168,8 @@ TEST(RecordingFile, ACutOffFileKeepsWhatCameBeforeTheCut) {
         }
         ASSERT_TRUE(read) << size << ": " << error;
         EXPECT_FALSE(back.complete) << size;
-        EXPECT_GE(back.events.size(), lastEvents) << size;
-        lastEvents = back.events.size();
+        EXPECT_GE(back.eventCount, lastEvents) << size;
+        lastEvents = back.eventCount;
     }
     EXPECT_EQ(lastEvents, original.events.size());
 }
@@ -182,7 +184,7 @@ TEST(RecordingFile, DamageIsRefusedWithItsReason) {
         const char* reason;
     } cases[] = {
         {"magic", 0, 'X', "not a Quorvantide recording"},
-        {"format", 4, 2, "format 2; this game reads format 1"},
+        {"format", 4, 3, "format 3; this game reads formats 1 to 2"},
         {"a byte of the header", 12, 'z', "header is damaged"},
         {"the end mark's checksum", good.size() - 1, uint8_t(good.back() ^ 1), "input is damaged"},
         {"a key code of 0", header + 1, 0, "input is damaged"},
@@ -203,6 +205,82 @@ TEST(RecordingFile, DamageIsRefusedWithItsReason) {
     EXPECT_NE(error.find("after its end mark"), std::string::npos) << error;
 }
 
+// Each checksum mark carries a CRC of the bytes since the mark before it, so a damaged byte is
+// found in its piece: in a whole file the error names that piece, not the end mark; in a file cut
+// short, every byte up to its last mark is covered too.
+TEST(RecordingFile, EveryDamagedByteIsFoundInItsPiece) {
+    const RecordingParts original = sampleRecording();
+    const std::vector<uint8_t> whole = encodeRecording(original);
+    RecordingParts toTheLastMark = original;
+    std::erase_if(toTheLastMark.events, [&](const RecordedEvent& e) { return e.frame > original.checks.back().frame; });
+    toTheLastMark.complete = false;
+    const size_t lastMarkEnd = encodeRecording(toTheLastMark).size();
+    const std::vector<uint8_t> cut(whole.begin(), whole.begin() + long(lastMarkEnd) + 3);
+    const size_t header = headerSize(original);
+    for (const std::vector<uint8_t>* file : {&whole, &cut}) {
+        const bool isCut = file == &cut;
+        const size_t covered = isCut ? lastMarkEnd : whole.size();
+        for (size_t at = 0; at < covered; at++) {
+            std::vector<uint8_t> bytes = *file;
+            bytes[at] ^= 0xff;
+            Recording back;
+            std::string error;
+            if (decodeRecording(bytes.data(), bytes.size(), back, error)) {
+                ADD_FAILURE() << (isCut ? "the cut file" : "the whole file") << " passed with byte " << at
+                              << " damaged";
+                continue;
+            }
+            size_t from = 0, to = 0;
+            if (at >= header &&
+                std::sscanf(error.c_str(), "its input is damaged between bytes %zu and %zu", &from, &to) == 2)
+                EXPECT_TRUE(from <= at && at < to) << "byte " << at << ": " << error;
+            else if (at >= header)
+                ADD_FAILURE() << "byte " << at << ": " << error;
+        }
+    }
+}
+
+// A file may ask only for what a real run could hold: a day of play at most, a check on every
+// 60th frame; and it is held in no more memory than it takes on the disk (it was 60 bytes an event,
+// so a 64 MB file of one-byte quits took 4 GB).
+TEST(RecordingFile, WhatNoRunCouldHoldIsRefusedAndTheRestIsHeldInItsOwnSize) {
+    struct Case {
+        const char* name;
+        uint32_t eventFrame, checkFrame;
+        const char* reason; // null: read
+    } cases[] = {
+        {"the last frame of a day", RECORDING_MAX_FRAMES, 60, nullptr},
+        {"a frame past a day", RECORDING_MAX_FRAMES + 1, 60, "more than a day of play"},
+        {"a check off the 60th frames", 100, 61, "input is damaged"},
+    };
+    for (const Case& c : cases) {
+        RecordingParts parts = sampleRecording();
+        parts.events = {{.frame = c.eventFrame, .poll = 0, .event = key(EVENT_KEY_DOWN, KEY_LCTRL)}};
+        parts.checks = {{.frame = c.checkFrame, .checksum = 1}};
+        parts.complete = false;
+        const std::vector<uint8_t> bytes = encodeRecording(parts);
+        Recording back;
+        std::string error;
+        EXPECT_EQ(decodeRecording(bytes.data(), bytes.size(), back, error), c.reason == nullptr) << c.name;
+        if (c.reason) {
+            EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+        }
+    }
+
+    RecordingParts quits = sampleRecording();
+    quits.events.clear();
+    quits.checks.clear();
+    quits.complete = false;
+    std::vector<uint8_t> bytes = encodeRecording(quits);
+    const size_t header = bytes.size();
+    bytes.resize(header + (1u << 20), 0x05); // a quit each, in frame 0
+    Recording back;
+    std::string error;
+    ASSERT_TRUE(decodeRecording(bytes.data(), bytes.size(), back, error)) << error;
+    EXPECT_EQ(back.eventCount, 1u << 20);
+    EXPECT_LE(back.input.capacity() + back.checks.capacity() * sizeof(RecordedCheck), bytes.size());
+}
+
 TEST(RecordingFile, RandomDamageNeverBreaksTheReader) {
     const std::vector<uint8_t> good = encodeRecording(sampleRecording());
     std::mt19937 random(14);
@@ -214,7 +292,7 @@ TEST(RecordingFile, RandomDamageNeverBreaksTheReader) {
         Recording back;
         std::string error;
         if (decodeRecording(bytes.data(), bytes.size(), back, error)) {
-            for (const RecordedEvent& e : back.events) {
+            for (const RecordedEvent& e : recordingParts(back).events) {
                 EXPECT_LT(e.event.key, KEY_CODE_COUNT);
                 EXPECT_LT(e.event.button, 32);
                 EXPECT_EQ(e.event.keyName[sizeof e.event.keyName - 1], '\0');
@@ -317,9 +395,9 @@ TEST(Replay, ARunThatLoadsASaveFromTheTitlePlaysBackWithoutIt) {
 
 TEST(Replay, WhatCannotBePlayedIsRefusedWithItsReason) {
     const std::string folder = makeTempDir("qv-refused");
-    Recording other = sampleRecording();
+    RecordingParts other = sampleRecording();
     other.header.buildId = "0123456789ab";
-    Recording damaged = sampleRecording();
+    RecordingParts damaged = sampleRecording();
     damaged.header.start = START_AT_TITLE;
     std::vector<uint8_t> damagedBytes = encodeRecording(damaged);
     damagedBytes[headerSize(damaged) + 1] = 0;
@@ -358,8 +436,9 @@ TEST(Replay, AGameThatLeavesItsRecordingSaysWhereAndFails) {
     std::string error;
     ASSERT_TRUE(readRecordingFile(path.c_str(), recorded, error)) << error;
     ASSERT_GE(recorded.checks.size(), 3u);
-    recorded.checks[2].checksum ^= 1;
-    writeFile(path, bytesOf(encodeRecording(recorded)));
+    RecordingParts changed = recordingParts(recorded);
+    changed.checks[2].checksum ^= 1;
+    writeFile(path, bytesOf(encodeRecording(changed)));
 
     ScenarioResult r = runScenario(replayOf(path));
     EXPECT_EQ(r.exitStatus, 1) << r.output;

@@ -1,9 +1,12 @@
 // recording.cpp: encoding and decoding the recording file. Little-endian; numbers that are
 // usually small are varints. Each token of the input stream starts with a varint whose low three
 // bits say what it is and whose other bits count the frames since the token before it, so a
-// frame without input costs nothing and a key press two or three bytes.
+// frame without input costs nothing and a key press two or three bytes. The CRC that the header,
+// each checksum mark and the end mark end with covers the bytes since the CRC before it (format
+// 1 had none at the checksum marks, and its end mark's covered the whole file).
 #include "core/recording.h"
 #include "platform/plainfile.h"
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstring>
 
@@ -13,7 +16,6 @@ const uint8_t MAGIC[4] = {'Q', 'V', 'R', 'C'};
 constexpr size_t MAX_TEXT = 64;
 constexpr size_t MAX_SWITCHES = 16;
 constexpr size_t MAX_KEY_NAME = sizeof(InputEvent{}.keyName) - 1;
-constexpr uint32_t MAX_FRAME = 1u << 30;
 constexpr uint32_t MAX_SKIPPED_POLLS = 1u << 20;
 constexpr int MAX_POINTER = 100000;
 constexpr int MAX_MOUSE_BUTTON = 31;
@@ -64,6 +66,14 @@ void putVarint(RecordingEncoder& e, uint64_t value) {
         n++;
     } while (value);
     put(e, b, n);
+}
+
+// The CRC of the piece that ends here, which starts the next piece.
+void putPieceCrc(RecordingEncoder& e) {
+    const uint32_t crc = e.crc;
+    const uint8_t b[4] = {uint8_t(crc), uint8_t(crc >> 8), uint8_t(crc >> 16), uint8_t(crc >> 24)};
+    e.bytes.insert(e.bytes.end(), b, b + 4);
+    e.crc = 0;
 }
 
 void putSigned(RecordingEncoder& e, int64_t value) { putVarint(e, (uint64_t(value) << 1) ^ uint64_t(value >> 63)); }
@@ -211,27 +221,30 @@ bool readOutcome(Reader& r, RecordingOutcome& o) {
     return r.u32(o.checksum);
 }
 
-// What one token of the stream did.
-enum TokenResult { TOKEN_OK, TOKEN_END, TOKEN_CUT, TOKEN_BAD };
+// What one token of the stream was.
+enum TokenResult { TOKEN_OK, TOKEN_EVENT, TOKEN_CHECK, TOKEN_END, TOKEN_CUT, TOKEN_BAD, TOKEN_TOO_LONG };
 
-struct StreamState {
-    uint32_t frame = 0, nextPoll = 0;
-    int pointerX = 0, pointerY = 0;
-    std::string keyName;
-    bool namedKey = false;
+// What a token gave: an input event, or a checksum mark or the end mark with the CRC it carries.
+struct Token {
+    RecordedEvent event;
+    RecordedCheck check;
+    RecordingOutcome outcome;
+    uint32_t crc = 0;   // of the piece that the mark ends
+    size_t covered = 0; // where the bytes the CRC covers end
 };
 
 TokenResult fail(const Reader& r) { return r.cutShort ? TOKEN_CUT : TOKEN_BAD; }
 
-TokenResult readEvent(Reader& r, StreamState& s, TokenOp op, Recording& out) {
-    RecordedEvent e{.frame = s.frame, .poll = s.nextPoll, .event = {}};
+TokenResult readEvent(Reader& r, RecordingCursor& s, TokenOp op, Token& t) {
+    RecordedEvent& e = t.event;
+    e = RecordedEvent{.frame = s.frame, .poll = s.nextPoll, .event = {}};
     uint64_t code;
     switch (op) {
     case OP_KEY_DOWN:
     case OP_KEY_UP:
         if (!r.varint(code) || code < 1 || code >= KEY_CODE_COUNT) return fail(r);
         e.event = platformMakeKeyEvent(op == OP_KEY_DOWN ? EVENT_KEY_DOWN : EVENT_KEY_UP, int(code));
-        if (s.namedKey) std::snprintf(e.event.keyName, sizeof e.event.keyName, "%s", s.keyName.c_str());
+        if (s.namedKey) std::snprintf(e.event.keyName, sizeof e.event.keyName, "%s", s.keyName);
         s.namedKey = false;
         break;
     case OP_BUTTON_DOWN:
@@ -257,60 +270,61 @@ TokenResult readEvent(Reader& r, StreamState& s, TokenOp op, Recording& out) {
     }
     default: e.event.type = EVENT_QUIT; break;
     }
-    out.events.push_back(e);
     s.nextPoll++;
-    return TOKEN_OK;
+    return TOKEN_EVENT;
 }
 
-TokenResult readMark(Reader& r, StreamState& s, Recording& out) {
+TokenResult readMark(Reader& r, RecordingCursor& s, uint16_t format, Token& t) {
     uint8_t kind;
     if (!r.byte(kind)) return fail(r);
     if (kind == MARK_CHECK) {
-        RecordedCheck check{.frame = s.frame, .checksum = 0};
-        if (!r.u32(check.checksum)) return fail(r);
-        if (!out.checks.empty() && out.checks.back().frame >= check.frame) return TOKEN_BAD;
-        out.checks.push_back(check);
-        return TOKEN_OK;
+        t.check = RecordedCheck{.frame = s.frame, .checksum = 0};
+        if (!r.u32(t.check.checksum)) return fail(r);
+        // A run checks its state every 60th frame, and at no other.
+        if (s.frame == 0 || s.frame % RECORDING_CHECK_FRAMES != 0) return TOKEN_BAD;
+        t.covered = r.at;
+        if (format >= 2 && !r.u32(t.crc)) return fail(r);
+        return TOKEN_CHECK;
     }
     if (kind == MARK_KEY_NAME) {
-        if (!r.text(MAX_KEY_NAME, s.keyName)) return fail(r);
+        std::string name;
+        if (!r.text(MAX_KEY_NAME, name)) return fail(r);
+        std::snprintf(s.keyName, sizeof s.keyName, "%s", name.c_str());
         s.namedKey = true;
         return TOKEN_OK;
     }
     if (kind == MARK_PAUSE_REQUEST) {
-        RecordedEvent e{.frame = s.frame, .poll = s.nextPoll, .event = {}};
-        e.event.type = EVENT_PAUSE_REQUEST;
-        out.events.push_back(e);
+        t.event = RecordedEvent{.frame = s.frame, .poll = s.nextPoll, .event = {}};
+        t.event.event.type = EVENT_PAUSE_REQUEST;
         s.nextPoll++;
-        return TOKEN_OK;
+        return TOKEN_EVENT;
     }
     if (kind != MARK_END) return TOKEN_BAD;
-    out.outcome.frame = s.frame;
-    if (!readOutcome(r, out.outcome)) return fail(r);
-    const size_t covered = r.at;
-    uint32_t crc;
-    if (!r.u32(crc)) return fail(r);
-    return crc == crc32(0, r.data, covered) ? TOKEN_END : TOKEN_BAD;
+    t.outcome = RecordingOutcome{};
+    t.outcome.frame = s.frame;
+    if (!readOutcome(r, t.outcome)) return fail(r);
+    t.covered = r.at;
+    return r.u32(t.crc) ? TOKEN_END : fail(r);
 }
 
-TokenResult readToken(Reader& r, StreamState& s, Recording& out) {
+TokenResult readToken(Reader& r, RecordingCursor& s, uint16_t format, Token& t) {
     uint64_t head;
     if (!r.varint(head)) return fail(r);
     const uint64_t delta = head >> OP_BITS;
     const TokenOp op = TokenOp(head & ((1u << OP_BITS) - 1));
-    if (delta > MAX_FRAME - s.frame) return TOKEN_BAD;
+    if (delta > RECORDING_MAX_FRAMES - s.frame) return TOKEN_TOO_LONG;
     if (delta) {
         s.frame += uint32_t(delta);
         s.nextPoll = 0;
     }
-    if (op == OP_MARK) return readMark(r, s, out);
+    if (op == OP_MARK) return readMark(r, s, format, t);
     if (op == OP_SKIP) {
         uint64_t polls;
         if (!r.varintUpTo(MAX_SKIPPED_POLLS, polls)) return fail(r);
         s.nextPoll += uint32_t(polls);
         return s.nextPoll > MAX_SKIPPED_POLLS ? TOKEN_BAD : TOKEN_OK;
     }
-    return readEvent(r, s, op, out);
+    return readEvent(r, s, op, t);
 }
 
 std::string at(const char* what, size_t offset) {
@@ -369,7 +383,7 @@ void encodeRecordingHeader(RecordingEncoder& e, const RecordingHeader& h) {
         put(e, campaign.data(), campaign.size());
     }
     putU32(e, h.demoSetId);
-    putU32(e, e.crc);
+    putPieceCrc(e);
 }
 
 void encodeRecordedEvent(RecordingEncoder& e, const RecordedEvent& r) {
@@ -420,6 +434,7 @@ void encodeRecordedCheck(RecordingEncoder& e, const RecordedCheck& check) {
     putHead(e, check.frame, OP_MARK);
     putByte(e, MARK_CHECK);
     putU32(e, check.checksum);
+    putPieceCrc(e);
 }
 
 void encodeRecordingEnd(RecordingEncoder& e, const RecordingOutcome& o) {
@@ -436,37 +451,70 @@ void encodeRecordingEnd(RecordingEncoder& e, const RecordingOutcome& o) {
         putByte(e, o.missions[i].won ? 1 : 0);
     }
     putU32(e, o.checksum);
-    putU32(e, e.crc);
+    putPieceCrc(e);
 }
 
-std::vector<uint8_t> encodeRecording(const Recording& recording) {
+std::vector<uint8_t> encodeRecording(const RecordingParts& parts) {
     RecordingEncoder e;
-    encodeRecordingHeader(e, recording.header);
+    encodeRecordingHeader(e, parts.header);
     size_t check = 0;
-    for (const RecordedEvent& event : recording.events) {
+    for (const RecordedEvent& event : parts.events) {
         // A frame's check is taken as the frame begins, before any of its input.
-        while (check < recording.checks.size() && recording.checks[check].frame <= event.frame)
-            encodeRecordedCheck(e, recording.checks[check++]);
+        while (check < parts.checks.size() && parts.checks[check].frame <= event.frame)
+            encodeRecordedCheck(e, parts.checks[check++]);
         encodeRecordedEvent(e, event);
     }
-    while (check < recording.checks.size()) encodeRecordedCheck(e, recording.checks[check++]);
-    if (recording.complete) encodeRecordingEnd(e, recording.outcome);
+    while (check < parts.checks.size()) encodeRecordedCheck(e, parts.checks[check++]);
+    if (parts.complete) encodeRecordingEnd(e, parts.outcome);
     return e.bytes;
 }
 
-bool decodeRecording(const uint8_t* data, size_t size, Recording& out, std::string& error) {
-    out = Recording{};
-    Reader r{.data = data, .size = size, .at = 0, .cutShort = false};
+bool nextRecordedEvent(const Recording& recording, RecordingCursor& cursor, RecordedEvent& event) {
+    Reader r{.data = recording.input.data(), .size = recording.input.size(), .at = cursor.at, .cutShort = false};
+    Token token;
+    while (r.at < r.size) {
+        // The decoder has read all of it once: nothing here can be damaged or cut.
+        const TokenResult result = readToken(r, cursor, recording.format, token);
+        cursor.at = r.at;
+        if (result == TOKEN_EVENT) {
+            event = token.event;
+            return true;
+        }
+        if (result != TOKEN_OK && result != TOKEN_CHECK) return false;
+    }
+    return false;
+}
+
+RecordingParts recordingParts(const Recording& recording) {
+    RecordingParts parts{.header = recording.header,
+                         .events = {},
+                         .checks = recording.checks,
+                         .complete = recording.complete,
+                         .outcome = recording.outcome};
+    RecordingCursor cursor;
+    for (RecordedEvent event; nextRecordedEvent(recording, cursor, event);) parts.events.push_back(event);
+    return parts;
+}
+
+namespace {
+
+std::string damagedBetween(size_t from, size_t to) {
+    char text[96];
+    std::snprintf(text, sizeof text, "its input is damaged between bytes %zu and %zu", from, to);
+    return text;
+}
+
+// The header, from the magic to its CRC; false with the reason.
+bool readHeader(Reader& r, Recording& out, std::string& error) {
     uint8_t magic[4];
-    uint16_t format = 0;
     if (!r.take(magic, 4) || std::memcmp(magic, MAGIC, 4) != 0) {
         error = "it is not a Quorvantide recording";
         return false;
     }
-    if (!r.u16(format) || format != RECORDING_FORMAT) {
+    if (!r.u16(out.format) || out.format < RECORDING_OLDEST_FORMAT || out.format > RECORDING_FORMAT) {
         char text[96];
-        std::snprintf(text, sizeof text, "it is a recording of format %u; this game reads format %u", unsigned(format),
-                      unsigned(RECORDING_FORMAT));
+        std::snprintf(text, sizeof text, "it is a recording of format %u; this game reads formats %u to %u",
+                      unsigned(out.format), unsigned(RECORDING_OLDEST_FORMAT), unsigned(RECORDING_FORMAT));
         error = r.cutShort ? "it is cut short inside its header" : text;
         return false;
     }
@@ -476,24 +524,78 @@ bool decodeRecording(const uint8_t* data, size_t size, Recording& out, std::stri
     }
     const size_t headerEnd = r.at;
     uint32_t headerCrc;
-    if (!r.u32(headerCrc) || headerCrc != crc32(0, data, headerEnd)) {
+    if (!r.u32(headerCrc) || headerCrc != crc32(0, r.data, headerEnd)) {
         error = r.cutShort ? "it is cut short inside its header" : "its header is damaged (checksum)";
         return false;
     }
-    StreamState state;
+    return true;
+}
+
+// Every token once, each piece against its CRC; where the input ends (the end mark or the cut).
+bool readInput(Reader& r, Recording& out, size_t& inputEnd, std::string& error) {
+    const bool pieces = out.format >= 2;
+    size_t pieceStart = r.at; // what the next mark's CRC covers begins here
+    RecordingCursor cursor;
+    Token t;
     for (;;) {
-        if (r.at == size) return true; // no end mark: the run stopped before it could write one
-        const size_t tokenStart = r.at;
-        TokenResult result = readToken(r, state, out);
+        inputEnd = r.at;
+        if (r.at == r.size) return true; // no end mark: the run stopped before it could write one
+        const TokenResult result = readToken(r, cursor, out.format, t);
         if (result == TOKEN_OK) continue;
+        if (result == TOKEN_EVENT) {
+            out.eventCount++;
+            out.lastEventFrame = t.event.frame;
+            continue;
+        }
         if (result == TOKEN_CUT) return true;
-        if (result == TOKEN_BAD || r.at != size) {
-            error = at(result == TOKEN_BAD ? "its input is damaged" : "it goes on after its end mark", tokenStart);
+        if (result == TOKEN_TOO_LONG) {
+            error = at("it asks for more than a day of play, which no run holds", inputEnd);
+            return false;
+        }
+        // A checksum mark or the end mark: the piece it ends must be whole. Format 1 carried a
+        // CRC only at the end mark, over the whole file (its pieceStart stays at the input's start).
+        const bool carriesCrc = pieces || result == TOKEN_END;
+        const size_t from = pieces ? pieceStart : 0;
+        const bool damaged = result == TOKEN_BAD ||
+                             (carriesCrc && t.crc != crc32(0, r.data + from, t.covered - from)) ||
+                             (result == TOKEN_CHECK && !out.checks.empty() && out.checks.back().frame >= t.check.frame);
+        if (damaged) {
+            error = damagedBetween(pieceStart, r.at);
+            return false;
+        }
+        if (pieces) pieceStart = r.at;
+        if (result == TOKEN_CHECK) {
+            out.checks.push_back(t.check);
+            continue;
+        }
+        if (r.at != r.size) {
+            error = at("it goes on after its end mark", inputEnd);
             return false;
         }
         out.complete = true;
+        out.outcome = std::move(t.outcome);
         return true;
     }
+}
+
+} // namespace
+
+bool decodeRecording(std::vector<uint8_t>&& bytes, Recording& out, std::string& error) {
+    out = Recording{};
+    Reader r{.data = bytes.data(), .size = bytes.size(), .at = 0, .cutShort = false};
+    if (!readHeader(r, out, error)) return false;
+    const size_t inputStart = r.at;
+    size_t inputEnd = inputStart;
+    if (!readInput(r, out, inputEnd, error)) return false;
+    // Only the input is kept, in the bytes it came in: no more memory than the file takes.
+    bytes.resize(inputEnd);
+    bytes.erase(bytes.begin(), bytes.begin() + long(inputStart));
+    out.input = std::move(bytes);
+    return true;
+}
+
+bool decodeRecording(const uint8_t* data, size_t size, Recording& out, std::string& error) {
+    return decodeRecording(std::vector<uint8_t>(data, data + size), out, error);
 }
 
 bool readRecordingFile(const char* path, Recording& out, std::string& error) {
@@ -503,7 +605,10 @@ bool readRecordingFile(const char* path, Recording& out, std::string& error) {
         error = opened == PLAIN_FILE_NOT_PLAIN ? "it is not a regular file" : "it cannot be opened";
         return false;
     }
+    struct stat info {};
     std::vector<uint8_t> bytes;
+    if (fstat(fileno(file), &info) == 0 && info.st_size > 0)
+        bytes.reserve(size_t(info.st_size) < RECORDING_MAX_BYTES ? size_t(info.st_size) : RECORDING_MAX_BYTES);
     uint8_t buffer[65536];
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
@@ -520,5 +625,5 @@ bool readRecordingFile(const char* path, Recording& out, std::string& error) {
         error = "it cannot be read";
         return false;
     }
-    return decodeRecording(bytes.data(), bytes.size(), out, error);
+    return decodeRecording(std::move(bytes), out, error);
 }

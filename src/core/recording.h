@@ -1,8 +1,11 @@
 // recording.h: the recording file. A header says how the run began (game and build, the random
 // seed, the switches, the settings and saves it found, or the campaign record it began from);
 // then comes the input the game took, poll by poll, with a checksum of the game's state every
-// 60th frame; an end mark says where and how the run ended. A recording is outside input: the
-// decoder checks every field and refuses what it cannot trust.
+// 60th frame; an end mark says where and how the run ended. The header, each checksum mark and
+// the end mark carry a CRC of the bytes since the one before, so damage is found in the piece
+// where it is, also in a file cut short. A recording is outside input: the decoder checks every
+// field, refuses what it cannot trust and what no real run could hold (more than a day of play),
+// and keeps the input as compact as the file has it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +13,9 @@
 #include <vector>
 #include "platform/platform.h"
 
-constexpr uint16_t RECORDING_FORMAT = 1;
+constexpr uint16_t RECORDING_FORMAT = 2;                            // what the game writes
+constexpr uint16_t RECORDING_OLDEST_FORMAT = 1;                     // read too, to make older recordings again
+constexpr uint32_t RECORDING_MAX_FRAMES = 24 * 60 * 60 * 1000 / 16; // a day of play, at 16 ms a frame
 constexpr uint32_t RECORDING_CHECK_FRAMES = 60;
 constexpr int RECORDED_CAMPAIGN_SIZE = 476; // the campaign record, as a save file holds it
 constexpr int RECORDED_SAVE_SLOTS = 5;
@@ -81,18 +86,44 @@ struct RecordingOutcome {
     std::vector<RecordedMission> missions; // every flight, in order
 };
 
+// A decoded recording. Its input stays in the file's own compact form, checked whole by the
+// decoder, and is read again event by event as it plays (nextRecordedEvent).
 struct Recording {
     RecordingHeader header;
-    std::vector<RecordedEvent> events;
+    uint16_t format = RECORDING_FORMAT;
+    std::vector<uint8_t> input; // the tokens from the header's end to the end mark (or the cut)
+    uint32_t eventCount = 0;
+    uint32_t lastEventFrame = 0;
     std::vector<RecordedCheck> checks;
     bool complete = false; // the end mark is there; a run that crashed leaves none
     RecordingOutcome outcome;
 };
 
+// Where a reading of a recording's input stands.
+struct RecordingCursor {
+    size_t at = 0;
+    uint32_t frame = 0, nextPoll = 0;
+    int pointerX = 0, pointerY = 0;
+    char keyName[sizeof(InputEvent{}.keyName)] = ""; // the next key's, when namedKey
+    bool namedKey = false;
+};
+// The next input event after `cursor`, which moves past it; false after the last.
+bool nextRecordedEvent(const Recording& recording, RecordingCursor& cursor, RecordedEvent& event);
+
+// A recording as its parts: to make a whole file of (tools, tests), or every event of one decoded.
+struct RecordingParts {
+    RecordingHeader header;
+    std::vector<RecordedEvent> events;
+    std::vector<RecordedCheck> checks;
+    bool complete = false;
+    RecordingOutcome outcome;
+};
+RecordingParts recordingParts(const Recording& recording);
+
 // Builds the file a piece at a time, so that a run that stops half-way leaves what it had.
 struct RecordingEncoder {
     std::vector<uint8_t> bytes; // not yet taken by the writer
-    uint32_t crc = 0;           // of everything encoded so far
+    uint32_t crc = 0;           // of what was encoded since the last CRC
     uint32_t frame = 0;         // of the last token
     uint32_t nextPoll = 0;      // in that frame, the poll after the last event
     int pointerX = 0, pointerY = 0;
@@ -102,11 +133,12 @@ void encodeRecordingHeader(RecordingEncoder& encoder, const RecordingHeader& hea
 void encodeRecordedEvent(RecordingEncoder& encoder, const RecordedEvent& event);
 void encodeRecordedCheck(RecordingEncoder& encoder, const RecordedCheck& check);
 void encodeRecordingEnd(RecordingEncoder& encoder, const RecordingOutcome& outcome);
-std::vector<uint8_t> encodeRecording(const Recording& recording); // all of it, in order
+std::vector<uint8_t> encodeRecording(const RecordingParts& parts); // all of it, in order
 
 // False with a sentence in *error when the bytes are not a recording this game can read. A file
 // cut off after its header decodes with complete = false.
 bool decodeRecording(const uint8_t* data, size_t size, Recording& out, std::string& error);
+bool decodeRecording(std::vector<uint8_t>&& bytes, Recording& out, std::string& error); // keeps the bytes
 bool readRecordingFile(const char* path, Recording& out, std::string& error);
 
 uint32_t crc32Bytes(uint32_t crc, const void* data, size_t size); // CRC-32, continuing from crc

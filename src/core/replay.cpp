@@ -30,7 +30,10 @@ struct TapeClock {
 
 struct Playback {
     const Recording* recording;
-    size_t nextEvent, nextCheck;
+    RecordingCursor cursor;
+    bool hasNext; // `next` is the recorded event still to come
+    RecordedEvent next;
+    size_t nextCheck;
     uint32_t lastKnownFrame;
     PlaybackReport report;
 };
@@ -68,8 +71,14 @@ void resetTapes() {
 void startClock(TapeClock& clock) { clock = {.frame = 0, .poll = 0, .startTicks = platformTicks()}; }
 
 void startPlayback(Playback& p, const Recording& recording) {
-    p = Playback{.recording = &recording, .nextEvent = 0, .nextCheck = 0, .lastKnownFrame = 0, .report = {}};
-    if (!recording.events.empty()) p.lastKnownFrame = recording.events.back().frame;
+    p = Playback{.recording = &recording,
+                 .cursor = {},
+                 .hasNext = false,
+                 .next = {},
+                 .nextCheck = 0,
+                 .lastKnownFrame = recording.lastEventFrame,
+                 .report = {}};
+    p.hasNext = nextRecordedEvent(recording, p.cursor, p.next);
     if (!recording.checks.empty() && recording.checks.back().frame > p.lastKnownFrame)
         p.lastKnownFrame = recording.checks.back().frame;
 }
@@ -91,13 +100,12 @@ void writePending() {
 
 // The recorded event due at this poll, or one the game has gone past without polling for it.
 bool takeRecorded(Playback& p, const TapeClock& clock, InputEvent& out) {
-    const std::vector<RecordedEvent>& events = p.recording->events;
-    if (p.nextEvent >= events.size()) return false;
-    const RecordedEvent& next = events[p.nextEvent];
+    if (!p.hasNext) return false;
+    const RecordedEvent& next = p.next;
     if (next.frame > clock.frame || (next.frame == clock.frame && next.poll > clock.poll)) return false;
     if (next.frame != clock.frame || next.poll != clock.poll) p.report.lateEvents++;
     out = next.event;
-    p.nextEvent++;
+    p.hasNext = nextRecordedEvent(*p.recording, p.cursor, p.next);
     return true;
 }
 
@@ -120,7 +128,7 @@ bool pastTheEnd(const Playback& p, const TapeClock& clock) {
     const Recording& r = *p.recording;
     if (r.complete)
         return clock.frame > r.outcome.frame || (clock.frame == r.outcome.frame && clock.poll >= r.outcome.poll);
-    return p.nextEvent >= r.events.size() && clock.frame > p.lastKnownFrame + FRAMES_AFTER_LAST_INPUT;
+    return !p.hasNext && clock.frame > p.lastKnownFrame + FRAMES_AFTER_LAST_INPUT;
 }
 
 void endPlayback(PlaybackEnd why) {
