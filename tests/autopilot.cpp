@@ -411,6 +411,73 @@ void report(const char* when) {
     std::fflush(stdout);
 }
 
+// [SECTION] The stall watch
+//
+// A counted objective (destroy, collect, disable, flee) is fillable while something on the field
+// could still fill it: a craft of its class, a pickup of its kind, a craft or pod that would drop
+// one. A minute without is a mission that can no longer be won by fighting on.
+
+constexpr int STALL_FRAMES = 60 * 1000 / 16;
+
+bool aliveCraftOf(int classId, bool (*also)(const Craft&)) {
+    for (const Craft& c : aliens)
+        if (c.active && c.shield > 0 && !hasFlag(c, FRIEND) && (classId == TARGET_ANY || c.classId == classId) &&
+            also(c))
+            return true;
+    return false;
+}
+
+bool drops(int dropKind, int wanted) {
+    if (dropKind == wanted) return true;
+    const bool randomPick =
+        wanted == PICKUP_CASH || wanted == PICKUP_PLASMA_CELLS || wanted == PICKUP_SHIELD || wanted == PICKUP_ROCKETS;
+    return dropKind == PICKUP_RANDOM && randomPick;
+}
+
+bool somethingGives(int kind) {
+    for (Collectable* c = engine.collectableListHead; c; c = c->next)
+        if (c->active && (c->kind == kind || drops(c->kind, kind))) return true;
+    for (const Craft& pod : cargo)
+        if (pod.active && pod.dropKind == kind) return true;
+    for (const Craft& c : aliens)
+        if (c.active && c.shield > 0 && c.dropChance > 0 && c.dropValue > 0 && drops(c.dropKind, kind)) return true;
+    return false;
+}
+
+bool fillable(int kind, int target) {
+    switch (kind) {
+    case OBJECTIVE_DESTROY:
+    case OBJECTIVE_FLEE: return aliveCraftOf(target, [](const Craft&) { return true; });
+    case OBJECTIVE_DISABLE: return aliveCraftOf(target, [](const Craft& c) { return !hasFlag(c, DISABLED); });
+    case OBJECTIVE_COLLECT: return somethingGives(target);
+    default: return true;
+    }
+}
+
+// The first open counted objective that nothing on the field can fill, or null.
+const char* starvedObjective() {
+    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
+        if (mission.primaryStatus[i] == STATUS_OPEN && !fillable(mission.primaryKind[i], mission.primaryTarget[i]))
+            return mission.primaryText[i];
+        if (mission.secondaryStatus[i] == STATUS_OPEN &&
+            !fillable(mission.secondaryKind[i], mission.secondaryTarget[i]))
+            return mission.secondaryText[i];
+    }
+    return nullptr;
+}
+
+int starvedFrames;
+bool stallReported;
+
+void watchForStall() {
+    const char* starved = engine.missionEndTime == 0 && player.shield > 0 ? starvedObjective() : nullptr;
+    starvedFrames = starved ? starvedFrames + 1 : 0;
+    if (starvedFrames < STALL_FRAMES || stallReported) return;
+    stallReported = true;
+    std::printf("autopilot stalled %d %s\n", engine.missionSeconds, starved);
+    std::fflush(stdout);
+}
+
 void pilotFrame(int frame) {
     if (std::getenv("QV_AUTOPILOT_TRACE") && frame % 100 == 0) {
         std::fprintf(
@@ -464,6 +531,7 @@ void pilotFrame(int frame) {
         std::fprintf(stderr, "\n");
     }
     lastShield = player.shield;
+    watchForStall();
     pilotFlightFrame();
 }
 
@@ -577,6 +645,8 @@ AutopilotResult flyMission(const AutopilotRun& run) {
                     &result.seconds, &result.frames, &result.kills);
         result.won = won != 0;
     }
+    if (size_t stall = r.output.find("autopilot stalled "); stall != std::string::npos)
+        result.stalled = r.output.substr(stall + 18, r.output.find('\n', stall) - stall - 18);
     for (size_t t = r.output.find("autopilot timed "); t != std::string::npos;
          t = r.output.find("autopilot timed ", t + 1)) {
         char group = 0;

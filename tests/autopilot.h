@@ -54,6 +54,9 @@ struct AutopilotResult {
     int frames = 0;
     int kills = 0;
     std::vector<TimedObjective> timed;
+    // A counted objective that sat a minute unmet with nothing on the field that could fill it:
+    // "seconds text", empty when none did.
+    std::string stalled;
     std::string output; // the child's printout, for diagnosis
     std::vector<std::string> screenshots;
 };

@@ -81,6 +81,9 @@ TEST(Autopilot, WinsOutOfTenWithoutCheats) {
                                 objective.index, objective.met ? "met" : "not met", objective.left);
             }
         }
+        for (const AutopilotResult& r : runs)
+            EXPECT_EQ(r.stalled, "") << "mission " << mission << ": a counted objective sat a minute with nothing "
+                                     << "left to fill it (seconds, objective)";
         for (const TimedObjective& objective : runs[0].timed) {
             if (objective.primary) continue;
             EXPECT_GE(3 * timedObjectiveMet(runs, objective), count)
