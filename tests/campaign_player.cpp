@@ -13,6 +13,9 @@
 #include <functional>
 #include <iterator>
 #include "autopilot.h"
+#include <memory>
+#include <string>
+#include "campaign/savegame.h"
 #include "campaign/shop.h"
 #include "campaign/starmap.h"
 #include "core/engine.h"
@@ -28,12 +31,22 @@ namespace {
 // The base screen's icon bar, the shop's buy button, the comms rows and the save panel, where the
 // game draws them.
 constexpr int ICON_X = 80, ICON_STEP = 90, ICON_Y = 500, ICON_SIZE = 32;
-enum BaseIcon { ICON_LAUNCH = 0, ICON_MAP = 1, ICON_SAVE = 3, ICON_SHOP = 4, ICON_COMMS = 5, ICON_EXIT = 7 };
-constexpr int BUY_X = 72, BUY_Y = 358;
+enum BaseIcon {
+    ICON_LAUNCH = 0,
+    ICON_MAP = 1,
+    ICON_STATUS = 2,
+    ICON_SAVE = 3,
+    ICON_SHOP = 4,
+    ICON_COMMS = 5,
+    ICON_OPTIONS = 6,
+    ICON_EXIT = 7
+};
+constexpr int BUY_X = 72, BUY_Y = 358, SELL_X = 712;
 constexpr int COMMS_ROW_X = 385, COMMS_ROW_Y = 205, COMMS_ROW_STEP = 60;
 constexpr int COMMS_RETURN_X = 250, COMMS_RETURN_Y = 450;
 constexpr int SAVE_ROW_X = 375, SAVE_ROW_Y = 127, SAVE_ROW_STEP = 30;
 constexpr int SAVE_BUTTON_X = 265, SAVE_BUTTON_Y = 377;
+constexpr int AUTOSAVE_ROW_X = 467, AUTOSAVE_ROW_Y = 333; // the options panel's autosave row
 // The pointer's hot box lies 13 to 19 pixels right of and below the pointer.
 constexpr int HOT_BOX_MIDDLE = 16;
 
@@ -42,8 +55,11 @@ constexpr const char CHEAT_WORD[] = "quillfrogmazelyn";
 constexpr int TASK_PLANET = 9; // its task is won in interceptions
 constexpr int FIRST_SYSTEM_INTERCEPTIONS = 1;
 constexpr int JOURNEY_LIMIT = 400;
-constexpr int MOST_TRIES =
-    3; // losses of one mission before the run gives up // journeys without a mission won in between: the run is stuck
+// The shop's items the player buys, by their catalogue index.
+constexpr int ITEM_PLASMA_CELLS = 3, ITEM_ROCKETS = 4, ITEM_PLASMA_CANNONS = 5, ITEM_PLASMA_POWER = 6, ITEM_COOLER = 7,
+              ITEM_HOMING_MISSILE = 13, ITEM_DOUBLE_HOMING = 15;
+constexpr int HOMING_MISSILE = 11, DOUBLE_HOMING_MISSILES = 12; // the secondary weapons they fit
+constexpr int SYSTEM_OF_HOMING = 2, SYSTEM_OF_DOUBLE_HOMING = 3;
 
 const CampaignRun* playing;
 
@@ -57,8 +73,12 @@ __attribute__((format(printf, 1, 2))) void say(const char* format, ...) {
     std::fflush(stdout);
 }
 
+// The flights of each mission and the play time so far, for the run's account.
+void sayAttempts();
+
 [[noreturn]] void giveUp(const char* why) {
     say("gave up: %s (screen %d, mission %d)", why, engine.screen, game.missionNumber);
+    sayAttempts();
     std::exit(3);
 }
 
@@ -87,7 +107,12 @@ struct Player {
     int missionsWon = 0, interceptions = 0, journeys = 0, journeysSinceWin = 0;
     bool shopped = false, readComms = false, saved = false, continued = false, sawCredits = false;
     bool retrying = false;
+    int retries = 0;
     int lossesOfThisMission = 0;
+    bool sawStatus = false, choseAutosave = false, sold = false, loadedFromTheMenu = false;
+    int savesMade = 0, lastSlot = 0;
+    int attempts[MISSION_COUNT] = {};
+    int interceptionsLost = 0;
     bool pictured[SCREEN_FATAL + 1] = {};
     GameState savedRecord{};
     int8_t savedPlanetStates[PLANET_COUNT] = {};
@@ -97,6 +122,16 @@ struct Player {
 };
 
 Player me;
+
+void sayAttempts() {
+    std::string line;
+    for (int n = 0; n < MISSION_COUNT; n++) {
+        if (me.attempts[n] == 0 || n == MISSION_INTERCEPTION) continue;
+        line += (line.empty() ? "" : " ") + std::to_string(n) + ":" + std::to_string(me.attempts[n]);
+    }
+    say("flights per mission %s; interceptions %d (%d lost); %u s of play", line.c_str(),
+        me.attempts[MISSION_INTERCEPTION], me.interceptionsLost, platformTicks() / 1000);
+}
 
 // [SECTION] Title
 
@@ -116,7 +151,7 @@ void planTitle() {
     scriptPress(at, KEY_LCTRL);
     at += 4;
     if (me.titleVisits == 1) {
-        if (playing->goal != CampaignRun::GAME_OVER) {
+        if (playing->goal != CampaignRun::GAME_OVER && playing->cheats) {
             for (const char* c = CHEAT_WORD; *c; c++) scriptPress(at, *c);
             // START, OPTIONS, CHEAT OPTIONS: into the cheat menu, shield and ammunition on, back.
             for (int key : {KEY_DOWN, KEY_DOWN, KEY_LCTRL, KEY_LCTRL, KEY_DOWN, KEY_LCTRL, KEY_DOWN, KEY_DOWN, KEY_DOWN,
@@ -127,7 +162,18 @@ void planTitle() {
         scriptPress(at, KEY_LCTRL); // START NEW GAME
         return;
     }
-    if ((me.saved && !me.continued) || me.retrying) {
+    const bool goingBack = (me.saved && !me.continued) || me.retrying;
+    if (goingBack && !playing->cheats && !me.loadedFromTheMenu) {
+        // LOAD GAME, up from CONTINUE; the load menu opens on slot 1.
+        for (int key : {KEY_UP, KEY_LCTRL}) scriptPress(at, key);
+        for (int slot = 1; slot < me.lastSlot; slot++) scriptPress(at, KEY_DOWN);
+        scriptPress(at, KEY_LCTRL);
+        say("loading slot %d from the title's LOAD GAME", me.lastSlot);
+        me.loadedFromTheMenu = true;
+        me.retrying = false;
+        return;
+    }
+    if (goingBack) {
         scriptPress(at, KEY_LCTRL); // CONTINUE CURRENT GAME, on which the bar starts
         me.retrying = false;
         return;
@@ -196,8 +242,109 @@ int nextMissionPlanet() {
     return best;
 }
 
-// One purchase a visit: a stage of the plasma cannon when the cash runs to it, else ten cells.
+// [SECTION] The shop, without the cheats
+//
+// A player who lives on the campaign's money: the homing missile once Mordor sells it (saving up
+// for it), in Sol the double one with the single one sold towards it, the cheapest stage of the
+// plasma cannon whenever it is affordable, then (from Eyananth on) the cells filled and the
+// launcher loaded.
+
+bool homingFitted() { return player.weapon[1] == HOMING_MISSILE || player.weapon[1] == DOUBLE_HOMING_MISSILES; }
+
+int32_t priceOf(int item) { return shopCatalogue[item].price; }
+
+bool offered(int item) { return item < shopItemsOffered(); }
+
+bool affordable(int item) { return offered(item) && priceOf(item) > 0 && priceOf(item) <= game.cash; }
+
+struct ShopChoice {
+    int item = -1;
+    bool sell = false;
+};
+
+// The next thing to buy or sell this visit; `full` lists what refused to take more.
+ShopChoice nextShopChoice(const bool full[SHOP_ITEM_COUNT]) {
+    updateShopPrices();
+    if (game.system >= SYSTEM_OF_DOUBLE_HOMING && offered(ITEM_DOUBLE_HOMING) &&
+        player.weapon[1] != DOUBLE_HOMING_MISSILES) {
+        if (player.weapon[1] == HOMING_MISSILE &&
+            game.cash + priceOf(ITEM_HOMING_MISSILE) / 2 >= priceOf(ITEM_DOUBLE_HOMING))
+            return {.item = ITEM_HOMING_MISSILE, .sell = true};
+        if (affordable(ITEM_DOUBLE_HOMING) && !homingFitted()) return {.item = ITEM_DOUBLE_HOMING};
+    }
+    if (game.system >= SYSTEM_OF_HOMING && offered(ITEM_HOMING_MISSILE) && !homingFitted() &&
+        game.system < SYSTEM_OF_DOUBLE_HOMING) {
+        if (affordable(ITEM_HOMING_MISSILE)) return {.item = ITEM_HOMING_MISSILE};
+    } else {
+        int cheapest = -1;
+        for (int item : {ITEM_PLASMA_CANNONS, ITEM_PLASMA_POWER, ITEM_COOLER})
+            if (affordable(item) && (cheapest < 0 || priceOf(item) < priceOf(cheapest))) cheapest = item;
+        if (cheapest >= 0) return {.item = cheapest};
+    }
+    // Cells keep the power-ups picked up in flight; Spirit's money goes into the cannon first.
+    if (game.system >= 1 && !full[ITEM_PLASMA_CELLS] && affordable(ITEM_PLASMA_CELLS))
+        return {.item = ITEM_PLASMA_CELLS};
+    if (!full[ITEM_ROCKETS] && affordable(ITEM_ROCKETS)) return {.item = ITEM_ROCKETS};
+    return {};
+}
+
+// One step that runs the whole session: pick an item, press BUY or SELL, check the cash moved by
+// the price (a refusal leaves it and marks the item full), and so on until nothing is left.
+std::function<bool()> shopSession() {
+    struct Session {
+        int phase = 0;
+        ShopChoice choice;
+        int32_t cashBefore = 0, price = 0;
+        bool full[SHOP_ITEM_COUNT] = {};
+        int bought = 0;
+    };
+    auto session = std::make_shared<Session>();
+    return [session] {
+        Session& s = *session;
+        if (s.phase == 0) {
+            s.choice = nextShopChoice(s.full);
+            if (s.choice.item < 0) return true;
+            const ShopItem& item = shopCatalogue[s.choice.item];
+            clickAt(item.x + 16, item.y + 12);
+            s.phase = 1;
+        } else if (s.phase == 1) {
+            if (shopSelection != s.choice.item) giveUp("the shop did not select the item clicked");
+            s.cashBefore = game.cash;
+            s.price = priceOf(s.choice.item);
+            clickAt(s.choice.sell ? SELL_X : BUY_X, BUY_Y);
+            s.phase = 2;
+        } else {
+            const ShopItem& item = shopCatalogue[s.choice.item];
+            const int32_t expected = s.choice.sell ? s.cashBefore + s.price / 2 : s.cashBefore - s.price;
+            if (game.cash == s.cashBefore && !s.choice.sell) {
+                s.full[s.choice.item] = true;
+            } else if (game.cash != expected) {
+                giveUp(s.choice.sell ? "a sale did not pay half the price" : "a purchase did not cost its price");
+            } else if (s.choice.sell) {
+                say("sold %s for $%d (cash %d -> %d)", item.label, s.price / 2, s.cashBefore, game.cash);
+                me.sold = true;
+            } else if (s.choice.item != ITEM_PLASMA_CELLS && s.choice.item != ITEM_ROCKETS) {
+                say("bought %s for $%d (cash %d -> %d)", item.label, s.price, s.cashBefore, game.cash);
+                me.shopped = true;
+            } else if (s.bought++ == 0) {
+                say("bought %s for $%d (cash %d -> %d), and more of it", item.label, s.price, s.cashBefore, game.cash);
+                me.shopped = true;
+            }
+            s.phase = 0;
+        }
+        me.wait = 3;
+        return false;
+    };
+}
+
+// With the cheats, one purchase a visit: a stage of the plasma cannon when the cash runs to it,
+// else ten cells.
 void planShopping() {
+    if (!playing->cheats) {
+        me.steps.push_back(clickIcon(ICON_SHOP));
+        me.steps.push_back(shopSession());
+        return;
+    }
     int item = -1;
     updateShopPrices();
     for (int candidate : {5, 6, 7, 3}) {
@@ -246,23 +393,33 @@ void planComms() {
     me.steps.push_back(run([] { me.readComms = true; }));
 }
 
-// Saves to the slot through the save panel and checks the file holds the campaign.
-void planSave(bool quitAfter) {
+// The slot of the next save: with the cheats always the same one; without, each in turn.
+int nextSaveSlot() {
+    if (playing->cheats) return SAVE_SLOT;
+    return me.savesMade++ % SAVE_SLOT_COUNT + 1;
+}
+
+// Saves to a slot through the save panel and checks the file holds the campaign.
+void planSave(bool quitAfter, int slot = nextSaveSlot()) {
     me.steps.push_back(clickIcon(ICON_SAVE));
-    me.steps.push_back(click(SAVE_ROW_X, SAVE_ROW_Y + SAVE_ROW_STEP * (SAVE_SLOT - 1)));
+    me.steps.push_back(click(SAVE_ROW_X, SAVE_ROW_Y + SAVE_ROW_STEP * (slot - 1)));
     me.steps.push_back(click(SAVE_BUTTON_X, SAVE_BUTTON_Y));
-    me.steps.push_back(run([quitAfter] {
+    me.steps.push_back(run([quitAfter, slot] {
+        me.lastSlot = slot;
         char name[16];
-        std::snprintf(name, sizeof name, "save%.2d.dat", SAVE_SLOT);
+        std::snprintf(name, sizeof name, "save%.2d.dat", slot);
         std::ifstream file(name, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         if (bytes.size() != sizeof(GameState) || std::memcmp(bytes.data(), &game, sizeof game) != 0)
             giveUp("the save file does not hold the campaign");
+        // Without the cheats every save is told, so that the account shows each slot used.
+        if (!quitAfter && !playing->cheats)
+            say("saved to slot %d in %s at %s", slot, systemNames[game.system], game.currentPlanetName);
         if (!quitAfter) return;
         std::memcpy(static_cast<void*>(&me.savedRecord), &game, sizeof game);
         for (int k = 0; k < PLANET_COUNT; k++) me.savedPlanetStates[k] = planets[k].missionState;
         picture("save.png");
-        say("saved to slot %d in %s at %s", SAVE_SLOT, systemNames[game.system], game.currentPlanetName);
+        say("saved to slot %d in %s at %s", slot, systemNames[game.system], game.currentPlanetName);
         me.saved = true;
     }));
     if (quitAfter) me.steps.push_back(clickIcon(ICON_EXIT));
@@ -273,8 +430,31 @@ void checkContinued() {
     bool same = std::memcmp(&game, &me.savedRecord, sizeof game) == 0;
     for (int k = 0; k < PLANET_COUNT; k++) same = same && planets[k].missionState == me.savedPlanetStates[k];
     if (!same) giveUp("the campaign continued from the slot differs from the one saved");
-    say("continued from slot %d: the loaded campaign equals the saved one", SAVE_SLOT);
+    say("continued from slot %d: the loaded campaign equals the saved one", me.lastSlot);
     me.continued = true;
+}
+
+// Once a run: a look at the status screen, and the options panel's autosave set to slot 1.
+void planStatusAndOptions() {
+    if (!me.sawStatus) {
+        me.steps.push_back(clickIcon(ICON_STATUS));
+        me.steps.push_back(run([] { me.wait = 60; }));
+        me.steps.push_back(run([] {
+            picture("status.png");
+            say("looked at the status screen");
+            me.sawStatus = true;
+        }));
+    }
+    if (!me.choseAutosave) {
+        me.steps.push_back(clickIcon(ICON_OPTIONS));
+        me.steps.push_back(click(AUTOSAVE_ROW_X, AUTOSAVE_ROW_Y));
+        me.steps.push_back(run([] {
+            if (game.autosaveSlot != 0) giveUp("the options panel did not set the autosave slot");
+            picture("options.png");
+            say("chose autosave slot 1 in the options");
+            me.choseAutosave = true;
+        }));
+    }
 }
 
 void planTravel(int planet) {
@@ -293,8 +473,10 @@ void planNextMission() {
     // The run that stops after the first system only travels once it has continued, for an
     // interception.
     const int planet = playing->goal == CampaignRun::FIRST_SYSTEM && me.continued ? -1 : nextMissionPlanet();
+    // Without the cheats a journey can be lost too: the player saves before each.
     if (planet < 0) {
         // Only planet 9's task is left: it is won on the lanes, so travel to meet interceptions.
+        if (!playing->cheats) planSave(false);
         planTravel(game.currentPlanet == 0 ? 1 : 0);
         return;
     }
@@ -306,6 +488,7 @@ void planNextMission() {
             me.steps.push_back(until([planet] { return game.currentPlanet == planet; }));
         }
     } else if (game.currentPlanet != planet) {
+        if (!playing->cheats) planSave(false);
         planTravel(planet);
         return;
     }
@@ -330,9 +513,11 @@ void planBaseVisit() {
     }
     if (firstSystemDone()) {
         say("the first system is done");
+        sayAttempts();
         me.steps.push_back(clickIcon(ICON_EXIT));
         return;
     }
+    if (!playing->cheats) planStatusAndOptions();
     planShopping();
     if (!me.readComms) planComms();
     if (!me.saved && game.system >= 1) {
@@ -370,6 +555,11 @@ void confirmAlternately() {
 
 void onFlightStart() {
     me.flightMission = game.missionNumber;
+    me.attempts[game.missionNumber]++;
+    if (!playing->cheats && game.missionNumber != MISSION_INTERCEPTION)
+        say("mission %d, attempt %d: shield %d, plasma %d/%d/%d, cells %d, secondary %d with %d, cash %d",
+            game.missionNumber, me.attempts[game.missionNumber], player.maxShield, weapons[0].ammo[0],
+            weapons[0].damage, weapons[0].reload[0], player.ammo[0], player.weapon[1], player.ammo[1], game.cash);
     if (game.missionNumber == MISSION_INTERCEPTION) {
         me.interceptions++;
         say("interception %d in %s (slaves freed %d, the experimental fighter's shield %d)", me.interceptions,
@@ -392,6 +582,7 @@ void onFlightEnd(int next) {
     const bool won = next != SCREEN_GAME_OVER;
     if (me.flightMission == MISSION_INTERCEPTION) {
         say("interception %s", won ? "won" : "lost");
+        if (!won) me.interceptionsLost++;
     } else {
         say("mission %d %s", me.flightMission, won ? "won" : "lost");
         if (won) {
@@ -401,7 +592,7 @@ void onFlightEnd(int next) {
         }
     }
     if (won || playing->goal == CampaignRun::GAME_OVER) return;
-    if (++me.lossesOfThisMission > MOST_TRIES) giveUp("a mission was lost again and again");
+    if (++me.lossesOfThisMission > playing->mostLosses) giveUp("a mission was lost again and again");
     say("continuing from the save made before it");
     me.retrying = true;
 }
@@ -421,9 +612,12 @@ void onCredits() {
 void onScreenChange(int from, int to) {
     if (from == SCREEN_FLIGHT) onFlightEnd(to);
     if (from == SCREEN_TITLE && to != SCREEN_TITLE && playing->goal != CampaignRun::GAME_OVER && me.titleVisits == 1) {
-        if (!engine.infiniteShield || !engine.infiniteAmmo) giveUp("the cheat menu did not turn the cheats on");
-        say("new game with unlimited shield and ammunition from the cheat menu");
+        if (playing->cheats != (engine.infiniteShield && engine.infiniteAmmo))
+            giveUp("the cheats are not as the run asked");
+        say(playing->cheats ? "new game with unlimited shield and ammunition from the cheat menu"
+                            : "new game without cheats");
     }
+    if (to == SCREEN_TITLE && me.sawCredits) sayAttempts();
     if (to == SCREEN_TITLE && me.sawCredits) say("back to the title after the credits");
     if (to == SCREEN_TITLE && from == SCREEN_GAME_OVER) say("back to the title after the game-over page");
     if (to == SCREEN_GAME_OVER) say("the game-over page");

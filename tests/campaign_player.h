@@ -12,6 +12,11 @@ struct CampaignRun {
         FIRST_SYSTEM,   // Spirit, the move to Eyananth, a save and a continue, one interception
         GAME_OVER,      // a new game whose first mission is abandoned: the game-over page, the title
     } goal = WHOLE_CAMPAIGN;
+    // With the cheat menu's unlimited shield and ammunition; without, the player lives on the
+    // campaign's own money, saves at every visit of the base (each slot in turn) and goes back to
+    // the last save when a fight is lost, up to mostLosses times between two story wins.
+    bool cheats = true;
+    int mostLosses = 3;
     unsigned seed = 1;                // the game's random start
     std::string picturesFolder;       // when set, a picture of each screen met for the first time
     int maxFrames = 60 * 60 * 60 * 2; // two hours of play

@@ -67,10 +67,13 @@ TEST(Autopilot, WinsOutOfTenWithoutCheats) {
     const char* seeds = std::getenv("QV_AUTOPILOT_SEEDS");
     if (!seeds) GTEST_SKIP() << "set QV_AUTOPILOT_SEEDS to fly the difficulty table";
     int count = std::atoi(seeds);
+    // QV_AUTOPILOT_FIRST_SEED splits a long table across processes.
+    const char* firstSeed = std::getenv("QV_AUTOPILOT_FIRST_SEED");
+    const int first = firstSeed ? std::atoi(firstSeed) : 1;
     std::vector<std::vector<AutopilotResult>> table;
     for (int mission : missionsToFly()) {
         std::vector<AutopilotResult> runs;
-        for (int seed = 1; seed <= count; seed++) {
+        for (int seed = first; seed < first + count; seed++) {
             runs.push_back(flyMission(withoutCheats(mission, static_cast<unsigned>(seed))));
             if (std::getenv("QV_AUTOPILOT_TRACE")) {
                 const std::string& out = runs.back().output;
