@@ -209,6 +209,17 @@ TEST_F(AliensTest, DepartingCraftLeaveTheFieldAndAreReported) {
     EXPECT_TRUE(eventReported());
 }
 
+// A script that sends the rival away while he circles (mission 11) must see him go: circling
+// reads dx and dy as angles, so he would circle on and the objective wait for ever.
+TEST_F(AliensTest, ACraftSentAwayWhileCirclingFliesStraightOut) {
+    Craft& rival = placeAlien(15, ENEMY | CIRCLING | DEPARTING | HOLDS_FIRE, 600, 300, 400);
+    rival.classId = 10;
+    expectEvent(OBJECTIVE_FLEE, 10);
+    for (int frame = 0; frame < 400 && rival.active; frame++) updateAliens();
+    EXPECT_FALSE(rival.active);
+    EXPECT_TRUE(eventReported());
+}
+
 TEST_F(AliensTest, DisabledCraftNeitherFireNorMoveButDrift) {
     weapons[2].kind = 1;
     weapons[2].ammo[0] = 1;

@@ -647,6 +647,8 @@ AutopilotResult flyMission(const AutopilotRun& run) {
     }
     if (size_t stall = r.output.find("autopilot stalled "); stall != std::string::npos)
         result.stalled = r.output.substr(stall + 18, r.output.find('\n', stall) - stall - 18);
+    else if (r.output.find("(quit,") != std::string::npos)
+        result.stalled = std::to_string(result.seconds) + " the flight never ended";
     for (size_t t = r.output.find("autopilot timed "); t != std::string::npos;
          t = r.output.find("autopilot timed ", t + 1)) {
         char group = 0;

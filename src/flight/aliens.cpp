@@ -190,6 +190,8 @@ void decideWhenDue(Craft& craft) {
 }
 
 void departStep(Craft& craft) {
+    // Straight out: a circling craft takes dx and dy for angles and would circle for ever.
+    craft.flags &= ~CIRCLING;
     craft.dx = -DEPARTURE_SPEED;
     craft.dy = 0;
     craft.timer = 999;
