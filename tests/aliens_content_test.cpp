@@ -111,9 +111,9 @@ TEST_F(ClassFileContent, EveryFleetFileNamesOnlySlotsAndTemplatesThatExist) {
     for (int number = 0; number < 28; number++) {
         game.missionNumber = uint8_t(number);
         for (Craft& craft : aliens) craft = Craft{.shield = -1};
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         loadFleetFile();
-        const std::string output = testing::internal::GetCapturedStdout();
+        const std::string output = testing::internal::GetCapturedStderr();
         EXPECT_EQ(output.find("outside"), std::string::npos) << "mission " << number << ": " << output;
     }
     std::memset(aliens, 0, sizeof aliens);

@@ -138,10 +138,10 @@ TEST_F(AudioTest, ASampleWhoseChunksDoNotFitItsEntryIsRefusedWithOneLine) {
     cases.push_back({"not PCM", compressed, "Couldn't load sound/x.wav: the WAV file is not plain PCM\n"});
     for (const Case& c : cases) {
         usePackage(packageBytes({{"sound/x.wav", c.bytes}}));
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         MixerSample sample;
         EXPECT_EQ(decodeSoundEffect("sound/x.wav", sample), c.line.empty()) << c.name;
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line) << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line) << c.name;
     }
     usePackage(packageBytes({{"sound/x.wav", wavOf(100)}}));
     MixerSample whole;

@@ -636,7 +636,7 @@ AutopilotResult flyMission(const AutopilotRun& run) {
     ScenarioResult r = runScenario(s);
     AutopilotResult result;
     result.mission = run.mission;
-    result.output = r.output;
+    result.output = r.output + r.errors; // both, for diagnosis
     result.screenshots = r.screenshots;
     size_t at = r.output.find("autopilot mission ");
     if (at != std::string::npos) {

@@ -57,7 +57,7 @@ struct AutopilotResult {
     // A counted objective that sat a minute unmet with nothing on the field that could fill it:
     // "seconds text", empty when none did.
     std::string stalled;
-    std::string output; // the child's printout, for diagnosis
+    std::string output; // the child's printout and errors, for diagnosis
     std::vector<std::string> screenshots;
 };
 

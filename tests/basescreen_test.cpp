@@ -302,7 +302,7 @@ TEST(BaseScreen, AFailedAutosaveOpensTheScreenOnTheSavePanelSayingSo) {
             autosave();
         },
         {{.frame = 4, .kind = ScenarioInput::Screenshot, .path = shot}, clickAt(6, iconX(7), ICON_CENTRE_Y)}, 20);
-    EXPECT_TRUE(contains(r.output, "Error Saving Game to Slot 1\n")) << r.output;
+    EXPECT_TRUE(contains(r.errors, "Error Saving Game to Slot 1\n")) << r.errors;
     ASSERT_EQ(r.screenshots.size(), 1u) << r.output;
     // The panel sits at (200, 100); its message line is at y 200 of it, "Save Failed" from x 130.
     EXPECT_GT(litPixels(shot, {330, 300, 99, 16}), 50) << "Save Failed";

@@ -134,10 +134,10 @@ TEST_F(CampaignData, EveryScriptReadsCleanly) {
         FILE* in = openPackageEntry(name, false);
         if (!in) continue;
         std::memset(scriptEvents, 0, sizeof scriptEvents);
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         readScriptFile(in, name);
         std::fclose(in);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << name;
         for (const ScriptEvent& event : scriptEvents) {
             if (event.time == 0) continue;
             EXPECT_TRUE(event.face != -1 || std::strcmp(event.text, SCRIPT_NO_RADIO) == 0)

@@ -686,7 +686,7 @@ CampaignResult playCampaign(const CampaignRun& run) {
     ScenarioResult r = runScenario(s);
     CampaignResult result;
     result.exitStatus = r.exitStatus;
-    result.output = r.output;
+    result.output = r.output + r.errors; // both, for diagnosis
     result.screenshots = r.screenshots;
     for (size_t at = r.output.find("campaign: "); at != std::string::npos; at = r.output.find("campaign: ", at + 1)) {
         const size_t end = r.output.find('\n', at);

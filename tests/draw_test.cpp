@@ -379,13 +379,13 @@ TEST_F(DrawTest, BevelBoxHasLightTopLeftAndGreyEdgesOnePixelOutside) {
 
 TEST_F(DrawTest, BevelEdgesStopAfterAThousandStepsWithLoopError) {
     SDL_Surface* wide = makeSurface(1200, 10, SDL_PIXELFORMAT_XRGB8888);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     drawBevelBox(wide, 0, 0, 1000, 5, 9, 9, 9);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "exactly 1000 pixels is fine";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "exactly 1000 pixels is fine";
     SDL_FillRect(wide, nullptr, 0);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     drawBevelBox(wide, 0, 0, 1100, 5, 9, 9, 9);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loop Error!\nLoop Error!\n") << "top and bottom edges";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Loop Error!\nLoop Error!\n") << "top and bottom edges";
     EXPECT_NE(pixelAt(wide, 999, 0), 0u);
     EXPECT_EQ(pixelAt(wide, 1000, 0), SDL_MapRGB(wide->format, 9, 9, 9)) << "the top edge stopped at 1000";
     SDL_FreeSurface(wide);

@@ -31,17 +31,17 @@ inline const ObstacleCase OBSTACLES[] = {
 };
 
 // Runs `write` in a forked child, so that the limits it puts on itself end with it; gives its
-// exit status (what `write` returned) and what it printed.
+// exit status (what `write` returned) and what it reported on standard error.
 template <typename Write> int inChild(Write write, std::string& printed) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return -1;
     std::fflush(stdout);
+    std::fflush(stderr);
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
-        dup2(pipeEnds[1], STDOUT_FILENO);
+        dup2(pipeEnds[1], STDERR_FILENO);
         const int status = write();
-        std::fflush(stdout);
         std::_Exit(status);
     }
     close(pipeEnds[1]);

@@ -77,10 +77,10 @@ protected:
         game.hasRezizo = game.hasVurara = 0;
         game.system = 0;
         game.experimentalFighterShield = 0;
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         loadClassTemplates();
         attachClassSprites();
-        loadOutput = testing::internal::GetCapturedStdout();
+        loadOutput = testing::internal::GetCapturedStderr();
     }
 
     void TearDown() override { packagePath = savedPath; }
@@ -88,9 +88,9 @@ protected:
     std::string loadOutput;
 
     static std::string fleetOutput() {
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         setUpFleet();
-        return testing::internal::GetCapturedStdout();
+        return testing::internal::GetCapturedStderr();
     }
 };
 
@@ -138,9 +138,9 @@ TEST_F(FleetTest, SpriteIndexPastTheImageTableLeavesTheClassWithoutASprite) {
 TEST_F(FleetTest, ClassMissingInThisSystemGetsNoSpriteInsteadOfAFreedOne) {
     SDL_Surface* kept = engine.craftImage[8];
     engine.craftImage[8] = nullptr; // the next system has no image 8
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     attachClassSprites();
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = testing::internal::GetCapturedStderr();
     engine.craftImage[8] = kept;
     EXPECT_EQ(craftClasses[DETAILED_TEMPLATE].sprite[0], nullptr);
     EXPECT_EQ(craftClasses[DETAILED_TEMPLATE].sprite[1], nullptr);

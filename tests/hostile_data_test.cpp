@@ -107,9 +107,9 @@ TEST_F(HostileData, EachLoaderKeepsWhatItReadsWhereTheGameCanUseIt) {
         std::vector<gfx::Entry> entries = c.entries;
         entries.push_back({"gfx/smallFont.bmp", gfx::fontBmp()});
         gfx::usePackage(gfx::packageBytes(entries));
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         c.load();
-        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
         c.check();
     }
 }

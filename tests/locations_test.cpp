@@ -200,7 +200,7 @@ TEST(PlayerFiles, AScreenshotThatCannotBeWrittenIsToldInFlightOnTheHudToo) {
         ScenarioResult r = runScenario(s);
         EXPECT_EQ(r.exitStatus, 0) << r.output;
         const std::string told = "Couldn't save a screenshot in " + installed.gameData + "screenshots/\n";
-        EXPECT_NE(r.output.find(told), std::string::npos) << r.output;
+        EXPECT_NE(r.errors.find(told), std::string::npos) << r.errors;
         if (inFlight)
             EXPECT_NE(r.output.find("slot 0: Could not save the screenshot"), std::string::npos) << r.output;
         else // the intro's lines share the info lines' slots, and stay
@@ -251,17 +251,17 @@ TEST(PackageSearch, APackageFoundNowhereIsReportedWithEveryPlaceAndNothingIsWrit
     };
     ScenarioResult r = runScenario(s);
     EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_EQ(r.output.find("Couldn't access the Project: Quorvantide data file!\n"
+    EXPECT_EQ(r.errors.find("Couldn't access the Project: Quorvantide data file!\n"
                             "quorvantide.pak was not found in any of these folders:\n  " +
                             fs::canonical(r.workDir).string() + "/ (the working directory)\n"),
               0u)
-        << r.output;
+        << r.errors;
     for (const std::string& folder :
          {root + "/data/quorvantide/", root + "/one/quorvantide/", root + "/two/quorvantide/"})
-        EXPECT_NE(r.output.find("  " + folder + "\n"), std::string::npos) << folder << ": " << r.output;
-    EXPECT_NE(r.output.find("scripts/run.sh"), std::string::npos);
-    EXPECT_NE(r.output.find("cmake --install"), std::string::npos);
-    EXPECT_EQ(r.output.find("Cleaning Up"), std::string::npos) << "nothing started, nothing to clean up";
+        EXPECT_NE(r.errors.find("  " + folder + "\n"), std::string::npos) << folder << ": " << r.errors;
+    EXPECT_NE(r.errors.find("scripts/run.sh"), std::string::npos);
+    EXPECT_NE(r.errors.find("cmake --install"), std::string::npos);
+    EXPECT_EQ(r.output, "") << "nothing started, nothing to clean up";
     EXPECT_TRUE(fs::is_empty(r.workDir));
     EXPECT_TRUE(fs::is_empty(root)) << "no folder of the player's was made";
     removeTree(r.workDir);

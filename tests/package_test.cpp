@@ -273,9 +273,9 @@ TEST_F(PackageTest, ReadsTwentyWeaponsStoringBytesAndFlags) {
 
 TEST_F(PackageTest, AWeaponSpriteOutsideTheSharedImagesIsDroppedWithOneLine) {
     usePackage(packageBytes({{"data/weapons.dat", weaponFile(20, "150")}}));
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     readWeaponTable();
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = testing::internal::GetCapturedStderr();
     EXPECT_EQ(weapons[0].spriteIndex[0], NO_SPRITE);
     EXPECT_NE(output.find("data/weapons.dat"), std::string::npos) << output;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
@@ -321,9 +321,9 @@ protected:
 };
 
 TEST_P(SystemImagesTest, LoadsTheShipTheSystemListAndTheSharedList) {
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     prepareSystemImages();
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = testing::internal::GetCapturedStderr();
     ASSERT_NE(engine.craftImage[0], nullptr);
     ASSERT_NE(engine.craftImage[1], nullptr);
     ASSERT_NE(engine.craftImage[7], nullptr);

@@ -415,9 +415,9 @@ TEST(Replay, WhatCannotBePlayedIsRefusedWithItsReason) {
         const std::string path = folder + "/" + c.file;
         if (!c.bytes.empty()) writeFile(path, c.bytes);
         ScenarioResult r = runScenario(replayOf(path));
-        EXPECT_EQ(r.exitStatus, 2) << c.file << ": " << r.output;
-        EXPECT_NE(r.output.find("Cannot play " + path + ": "), std::string::npos) << r.output;
-        EXPECT_NE(r.output.find(c.reason), std::string::npos) << c.file << ": " << r.output;
+        EXPECT_EQ(r.exitStatus, 2) << c.file << ": " << r.errors;
+        EXPECT_NE(r.errors.find("Cannot play " + path + ": "), std::string::npos) << r.errors;
+        EXPECT_NE(r.errors.find(c.reason), std::string::npos) << c.file << ": " << r.errors;
     }
     removeTree(folder);
 }
@@ -442,7 +442,7 @@ TEST(Replay, AGameThatLeavesItsRecordingSaysWhereAndFails) {
 
     ScenarioResult r = runScenario(replayOf(path));
     EXPECT_EQ(r.exitStatus, 1) << r.output;
-    EXPECT_NE(r.output.find("Replay: the game has left the recording at frame 180\n"), std::string::npos) << r.output;
+    EXPECT_EQ(r.errors, "Replay: the game has left the recording at frame 180\n");
     EXPECT_NE(r.output.find("the game left the recording at frame 180; 4 of 5 checks match"), std::string::npos)
         << r.output;
     removeTree(folder);

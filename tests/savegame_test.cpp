@@ -62,9 +62,9 @@ protected:
         return stored;
     }
     template <typename Action> static std::string quietly(Action action) {
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         action();
-        return testing::internal::GetCapturedStdout();
+        return testing::internal::GetCapturedStderr();
     }
 };
 

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
@@ -125,9 +126,10 @@ void resetGameRecords() {
 }
 
 [[noreturn]] void runChild(const Scenario& scenario, const std::string& workDir, const std::string& package,
-                           int pipeWrite) {
+                           int pipeWrite, int errorWrite) {
     outputPipe = pipeWrite;
     dup2(pipeWrite, STDOUT_FILENO);
+    dup2(errorWrite, STDERR_FILENO);
     setvbuf(stdout, nullptr, _IOLBF, 0);
     if (chdir(workDir.c_str()) != 0) _exit(126);
     if (!package.empty() && !fs::exists("quorvantide.pak")) {
@@ -162,17 +164,27 @@ void resetGameRecords() {
     std::exit(0);
 }
 
-std::string readAll(int fd) {
-    std::string text;
+// Both of the child's streams to their ends, read as they come so that neither pipe fills.
+void readBoth(int outputFd, int errorFd, std::string& output, std::string& errors) {
+    pollfd streams[2] = {{.fd = outputFd, .events = POLLIN}, {.fd = errorFd, .events = POLLIN}};
+    std::string* texts[2] = {&output, &errors};
     char buffer[4096];
-    for (;;) {
-        ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got > 0)
-            text.append(buffer, static_cast<size_t>(got));
-        else if (got == 0 || errno != EINTR)
+    for (int open = 2; open > 0;) {
+        if (poll(streams, 2, -1) < 0) {
+            if (errno == EINTR) continue;
             break;
+        }
+        for (int i = 0; i < 2; i++) {
+            if (streams[i].fd < 0 || !(streams[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            const ssize_t got = read(streams[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                texts[i]->append(buffer, static_cast<size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                streams[i].fd = -1;
+                open--;
+            }
+        }
     }
-    return text;
 }
 
 std::string currentTestName() {
@@ -277,18 +289,32 @@ ScenarioResult runScenario(const Scenario& scenario) {
     }
     const Scenario& run = recording ? recorded : scenario;
 
-    int fds[2];
+    int fds[2], errorFds[2];
     if (pipe(fds) != 0) return result;
+    if (pipe(errorFds) != 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return result;
+    }
     std::fflush(stdout);
     std::fflush(stderr);
     pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
-        runChild(run, result.workDir, package, fds[1]);
+        close(errorFds[0]);
+        runChild(run, result.workDir, package, fds[1], errorFds[1]);
     }
     close(fds[1]);
-    std::string text = readAll(fds[0]);
+    close(errorFds[1]);
+    std::string text;
+    readBoth(fds[0], errorFds[0], text, result.errors);
     close(fds[0]);
+    close(errorFds[0]);
+    // The sanitizers report on standard error, which the result now holds: the report must still
+    // reach the test's log, or a sanitized run fails without a word of why.
+    if (result.errors.find("Sanitizer") != std::string::npos ||
+        result.errors.find("runtime error") != std::string::npos)
+        std::fputs(result.errors.c_str(), stderr);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -31,6 +31,7 @@ struct Scenario {
 struct ScenarioResult {
     int exitStatus;                       // exit code, or 128 + signal number when killed
     std::string output;                   // everything printed on standard output
+    std::string errors;                   // everything printed on standard error
     std::vector<std::string> screenshots; // PNG paths, in the order taken
     std::string workDir;                  // empty when the temp folder was removed
 };

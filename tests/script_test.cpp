@@ -18,10 +18,10 @@ protected:
         FILE* in = tmpfile();
         std::fputs(text.c_str(), in);
         std::rewind(in);
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         readScriptFile(in, "data/script5.txt");
         std::fclose(in);
-        return testing::internal::GetCapturedStdout();
+        return testing::internal::GetCapturedStderr();
     }
     static void secondPasses(int second) {
         engine.missionSeconds = second;

@@ -39,7 +39,7 @@ TEST(FatalError, EachKindEndsWithStatusOne) {
         const char* console;
         int lineY;
     } cases[] = {
-        {FATAL_MISSING_FILE, "", 250},     // the not-found page
+        {FATAL_MISSING_FILE, "", 250},     // the not-found page says it, not the console
         {FATAL_MUSIC_UNWRITABLE, "", 300}, // the load-error page's third line
         {FATAL_GRAPHICS, "Couldn't create or write to directory ''\n", -1},
     };
@@ -60,10 +60,8 @@ TEST(FatalError, EachKindEndsWithStatusOne) {
         s.maxFrames = 20;
         ScenarioResult r = runScenario(s);
         EXPECT_EQ(r.exitStatus, 1) << "kind " << c.kind;
-        size_t entered = r.output.find("entering\n");
-        ASSERT_NE(entered, std::string::npos) << r.output;
-        std::string after = r.output.substr(entered + 9);
-        EXPECT_EQ(after.find(c.console), 0u) << "kind " << c.kind << ": " << after;
+        EXPECT_NE(r.output.find("entering\n"), std::string::npos) << r.output;
+        EXPECT_EQ(r.errors, c.console) << "kind " << c.kind;
         if (c.lineY < 0) {
             EXPECT_TRUE(r.screenshots.empty()); // kind 2 shows no page and does not wait
         } else {

@@ -120,9 +120,9 @@ protected:
 TEST_F(StarmapTest, LoaderKeepsEachFieldAndLeavesTheMissionsAlone) {
     planets[1].missionId = 7;
     planets[1].missionState = -2;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     loadSystem(0);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(planets[0].orbit, 0);
     EXPECT_STREQ(planets[0].name, "Aa");

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_image.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include "core/mixer.h"
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include "state/gamestate.h"
 #include "core/engine.h"
@@ -90,17 +94,19 @@ template <typename Test> int countPixels(SDL_Surface* frame, SDL_Rect area, Test
 } // namespace
 
 TEST(CommandLine, HelpAndVersionAnswerWhateverElseIsGivenAndStartNothing) {
-    const std::string help = "\nProject: Quorvantide 1.1\n\n"
+    const std::string help = "Usage: quorvantide [OPTION]...\n"
+                             "\n"
+                             "Project: Quorvantide 1.1\n"
+                             "\n"
                              "Additional Commands\n"
-                             "\t-noaudio     Disables sound and music\n"
-                             "\t-mono        Mono sound output (best for headphones)\n"
-                             "\t-cheat       Cheat mode\n"
-                             "\t--record FILE  Records the run into FILE, to be played back with --replay\n"
-                             "\t--replay FILE  Plays a recorded run back exactly, in the window\n"
-                             "\t--fast         With --replay: plays it headless at full speed and prints the outcome\n"
-                             "\t-h, --help   Shows this help\n"
-                             "\t--version    Shows the version\n\n"
-                             "\n";
+                             "  -noaudio       Disables sound and music\n"
+                             "  -mono          Mono sound output (best for headphones)\n"
+                             "  -cheat         Cheat mode\n"
+                             "  --record FILE  Records the run into FILE, to be played back with --replay\n"
+                             "  --replay FILE  Plays a recorded run back exactly, in the window\n"
+                             "  --fast         With --replay: plays it headless at full speed and prints the outcome\n"
+                             "  -h, --help     Shows this help\n"
+                             "  --version      Shows the version\n";
     struct Case {
         std::vector<std::string> args;
         bool help;
@@ -118,6 +124,7 @@ TEST(CommandLine, HelpAndVersionAnswerWhateverElseIsGivenAndStartNothing) {
         s.workDir = makeTempDir("qv-help");
         ScenarioResult r = runScenario(s);
         EXPECT_EQ(r.exitStatus, 0) << c.args[0];
+        EXPECT_EQ(r.errors, "") << c.args[0];
         if (c.help)
             EXPECT_EQ(r.output, help);
         else
@@ -128,6 +135,31 @@ TEST(CommandLine, HelpAndVersionAnswerWhateverElseIsGivenAndStartNothing) {
     }
 }
 
+// Every option --help names, in the installed manual page's OPTIONS section.
+TEST(CommandLine, TheManualPageDescribesEveryOptionOfTheHelp) {
+    Scenario s;
+    s.args = {"--help"};
+    ScenarioResult r = runScenario(s);
+    std::string manual = readFile(QV_BINARY_DIR "/desktop/quorvantide.6");
+    for (size_t dash; (dash = manual.find("\\-")) != std::string::npos;) manual.erase(dash, 1);
+    const size_t options = manual.find(".SH OPTIONS"), end = manual.find(".SH", options + 1);
+    ASSERT_NE(options, std::string::npos) << manual;
+    const std::string section = manual.substr(options, end - options);
+    int rows = 0;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("  -")) continue;
+        rows++;
+        std::istringstream names(line.substr(2, line.find("  ", 2) - 2));
+        for (std::string name; std::getline(names, name, ',');) {
+            name = name.substr(name.find_first_not_of(' '));
+            name = name.substr(0, name.find(' ')); // "--record FILE": the option, not its argument
+            EXPECT_NE(section.find(" " + name), std::string::npos) << name << " is not in the manual page";
+        }
+    }
+    EXPECT_GE(rows, 8) << r.output;
+}
+
 TEST(CommandLine, AnUnknownArgumentStopsTheGameBeforeAnythingStarts) {
     for (const char* bad : {"-Mono", "whatever", "--noaudio", ""}) {
         Scenario s;
@@ -135,7 +167,8 @@ TEST(CommandLine, AnUnknownArgumentStopsTheGameBeforeAnythingStarts) {
         s.workDir = makeTempDir("qv-unknown");
         ScenarioResult r = runScenario(s);
         EXPECT_EQ(r.exitStatus, 2) << bad;
-        EXPECT_EQ(r.output, "Unknown option: " + std::string(bad) + " (try --help)\n");
+        EXPECT_EQ(r.errors, "Unknown option: " + std::string(bad) + " (try --help)\n");
+        EXPECT_EQ(r.output, "") << "a refusal is an error, on standard error alone";
         EXPECT_EQ(namesIn(s.workDir), ONLY_THE_PACKAGE) << bad;
         removeTree(s.workDir);
     }
@@ -157,10 +190,49 @@ TEST(CommandLine, TheRecordingOptionsSayWhatTheyLack) {
         s.workDir = makeTempDir("qv-recording-options");
         ScenarioResult r = runScenario(s);
         EXPECT_EQ(r.exitStatus, 2) << c.said;
-        EXPECT_EQ(r.output, c.said);
+        EXPECT_EQ(r.errors, c.said);
+        EXPECT_EQ(r.output, "") << c.said;
         EXPECT_EQ(namesIn(s.workDir), ONLY_THE_PACKAGE) << c.said;
         removeTree(s.workDir);
     }
+}
+
+// The game itself, not the harness (which sets its own buffering): a launcher's journal reads
+// the console through a pipe and must get each line while the game runs, not when it ends.
+TEST(CommandLine, TheConsoleReachesAPipeLineByLineWhileTheGameRuns) {
+    const std::string folder = makeTempDir("qv-pipe");
+    fs::create_symlink(fs::absolute(QV_PAK_FILE), folder + "/quorvantide.pak");
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(ends[1], STDOUT_FILENO);
+        close(ends[0]);
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) setenv(name, folder.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execl(QV_GAME_BINARY, "quorvantide", "-noaudio", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[1]);
+    pollfd stream = {.fd = ends[0], .events = POLLIN};
+    std::string line;
+    char buffer[256];
+    while (line.find('\n') == std::string::npos && poll(&stream, 1, 20000) == 1) {
+        const ssize_t got = read(ends[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        line.append(buffer, size_t(got));
+    }
+    int status = 0;
+    const bool running = waitpid(child, &status, WNOHANG) == 0;
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    close(ends[0]);
+    EXPECT_EQ(line, "No Audio\n");
+    EXPECT_TRUE(running) << "the line came only when the game ended";
+    removeTree(folder);
 }
 
 TEST(CommandLine, TheLastAudioChoiceWins) {
@@ -227,10 +299,10 @@ TEST(Config, IsReadWithDefaultsAndWrittenBack) {
         EXPECT_EQ(r.exitStatus, 0);
         EXPECT_EQ(readFile(s.workDir + "/conf"), c.after) << (c.before ? c.before : "no file");
         const bool clamped = c.before && std::string(c.before).find('9') != std::string::npos;
-        EXPECT_EQ(r.output.find("conf: settings must be 0 or 1, using " + std::string(c.after)) != std::string::npos,
+        EXPECT_EQ(r.errors.find("conf: settings must be 0 or 1, using " + std::string(c.after)) != std::string::npos,
                   clamped || (c.before && std::string(c.before) == "300 -1 2"))
             << "one console line for out of range values:\n"
-            << r.output;
+            << r.errors;
         removeTree(s.workDir);
     }
 }
@@ -314,10 +386,9 @@ TEST(Config, AFailedWriteAtExitIsReportedAndKeepsTheOldSettings) {
         };
         ScenarioResult r = runScenario(s);
         EXPECT_EQ(r.exitStatus, 0) << c.name;
-        EXPECT_NE(r.output.find("Freeing Font\nRemoving Mod\nError saving config\nDone Cleaning Up..."),
-                  std::string::npos)
-            << c.name << "\n"
-            << r.output;
+        EXPECT_NE(r.output.find("Freeing Font\nRemoving Mod\nDone Cleaning Up..."), std::string::npos) << c.name << "\n"
+                                                                                                       << r.output;
+        EXPECT_EQ(r.errors, "Error saving config\n") << c.name;
         scene.expectUnchanged(c.name);
         removeTree(s.workDir);
     }
@@ -442,7 +513,7 @@ TEST(FatalError, MissingWeaponTableShowsThePageAndExitsOneAfterSpace) {
     s.maxFrames = 50;
     ScenarioResult r = runScenario(s);
     EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_TRUE(endsWith(r.output, SHUTDOWN_TRACE)) << r.output;
+    EXPECT_EQ(r.output.find("Cleaning Up..."), std::string::npos) << "a start that failed thanks nobody:\n" << r.output;
     ASSERT_EQ(r.screenshots.size(), 1u);
 
     SDL_Surface* page = loadSavedFrame(r.screenshots[0]);
@@ -520,11 +591,11 @@ TEST(FatalError, ADamagedPackageIsNamedWithWhatIsWrongWithIt) {
         s.inputs = {{.frame = 2, .kind = ScenarioInput::KeyDown, .code = KEY_SPACE}};
         s.maxFrames = 20;
         ScenarioResult r = runScenario(s);
-        EXPECT_EQ(r.exitStatus, 1) << c.name << "\n" << r.output;
-        EXPECT_EQ(r.output.find("The data package quorvantide.pak is damaged: "), 0u) << c.name << "\n" << r.output;
-        EXPECT_NE(r.output.find(c.damage), std::string::npos) << c.name << "\n" << r.output;
-        EXPECT_EQ(r.output.find("directory"), std::string::npos) << c.name << "\n" << r.output;
-        EXPECT_TRUE(endsWith(r.output, SHUTDOWN_TRACE)) << c.name << "\n" << r.output;
+        EXPECT_EQ(r.exitStatus, 1) << c.name << "\n" << r.errors;
+        EXPECT_EQ(r.errors.find("The data package quorvantide.pak is damaged: "), 0u) << c.name << "\n" << r.errors;
+        EXPECT_NE(r.errors.find(c.damage), std::string::npos) << c.name << "\n" << r.errors;
+        EXPECT_EQ(r.errors.find("directory"), std::string::npos) << c.name << "\n" << r.errors;
+        EXPECT_EQ(r.output, "") << c.name << ": a start that failed prints no shutdown trace";
         removeTree(folder);
     }
 }
@@ -545,7 +616,9 @@ TEST(FatalError, TheErrorPageNamesTheDamagedPackage) {
     s.maxFrames = 50;
     ScenarioResult r = runScenario(s);
     EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_NE(r.output.find("is damaged: entry 1 (data/aliens.dat) needs "), std::string::npos) << r.output;
+    EXPECT_NE(r.errors.find("is damaged: entry 1 (data/aliens.dat) needs "), std::string::npos) << r.errors;
+    EXPECT_TRUE(endsWith(r.output, SHUTDOWN_TRACE)) << "a game that started says goodbye after an error too:\n"
+                                                    << r.output;
     ASSERT_EQ(r.screenshots.size(), 1u) << r.output;
     SDL_Surface* page = loadSavedFrame(r.screenshots[0]);
     ASSERT_NE(page, nullptr);

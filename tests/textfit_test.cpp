@@ -98,9 +98,9 @@ void checkScripts() {
         FILE* in = openContent(path);
         ASSERT_NE(in, nullptr) << path;
         std::memset(scriptEvents, 0, sizeof scriptEvents);
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         readScriptFile(in, path.filename().c_str());
-        const std::string complaints = testing::internal::GetCapturedStdout();
+        const std::string complaints = testing::internal::GetCapturedStderr();
         std::fclose(in);
         EXPECT_EQ(complaints, "") << path;
         for (const ScriptEvent& event : scriptEvents)

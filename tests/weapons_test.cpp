@@ -160,10 +160,10 @@ TEST_F(WeaponsTest, AnAimedShotFliesAtTheTargetEvenFromPointBlank) {
 TEST_F(WeaponsTest, AWeaponIndexOutsideTheTableIsSkippedWithOneConsoleLine) {
     Craft& enemy = placeAlien(3, ENEMY, 500, 300);
     enemy.weapon[0] = 42;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     fireWeaponSlot(enemy, 0);
     fireWeaponSlot(enemy, 0);
-    std::string printed = testing::internal::GetCapturedStdout();
+    std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(firstProjectile(), nullptr);
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1);
     EXPECT_NE(printed.find("42"), std::string::npos);

@@ -476,7 +476,7 @@ void restoreScreen() {
     // The whole copy covers every rectangle of the last frame.
     discardDirtyRects();
     if (SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr) < 0) {
-        std::printf("BlitSurface error: %s\n", SDL_GetError());
+        std::fprintf(stderr, "BlitSurface error: %s\n", SDL_GetError());
         showFatalError(FATAL_GRAPHICS, "");
     }
     addDirtyRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);

@@ -169,7 +169,7 @@ void applyCampaignRecord(const GameState& loaded) {
 
 bool saveGame(int slot) {
     if (slot < 1 || slot > SAVE_SLOT_COUNT) {
-        std::printf("Error - Saves may only be 1 to 5\n");
+        std::fprintf(stderr, "Error - Saves may only be 1 to 5\n");
         return false;
     }
     storeCampaignRecord();
@@ -177,7 +177,7 @@ bool saveGame(int slot) {
     char path[sizeof engine.homeDirectory + 16];
     savePath(slot, path, sizeof path);
     const bool saved = preparePlayerFolder(engine.homeDirectory) && writePlayerFile(path, &game, sizeof game);
-    if (!saved) std::printf("Error Saving Game to Slot %d\n", slot);
+    if (!saved) std::fprintf(stderr, "Error Saving Game to Slot %d\n", slot);
 
     scanSaveSlots();
     clearSelectInput();
@@ -203,7 +203,7 @@ static bool readSave(int slot, GameState& loaded) {
     if (!in) return false;
     const bool valid = readCampaign(in, loaded);
     std::fclose(in);
-    if (!valid) std::printf("%s\n", FORMAT_ERROR);
+    if (!valid) std::fprintf(stderr, "%s\n", FORMAT_ERROR);
     return valid;
 }
 
@@ -225,7 +225,7 @@ bool deleteSave(int slot) {
     savePath(slot, path, sizeof path);
     // unlink, not remove: a folder at the slot's name is not a save to take away.
     if (unlink(path) == 0 || errno == ENOENT) return true;
-    std::printf("Error Deleting Save in Slot %d: %s\n", slot, std::strerror(errno));
+    std::fprintf(stderr, "Error Deleting Save in Slot %d: %s\n", slot, std::strerror(errno));
     return false;
 }
 

@@ -259,7 +259,7 @@ void loadCatalogue() {
         readLine(in, item.label, sizeof item.label);
         int price, image, x, y;
         if (std::fscanf(in, "%d %d %d %d", &price, &image, &x, &y) != 4) {
-            std::printf("%s ends early: item %d of %d is incomplete\n", ITEM_FILE, i, SHOP_ITEM_COUNT);
+            std::fprintf(stderr, "%s ends early: item %d of %d is incomplete\n", ITEM_FILE, i, SHOP_ITEM_COUNT);
             std::fclose(in);
             std::exit(1);
         }
@@ -270,8 +270,8 @@ void loadCatalogue() {
         item.x = clampInt(x, 0, SCREEN_WIDTH);
         item.y = clampInt(y, 0, SCREEN_HEIGHT);
         if (item.price != price || item.x != x || item.y != y)
-            std::printf("%s: item %d at (%d, %d) for %d is moved to (%d, %d) for %d\n", ITEM_FILE, i, x, y, price,
-                        item.x, item.y, item.price);
+            std::fprintf(stderr, "%s: item %d at (%d, %d) for %d is moved to (%d, %d) for %d\n", ITEM_FILE, i, x, y,
+                         price, item.x, item.y, item.price);
     }
     std::fclose(in);
 }

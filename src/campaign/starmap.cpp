@@ -84,12 +84,12 @@ bool readLine(FILE* in, char (&line)[LINE_BUFFER]) {
 // A picture index from the file; one outside the image table leaves the planet without one.
 SDL_Surface* planetImage(const char* fileName, int index) {
     if (index >= 0 && index < SHARED_IMAGE_COUNT) return engine.sharedImage[index];
-    std::printf("%s: image index %d is outside 0..%d\n", fileName, index, SHARED_IMAGE_COUNT - 1);
+    std::fprintf(stderr, "%s: image index %d is outside 0..%d\n", fileName, index, SHARED_IMAGE_COUNT - 1);
     return nullptr;
 }
 
 [[noreturn]] void planetFileEndsEarly(FILE* in, const char* fileName, int planet) {
-    std::printf("%s ends early: planet %d of %d is incomplete\n", fileName, planet, PLANET_COUNT);
+    std::fprintf(stderr, "%s ends early: planet %d of %d is incomplete\n", fileName, planet, PLANET_COUNT);
     std::fclose(in);
     std::exit(1);
 }
@@ -129,7 +129,7 @@ void drawOrbit(int radius, const DamageMask* damage) {
     SDL_Surface* screen = engine.display;
     const uint32_t grey = SDL_MapRGB(screen->format, ORBIT_GREY, ORBIT_GREY, ORBIT_GREY);
     if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0) {
-        std::printf("Can't lock screen: %s\n", SDL_GetError());
+        std::fprintf(stderr, "Can't lock screen: %s\n", SDL_GetError());
         showFatalError(FATAL_GRAPHICS, "");
     }
     int x = 0, y = radius, decision = 1 - radius;

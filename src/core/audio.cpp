@@ -135,7 +135,7 @@ bool decodeSoundEffect(const char* name, MixerSample& sample) {
     releaseExtractedData();
     if (problem) {
         sample = {};
-        std::printf("Couldn't load %s: %s\n", name, problem);
+        std::fprintf(stderr, "Couldn't load %s: %s\n", name, problem);
     }
     return !problem;
 }

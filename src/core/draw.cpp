@@ -23,13 +23,13 @@ constexpr int STAR_SPEED_FAST = 3;
 constexpr int STAR_SPEED_MID = 2;
 
 [[noreturn]] void blitFailed() {
-    std::printf("BlitSurface error: %s\n", SDL_GetError());
+    std::fprintf(stderr, "BlitSurface error: %s\n", SDL_GetError());
     exitAfterGraphicsFailure();
 }
 
 void lockOrDie(SDL_Surface* surface) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) {
-        std::printf("Can't lock screen: %s\n", SDL_GetError());
+        std::fprintf(stderr, "Can't lock screen: %s\n", SDL_GetError());
         exitAfterGraphicsFailure();
     }
 }
@@ -45,7 +45,7 @@ void drawEdge(SDL_Surface* dest, int x, int y, int endX, int endY, uint32_t colo
     lockOrDie(dest);
     for (int steps = 0; x != endX || y != endY; steps++) {
         if (steps == EDGE_STEP_LIMIT) {
-            std::printf("Loop Error!\n");
+            std::fprintf(stderr, "Loop Error!\n");
             break;
         }
         putPixel(dest, x, y, colour);
@@ -77,7 +77,7 @@ SDL_Surface* createDisplaySurface(int w, int h) {
         surface = converted;
     }
     if (!surface) {
-        std::printf("CreateRGBSurface failed: %s\n", SDL_GetError());
+        std::fprintf(stderr, "CreateRGBSurface failed: %s\n", SDL_GetError());
         exitAfterGraphicsFailure();
     }
     return surface;

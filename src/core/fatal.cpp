@@ -81,8 +81,8 @@ void drawKindLines(FatalKind kind, const char* text) {
 }
 
 [[noreturn]] void exitWithoutPage(FatalKind kind, const char* text) {
-    if (kind == FATAL_MISSING_FILE) std::printf("%s was not found in the Quorvantide data package\n", text);
-    if (kind == FATAL_MUSIC_UNWRITABLE) std::printf("%s\n", "The music file could not be written");
+    if (kind == FATAL_MISSING_FILE) std::fprintf(stderr, "%s was not found in the Quorvantide data package\n", text);
+    if (kind == FATAL_MUSIC_UNWRITABLE) std::fprintf(stderr, "%s\n", "The music file could not be written");
     std::exit(1);
 }
 

@@ -4,6 +4,6 @@
 #include <cstdlib>
 
 void exitAfterGraphicsFailure(const char* text) {
-    std::printf("Couldn't create or write to directory '%s'\n", text ? text : "");
+    std::fprintf(stderr, "Couldn't create or write to directory '%s'\n", text ? text : "");
     std::exit(1);
 }

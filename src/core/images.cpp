@@ -160,7 +160,7 @@ void readResourceList(const char* listName, SDL_Surface** table, int limit) {
     char name[PACKAGE_NAME_FIELD];
     while (std::fscanf(in, "%d %55s", &index, name) == 2 && index != LIST_END) {
         if (index < 0 || index >= limit) {
-            std::printf("%s: image index %d is outside 0..%d, skipped\n", listName, index, limit - 1);
+            std::fprintf(stderr, "%s: image index %d is outside 0..%d, skipped\n", listName, index, limit - 1);
             continue;
         }
         storeImage(table[index], decodePackedImage(name));
@@ -184,7 +184,7 @@ SDL_Surface* decodePackedImage(const char* name) {
     SDL_Surface* decoded = decodePicture(bytes, size, problem);
     releaseExtractedData();
     if (!decoded) {
-        std::printf("Couldn't load %s: %s\n", name, problem);
+        std::fprintf(stderr, "Couldn't load %s: %s\n", name, problem);
         showFatalError(FATAL_MISSING_FILE, name);
     }
     return keyedDisplayImage(decoded);

@@ -42,7 +42,8 @@ void clearTypedText() {
 void takeScreenshot() {
     const std::string folder = screenshotFolder();
     if (preparePlayerFolder(folder) && platformSaveScreenshot(engine.display, folder.c_str())[0]) return;
-    std::printf("Couldn't save a screenshot in %s\n", folder.empty() ? "the working directory" : folder.c_str());
+    std::fprintf(stderr, "Couldn't save a screenshot in %s\n",
+                 folder.empty() ? "the working directory" : folder.c_str());
     // Other screens keep texts of their own in the info lines' slots; only the HUD shows them.
     if (engine.screen == SCREEN_FLIGHT) showInfoLine("Could not save the screenshot", GLYPH_RED);
 }

@@ -200,8 +200,7 @@ void reportMissingPackage() {
         text += "  " + locations.searched[i] + (i == 0 ? " (the working directory)\n" : "\n");
     text += "Build it with scripts/run.sh in the game's source folder, or install the game with\n"
             "cmake --install (see README.md).";
-    std::printf("Couldn't access the Project: Quorvantide data file!\n%s\n", text.c_str());
-    std::fflush(stdout);
+    std::fprintf(stderr, "Couldn't access the Project: Quorvantide data file!\n%s\n", text.c_str());
     platformShowErrorBox("Project: Quorvantide", ("Couldn't access the data file.\n\n" + text).c_str());
     std::exit(1);
 }

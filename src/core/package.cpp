@@ -33,7 +33,7 @@ struct EntryLocation {
 };
 
 [[noreturn]] void packageUnreadable() {
-    std::printf("Couldn't access the Project: Quorvantide data file!\n");
+    std::fprintf(stderr, "Couldn't access the Project: Quorvantide data file!\n");
     std::exit(1);
 }
 
@@ -180,8 +180,8 @@ bool readEntry(FILE* package, const EntryLocation& entry, std::vector<uint8_t>& 
 // entry it lacks; the page needs the font, so without it the console line is all.
 [[noreturn]] static void entryMissing(const char* name, bool pageCanShow) {
     if (!packageIndex.damage.empty()) {
-        std::printf("The data package %s is damaged: %s; %s cannot be read\n", packagePath, packageIndex.damage.c_str(),
-                    name);
+        std::fprintf(stderr, "The data package %s is damaged: %s; %s cannot be read\n", packagePath,
+                     packageIndex.damage.c_str(), name);
         if (pageCanShow) showFatalError(FATAL_DAMAGED_PACKAGE, packageIndex.damage.c_str());
         std::exit(1);
     }
@@ -219,7 +219,7 @@ FILE* openPackageEntry(const char* name, bool mustExist) {
     // The stream owns a copy and ends where the entry ends; one spare byte lets it hold nothing.
     FILE* in = fmemopen(nullptr, data.size() + 1, "w+");
     if (!in) {
-        std::printf("Couldn't read %s: out of memory\n", name);
+        std::fprintf(stderr, "Couldn't read %s: out of memory\n", name);
         std::exit(1);
     }
     if (!data.empty()) std::fwrite(data.data(), 1, data.size(), in); // an empty entry has no buffer

@@ -91,8 +91,7 @@ void writePending() {
         std::fwrite(bytes.data(), 1, bytes.size(), session.file) == bytes.size() && std::fflush(session.file) == 0;
     session.encoder.bytes.clear();
     if (written) return;
-    std::printf("Cannot record into %s: %s.\n", session.path.c_str(), std::strerror(errno));
-    std::fflush(stdout);
+    std::fprintf(stderr, "Cannot record into %s: %s.\n", session.path.c_str(), std::strerror(errno));
     std::fclose(session.file);
     session.file = nullptr;
     session.writeFailed = true;
@@ -215,7 +214,7 @@ void sessionFrameBegins() {
     if (!session.playing) return;
     if (!verifyCheck(session.playback, session.clock) && !session.warnedOfDivergence) {
         session.warnedOfDivergence = true;
-        std::printf("Replay: the game has left the recording at frame %u\n", session.clock.frame);
+        std::fprintf(stderr, "Replay: the game has left the recording at frame %u\n", session.clock.frame);
     }
     if (pastTheEnd(session.playback, session.clock))
         endPlayback(session.playback.recording->complete ? PLAYBACK_FINISHED : PLAYBACK_CUT_SHORT);

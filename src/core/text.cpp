@@ -70,7 +70,7 @@ void buildGlyphSheets() {
         SDL_Surface* decoded = decodePicture(bytes, size, problem);
         releaseExtractedData();
         if (!decoded) {
-            std::printf("Couldn't load game font! (%s) Exitting.\n", problem);
+            std::fprintf(stderr, "Couldn't load game font! (%s) Exitting.\n", problem);
             std::exit(1);
         }
         if (i > 0) recolourSheet(decoded, SHEET_COLOURS[i]);
@@ -152,7 +152,7 @@ int drawText(const char* text, int x, int y, GlyphColour glyphColour, TextWrap w
     // Without a surface the blit fails below, which is the graphics failure it reports.
     return layOutGlyphs(text, x, y, wrap, dest ? dest->w : 0, [&](SDL_Rect source, SDL_Rect place) {
         if (SDL_BlitSurface(engine.glyphSheet[glyphColour], &source, dest, &place) < 0) {
-            std::printf("BlitSurface error: %s\n", SDL_GetError());
+            std::fprintf(stderr, "BlitSurface error: %s\n", SDL_GetError());
             exitAfterGraphicsFailure();
         }
     });

@@ -37,15 +37,15 @@ bool readInteger(FILE* in, int& value) { return std::fscanf(in, "%d", &value) ==
 
 void checkClassWeapon(int templateIndex, int weapon) {
     if (weapon < 0 || weapon >= WEAPON_COUNT)
-        std::printf("%s: class %d uses weapon %d, outside 0..%d; that gun will not fire\n", CLASS_FILE, templateIndex,
-                    weapon, WEAPON_COUNT - 1);
+        std::fprintf(stderr, "%s: class %d uses weapon %d, outside 0..%d; that gun will not fire\n", CLASS_FILE,
+                     templateIndex, weapon, WEAPON_COUNT - 1);
 }
 
 // Indices at or above the hit-flash offset would make their red copy run past the table.
 uint8_t classSpriteIndex(int templateIndex, int value) {
     if (value >= 0 && value < HIT_FLASH_OFFSET) return uint8_t(value);
-    std::printf("%s: class %d sprite index %d is outside 0..%d, left without a sprite\n", CLASS_FILE, templateIndex,
-                value, HIT_FLASH_OFFSET - 1);
+    std::fprintf(stderr, "%s: class %d sprite index %d is outside 0..%d, left without a sprite\n", CLASS_FILE,
+                 templateIndex, value, HIT_FLASH_OFFSET - 1);
     return NO_SPRITE;
 }
 
@@ -56,8 +56,8 @@ constexpr int CLASS_SHIELD_MOST = 100000, CLASS_CASH_MOST = 100000, FIRE_CHANCE_
 int classValue(int templateIndex, const char* what, int value, int most) {
     const int kept = clampInt(value, 0, most);
     if (kept != value)
-        std::printf("%s: class %d %s %d is outside 0..%d, %d is used\n", CLASS_FILE, templateIndex, what, value, most,
-                    kept);
+        std::fprintf(stderr, "%s: class %d %s %d is outside 0..%d, %d is used\n", CLASS_FILE, templateIndex, what,
+                     value, most, kept);
     return kept;
 }
 
@@ -320,7 +320,7 @@ void loadClassTemplates() {
         int field[CLASS_FIELD_COUNT];
         for (int& value : field) {
             if (!readInteger(in, value)) {
-                std::printf("%s ends early: class %d of %d is incomplete\n", CLASS_FILE, index, CLASS_COUNT);
+                std::fprintf(stderr, "%s ends early: class %d of %d is incomplete\n", CLASS_FILE, index, CLASS_COUNT);
                 std::fclose(in);
                 std::exit(1);
             }
@@ -339,8 +339,8 @@ void attachClassSprites() {
         t.sprite[1] = image ? craftImageAt(t.spriteIndex[1]) : nullptr;
         if (!image) {
             if (t.classId != 0 || t.spriteIndex[0] != 0)
-                std::printf("%s: class %d (id %d) has no image %d in this system; it is not drawn\n", CLASS_FILE, index,
-                            t.classId, t.spriteIndex[0]);
+                std::fprintf(stderr, "%s: class %d (id %d) has no image %d in this system; it is not drawn\n",
+                             CLASS_FILE, index, t.classId, t.spriteIndex[0]);
             continue;
         }
         t.flameX = image->w;
@@ -357,7 +357,8 @@ void loadFleetFile() {
     int slot = 0, templateIndex = 0;
     while (readInteger(in, slot) && slot != FLEET_END && readInteger(in, templateIndex)) {
         if (slot < 0 || slot >= ALIEN_SLOT_COUNT || templateIndex < 0 || templateIndex >= CLASS_COUNT) {
-            std::printf("%s: entry slot %d, class %d is outside the tables, skipped\n", name, slot, templateIndex);
+            std::fprintf(stderr, "%s: entry slot %d, class %d is outside the tables, skipped\n", name, slot,
+                         templateIndex);
             continue;
         }
         addFleetCraft(slot, templateIndex, escortNumber);

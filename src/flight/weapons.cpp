@@ -63,7 +63,7 @@ void readWeaponTable() {
         int field[WEAPON_FIELD_COUNT];
         for (int f = 0; f < WEAPON_FIELD_COUNT; f++) {
             if (std::fscanf(in, "%d", &field[f]) != 1) {
-                std::printf("%s ends early: weapon %d of %d is incomplete\n", fileName, entry, WEAPON_COUNT);
+                std::fprintf(stderr, "%s ends early: weapon %d of %d is incomplete\n", fileName, entry, WEAPON_COUNT);
                 std::fclose(in);
                 std::exit(1);
             }
@@ -77,8 +77,8 @@ void readWeaponTable() {
         for (int side = 0; side < 2; side++) {
             const int sprite = field[5 + side];
             if (sprite < 0 || sprite >= SHARED_IMAGE_COUNT) {
-                std::printf("%s: weapon %d sprite index %d is outside 0..%d, left without a sprite\n", fileName, entry,
-                            sprite, SHARED_IMAGE_COUNT - 1);
+                std::fprintf(stderr, "%s: weapon %d sprite index %d is outside 0..%d, left without a sprite\n",
+                             fileName, entry, sprite, SHARED_IMAGE_COUNT - 1);
                 weapon.spriteIndex[side] = NO_SPRITE;
             } else {
                 weapon.spriteIndex[side] = uint8_t(sprite);
@@ -122,7 +122,7 @@ static bool weaponIndexValid(int index) {
     if (index >= 0 && index < WEAPON_COUNT) return true;
     if (!reportedWeaponIndex[uint8_t(index)]) {
         reportedWeaponIndex[uint8_t(index)] = true;
-        std::printf("weapons: craft fitted with weapon %d, which data/weapons.dat does not hold\n", index);
+        std::fprintf(stderr, "weapons: craft fitted with weapon %d, which data/weapons.dat does not hold\n", index);
     }
     return false;
 }

@@ -67,7 +67,7 @@ void readConfig() {
         const size_t length = std::fread(text, 1, sizeof text, file);
         std::fclose(file);
         if (parseConfig(text, length, values))
-            std::printf("conf: settings must be 0 or 1, using %d %d %d\n", values[0], values[1], values[2]);
+            std::fprintf(stderr, "conf: settings must be 0 or 1, using %d %d %d\n", values[0], values[1], values[2]);
     }
     chosenSettings = {.fullScreen = int8_t(values[0]), .soundOn = int8_t(values[1]), .musicOn = int8_t(values[2])};
     game.fullScreen = chosenSettings.fullScreen;
@@ -82,7 +82,7 @@ void writeConfig() {
     const ChosenSettings& kept = chosenSettings;
     const int length = std::snprintf(text, sizeof text, "%d %d %d\n", kept.fullScreen, kept.soundOn, kept.musicOn);
     if (!preparePlayerFolder(playerConfigFolder()) || !writePlayerFile(configPath().c_str(), text, size_t(length))) {
-        std::puts("Error saving config");
+        std::fputs("Error saving config\n", stderr);
         return;
     }
     // Moved: the settings now live in the config folder alone.

@@ -275,7 +275,7 @@ void watchSessionStatus() {
 void openRecordingOrExit(const char* path) {
     std::string why;
     if (openSessionRecording(path, why)) return;
-    std::printf("Cannot record into %s: %s.\n", path, why.c_str());
+    std::fprintf(stderr, "Cannot record into %s: %s.\n", path, why.c_str());
     std::exit(1);
 }
 
@@ -285,7 +285,7 @@ void beginSessionTape(const RecordingHeader& header) {
 }
 
 [[noreturn]] void refuse(const char* path, const std::string& why) {
-    std::printf("Cannot play %s: %s.\n", path, why.c_str());
+    std::fprintf(stderr, "Cannot play %s: %s.\n", path, why.c_str());
     std::exit(2);
 }
 

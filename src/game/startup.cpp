@@ -3,6 +3,7 @@
 #include "game/startup.h"
 #include "state/sections.h"
 #include <sys/stat.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,24 +46,43 @@ unsigned fixedSeed; // 0: the time of day
 unsigned engineSeed;
 // A replay needs the mixer the recorded run had, device or not, for the game to take the same turns.
 bool mixerWithoutDevice;
+// A start that failed cleans up in silence: no shutdown trace thanks a player who never played.
+bool engineStarted;
 [[maybe_unused]] const bool fixedSeedResets = addReset(RESET_GAME, [] {
     fixedSeed = 0;
     engineSeed = 0;
     mixerWithoutDevice = false;
+    engineStarted = false;
 });
 
-void showHelp() {
-    std::printf("\nProject: Quorvantide %s\n\n", GAME_VERSION);
+void traceShutdown(const char* line) {
+    if (engineStarted) std::puts(line);
+}
+
+// One row an option: the column of texts lines up after the longest option, whatever is added.
+struct HelpRow {
+    const char* option;
+    const char* text;
+};
+const HelpRow HELP_ROWS[] = {
+    {"-noaudio", "Disables sound and music"},
+    {"-mono", "Mono sound output (best for headphones)"},
+    {"-cheat", "Cheat mode"},
+    {"--record FILE", "Records the run into FILE, to be played back with --replay"},
+    {"--replay FILE", "Plays a recorded run back exactly, in the window"},
+    {"--fast", "With --replay: plays it headless at full speed and prints the outcome"},
+    {"-h, --help", "Shows this help"},
+    {"--version", "Shows the version"},
+};
+
+void showHelp(const char* program) {
+    int width = 0;
+    for (const HelpRow& row : HELP_ROWS) width = std::max(width, int(std::strlen(row.option)));
+    const char* slash = std::strrchr(program, '/');
+    std::printf("Usage: %s [OPTION]...\n\n", slash ? slash + 1 : program);
+    std::printf("Project: Quorvantide %s\n\n", GAME_VERSION);
     std::puts("Additional Commands");
-    std::puts("\t-noaudio     Disables sound and music");
-    std::puts("\t-mono        Mono sound output (best for headphones)");
-    std::puts("\t-cheat       Cheat mode");
-    std::puts("\t--record FILE  Records the run into FILE, to be played back with --replay");
-    std::puts("\t--replay FILE  Plays a recorded run back exactly, in the window");
-    std::puts("\t--fast         With --replay: plays it headless at full speed and prints the outcome");
-    std::puts("\t-h, --help   Shows this help");
-    std::puts("\t--version    Shows the version\n");
-    std::puts("");
+    for (const HelpRow& row : HELP_ROWS) std::printf("  %-*s  %s\n", width, row.option, row.text);
 }
 
 void showVersion() {
@@ -82,7 +102,7 @@ bool isArgument(const char* argument, std::initializer_list<const char*> names) 
 bool takesFile(const char* argument) { return isArgument(argument, {"--record", "--replay"}); }
 
 [[noreturn]] void refuseCommandLine(const char* text) {
-    std::printf("%s (try --help)\n", text);
+    std::fprintf(stderr, "%s (try --help)\n", text);
     std::exit(2);
 }
 
@@ -91,7 +111,7 @@ bool takesFile(const char* argument) { return isArgument(argument, {"--record", 
 void answerHelpOrRefuse(int argc, char** argv) {
     for (int i = 1; i < argc; i++)
         if (isArgument(argv[i], {"--help", "-h"})) {
-            showHelp();
+            showHelp(argc > 0 && argv[0][0] ? argv[0] : "quorvantide");
             std::exit(0);
         }
     for (int i = 1; i < argc; i++)
@@ -102,12 +122,12 @@ void answerHelpOrRefuse(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
         if (takesFile(argv[i])) {
             if (i + 1 == argc) {
-                std::printf("%s needs a file name (try --help)\n", argv[i]);
+                std::fprintf(stderr, "%s needs a file name (try --help)\n", argv[i]);
                 std::exit(2);
             }
             i++;
         } else if (!isArgument(argv[i], {"-cheat", "-noaudio", "-mono", "--fast"})) {
-            std::printf("Unknown option: %s (try --help)\n", argv[i]);
+            std::fprintf(stderr, "Unknown option: %s (try --help)\n", argv[i]);
             std::exit(2);
         }
     }
@@ -140,7 +160,7 @@ void loadPadMappings() {
         if (!fileExists(file)) continue;
         const int added = platformAddPadMappings(file.c_str());
         if (added < 0)
-            std::printf("Couldn't read the pad mappings in %s: %s\n", file.c_str(), platformError());
+            std::fprintf(stderr, "Couldn't read the pad mappings in %s: %s\n", file.c_str(), platformError());
         else
             std::printf("Pad mappings: %d from %s\n", added, file.c_str());
     }
@@ -196,6 +216,7 @@ unsigned startUpSeed() { return engineSeed; }
 // defaults and read the command line. The sound effects are the caller's to read after the
 // intro, which plays none: the first frame waits for nothing it does not show.
 void startEngine(bool cheat, unsigned seed) {
+    engineStarted = false;
     std::atexit(shutDown);
     openPlatform();
     beginTitleSessionTape();
@@ -211,6 +232,7 @@ void startEngine(bool cheat, unsigned seed) {
     mapColourTable();
     fillChatterTables();
     watchSessionEnd();
+    engineStarted = true;
 }
 
 [[noreturn]] void runSections(Section section) {
@@ -262,6 +284,8 @@ void prepareEngine() {
 }
 
 int gameMain(int argc, char** argv) {
+    // A launcher's journal reads the console through a pipe: each line as it comes, not at exit.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     prepareEngine();
     CommandLine line = readCommandLine(argc, argv);
     // Before the exit handler exists, so a game that cannot find its data writes nothing.
@@ -296,63 +320,63 @@ void openPlatform() {
     // install, whose folder keeps everything. A path cut short would put them somewhere else.
     const std::string& saves = playerDataFolder();
     if (saves.size() >= sizeof engine.homeDirectory) {
-        std::printf("Cannot keep saved games in %s: its path is longer than the %zu characters the system takes\n",
+        std::fprintf(stderr, "Cannot keep saved games in %s: its path is longer than the %zu characters the system takes\n",
                     saves.c_str(), sizeof engine.homeDirectory - 1);
         std::exit(1);
     }
     std::snprintf(engine.homeDirectory, sizeof engine.homeDirectory, "%s", saves.c_str());
     if (!platformInit()) {
-        std::printf("Couldn't initialize SDL: %s\n", platformError());
+        std::fprintf(stderr, "Couldn't initialize SDL: %s\n", platformError());
         std::exit(1);
     }
     // SDL falls back to a driver that shows nothing when there is no display; a game that runs
     // on unseen, with no word of why, looks hung.
     char reason[512];
     if (!platformHasDisplay(reason, sizeof reason)) {
-        std::printf("Cannot open a window: no display found (%s)\n", reason);
+        std::fprintf(stderr, "Cannot open a window: no display found (%s)\n", reason);
         std::exit(1);
     }
     loadPadMappings();
     readConfig();
     // SDL2 sets the caption with the window and needs the window before an icon.
     if (!platformOpenWindow(game.fullScreen != 0)) {
-        std::printf("Couldn't set 800x600x16 video mode: %s\n", platformError());
+        std::fprintf(stderr, "Couldn't set 800x600x16 video mode: %s\n", platformError());
         std::exit(1);
     }
     engine.display = platformDisplay();
     setWindowIcon();
     if (engine.audioChannels != 0 && !openAudio(engine.audioChannels, false) &&
         !(mixerWithoutDevice && openAudio(engine.audioChannels, true))) {
-        std::printf("Warning: Couldn't set 22050 Hz 16-bit audio - Reason: %s\n", platformError());
-        std::puts("Sound and Music will be disabled");
+        std::fprintf(stderr, "Warning: Couldn't set 22050 Hz 16-bit audio - Reason: %s\n", platformError());
+        std::fputs("Sound and Music will be disabled\n", stderr);
         engine.audioChannels = 0;
     }
 }
 
 void shutDown() {
-    std::puts("Cleaning Up...");
-    std::puts("Freeing Graphics");
+    traceShutdown("Cleaning Up...");
+    traceShutdown("Freeing Graphics");
     freeGraphics();
-    std::puts("Freeing Background");
+    traceShutdown("Freeing Background");
     if (engine.backdrop) SDL_FreeSurface(engine.backdrop);
     engine.backdrop = nullptr;
-    std::puts("Freeing Sounds");
+    traceShutdown("Freeing Sounds");
     releaseAudioData();
-    std::puts("Resetting Lists");
+    traceShutdown("Resetting Lists");
     resetLists();
     deleteSentinels();
-    std::puts("Freeing Font");
+    traceShutdown("Freeing Font");
     for (SDL_Surface*& sheet : engine.glyphSheet) {
         if (sheet) SDL_FreeSurface(sheet);
         sheet = nullptr;
     }
-    std::puts("Removing Mod");
+    traceShutdown("Removing Mod");
     if (engine.audioChannels != 0) {
-        std::puts("Closing Audio");
+        traceShutdown("Closing Audio");
         closeAudio();
     }
     writeConfig();
     engine.display = nullptr; // owned by the platform, freed with it
     platformQuit();
-    std::puts("Done Cleaning Up...\nThank You for playing Quorvantide");
+    traceShutdown("Done Cleaning Up...\nThank You for playing Quorvantide");
 }

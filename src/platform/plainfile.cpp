@@ -52,4 +52,4 @@ FILE* openPlainFile(const char* path) {
     return file;
 }
 
-void tellNotPlainFile(const char* path) { std::printf("Not reading %s: it is not a regular file\n", path); }
+void tellNotPlainFile(const char* path) { std::fprintf(stderr, "Not reading %s: it is not a regular file\n", path); }

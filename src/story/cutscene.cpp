@@ -66,9 +66,10 @@ void readActors(FILE* file, int number) {
         int slot = -1, image = -1;
         float x = 0, y = 0, dx = 0;
         if (std::fscanf(file, "%d %d %f %f %f", &slot, &image, &x, &y, &dx) != 5) return;
-        if (!(std::fabs(x) <= ACTOR_VALUE_MOST && std::fabs(y) <= ACTOR_VALUE_MOST && std::fabs(dx) <= ACTOR_VALUE_MOST)) {
-            std::printf("CUTSCENE: [data/cutscene%d.dat] actor line %d skipped: x %g, y %g, speed %g\n", number,
-                        line + 1, double(x), double(y), double(dx));
+        if (!(std::fabs(x) <= ACTOR_VALUE_MOST && std::fabs(y) <= ACTOR_VALUE_MOST &&
+              std::fabs(dx) <= ACTOR_VALUE_MOST)) {
+            std::fprintf(stderr, "CUTSCENE: [data/cutscene%d.dat] actor line %d skipped: x %g, y %g, speed %g\n",
+                         number, line + 1, double(x), double(y), double(dx));
             continue;
         }
         x = randomised(x, false);
@@ -76,8 +77,8 @@ void readActors(FILE* file, int number) {
         dx = randomised(dx, true);
         if (image < 0) continue;
         if (slot < 0 || slot >= ALIEN_SLOT_COUNT || image >= CRAFT_IMAGE_COUNT) {
-            std::printf("CUTSCENE: [data/cutscene%d.dat] actor line %d skipped: slot %d, image %d\n", number, line + 1,
-                        slot, image);
+            std::fprintf(stderr, "CUTSCENE: [data/cutscene%d.dat] actor line %d skipped: slot %d, image %d\n", number,
+                         line + 1, slot, image);
             continue;
         }
         Craft& actor = aliens[slot];

@@ -78,29 +78,30 @@ void readScriptFile(FILE* in, const char* fileName) {
         int alienSlot = -1;
         int flagChange = 0;
         if (std::fscanf(in, "%31s %d %d ", faceName, &alienSlot, &flagChange) != 3) {
-            std::printf("SCRIPT: [%s] record %d is incomplete, the rest of the file is ignored\n", fileName, record);
+            std::fprintf(stderr, "SCRIPT: [%s] record %d is incomplete, the rest of the file is ignored\n", fileName,
+                         record);
             return;
         }
         char text[SCRIPT_TEXT_SIZE];
         int length = readRadioText(in, text);
         if (slot == SCRIPT_EVENT_COUNT) {
-            std::printf("SCRIPT: [%s] record %d skipped: a script holds at most %d events\n", fileName, record,
-                        SCRIPT_EVENT_COUNT);
+            std::fprintf(stderr, "SCRIPT: [%s] record %d skipped: a script holds at most %d events\n", fileName, record,
+                         SCRIPT_EVENT_COUNT);
             continue;
         }
         if (time < -SCRIPT_TIME_MOST || time > SCRIPT_TIME_MOST) {
-            std::printf("SCRIPT: [%s] record %d skipped: time %d is outside -%d to %d\n", fileName, record, time,
-                        SCRIPT_TIME_MOST, SCRIPT_TIME_MOST);
+            std::fprintf(stderr, "SCRIPT: [%s] record %d skipped: time %d is outside -%d to %d\n", fileName, record,
+                         time, SCRIPT_TIME_MOST, SCRIPT_TIME_MOST);
             continue;
         }
         if (alienSlot < -1 || alienSlot >= ALIEN_SLOT_COUNT) {
-            std::printf("SCRIPT: [%s] record %d skipped: alien slot %d is outside -1 to %d\n", fileName, record,
-                        alienSlot, ALIEN_SLOT_COUNT - 1);
+            std::fprintf(stderr, "SCRIPT: [%s] record %d skipped: alien slot %d is outside -1 to %d\n", fileName,
+                         record, alienSlot, ALIEN_SLOT_COUNT - 1);
             continue;
         }
         if (length > SCRIPT_TEXT_SIZE - 1)
-            std::printf("SCRIPT: [%s] record %d: radio text cut to %d characters\n", fileName, record,
-                        SCRIPT_TEXT_SIZE - 1);
+            std::fprintf(stderr, "SCRIPT: [%s] record %d: radio text cut to %d characters\n", fileName, record,
+                         SCRIPT_TEXT_SIZE - 1);
         ScriptEvent& event = scriptEvents[slot++];
         event.time = time;
         std::memcpy(event.text, text, sizeof text);

@@ -55,8 +55,8 @@ constexpr long FRAME_BUDGET_US = 50000; // CPU per frame of play
 // A frame that reads the package is a section loading its pictures, sounds and data; the
 // sanitizers make that several times dearer than the play it prepares.
 constexpr long LOAD_FRAME_BUDGET_US = 150000;
-constexpr long RSS_GROWTH_KB = 16384;  // what a chunk's peak may grow by from its warm-up,
-constexpr long RSS_GROWTH_SHARE = 4;   // or a quarter of it, when that is more
+constexpr long RSS_GROWTH_KB = 16384; // what a chunk's peak may grow by from its warm-up,
+constexpr long RSS_GROWTH_SHARE = 4;  // or a quarter of it, when that is more
 
 Stage stage = TITLE;
 int stageFrames = 0;
@@ -390,9 +390,10 @@ ChunkResult runChunk(int round, int frames, const std::string& folder) {
         std::printf("%s\n", r.output.substr(slow, r.output.find('\n', slow) - slow).c_str());
     result.finished = r.exitStatus == 0 && result.frames == frames;
     if (!result.finished) {
-        std::fprintf(stderr, "soak: the chunk from round %d ended with status %d after %d frames:\n%s\n", round,
+        std::fprintf(stderr, "soak: the chunk from round %d ended with status %d after %d frames:\n%s\n%s\n", round,
                      r.exitStatus, result.frames,
-                     r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0).c_str());
+                     r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0).c_str(),
+                     r.errors.substr(r.errors.size() > 4000 ? r.errors.size() - 4000 : 0).c_str());
     }
     return result;
 }

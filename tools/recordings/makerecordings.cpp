@@ -54,8 +54,8 @@ int remake(const std::string& from, const std::string& to) {
     Recording old, made;
     std::string error;
     if (r.exitStatus != 0 || !readRecordingFile(to.c_str(), made, error) || !made.complete) {
-        std::fprintf(stderr, "makerecordings: %s could not be made again (%s)\n%s", from.c_str(), error.c_str(),
-                     r.output.c_str());
+        std::fprintf(stderr, "makerecordings: %s could not be made again (%s)\n%s%s", from.c_str(), error.c_str(),
+                     r.output.c_str(), r.errors.c_str());
         return 1;
     }
     if (readRecordingFile(from.c_str(), old, error) && old.complete && old.outcome.checksum != made.outcome.checksum)
