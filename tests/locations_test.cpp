@@ -152,7 +152,7 @@ TEST(PlayerFiles, FoldersWithLongPathsKeepTheirFilesInsideOrAreRefused) {
             EXPECT_TRUE(fs::exists(folder + "screenshots/screenshot000.png"));
         } else {
             EXPECT_EQ(r.exitStatus, 1) << r.output;
-            EXPECT_NE(r.output.find("Cannot keep saved games in " + folder +
+            EXPECT_NE(r.errors.find("Cannot keep saved games in " + folder +
                                     ": its path is longer than the 4095 "
                                     "characters the system takes\n"),
                       std::string::npos)

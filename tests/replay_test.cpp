@@ -519,10 +519,10 @@ TEST(Replay, WithoutAPrivateFolderItStopsAndWritesNothing) {
         s.workDir = makeTempDir("qv-replay-here");
         ScenarioResult r = runScenario(s);
         EXPECT_EQ(r.exitStatus, 2) << r.output;
-        EXPECT_NE(r.output.find("Cannot play " + path + ": no private folder can be made for it in " + c.temporary +
+        EXPECT_NE(r.errors.find("Cannot play " + path + ": no private folder can be made for it in " + c.temporary +
                                 " (" + c.why + ")."),
                   std::string::npos)
-            << r.output;
+            << r.errors;
         EXPECT_EQ(namesIn(s.workDir), std::vector<std::string>{"quorvantide.pak"});
         if (!rootHadConf) {
             EXPECT_FALSE(fs::exists("/conf")) << "nothing in the root folder";

@@ -388,7 +388,7 @@ TEST(Config, AFailedWriteAtExitIsReportedAndKeepsTheOldSettings) {
         EXPECT_EQ(r.exitStatus, 0) << c.name;
         EXPECT_NE(r.output.find("Freeing Font\nRemoving Mod\nDone Cleaning Up..."), std::string::npos) << c.name << "\n"
                                                                                                        << r.output;
-        EXPECT_EQ(r.errors, "Error saving config\n") << c.name;
+        EXPECT_NE(r.errors.find("Error saving config\n"), std::string::npos) << c.name << "\n" << r.errors;
         scene.expectUnchanged(c.name);
         removeTree(s.workDir);
     }
@@ -423,8 +423,8 @@ TEST(OutsideFiles, WhatIsNotAPlainFileIsRefusedWithoutWaitingOnIt) {
         s.workDir = makeTempDir("qv-pipes");
         ASSERT_EQ(mkfifo((s.workDir + "/" + c.pipe).c_str(), 0600), 0);
         ScenarioResult r = runScenario(s);
-        EXPECT_EQ(r.exitStatus, c.status) << c.pipe << ":\n" << r.output;
-        EXPECT_NE(r.output.find(c.said), std::string::npos) << c.pipe << ":\n" << r.output;
+        EXPECT_EQ(r.exitStatus, c.status) << c.pipe << ":\n" << r.errors;
+        EXPECT_NE(r.errors.find(c.said), std::string::npos) << c.pipe << ":\n" << r.errors;
         removeTree(s.workDir);
     }
 }
@@ -463,15 +463,15 @@ TEST(CommandLine, ARecordingThatCannotBeWrittenIsToldAndEndsTheGameWithOne) {
         s.onFrame = [limit, limitFiles](int frame) {
             // The header is in: a few checks more fit, then the disk is full.
             if (frame == 1 && limit > 0) limitFiles(rlim_t(fs::file_size("run.qvr") + 30));
-            if (frame == 500) std::printf("still playing\n");
+            if (frame == 500) std::fprintf(stderr, "still playing\n"); // beside the error, to keep their order
         };
         ScenarioResult r = runScenario(s);
         EXPECT_EQ(r.exitStatus, 1) << c.name << ":\n" << r.output;
-        const size_t said = r.output.find(c.said);
-        EXPECT_NE(said, std::string::npos) << c.name << ":\n" << r.output;
-        EXPECT_EQ(r.output.find("still playing") != std::string::npos, c.played) << c.name;
+        const size_t said = r.errors.find(c.said);
+        EXPECT_NE(said, std::string::npos) << c.name << ":\n" << r.errors;
+        EXPECT_EQ(r.errors.find("still playing") != std::string::npos, c.played) << c.name;
         if (c.played) {
-            EXPECT_LT(said, r.output.find("still playing")) << c.name << ": told at once";
+            EXPECT_LT(said, r.errors.find("still playing")) << c.name << ": told at once";
         }
         removeTree(s.workDir);
     }

@@ -320,8 +320,9 @@ void openPlatform() {
     // install, whose folder keeps everything. A path cut short would put them somewhere else.
     const std::string& saves = playerDataFolder();
     if (saves.size() >= sizeof engine.homeDirectory) {
-        std::fprintf(stderr, "Cannot keep saved games in %s: its path is longer than the %zu characters the system takes\n",
-                    saves.c_str(), sizeof engine.homeDirectory - 1);
+        std::fprintf(stderr,
+                     "Cannot keep saved games in %s: its path is longer than the %zu characters the system takes\n",
+                     saves.c_str(), sizeof engine.homeDirectory - 1);
         std::exit(1);
     }
     std::snprintf(engine.homeDirectory, sizeof engine.homeDirectory, "%s", saves.c_str());
