@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     static const std::vector<std::string> bases[2] = {baseFor(0), baseFor(1)};
     const int fuzzed = takeChoice(bytes, size, 2);
     useFuzzedEntry(bases[fuzzed], LISTS[fuzzed], bytes, size);
-    runGuarded([] { loadImageSet(LISTS[0], "gfx/spirit.jpg"); });
+    runGuarded([] { loadImageSet(LISTS[0], "gfx/spirit.jpg", WITH_HIT_FLASH); });
     forgetInput();
     return 0;
 }

@@ -5,6 +5,9 @@
 
 #include <cstdio>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "core/draw.h"
 #include "core/engine.h"
@@ -224,14 +227,19 @@ void replaceBackdrop(const char* name) {
     storeImage(engine.backdrop, nullptr);
     engine.backdrop = decodePackedImage(name);
     SDL_SetColorKey(engine.backdrop, SDL_FALSE, 0);
+    // A new backdrop ends a screen's loading: the pictures and decoders freed on the way leave
+    // free pages inside the heap, which the C library keeps unless asked to give them back.
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
-void loadImageSet(const char* systemList, const char* background) {
+void loadImageSet(const char* systemList, const char* background, HitFlashCopies copies) {
     freeGraphics();
     storeImage(engine.craftImage[0], decodePackedImage(PLAYER_SHIP_RIGHT));
     storeImage(engine.craftImage[1], decodePackedImage(PLAYER_SHIP_LEFT));
     readResourceList(systemList, engine.craftImage, SYSTEM_IMAGE_LIMIT);
-    for (int i = 0; i < SYSTEM_IMAGE_LIMIT; i++) {
+    for (int i = 0; i < SYSTEM_IMAGE_LIMIT && copies == WITH_HIT_FLASH; i++) {
         if (engine.craftImage[i])
             storeImage(engine.craftImage[i + HIT_FLASH_OFFSET], makeHitFlashCopy(engine.craftImage[i]));
     }

@@ -17,4 +17,5 @@ void replaceBackdrop(const char* name);
 void storeImage(SDL_Surface*& slot, SDL_Surface* image); // frees what the slot held
 // Frees the tables, then loads the player's ship, a star system's craft list (with a red
 // hit-flash copy of each), the shared list and the system's backdrop.
-void loadImageSet(const char* systemList, const char* background);
+enum HitFlashCopies : bool { WITHOUT_HIT_FLASH = false, WITH_HIT_FLASH = true };
+void loadImageSet(const char* systemList, const char* background, HitFlashCopies copies);

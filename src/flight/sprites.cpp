@@ -21,9 +21,18 @@ const SystemResources systemResources[SYSTEM_COUNT] = {
 
 } // namespace
 
-void prepareSystemImages() {
+namespace {
+
+void prepareImages(HitFlashCopies copies) {
     const int system = game.system >= 0 && game.system < SYSTEM_COUNT ? game.system : 0;
-    loadImageSet(systemResources[system].list, systemResources[system].background);
+    loadImageSet(systemResources[system].list, systemResources[system].background, copies);
     attachClassSprites();
     attachWeaponSprites();
 }
+
+} // namespace
+
+void prepareSystemImages() { prepareImages(WITH_HIT_FLASH); }
+
+// The title's ships fly past and are never hit; their copies would be 0.4 MB for nothing.
+void prepareTitleImages() { prepareImages(WITHOUT_HIT_FLASH); }

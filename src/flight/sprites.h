@@ -3,3 +3,4 @@
 #pragma once
 
 void prepareSystemImages(); // the image set of game.system, then the class and weapon sprites
+void prepareTitleImages();  // the same without the red hit-flash copies: nothing is hit there

@@ -257,7 +257,7 @@ void watchForIdleness(TitleState& title, bool pressed) {
 // The backdrop, the images and the text objects as the screen needs them; at entry and again
 // after the credits, which release all of them.
 void loadScreenImages(TitleState& title) {
-    prepareSystemImages();
+    prepareTitleImages();
     replaceBackdrop(TITLE_BACKDROP);
     title.newestSave = int8_t(scanSaveSlots());
     setTextObjects();

@@ -1,5 +1,6 @@
 // window.cpp: SDL start and stop, the window, the 800x600 display surface and how it is shown
 // (scaled, letterboxed, crisp) through the window's own surface, full screen, the icon and PNG screenshots.
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,33 @@ constexpr double DESKTOP_SHARE = 0.9;
 constexpr int DISPLAY_PITCH = 800 * 4;
 constexpr size_t DISPLAY_BYTES = size_t{DISPLAY_PITCH} * 600;
 
+// The display's own buffer is a mapping of its own, so that its pages can go back to the system
+// while the window's pixels are drawn into instead (they read as zeros when next touched).
+Uint8* allocateBacking() {
+#ifdef __EMSCRIPTEN__
+    return static_cast<Uint8*>(std::calloc(DISPLAY_BYTES, 1));
+#else
+    void* pages = mmap(nullptr, DISPLAY_BYTES, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return pages == MAP_FAILED ? nullptr : static_cast<Uint8*>(pages);
+#endif
+}
+
+void freeBacking() {
+    if (!video.backing) return;
+#ifdef __EMSCRIPTEN__
+    std::free(video.backing);
+#else
+    munmap(video.backing, DISPLAY_BYTES);
+#endif
+    video.backing = nullptr;
+}
+
+void releaseBackingPages() {
+#ifndef __EMSCRIPTEN__
+    madvise(video.backing, DISPLAY_BYTES, MADV_DONTNEED);
+#endif
+}
+
 // At exactly 800x600 the display draws straight into the window's surface, so presenting copies
 // nothing. The sharing ends before SDL can drop that surface (a resize, full screen), with the
 // picture moved back into the display's own buffer.
@@ -49,6 +77,7 @@ bool startSharingPixels(SDL_Surface* window) {
     std::memcpy(window->pixels, video.display->pixels, DISPLAY_BYTES);
     video.display->pixels = window->pixels;
     video.shared = true;
+    releaseBackingPages(); // 1.9 MB the game does not touch while the sharing lasts
     return true;
 }
 
@@ -75,10 +104,9 @@ void platformQuit() {
     stopSharingPixels();
     if (video.window) SDL_DestroyWindow(video.window);
     if (video.display) SDL_FreeSurface(video.display);
-    std::free(video.backing);
+    freeBacking();
     video.window = nullptr;
     video.display = nullptr;
-    video.backing = nullptr;
     SDL_Quit();
 }
 
@@ -195,7 +223,7 @@ bool platformOpenWindow(bool fullScreen) {
     video.window = SDL_CreateWindow("Project: Quorvantide", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800 * scale,
                                     600 * scale, flags);
     if (!video.window) return false;
-    video.backing = static_cast<Uint8*>(std::calloc(DISPLAY_BYTES, 1));
+    video.backing = allocateBacking();
     video.display = video.backing
                         ? SDL_CreateRGBSurfaceWithFormatFrom(video.backing, 800, 600, 32, DISPLAY_PITCH, DISPLAY_FORMAT)
                         : nullptr;
