@@ -165,6 +165,13 @@ void copyArea(const SDL_Surface* source, SDL_Surface* dest, const SDL_Rect& area
     for (int row = 0; row < area.h; row++, from += source->pitch, to += dest->pitch) std::memcpy(to, from, rowBytes);
 }
 
+void copyPixel(const SDL_Surface* source, SDL_Surface* dest, int x, int y) {
+    const int bytes = source->format->BytesPerPixel;
+    const auto* from = static_cast<const uint8_t*>(source->pixels) + y * source->pitch + x * bytes;
+    auto* to = static_cast<uint8_t*>(dest->pixels) + y * dest->pitch + x * bytes;
+    std::memcpy(to, from, size_t(bytes));
+}
+
 bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
@@ -206,7 +213,16 @@ void restoreDirtyRects() {
             large[largeCount++] = area;
         }
     }
+    const SDL_Rect& clip = display->clip_rect;
     for (const DirtyRect* node = engine.dirtyListHead->next; node; node = node->next) {
+        // A star's pixel, most of every list: copied at once, with no clipping or cover to work
+        // out (a pixel put back twice is put back as once).
+        if (plain && node->w == 1 && node->h == 1 && node->x >= clip.x && node->y >= clip.y &&
+            node->x < clip.x + clip.w && node->y < clip.y + clip.h && node->x < backdrop->w && node->y < backdrop->h) {
+            restoredAreas.push_back({node->x, node->y, 1, 1});
+            copyPixel(backdrop, display, node->x, node->y);
+            continue;
+        }
         SDL_Rect area = {.x = node->x, .y = node->y, .w = node->w, .h = node->h};
         if (!clipRestoreArea(backdrop, display, area)) continue;
         bool covered = false;
@@ -344,6 +360,17 @@ void blitKeptImage(KeptImage& kept, SDL_Surface* image, int x, int y) {
 }
 
 void DamageMask::mark(const SDL_Rect& rect) {
+    // Most rectangles of a frame miss a kept image's area altogether.
+    if (rect.x >= area.x + area.w || rect.y >= area.y + area.h || rect.x + rect.w <= area.x ||
+        rect.y + rect.h <= area.y)
+        return;
+    if (rect.w == 1 && rect.h == 1) {
+        const int column = rect.x - area.x, row = rect.y - area.y;
+        if (column < 0 || row < 0 || column >= area.w || row >= area.h) return;
+        const int cell = column / DAMAGE_CELL_WIDTH;
+        bits[size_t(row / DAMAGE_CELL_HEIGHT) * size_t(wordsPerRow) + size_t(cell / 64)] |= uint64_t{1} << (cell % 64);
+        return;
+    }
     SDL_Rect part;
     if (!intersect(rect, area, part)) return;
     const int first = (part.x - area.x) / DAMAGE_CELL_WIDTH, last = (part.x + part.w - 1 - area.x) / DAMAGE_CELL_WIDTH;

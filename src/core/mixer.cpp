@@ -64,7 +64,10 @@ int64_t fixedGain(float gain) { return std::lround(std::clamp(gain, 0.0f, 1.0f) 
 
 int64_t volumeGain(int volume, float gain) { return int64_t(volume) * fixedGain(gain) / MIXER_VOLUME_MAX; }
 
-int32_t scaled(int32_t sample, int64_t gain) { return int32_t(sample * gain / UNITY); }
+// A 16-bit sample times a gain of at most UNITY fits 32 bits, which the loops below vectorise.
+int32_t scaled(int32_t sample, int64_t gain) { return sample * int32_t(gain) / int32_t(UNITY); }
+
+int64_t gainTimes(int64_t gain, float share) { return gain * fixedGain(share) / UNITY; }
 
 void releaseModule(xmp_context context) {
     if (!context) return;
@@ -75,18 +78,36 @@ void releaseModule(xmp_context context) {
 
 // [SECTION] The audio thread
 
-void mixMusic(int32_t* sum, int count) {
+bool musicSounds() { return mixer.music.context && mixer.music.playing && !mixer.music.paused; }
+
+// libxmp's samples of the next `count`; false (and the track over) at the end of its last time through.
+bool renderMusic(int16_t* samples, int count) {
     Music& music = mixer.music;
-    if (!music.context || !music.playing || music.paused) return;
+    const int timesThrough = music.loops == MIXER_LOOP_FOREVER ? 0 : music.loops;
+    if (xmp_play_buffer(music.context, samples, count * int(sizeof(int16_t)), timesThrough) == 0) return true;
+    music.playing = false;
+    return false;
+}
+
+void mixMusic(int32_t* sum, int count) {
+    if (!musicSounds()) return;
     if (mixer.musicSamples.size() < size_t(count)) mixer.musicSamples.resize(size_t(count));
     int16_t* samples = mixer.musicSamples.data();
-    const int timesThrough = music.loops == MIXER_LOOP_FOREVER ? 0 : music.loops;
-    if (xmp_play_buffer(music.context, samples, count * int(sizeof(int16_t)), timesThrough) != 0) {
-        music.playing = false; // the end of its last time through
+    if (!renderMusic(samples, count)) return;
+    const int64_t gain = volumeGain(mixer.musicVolume, mixer.musicGain);
+    for (int i = 0; i < count; i++) sum[i] += scaled(samples[i], gain);
+}
+
+// With no effect playing the music goes straight into the device's buffer: a gain of at most
+// one cannot clip, so there is nothing to sum.
+void renderMusicAlone(int16_t* out, int count) {
+    if (!musicSounds() || !renderMusic(out, count)) {
+        std::memset(out, 0, size_t(count) * sizeof(int16_t));
         return;
     }
     const int64_t gain = volumeGain(mixer.musicVolume, mixer.musicGain);
-    for (int i = 0; i < count; i++) sum[i] += scaled(samples[i], gain);
+    if (gain == UNITY) return;
+    for (int i = 0; i < count; i++) out[i] = int16_t(scaled(out[i], gain));
 }
 
 // The sample's value at a 16.16 position of one of its channels, linear between frames when the
@@ -107,8 +128,8 @@ void mixVoice(int channel, int32_t* sum, int frames) {
     const size_t sampleFrames = sample.samples.size() / size_t(sample.channels);
     const int64_t gain = volumeGain(mixer.volume[channel], mixer.effectsGain);
     // Centred, both sides play at the channel's volume; panned, the far side fades out.
-    const int64_t left = voice.pan > 0 ? scaled(int32_t(gain), fixedGain(1.0f - voice.pan)) : gain;
-    const int64_t right = voice.pan < 0 ? scaled(int32_t(gain), fixedGain(1.0f + voice.pan)) : gain;
+    const int64_t left = voice.pan > 0 ? gainTimes(gain, 1.0f - voice.pan) : gain;
+    const int64_t right = voice.pan < 0 ? gainTimes(gain, 1.0f + voice.pan) : gain;
     const int lastChannel = sample.channels - 1;
     for (int frame = 0; frame < frames; frame++) {
         if ((voice.position >> 16) >= sampleFrames) {
@@ -134,6 +155,9 @@ void mixerRender(int16_t* out, int count) {
         std::memset(out, 0, size_t(count) * sizeof(int16_t));
         return;
     }
+    bool effects = false;
+    for (const Voice& voice : mixer.voices) effects = effects || voice.sample;
+    if (!effects) return renderMusicAlone(out, count);
     if (mixer.sum.size() < size_t(count)) mixer.sum.resize(size_t(count));
     int32_t* sum = mixer.sum.data();
     std::fill(sum, sum + count, 0);
