@@ -440,13 +440,16 @@ void leave() { engine.loopState = LOOP_FINISHED; }
 // A save that cannot be loaded keeps the player on the title, told why in the slot list's own
 // words ("02 - Corrupt Game Data"), with the menu still there to choose something else.
 void chooseSave(TitleState& title, int slot) {
-    if (saveLoads(slot)) {
+    if (slot >= 1 && slot <= SAVE_SLOT_COUNT && saveLoads(slot)) {
         title.loadSlot = int8_t(slot);
         title.selected = ITEM_CONTINUE;
         leave();
         return;
     }
     title.newestSave = int8_t(scanSaveSlots());
+    // Every save gone since the menu was drawn: CONTINUE is no longer there to stay on.
+    if (!hasSave(title) && title.menu == MENU_MAIN) title.selected = ITEM_START;
+    if (slot < 1 || slot > SAVE_SLOT_COUNT) return;
     renderTextImage(TEXT_LOAD_PROBLEM, saveSlotText[slot - 1], -1, LOAD_PROBLEM_Y, GLYPH_RED);
     title.loadProblemFrames = LOAD_PROBLEM_FRAMES;
 }
