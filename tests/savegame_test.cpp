@@ -341,6 +341,7 @@ TEST_F(SaveFiles, TwoGamesSavingOneSlotLeaveOnlyWholeSavesForAThirdToRead) {
     EXPECT_EQ(statuses[1], 0) << "every save of the second game was written";
     EXPECT_EQ(damaged, 0) << "of " << reads + damaged << " reads";
     EXPECT_GT(reads, 0);
+    RecordProperty("whole_reads", reads);
     EXPECT_EQ(readSlot(file(3)), Found::WholeSave);
     EXPECT_TRUE(temporariesOf(file(3)).empty());
 }
