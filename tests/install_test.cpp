@@ -1,6 +1,7 @@
 // The installed game: `cmake --install` into a temporary prefix with DESTDIR, the validators of
 // the desktop entry and the metainfo, and the installed binary started from an empty, read-only
-// folder with its own XDG folders, driven to the title menu by tests/drive_shim.cpp.
+// folder with its own XDG folders, driven to the title menu by tests/drive_shim.cpp. The desktop
+// entry's window class and launches, against the game.
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <sys/stat.h>
@@ -10,8 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
+#include "game/startup.h"
 #include "scenario.h"
 
 namespace fs = std::filesystem;
@@ -158,6 +161,10 @@ TEST(Install, TheDesktopEntryAndTheMetainfoPassTheirValidators) {
     EXPECT_EQ(runCommand("appstreamcli validate --no-net '" + metainfo + "'", output), 0) << output;
     EXPECT_EQ(output.find("W:"), std::string::npos) << output;
     EXPECT_EQ(output.find("E:"), std::string::npos) << output;
+    // Where a catalogue sends players: the home page and the bug tracker, both filled in.
+    for (const char* kind : {"homepage", "bugtracker"})
+        EXPECT_NE(readFile(metainfo).find(std::string("<url type=\"") + kind + "\">https://"), std::string::npos)
+            << kind;
 }
 
 TEST(Install, TheInstalledGameReachesTheTitleFromAReadOnlyFolderAndWritesOnlyToItsXdgFolders) {
@@ -227,4 +234,56 @@ TEST(Install, TheInstalledGameReachesTheTitleFromAReadOnlyFolderAndWritesOnlyToI
     std::set<std::string> written = filesBelow(data);
     for (const std::string& file : filesBelow(config)) written.insert("config/" + file);
     EXPECT_EQ(written, xdg) << output;
+}
+
+namespace {
+
+// The build's desktop entry, as it is installed.
+std::string desktopEntry() { return readFile(QV_BINARY_DIR "/desktop/" + std::string(APP_ID) + ".desktop"); }
+
+// The value of every line of the entry that starts with `key=`, in order, over all its groups.
+std::vector<std::string> entryValues(const std::string& entry, const std::string& key) {
+    std::vector<std::string> values;
+    std::istringstream lines(entry);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with(key + "=")) values.push_back(line.substr(key.size() + 1));
+    return values;
+}
+
+} // namespace
+
+TEST(Desktop, TheWindowGoesByTheNamesTheDesktopEntryGivesIt) {
+    Scenario s;
+    s.entry = [] {
+        unsetenv("SDL_VIDEO_X11_WMCLASS");
+        unsetenv("SDL_VIDEO_WAYLAND_WMCLASS");
+        startEngineForTests();
+        std::printf("x11 %s\nwayland %s\n", std::getenv("SDL_VIDEO_X11_WMCLASS"),
+                    std::getenv("SDL_VIDEO_WAYLAND_WMCLASS"));
+        std::exit(0);
+    };
+    ScenarioResult r = runScenario(s);
+    const std::vector<std::string> windowClass = entryValues(desktopEntry(), "StartupWMClass");
+    ASSERT_EQ(windowClass.size(), 1u) << desktopEntry();
+    EXPECT_NE(r.output.find("x11 " + windowClass[0] + "\n"), std::string::npos) << r.output;
+    // Wayland's compositors match the app id against the entry's file name.
+    EXPECT_NE(r.output.find("wayland " + std::string(APP_ID) + "\n"), std::string::npos) << r.output;
+}
+
+// The entry's own launch and each of its actions: the game takes the options and starts.
+TEST(Desktop, EveryLaunchOfTheDesktopEntryStartsTheGame) {
+    const std::vector<std::string> launches = entryValues(desktopEntry(), "Exec");
+    ASSERT_GE(launches.size(), 3u) << "the launch and its two actions:\n" << desktopEntry();
+    for (const std::string& launch : launches) {
+        std::istringstream words(launch);
+        std::string program, word;
+        words >> program;
+        EXPECT_EQ(program, "quorvantide") << launch;
+        Scenario s;
+        while (words >> word) s.args.push_back(word);
+        s.maxFrames = 3;
+        ScenarioResult r = runScenario(s);
+        EXPECT_EQ(r.exitStatus, 0) << launch << "\n" << r.errors;
+        EXPECT_EQ(r.errors, "") << launch;
+    }
 }

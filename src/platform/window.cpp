@@ -89,12 +89,25 @@ int watchWindowChanges(void*, SDL_Event* event) {
     return 1;
 }
 
+// The names a desktop knows the window by, whatever the binary is called: X11's class is the
+// desktop entry's StartupWMClass, Wayland's app id the entry's own name. SDL reads them when its
+// video starts; a player's own setting of either variable wins.
+void nameTheWindowForTheDesktop() {
+#if !defined(__EMSCRIPTEN__) && defined(QV_APP_ID)
+    const bool chosen = std::getenv("SDL_VIDEO_X11_WMCLASS") || std::getenv("SDL_VIDEO_WAYLAND_WMCLASS");
+    if (chosen) return;
+    setenv("SDL_VIDEO_X11_WMCLASS", "quorvantide", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", QV_APP_ID, 0);
+#endif
+}
+
 } // namespace
 
 bool platformInit() {
 #ifdef __EMSCRIPTEN__
     browserStart();
 #endif
+    nameTheWindowForTheDesktop();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) return false;
     return true;
 }
