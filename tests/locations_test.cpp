@@ -3,6 +3,8 @@
 // each made private on first need; conf left in the data folder by an older game is carried
 // over once; a screenshot that cannot be written is told, on the HUD in flight.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <climits>
@@ -68,6 +70,23 @@ ScenarioResult search(const std::vector<std::pair<const char*, std::string>>& en
     return runScenario(s);
 }
 
+// Root passes every permission check: a child that must meet a read-only folder as a player
+// does gives up the two capabilities that let it (for the checks of access() too, which go by
+// the permitted set).
+void obeyPermissionsEvenAsRoot() {
+    if (geteuid() != 0) return;
+    __user_cap_header_struct header = {.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};
+    __user_cap_data_struct data[2] = {};
+    if (syscall(SYS_capget, &header, data) != 0) std::_Exit(99);
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+        const unsigned bit = 1u << (capability % 32);
+        data[capability / 32].effective &= ~bit;
+        data[capability / 32].permitted &= ~bit;
+        data[capability / 32].inheritable &= ~bit;
+    }
+    if (syscall(SYS_capset, &header, data) != 0) std::_Exit(99);
+}
+
 unsigned modeOf(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
@@ -94,6 +113,48 @@ TEST(PlayerFiles, SavesScreenshotsAndConfGoToTheirXdgFoldersMadePrivate) {
         EXPECT_EQ(modeOf(folder), 0700u) << folder;
     EXPECT_TRUE(fs::is_empty(r.workDir)) << "nothing in the working directory";
     removeTree(r.workDir);
+}
+
+// Started inside a folder that holds the package but that it may not write to, as an installed
+// game's data folder, the game keeps the player's files in their own folders as from anywhere
+// else; a folder it may write to keeps them itself.
+TEST(PlayerFiles, OnlyAWritableFolderThatHoldsThePackageIsAPortableInstall) {
+    for (const bool writable : {true, false}) {
+        Installed installed;
+        Scenario s;
+        s.keepWorkDir = true;
+        s.maxFrames = 12;
+        s.inputs = {{.frame = 3, .kind = ScenarioInput::KeyDown, .code = KEY_F12},
+                    {.frame = 4, .kind = ScenarioInput::KeyUp, .code = KEY_F12}};
+        s.entry = [&installed, writable] {
+            // The harness's link to the package stays in the working directory.
+            setenv("XDG_DATA_HOME", installed.data.c_str(), 1);
+            setenv("XDG_CONFIG_HOME", installed.config.c_str(), 1);
+            setenv("XDG_DATA_DIRS", (installed.root + "/nowhere").c_str(), 1);
+            if (!writable) {
+                chmod(".", 0555);
+                obeyPermissionsEvenAsRoot();
+            }
+            char name[] = "quorvantide";
+            char* argv[] = {name, nullptr};
+            gameMain(1, argv);
+        };
+        ScenarioResult r = runScenario(s);
+        chmod(r.workDir.c_str(), 0755);
+        const char* which = writable ? "writable" : "read-only";
+        EXPECT_EQ(r.exitStatus, 0) << which << "\n" << r.errors;
+        EXPECT_EQ(r.errors, "") << which << ": nothing failed to be written";
+        const std::string shot =
+            writable ? r.workDir + "/screenshot000.png" : installed.gameData + "screenshots/screenshot000.png";
+        EXPECT_TRUE(fs::exists(shot)) << which << ": " << shot;
+        EXPECT_EQ(readFile((writable ? r.workDir + "/" : installed.gameConfig) + "conf"), "0 1 1\n") << which;
+        if (writable)
+            EXPECT_FALSE(fs::exists(installed.data)) << "a portable install keeps to its folder";
+        else
+            EXPECT_EQ(fs::directory_iterator(r.workDir)->path().filename(), "quorvantide.pak")
+                << "the read-only folder holds only the package";
+        removeTree(r.workDir);
+    }
 }
 
 TEST(PlayerFiles, ConfLeftInTheDataFolderIsCarriedOverOnce) {

@@ -131,11 +131,14 @@ std::string workingDirectory() {
 bool locatePackage() {
     locations = Locations{};
     locations.searched.push_back(workingDirectory());
-    // The working directory by the package's plain name, as the game always opened it.
+    // The working directory by the package's plain name, as the game always opened it. It is a
+    // portable install only when the game may write there: started inside an installed data
+    // folder, the player's files go to their own folders, as from anywhere else.
     if (readable(PACKAGE_NAME)) {
-        locations.portable = true;
+        locations.portable = access(".", W_OK) == 0;
         locations.packagePath = PACKAGE_NAME;
         packagePath = locations.packagePath.c_str();
+        setPlayerFolders();
         return true;
     }
     for (const std::string& folder : installFolders()) {

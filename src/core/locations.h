@@ -8,7 +8,8 @@
 // $XDG_DATA_DIRS/quorvantide and the data folder fixed at build time. Points the package
 // reader at the first one found; false when none has it.
 bool locatePackage();
-// Found in the working directory: that folder is a self-contained install and keeps every file.
+// Found in a working directory the game may write to: that folder is a self-contained install
+// and keeps every file.
 bool portableInstall();
 const std::string& packageFolder(); // "" for the working directory, else ends in '/'
 // ${XDG_CONFIG_HOME:-~/.config}/quorvantide/ ("" when there is no home to put it in).
