@@ -225,13 +225,23 @@ TEST(PlayerFiles, FoldersWithLongPathsKeepTheirFilesInsideOrAreRefused) {
     }
 }
 
-TEST(PlayerFiles, AScreenshotThatCannotBeWrittenIsToldInFlightOnTheHudToo) {
-    for (const bool inFlight : {false, true}) {
+// F12 always says what came of it: on the console the file it wrote, or the folder it could not
+// write in, and in flight a short line on the HUD as well.
+TEST(PlayerFiles, F12TellsWhatCameOfTheScreenshotOnTheConsoleAndInFlightOnTheHud) {
+    struct Case {
+        bool blocked;
+        bool inFlight;
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const Case& c : cases) {
+        const std::string which = std::string(c.blocked ? "blocked" : "written") + (c.inFlight ? " in flight" : "");
         Installed installed;
-        fs::create_directories(installed.gameData);
-        writeFile(installed.gameData + "screenshots", "a file where the folder should be");
+        if (c.blocked) {
+            fs::create_directories(installed.gameData);
+            writeFile(installed.gameData + "screenshots", "a file where the folder should be");
+        }
         Scenario s;
         s.maxFrames = 2000;
+        const bool inFlight = c.inFlight;
         s.entry = [&installed, inFlight] {
             installed.enter();
             if (!inFlight) {
@@ -259,13 +269,22 @@ TEST(PlayerFiles, AScreenshotThatCannotBeWrittenIsToldInFlightOnTheHudToo) {
             }
         };
         ScenarioResult r = runScenario(s);
-        EXPECT_EQ(r.exitStatus, 0) << r.output;
-        const std::string told = "Couldn't save a screenshot in " + installed.gameData + "screenshots/\n";
-        EXPECT_NE(r.errors.find(told), std::string::npos) << r.errors;
-        if (inFlight)
-            EXPECT_NE(r.output.find("slot 0: Could not save the screenshot"), std::string::npos) << r.output;
+        EXPECT_EQ(r.exitStatus, 0) << which << "\n" << r.errors;
+        const std::string shot = installed.gameData + "screenshots/screenshot000.png";
+        if (c.blocked) {
+            const std::string told = "Couldn't save a screenshot in " + installed.gameData + "screenshots/\n";
+            EXPECT_NE(r.errors.find(told), std::string::npos) << which << "\n" << r.errors;
+        } else {
+            EXPECT_TRUE(fs::exists(shot)) << which;
+            EXPECT_NE(r.output.find("Screenshot saved as " + shot + "\n"), std::string::npos) << which << "\n"
+                                                                                              << r.output;
+            EXPECT_EQ(r.errors, "") << which;
+        }
+        const std::string hud = c.blocked ? "Could not save the screenshot" : "Screenshot saved";
+        if (c.inFlight)
+            EXPECT_NE(r.output.find("slot 0: " + hud + "\n"), std::string::npos) << which << "\n" << r.output;
         else // the intro's lines share the info lines' slots, and stay
-            EXPECT_EQ(r.output.find("Could not save the screenshot"), std::string::npos) << r.output;
+            EXPECT_EQ(r.output.find("slot 0: " + hud + "\n"), std::string::npos) << which << "\n" << r.output;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include "core/engine.h"
 #include "core/locations.h"
@@ -38,13 +39,21 @@ void clearTypedText() {
     typedText[TYPED_LENGTH] = '\0';
 }
 
-// Into the player's screenshot folder; a failure is told on the console and, in flight, on the HUD.
+// Into the player's screenshot folder. What came of it is told on the console (the file, or the
+// folder that would not take it) and, in flight, on the HUD: other screens keep texts of their
+// own in the info lines' slots, and only the HUD shows them.
 void takeScreenshot() {
     const std::string folder = screenshotFolder();
-    if (preparePlayerFolder(folder) && platformSaveScreenshot(engine.display, folder.c_str())[0]) return;
+    const char* written = preparePlayerFolder(folder) ? platformSaveScreenshot(engine.display, folder.c_str()) : "";
+    if (written[0]) {
+        std::error_code unknown;
+        const std::filesystem::path where = std::filesystem::absolute(written, unknown);
+        std::printf("Screenshot saved as %s\n", unknown ? written : where.c_str());
+        if (engine.screen == SCREEN_FLIGHT) showInfoLine("Screenshot saved", GLYPH_WHITE);
+        return;
+    }
     std::fprintf(stderr, "Couldn't save a screenshot in %s\n",
                  folder.empty() ? "the working directory" : folder.c_str());
-    // Other screens keep texts of their own in the info lines' slots; only the HUD shows them.
     if (engine.screen == SCREEN_FLIGHT) showInfoLine("Could not save the screenshot", GLYPH_RED);
 }
 
