@@ -28,7 +28,7 @@ data="$out/quorvantide-data_${version}_all.deb"
 for deb in "$out"/*.deb; do
     echo "== $(basename "$deb")"
     dpkg-deb --field "$deb" Package Architecture Depends
-    dpkg-deb --contents "$deb" | awk '{ print $1, $6, $7, $8 }'
+    dpkg-deb --contents "$deb" | awk '{ printf "%s %10s %s %s %s\n", $1, $3, $6, $7, $8 }'
 done
 
 # expect DEB PATH...: each path is in the package.
