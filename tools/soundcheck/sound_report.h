@@ -5,3 +5,6 @@
 
 // Renders the modules at this rate; returns false when a track cannot be rendered.
 bool printSoundReport(const std::string& packageTree, int rate = 44100);
+// Only the likeness of every pair of tracks: the samples they share, the cosine of their
+// pitch-class balance and their tempos.
+bool printLikenessReport(const std::string& packageTree, int rate = 44100);
