@@ -1,10 +1,12 @@
 // The package's music and effects hold the levels they were made to: every track loud, bright,
-// unclipped in both players and shaped in sections that build and drop, no two tracks alike;
+// unclipped in both players and shaped in sections that build and drop, no two tracks alike in
+// key and groove, none sharing more than two samples with another, their tempos spread;
 // every effect levelled with the others, and every explosion with a low body and a tail.
 // Figures as the content benchmark prints them (tools/soundcheck).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "likeness.h"
 #include "music_render.h"
 #include "sound_figures.h"
 
@@ -89,6 +92,48 @@ TEST(MusicTargets, NoTwoTracksSoundAlike) {
     for (auto a = tracks.begin(); a != tracks.end(); ++a)
         for (auto b = std::next(a); b != tracks.end(); ++b)
             EXPECT_LT(trackSimilarity(a->second, b->second), 0.85) << a->first << " and " << b->first;
+}
+
+// Each track has its own kit and instruments: two tracks made with the same drum machine share
+// its kick, snare, hats and toms and every combination of them.
+TEST(MusicTargets, NoTwoTracksShareMoreThanTwoSamplesAndTheirTemposSpread) {
+    std::map<std::string, ModuleFacts> modules;
+    for (const char* track : kTracks) {
+        std::ifstream in(kTree / "music" / track, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(readModuleFacts(bytes, modules[track])) << track;
+        EXPECT_GT(modules[track].bpm, 0.0) << track;
+    }
+    constexpr double kSpan = 24.0;         // beats per minute
+    constexpr int kMostWithinSpan = 4;     // once 8 of the 14 opened between 136 and 160
+    constexpr double kNearestTempos = 4.0; // beats per minute apart at least
+    for (auto a = modules.begin(); a != modules.end(); ++a) {
+        int withinSpan = 0;
+        for (const auto& [name, facts] : modules)
+            withinSpan += facts.bpm >= a->second.bpm && facts.bpm <= a->second.bpm + kSpan;
+        EXPECT_LE(withinSpan, kMostWithinSpan) << "tempos crowd from " << a->second.bpm << " bpm";
+        for (auto b = std::next(a); b != modules.end(); ++b) {
+            EXPECT_LE(sharedSamples(a->second, b->second), 2) << a->first << " and " << b->first;
+            EXPECT_GE(std::abs(a->second.bpm - b->second.bpm), kNearestTempos) << a->first << " and " << b->first;
+        }
+    }
+}
+
+// The likeness of two samples: one sound tuned a hair apart is the same, another wave is not.
+TEST(MusicTargets, SamplesAreAlikeOnlyWhenTheySoundTheSame) {
+    // Band-limited, as the composer makes its tones: every harmonic under half the rate.
+    auto tone = [](double cycles, bool square) {
+        std::vector<float> data(8192, 0.0f);
+        for (int h = 1; h * cycles < 4096.0; h += square ? 2 : 1)
+            for (size_t i = 0; i < data.size(); ++i)
+                data[i] +=
+                    static_cast<float>(0.3 * std::sin(2.0 * M_PI * h * cycles * static_cast<double>(i) / 8192.0) / h);
+        return moduleSample(std::move(data));
+    };
+    EXPECT_GE(sampleLikeness(tone(256, false), tone(256, false)), 0.999);
+    EXPECT_GE(sampleLikeness(tone(256, false), tone(256.5, false)), kSameSoundLikeness) << "a few cents apart";
+    EXPECT_LT(sampleLikeness(tone(256, false), tone(256, true)), kSameSoundLikeness) << "saw against square";
+    EXPECT_LT(sampleLikeness(tone(256, false), moduleSample(std::vector<float>(8192, 0.0f))), kSameSoundLikeness);
 }
 
 // The game plays music through its own mixer at its music volume: the tracks must not clip

@@ -183,17 +183,27 @@ constexpr double kDrumPeak = 0.97;
 
 struct DrumVoice {
     dsp::Noise noise{7};
-    dsp::Filter filter, metalFilter, airFilter;
+    dsp::Filter filter, metalFilter, airFilter, clapFilter;
     double phase = 0.0;
 };
 
-// A falling sine with a click on top, driven a little into saturation for punch.
+// A falling sine with a click on top, driven into saturation for punch.
 double kickAt(DrumVoice& voice, const DrumSpec& patch, double t) {
-    double frequency = patch.kickHz * (1.0 + 3.5 * std::exp(-t / 0.025));
+    double frequency = patch.kickHz * (1.0 + patch.kickSweep * std::exp(-t / (patch.kickPunchMs / 1000.0)));
     voice.phase += frequency / kDrumRate;
-    double body = std::tanh(3.0 * std::sin(2.0 * dsp::kPi * voice.phase)) * std::exp(-t / (0.22 * patch.decay));
+    double drive = std::max(patch.kickDrive, 0.1);
+    double body = std::tanh(drive * std::sin(2.0 * dsp::kPi * voice.phase)) / std::tanh(std::min(drive, 3.0)) *
+                  std::exp(-t / (patch.kickBoom * patch.decay));
     double click = voice.filter.process(voice.noise.bipolar(), 3000.0, 0.7, kDrumRate, dsp::FILTER_HIGH);
-    return 0.95 * body + 0.5 * click * std::exp(-t / 0.004);
+    return 0.95 * body + patch.kickClick * click * std::exp(-t / 0.004);
+}
+
+// Hands clapped: a few quick bursts of band-passed noise, then a short room tail.
+double clapAt(DrumVoice& voice, double t, double decay) {
+    constexpr double kBurst = 0.011;
+    double burst =
+        t < 3.0 * kBurst ? std::exp(-std::fmod(t, kBurst) / 0.003) : std::exp(-(t - 3.0 * kBurst) / (0.09 * decay));
+    return 1.6 * voice.clapFilter.process(voice.noise.bipolar(), 1150.0, 1.4, kDrumRate, dsp::FILTER_BAND) * burst;
 }
 
 // Two tones for the shell and a long burst of bright noise for the wires.
@@ -201,9 +211,13 @@ double snareAt(DrumVoice& voice, const DrumSpec& patch, double t) {
     voice.phase += patch.snareHz * (1.0 + 0.4 * std::exp(-t / 0.012)) / kDrumRate;
     double shell = std::sin(2.0 * dsp::kPi * voice.phase) + 0.5 * std::sin(2.0 * dsp::kPi * voice.phase * 1.71);
     double white = std::tanh(1.5 * voice.noise.bipolar());
-    double wires = voice.filter.process(white, 1800.0, 0.6, kDrumRate, dsp::FILTER_HIGH);
+    double wires = voice.filter.process(white, patch.snareWiresHz, 0.6, kDrumRate, dsp::FILTER_HIGH);
     double air = voice.airFilter.process(white, 6000.0, 0.7, kDrumRate, dsp::FILTER_HIGH);
-    return 0.45 * shell * std::exp(-t / 0.045) + (0.65 * wires + 0.3 * air) * std::exp(-t / (0.13 * patch.decay));
+    double snare = patch.snareTone * shell * std::exp(-t / 0.045) +
+                   (0.65 * wires + 0.3 * air) * std::exp(-t / (patch.snareSnap * patch.decay));
+    if (patch.clap <= 0.0) return snare;
+    double clapped = std::clamp(patch.clap, 0.0, 1.0);
+    return (1.0 - clapped) * snare + clapped * clapAt(voice, t, patch.decay);
 }
 
 // Six detuned square waves, as cymbals are made in analogue drum machines, plus some air.
@@ -211,16 +225,18 @@ double metalAt(DrumVoice& voice, const DrumSpec& patch, double t, double decaySe
     static const double kPartials[6] = {205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
     double metal = 0.0;
     for (double partial : kPartials) metal += std::fmod(t * partial * 1.7 * patch.hatBright, 1.0) < 0.5 ? 1.0 : -1.0;
-    double mixed = 0.6 * metal / 6.0 + 0.7 * voice.noise.bipolar();
-    double bright = voice.metalFilter.process(mixed, 6500.0, 0.8, kDrumRate, dsp::FILTER_HIGH);
+    double mixed = patch.hatMetal * metal / 6.0 + patch.hatHiss * voice.noise.bipolar();
+    double bright = voice.metalFilter.process(mixed, patch.hatCutHz, 0.8, kDrumRate, dsp::FILTER_HIGH);
     double attack = std::min(1.0, t / 0.0015);
     return patch.hatLevel * 1.6 * bright * attack * std::exp(-t / decaySeconds);
 }
 
+// The toms are of the kit's make: driven as hard as its kick, their skin struck as its beater.
 double tomAt(DrumVoice& voice, const DrumSpec& patch, double t, double pitch) {
     voice.phase += patch.tomHz * pitch * (1.0 + 0.8 * std::exp(-t / 0.04)) / kDrumRate;
-    double skin = 0.12 * voice.noise.bipolar() * std::exp(-t / 0.01);
-    return std::tanh(1.3 * std::sin(2.0 * dsp::kPi * voice.phase)) * std::exp(-t / (0.2 * patch.decay)) + skin;
+    double skin = (0.05 + 0.25 * patch.kickClick) * voice.noise.bipolar() * std::exp(-t / 0.01);
+    double drive = std::max(0.5, 0.45 * patch.kickDrive);
+    return std::tanh(drive * std::sin(2.0 * dsp::kPi * voice.phase)) * std::exp(-t / (0.2 * patch.decay)) + skin;
 }
 
 struct DrumShape {
@@ -251,10 +267,10 @@ Sample synthesizeDrum(DrumSound sound, const DrumSpec& patch) {
         switch (sound) {
         case DRUM_KICK: value = kickAt(kick, patch, t); break;
         case DRUM_SNARE: value = snareAt(snare, patch, t); break;
-        case DRUM_HAT: value = metalAt(metal, patch, t, 0.03); break;
-        case DRUM_OPEN_HAT: value = metalAt(metal, patch, t, 0.16); break;
-        case DRUM_KICK_HAT: value = kickAt(kick, patch, t) + metalAt(metal, patch, t, 0.03); break;
-        case DRUM_SNARE_HAT: value = snareAt(snare, patch, t) + metalAt(metal, patch, t, 0.03); break;
+        case DRUM_HAT: value = metalAt(metal, patch, t, patch.hatClosed); break;
+        case DRUM_OPEN_HAT: value = metalAt(metal, patch, t, patch.hatOpen); break;
+        case DRUM_KICK_HAT: value = kickAt(kick, patch, t) + metalAt(metal, patch, t, patch.hatClosed); break;
+        case DRUM_SNARE_HAT: value = snareAt(snare, patch, t) + metalAt(metal, patch, t, patch.hatClosed); break;
         case DRUM_KICK_SNARE: value = 0.7 * kickAt(kick, patch, t) + 0.65 * snareAt(snare, patch, t); break;
         case DRUM_KICK_CRASH: value = 0.8 * kickAt(kick, patch, t) + 0.6 * metalAt(metal, patch, t, 0.5); break;
         case DRUM_HIGH_TOM: value = tomAt(kick, patch, t, 1.5); break;

@@ -97,26 +97,33 @@ bool parseInstrumentOption(InstrumentSpec& patch, const std::string& key, const 
     return true;
 }
 
+struct DrumOption {
+    const char* key;
+    double DrumSpec::*field;
+};
+const DrumOption kDrumOptions[] = {
+    {"kick", &DrumSpec::kickHz},        {"sweep", &DrumSpec::kickSweep},  {"punch", &DrumSpec::kickPunchMs},
+    {"boom", &DrumSpec::kickBoom},      {"click", &DrumSpec::kickClick},  {"kickdrive", &DrumSpec::kickDrive},
+    {"snare", &DrumSpec::snareHz},      {"shell", &DrumSpec::snareTone},  {"snap", &DrumSpec::snareSnap},
+    {"wires", &DrumSpec::snareWiresHz}, {"clap", &DrumSpec::clap},        {"hat", &DrumSpec::hatBright},
+    {"hats", &DrumSpec::hatLevel},      {"metal", &DrumSpec::hatMetal},   {"hiss", &DrumSpec::hatHiss},
+    {"hatcut", &DrumSpec::hatCutHz},    {"closed", &DrumSpec::hatClosed}, {"open", &DrumSpec::hatOpen},
+    {"tom", &DrumSpec::tomHz},          {"decay", &DrumSpec::decay},
+};
+
 bool parseDrumOption(DrumSpec& patch, const std::string& key, const std::string& value) {
     double number = 0.0;
     if (!toNumber(value, number)) return false;
-    if (key == "kick")
-        patch.kickHz = number;
-    else if (key == "snare")
-        patch.snareHz = number;
-    else if (key == "hat")
-        patch.hatBright = number;
-    else if (key == "hats")
-        patch.hatLevel = number;
-    else if (key == "tom")
-        patch.tomHz = number;
-    else if (key == "decay")
-        patch.decay = number;
-    else if (key == "vol")
+    if (key == "vol") {
         patch.volume = static_cast<int>(number);
-    else
-        return false;
-    return true;
+        return true;
+    }
+    for (const DrumOption& option : kDrumOptions)
+        if (key == option.key) {
+            patch.*option.field = number;
+            return true;
+        }
+    return false;
 }
 
 // "level=-9" holds a level; "level=-9:0" rises (or falls) across the section.

@@ -24,11 +24,27 @@ struct InstrumentSpec {
     int volume = 48;
 };
 
+// Each track's own kit: the defaults are one kit, and every track moves it far enough from the
+// others' that no two sound like the same drum machine.
 struct DrumSpec {
     double kickHz = 50.0;
+    double kickSweep = 3.5;    // how far above its pitch the kick starts
+    double kickPunchMs = 25.0; // how fast it falls to its pitch
+    double kickBoom = 0.22;    // seconds its body rings (times `decay`)
+    double kickClick = 0.5;    // the beater's click on top
+    double kickDrive = 3.0;    // saturation of its body: 1 round, 8 hard and square
     double snareHz = 190.0;
+    double snareTone = 0.45;      // the shell against the wires
+    double snareSnap = 0.13;      // seconds the wires ring (times `decay`)
+    double snareWiresHz = 1800.0; // the wires' high-pass: lower is darker and fuller
+    double clap = 0.0;            // hands clapped over (or, at 1, instead of) the shell
     double hatBright = 1.0;
     double hatLevel = 0.45; // the cymbals against the kick
+    double hatMetal = 0.6;  // the six squares of the cymbal against ...
+    double hatHiss = 0.7;   // ... its noise
+    double hatCutHz = 6500.0;
+    double hatClosed = 0.03; // seconds the closed hat rings
+    double hatOpen = 0.16;   // and the open one
     double tomHz = 110.0;
     double decay = 1.0;
     int volume = 60;

@@ -1,5 +1,6 @@
 // likeness.cpp: the samples and opening tempo of a module, and a comparison of two samples by
-// the shape of their spectrum (in dB, harmonic by harmonic) and of their loudness over time.
+// the shape of their spectrum (in dB, in quarter-tone bands: fine enough to tell which harmonics
+// sound, coarse enough that a few cents do not matter) and of their loudness over time.
 #include "likeness.h"
 
 #include <algorithm>
@@ -11,9 +12,10 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr size_t kFrame = 2048; // fine enough to tell a square wave (odd harmonics) from a saw
+constexpr size_t kFrame = 2048;
+constexpr double kBandsPerOctave = 24.0;
 constexpr size_t kEnvelopeBlock = 128;
-constexpr double kFloorDb = 60.0; // bins this far under the loudest one count as silent
+constexpr double kFloorDb = 40.0; // bands this far under the loudest one count as silent
 constexpr int kDefaultTempo = 125, kDefaultSpeed = 6;
 
 uint16_t big16(const std::vector<unsigned char>& b, size_t at) { return static_cast<uint16_t>(b[at] << 8 | b[at + 1]); }
@@ -28,7 +30,7 @@ void addDistinct(ModuleFacts& facts, std::vector<float> data) {
     if (data.empty()) return;
     for (const ModuleSample& known : facts.samples)
         if (known.data == data) return;
-    facts.samples.push_back({std::move(data)});
+    facts.samples.push_back(moduleSample(std::move(data)));
 }
 
 bool readProTracker(const std::vector<unsigned char>& bytes, ModuleFacts& facts) {
@@ -108,27 +110,36 @@ void fft(std::vector<std::complex<double>>& data) {
     }
 }
 
-// The power spectrum over the whole sample at its own rate, in dB under its loudest bin.
-std::vector<double> spectrumShape(const ModuleSample& sample) {
+// The power spectrum over the whole sample at its own rate, in bands, in dB under the loudest.
+std::vector<double> spectrumShape(const std::vector<float>& data) {
     std::vector<double> power(kFrame / 2, 0.0);
     std::vector<std::complex<double>> frame(kFrame);
-    for (size_t first = 0; first < std::max<size_t>(sample.data.size(), 1); first += kFrame / 2) {
+    for (size_t first = 0; first < std::max<size_t>(data.size(), 1); first += kFrame / 2) {
         for (size_t i = 0; i < kFrame; ++i) {
             double window = 0.5 - 0.5 * std::cos(2.0 * kPi * static_cast<double>(i) / kFrame);
-            frame[i] = first + i < sample.data.size() ? sample.data[first + i] * window : 0.0;
+            frame[i] = first + i < data.size() ? data[first + i] * window : 0.0;
         }
         fft(frame);
         for (size_t bin = 0; bin < kFrame / 2; ++bin) power[bin] += std::norm(frame[bin]);
     }
-    double loudest = std::max(*std::max_element(power.begin(), power.end()), 1e-30);
-    for (double& bin : power) bin = std::max(-kFloorDb, 10.0 * std::log10(std::max(bin, 1e-30) / loudest));
-    return power;
+    // Low down, where a band would be narrower than a bin, every bin is a band of its own.
+    std::vector<double> bands;
+    for (size_t bin = 1; bin < kFrame / 2;) {
+        double top = std::ceil(static_cast<double>(bin) * std::exp2(1.0 / kBandsPerOctave));
+        size_t end = std::min(std::max(bin + 1, static_cast<size_t>(top)), kFrame / 2);
+        double sum = 0.0;
+        for (size_t i = bin; i < end; ++i) sum += power[i];
+        bands.push_back(sum / static_cast<double>(end - bin));
+        bin = end;
+    }
+    double loudest = std::max(*std::max_element(bands.begin(), bands.end()), 1e-30);
+    for (double& band : bands) band = std::max(-kFloorDb, 10.0 * std::log10(std::max(band, 1e-30) / loudest));
+    return bands;
 }
 
-std::vector<double> envelope(const ModuleSample& sample, size_t blocks) {
-    std::vector<double> levels(blocks, 0.0);
-    for (size_t i = 0; i < sample.data.size() && i / kEnvelopeBlock < blocks; ++i)
-        levels[i / kEnvelopeBlock] += static_cast<double>(sample.data[i]) * sample.data[i];
+std::vector<double> envelopeOf(const std::vector<float>& data) {
+    std::vector<double> levels((data.size() + kEnvelopeBlock - 1) / kEnvelopeBlock, 0.0);
+    for (size_t i = 0; i < data.size(); ++i) levels[i / kEnvelopeBlock] += static_cast<double>(data[i]) * data[i];
     for (double& level : levels) level = std::sqrt(level / kEnvelopeBlock);
     return levels;
 }
@@ -146,12 +157,14 @@ double correlation(const std::vector<double>& a, const std::vector<double>& b) {
     return aa > 0.0 && bb > 0.0 ? ab / std::sqrt(aa * bb) : (aa == bb ? 1.0 : 0.0);
 }
 
+// The shorter one is silent past its end.
 double cosine(const std::vector<double>& a, const std::vector<double>& b) {
     double ab = 0.0, aa = 0.0, bb = 0.0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        ab += a[i] * b[i];
-        aa += a[i] * a[i];
-        bb += b[i] * b[i];
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        double x = i < a.size() ? a[i] : 0.0, y = i < b.size() ? b[i] : 0.0;
+        ab += x * y;
+        aa += x * x;
+        bb += y * y;
     }
     return aa > 0.0 && bb > 0.0 ? ab / std::sqrt(aa * bb) : 0.0;
 }
@@ -163,10 +176,14 @@ bool readModuleFacts(const std::vector<unsigned char>& bytes, ModuleFacts& facts
     return readProTracker(bytes, facts) || (facts = {}, readScreamTracker(bytes, facts));
 }
 
+ModuleSample moduleSample(std::vector<float> data) {
+    ModuleSample sample{.data = {}, .spectrum = spectrumShape(data), .envelope = envelopeOf(data)};
+    sample.data = std::move(data);
+    return sample;
+}
+
 double sampleLikeness(const ModuleSample& a, const ModuleSample& b) {
-    size_t blocks = (std::max(a.data.size(), b.data.size()) + kEnvelopeBlock - 1) / kEnvelopeBlock;
-    double spectrum = std::max(0.0, correlation(spectrumShape(a), spectrumShape(b)));
-    return spectrum * cosine(envelope(a, blocks), envelope(b, blocks));
+    return std::max(0.0, correlation(a.spectrum, b.spectrum)) * cosine(a.envelope, b.envelope);
 }
 
 int sharedSamples(const ModuleFacts& a, const ModuleFacts& b) {

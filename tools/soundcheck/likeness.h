@@ -6,8 +6,12 @@
 #include <vector>
 
 struct ModuleSample {
-    std::vector<float> data; // -1..1
+    std::vector<float> data;      // -1..1
+    std::vector<double> spectrum; // dB under its loudest band, in bands of a quarter tone
+    std::vector<double> envelope; // its level, block by block
 };
+// Measures the sample's spectrum and envelope for sampleLikeness.
+ModuleSample moduleSample(std::vector<float> data);
 
 struct ModuleFacts {
     double bpm = 0.0;                  // the tempo the song opens at, in beats of four rows
@@ -19,8 +23,9 @@ bool readModuleFacts(const std::vector<unsigned char>& bytes, ModuleFacts& facts
 
 // 0..1: how nearly two samples sound the same, by their spectrum and their envelope.
 double sampleLikeness(const ModuleSample& a, const ModuleSample& b);
-// At or above this two samples are one sound to the ear: the same kick a semitone apart is,
-// a kick tuned a fifth lower with a shorter boom, or a square wave against a saw, is not.
+// At or above this two samples are one sound to the ear: the same wave a few cents apart is, and
+// the same kick tuned a little; a kick with a shorter boom and a harder beater, or a square wave
+// against a saw, is not.
 constexpr double kSameSoundLikeness = 0.95;
 
 // How many samples of one track have a twin in the other, each sample paired at most once.
