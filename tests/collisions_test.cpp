@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 #include "flight_fixture.h"
-#include "flight/alienrules.h"
+#include "state/ids.h"
 #include "flight/aliens.h"
 #include "flight/collisions.h"
 #include "flight/weapons.h"

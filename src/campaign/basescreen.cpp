@@ -29,6 +29,7 @@
 #include "state/sections.h"
 #include "state/craft.h"
 #include "state/mission.h"
+#include "state/rules.h"
 #include "core/random.h"
 #include "core/images.h"
 #include "core/text.h"
@@ -67,12 +68,9 @@ void updateCursor() {
 
 namespace {
 
-constexpr int SYSTEM_SPIRIT = 0;
-constexpr int SYSTEM_SOL = 3;
 constexpr int SOL_HUNT_PLANET = 2;     // interceptions in Sol only while its mission is open
 constexpr int INTERCEPTION_BASE = 300; // the period is this divided by the system number
 constexpr int FASTEST_JOURNEY = 5;
-constexpr int SHIELD_PER_LEVEL = 25;
 constexpr float MAP_START_ANGLE = 300.0f;
 constexpr float MAP_TURN_STEP = 0.01f;
 
@@ -83,7 +81,6 @@ constexpr int ICON_Y = 500;
 constexpr int ICON_SIZE = 32;
 constexpr int ICON_LAUNCH_IMAGE = 1; // bar icons 1..8 follow the modes
 constexpr int ICON_JOURNEY_IMAGE = 26;
-constexpr int HOVER_LABEL_Y = 545;
 constexpr int SYSTEM_LABEL_Y = BASE_SYSTEM_LABEL_Y;
 
 enum Label : int {
@@ -159,7 +156,7 @@ struct BaseScreen {
 
 BaseScreen base;
 
-int currentSystem() { return game.system >= 0 && game.system < SYSTEM_COUNT ? game.system : SYSTEM_SPIRIT; }
+int currentSystem() { return game.system >= 0 && game.system < SYSTEM_COUNT ? game.system : int(SYSTEM_SPIRIT); }
 
 // A planet index taken from the campaign record, or null when it names none (-1: no planet yet).
 Planet* planetAt(int index) { return index >= 0 && index < PLANET_COUNT ? &planets[index] : nullptr; }
@@ -172,7 +169,7 @@ const char* planetName(int index) {
 // A planet without a mission can still read 0 from a save file; it has nothing to launch.
 bool hasOpenMission(int index) {
     const Planet* planet = planetAt(index);
-    return planet && planet->missionState == 0 && planet->missionId >= 0 && planet->missionId < MISSION_COUNT;
+    return planet && planet->missionState == PLANET_OPEN && planet->missionId >= 0 && planet->missionId < MISSION_COUNT;
 }
 
 bool atTarget() { return game.currentPlanet == game.targetPlanet; }
@@ -298,7 +295,7 @@ void openBaseScreen() {
     if (engine.audioChannels && game.musicOn) playMusic(-1);
     makeLabels();
 
-    player.maxShield = SHIELD_PER_LEVEL * game.shieldLevel;
+    player.maxShield = fullShield(game.shieldLevel);
     if (game.travelProgress < 1) {
         player.shield = player.maxShield;
         base.mode = BASE_MAP;
@@ -322,8 +319,8 @@ Section closeBaseScreen() {
     haltMusic();
     freePanelsAndLabels();
     // After an interception the shield carries into the fight as it was.
-    if (game.travelProgress == 0) player.shield = SHIELD_PER_LEVEL * game.shieldLevel;
-    player.maxShield = SHIELD_PER_LEVEL * game.shieldLevel;
+    if (game.travelProgress == 0) player.shield = fullShield(game.shieldLevel);
+    player.maxShield = fullShield(game.shieldLevel);
     return base.result;
 }
 

@@ -21,10 +21,8 @@ namespace {
 constexpr int8_t PAGE_LIST = 0;
 constexpr int8_t PAGE_CONVERSATION = 1;
 constexpr int8_t NO_MESSAGE = -1;
-constexpr int8_t MISSION_OPEN = 0;
 constexpr int LIST_ROWS = 4;
 constexpr int ROW_HEIGHT = 60;
-constexpr int GLYPH_ADVANCE = 9;
 constexpr int LINE_BUFFER = 1024;
 
 // Where the panel sits on the screen, for the click rectangles.
@@ -41,7 +39,7 @@ constexpr const char* PLAYER_NAME = "Reziv Zazorozud";
 constexpr const char* CREW_FACE_FILE = "gfx/face_crew.png";
 
 bool messageShows(const Planet& planet) {
-    return planet.messageRow != NO_MESSAGE && planet.missionState == MISSION_OPEN;
+    return planet.messageRow != NO_MESSAGE && planet.missionState == PLANET_OPEN;
 }
 
 // The base screen loads the faces of the story's people only; the crewman's is fetched the first

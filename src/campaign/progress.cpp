@@ -5,13 +5,13 @@
 #include <cstring>
 #include "core/engine.h"
 #include "core/package.h"
+#include "state/ids.h"
+#include "state/rules.h"
 #include "story/missions.h"
 #include "flight/weapons.h"
 
 namespace {
 
-constexpr int8_t PLANET_DONE = 1;
-constexpr int8_t PLANET_OPEN = 0;
 constexpr int8_t NO_MISSION = -1;
 
 struct MissionPlacement {
@@ -107,21 +107,21 @@ void newGame() {
     game.currentPlanet = -1;
     // Every counter from cash to timePlayed, laid out one after another.
     std::memset(&game.cash, 0, offsetof(GameState, timePlayed) + sizeof game.timePlayed - offsetof(GameState, cash));
-    game.experimentalFighterShield = 1000; // the one counter that does not start at zero
+    game.experimentalFighterShield = EXPERIMENTAL_FIGHTER_SHIELD; // the one counter that does not start at zero
     std::memset(game.planetStates, 0, sizeof game.planetStates);
     game.travelProgress = 0;
 
-    game.powerupReloadLimit = 13;
-    game.powerupDamageLimit = 2;
-    game.powerupOutputLimit = 2;
-    game.maxPlasmaCells = 100;
-    game.maxRockets = 10;
+    game.powerupReloadLimit = POWERUP_RELOAD_SLOWEST;
+    game.powerupDamageLimit = POWERUP_LIMIT_LEAST;
+    game.powerupOutputLimit = POWERUP_LIMIT_LEAST;
+    game.maxPlasmaCells = PLASMA_CAPACITY_LEAST;
+    game.maxRockets = ROCKET_CAPACITY_START;
     game.shieldLevel = 1;
 
-    player.weapon[1] = 5;
-    player.shield = 25;
-    player.maxShield = 25;
-    player.weapon[0] = 0;
+    player.weapon[1] = WEAPON_ROCKETS;
+    player.shield = fullShield(game.shieldLevel);
+    player.maxShield = fullShield(game.shieldLevel);
+    player.weapon[0] = WEAPON_PLASMA;
     player.ammo[0] = 0;
     player.ammo[1] = 5;
 

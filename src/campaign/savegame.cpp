@@ -14,7 +14,9 @@
 #include "core/draw.h"
 #include "core/engine.h"
 #include "state/craft.h"
+#include "state/ids.h"
 #include "state/mission.h"
+#include "state/rules.h"
 #include "core/text.h"
 #include "core/locations.h"
 #include "core/reset.h"
@@ -48,20 +50,15 @@ void savePath(int slot, char* path, size_t size) {
 // three craft records that the game sets afresh before use are never read, and not looked at.
 
 constexpr int32_t COUNTER_MOST = 1000000000; // far beyond any campaign, far from overflowing
-constexpr int SHIELD_PER_LEVEL = 25;
-constexpr int SHIELD_LEVEL_MOST = 4;
-constexpr int EXPERIMENTAL_FIGHTER_SHIELD = 1000;
 constexpr int PLANET_LOCKED_MOST = -5;
-constexpr int POWERUP_RELOAD_FASTEST = 7, POWERUP_RELOAD_SLOWEST = 13;
-constexpr int POWERUP_LIMIT_LEAST = 2, POWERUP_LIMIT_MOST = 5;
-constexpr int PLASMA_CAPACITY_LEAST = 100, PLASMA_CAPACITY_MOST = 250;
-constexpr int ROCKET_CAPACITY_MOST = 50;
 constexpr int SECONDARY_AMMO_MOST = 200; // rockets, or the laser's heat and the charger's charge
-constexpr int BOOST_CELLS = 50;          // a super charge fills the cells to this, whatever the capacity
-constexpr int8_t SECONDARY_WEAPONS[] = {-1, 5, 6, 7, 9, 10, 11, 12, 13}; // none, and what the shop fits
-// The plasma weapon as the weapon file, the shop and the power-ups leave it.
-constexpr int PLASMA_KIND_MOST = 9, PLASMA_SHOTS_MOST = 5, PLASMA_DAMAGE_MOST = 5;
-constexpr int PLASMA_RELOAD_FASTEST = 7, PLASMA_RELOAD_SLOWEST = 15;
+// None, and what the shop fits.
+constexpr int8_t SECONDARY_WEAPONS[] = {WEAPON_NONE,           WEAPON_ROCKETS,       WEAPON_DOUBLE_ROCKETS,
+                                        WEAPON_MICRO_ROCKETS,  WEAPON_LASER,         WEAPON_CHARGER,
+                                        WEAPON_HOMING_MISSILE, WEAPON_DOUBLE_HOMING, WEAPON_MICRO_HOMING};
+// The plasma weapon as the weapon file, the shop and the power-ups leave it: the power-ups'
+// ceilings bound its shots, damage and fastest reload.
+constexpr int PLASMA_KIND_MOST = 9;
 constexpr uint32_t WEAPON_FLAGS = PARALLEL | SPREAD | WIDE_SPREAD | WOBBLE | RANDOM_SPEED | HOMING | HITS_FRIENDS |
                                   HITS_ENEMIES | AIMED | DISABLING | SHOCKWAVE;
 
@@ -88,9 +85,9 @@ bool plasmaWeaponInRange(const uint8_t stored[CRAFT_RECORD_SIZE]) {
     Weapon weapon;
     restoreCraft(weapon, stored);
     auto spriteOk = [](uint8_t index) { return index < SHARED_IMAGE_COUNT || index == NO_SPRITE; };
-    return within(weapon.kind, 1, PLASMA_KIND_MOST) && within(weapon.ammo[0], 1, PLASMA_SHOTS_MOST) &&
-           within(weapon.damage, 1, PLASMA_DAMAGE_MOST) &&
-           within(weapon.reload[0], PLASMA_RELOAD_FASTEST, PLASMA_RELOAD_SLOWEST) && weapon.speed > 0 &&
+    return within(weapon.kind, 1, PLASMA_KIND_MOST) && within(weapon.ammo[0], 1, POWERUP_LIMIT_MOST) &&
+           within(weapon.damage, 1, POWERUP_LIMIT_MOST) &&
+           within(weapon.reload[0], POWERUP_RELOAD_FASTEST, PLASMA_RELOAD_SLOWEST) && weapon.speed > 0 &&
            spriteOk(weapon.spriteIndex[0]) && spriteOk(weapon.spriteIndex[1]) && (weapon.flags & ~WEAPON_FLAGS) == 0;
 }
 
@@ -99,10 +96,10 @@ bool plasmaWeaponInRange(const uint8_t stored[CRAFT_RECORD_SIZE]) {
 bool playerInRange(const GameState& s) {
     Craft ship;
     restoreCraft(ship, s.savedPlayer);
-    const int fullShield = SHIELD_PER_LEVEL * s.shieldLevel;
+    const int full = fullShield(s.shieldLevel);
     const bool knownSecondary = std::find(std::begin(SECONDARY_WEAPONS), std::end(SECONDARY_WEAPONS), ship.weapon[1]) !=
                                 std::end(SECONDARY_WEAPONS);
-    return within(ship.maxShield, SHIELD_PER_LEVEL, fullShield) && ship.maxShield % SHIELD_PER_LEVEL == 0 &&
+    return within(ship.maxShield, SHIELD_PER_LEVEL, full) && ship.maxShield % SHIELD_PER_LEVEL == 0 &&
            within(ship.shield, 0, ship.maxShield) && isFlag(ship.weapon[0]) && knownSecondary &&
            ship.ammo[0] <= std::max<int>(s.maxPlasmaCells, BOOST_CELLS) && ship.ammo[1] <= SECONDARY_AMMO_MOST;
 }
@@ -162,7 +159,7 @@ void applyCampaignRecord(const GameState& loaded) {
     restoreCraft(player, game.savedPlayer);
     // A loaded campaign starts with a whole shield, also when it was saved in the middle of a
     // journey (where the base screen leaves the shield as an interception left it).
-    player.maxShield = player.shield = SHIELD_PER_LEVEL * game.shieldLevel;
+    player.maxShield = player.shield = fullShield(game.shieldLevel);
     assignSystemMissions(game.system);
     for (int i = 0; i < PLANET_COUNT; i++) planets[i].missionState = game.planetStates[i];
 }

@@ -16,6 +16,8 @@
 #include "core/engine.h"
 #include "core/package.h"
 #include "state/craft.h"
+#include "state/ids.h"
+#include "state/rules.h"
 #include "core/text.h"
 #include "core/random.h"
 #include "core/reset.h"
@@ -48,11 +50,6 @@ enum ShopItemIndex : int {
 constexpr const char* ITEM_FILE = "data/shop.dat";
 constexpr int PRICE_MOST = 1000000;
 
-// Secondary weapons by their weapon table number.
-constexpr int8_t WEAPON_NONE = -1;
-constexpr int8_t WEAPON_ROCKETS = 5;
-constexpr int8_t WEAPON_LASER = 9;
-constexpr int8_t WEAPON_CHARGER = 10;
 constexpr int NO_ROCKET_LIMIT = -1;
 
 struct SecondaryOffer {
@@ -62,37 +59,29 @@ struct SecondaryOffer {
 };
 // Items 10..16 in order.
 constexpr SecondaryOffer SECONDARY_OFFERS[] = {
-    {.weapon = 6, .rocketLimit = NO_ROCKET_LIMIT, .usesRockets = true}, // double rockets
-    {.weapon = 7, .rocketLimit = NO_ROCKET_LIMIT, .usesRockets = true}, // micro rockets
+    {.weapon = WEAPON_DOUBLE_ROCKETS, .rocketLimit = NO_ROCKET_LIMIT, .usesRockets = true},
+    {.weapon = WEAPON_MICRO_ROCKETS, .rocketLimit = NO_ROCKET_LIMIT, .usesRockets = true},
     {.weapon = WEAPON_LASER, .rocketLimit = 0, .usesRockets = false},
-    {.weapon = 11, .rocketLimit = 20, .usesRockets = true}, // homing missile
+    {.weapon = WEAPON_HOMING_MISSILE, .rocketLimit = 20, .usesRockets = true},
     {.weapon = WEAPON_CHARGER, .rocketLimit = 0, .usesRockets = false},
-    {.weapon = 12, .rocketLimit = 10, .usesRockets = true}, // double homing missiles
-    {.weapon = 13, .rocketLimit = 10, .usesRockets = true}, // micro homing missiles
+    {.weapon = WEAPON_DOUBLE_HOMING, .rocketLimit = 10, .usesRockets = true},
+    {.weapon = WEAPON_MICRO_HOMING, .rocketLimit = 10, .usesRockets = true},
 };
 static_assert(ITEM_FIRST_SECONDARY + std::size(SECONDARY_OFFERS) == SHOP_ITEM_COUNT);
 
 // Items offered by star system: the later the system, the more.
 constexpr int ITEMS_OFFERED[SYSTEM_COUNT] = {11, 13, 15, 17};
 
-// Limits of the upgrades (the power-up reload limits and reload times count down: smaller is faster).
-constexpr int POWERUP_LIMIT_MOST = 5;
-constexpr int POWERUP_LIMIT_LEAST = 2;
-constexpr int POWERUP_RELOAD_FASTEST = 7;
-constexpr int POWERUP_RELOAD_SLOWEST = 13;
+// Steps and limits of the upgrades sold here alone (reload times count down: smaller is faster);
+// those the power-ups and the saves share are the campaign's rules (state/rules.h).
 constexpr int CANNON_MOST = 3;
 constexpr int CANNON_LEAST = 1;
 constexpr int COOLER_FASTEST = 11;
 constexpr int COOLER_SLOWEST = 15;
 constexpr int RELOAD_STEP = 2;
 constexpr int PLASMA_CELL_STEP = 10;
-constexpr int PLASMA_CAPACITY_MOST = 250;
-constexpr int PLASMA_CAPACITY_LEAST = 100;
 constexpr int PLASMA_CAPACITY_STEP = 10;
-constexpr int ROCKET_CAPACITY_MOST = 50;
 constexpr int ROCKET_CAPACITY_STEP = 5;
-constexpr int ROCKET_CAPACITY_START = 10; // a new campaign's: its stages were never paid for
-constexpr int SHIELD_PER_LEVEL = 25;
 constexpr int ACCEPTED = 0;
 
 const SecondaryOffer* offerOf(int item) {
@@ -424,7 +413,7 @@ void drawItemsPanel(SDL_Surface* panel) {
 void drawStoresPanel(SDL_Surface* panel) {
     box(panel, 0, 0, 600, 100, isMarked(PANEL_STORES) ? STORES_MARKED : STORES_PLAIN);
     char line[48];
-    std::snprintf(line, sizeof line, "Shield Units : %d", SHIELD_PER_LEVEL * game.shieldLevel);
+    std::snprintf(line, sizeof line, "Shield Units : %d", fullShield(game.shieldLevel));
     text(panel, 10, 4, line);
     std::snprintf(line, sizeof line, "Cash : $%d", game.cash);
     text(panel, 10, 80, line);

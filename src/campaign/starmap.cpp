@@ -45,7 +45,6 @@ SDL_Rect drawnPlanets[PLANET_COUNT];
 int drawnPlanetCount;
 [[maybe_unused]] const bool drawnPlanetsReset = addReset(RESET_GAME, [] { drawnPlanetCount = 0; });
 
-constexpr int SYSTEM_SPIRIT = 0;
 constexpr int SUN_IMAGE = 30;
 constexpr int SUN_X = 370;
 constexpr int SUN_Y = 220;
@@ -56,8 +55,6 @@ constexpr int LAST_ORBIT_RADIUS = 299;
 constexpr int ORBIT_GREY = 153;
 constexpr int32_t OFF_MAP = -1;
 constexpr float OUTWARD_SLOWDOWN = 0.75f;
-constexpr int HOVER_LABEL_Y = 545;
-constexpr int GLYPH_ADVANCE = 9;
 constexpr int LINE_BUFFER = 512;
 
 // Keeps what fits the field: names and message lines are cut, never run over.

@@ -65,8 +65,8 @@ void countMissions(int& done, int& offered) {
     done = offered = 0;
     for (const Planet& planet : planets) {
         if (planet.missionId == -1) continue;
-        if (planet.missionState == 1) done++;
-        if (planet.missionState == 0 || planet.missionState == 1) offered++;
+        if (planet.missionState == PLANET_DONE) done++;
+        if (planet.missionState == PLANET_OPEN || planet.missionState == PLANET_DONE) offered++;
     }
 }
 

@@ -20,7 +20,6 @@ namespace {
 constexpr const char* FONT_ENTRY = "gfx/smallFont.bmp";
 constexpr int GLYPH_WIDTH = 8;
 constexpr int GLYPH_HEIGHT = 14;
-constexpr int GLYPH_ADVANCE = 9;
 constexpr int LINE_HEIGHT = 16;
 constexpr int WRAP_MARGIN = 70;
 constexpr int FIRST_GLYPH = 33; // "!"; space is never drawn

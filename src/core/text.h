@@ -10,6 +10,7 @@ enum TextWrap : int8_t {
     WRAP = 1,
 };
 
+constexpr int GLYPH_ADVANCE = 9;      // pixels from one character to the next
 constexpr int TEXT_IMAGE_HEIGHT = 16; // of the images renderTextImage and makeOutlinedTextImage make
 
 void buildGlyphSheets();

@@ -7,11 +7,11 @@
 #include <iterator>
 #include <vector>
 #include "state/gamestate.h"
+#include "state/ids.h"
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/messages.h"
-#include "flight/alienrules.h"
 #include "flight/chatter.h"
 #include "flight/collectables.h"
 #include "flight/collisions.h"
@@ -39,27 +39,12 @@ constexpr int FIRING_RANGE = 550;
 constexpr int DEPARTURE_SPEED = 15;
 constexpr int DEPARTED_X = 5000;
 constexpr int SURVIVAL_LEFT_EDGE = -300;
-constexpr int MINE_VALUE = 25;
 constexpr int DROP_LIFE = 600;
-constexpr int TEMPLATE_DRONE = 20;
-constexpr int TEMPLATE_FRAGMENT = 26;
-constexpr int WEAPON_ROCKS = 5;
-constexpr int WEAPON_BEAM = 8;
-constexpr int WEAPON_STREAM = 9;
-constexpr int WEAPON_CHARGE = 10;
-constexpr int WEAPON_RIVAL_TRIPLE = 4;
-constexpr int WEAPON_RIVAL_AIMED = 14;
-constexpr int WEAPON_HEAVY_SPREAD = 15;
-constexpr int WEAPON_SHOCKWAVE = 17;
-constexpr int WEAPON_MICRO_HOMING = 13;
 constexpr int FRAGMENT_IMAGE_A = 39;
 constexpr int FRAGMENT_IMAGE_B = 40;
 constexpr int RIVAL_PHASE_STEP = 500;
 constexpr float CIRCLE_STEP = 0.02f;
 constexpr float CIRCLE_RADIUS = 4;
-constexpr int EVENT_DESTROYED = 2;
-constexpr int EVENT_KEPT_ALIVE = 5;
-constexpr int EVENT_FLED = 7;
 
 int imageWidth(const SDL_Surface* image) { return image ? image->w : 0; }
 int imageHeight(const SDL_Surface* image) { return image ? image->h : 0; }
@@ -167,7 +152,7 @@ void followOwner(Craft& part) {
 
 void keepOrFindTarget(Craft& craft) {
     if (craft.target->shield <= 0) craft.target = &craft;
-    if (craft.classId == CLASS_ALLY_SHIP && (craft.target->flags & DISABLED)) craft.target = &craft;
+    if (craft.classId == CLASS_VUR && (craft.target->flags & DISABLED)) craft.target = &craft;
     if (craft.target != &craft) return;
     if (engine.missionEndTime == 0) {
         chooseTarget(craft);
@@ -199,27 +184,27 @@ void departStep(Craft& craft) {
     if (craft.x < DEPARTED_X) return;
     craft.flags = (craft.flags | DEPARTED) & ~DEPARTING;
     craft.active = 0;
-    if (craft.classId == CLASS_EXPERIMENTAL) {
+    if (craft.classId == CLASS_EXPERIMENTAL_FIGHTER) {
         game.experimentalFighterShield = craft.shield;
         showInfoLine("Experimental Fighter has fled", GLYPH_CYAN);
     }
     craft.shield = 0;
     deathReported[&craft - aliens] = true;
-    reportMissionEvent(EVENT_FLED, craft.classId, 1);
-    if (craft.classId != CLASS_EXPERIMENTAL && !(craft.flags & FRIEND))
-        reportMissionEvent(EVENT_DESTROYED, craft.classId, 1);
+    reportMissionEvent(OBJECTIVE_FLEE, craft.classId, 1);
+    if (craft.classId != CLASS_EXPERIMENTAL_FIGHTER && !(craft.flags & FRIEND))
+        reportMissionEvent(OBJECTIVE_DESTROY, craft.classId, 1);
 }
 
 void fireSecondSlot(Craft& craft) {
     switch (craft.weapon[1]) {
-    case WEAPON_STREAM: craft.flags |= STREAM_FIRE; break;
+    case WEAPON_LASER: craft.flags |= STREAM_FIRE; break;
     case WEAPON_BEAM:
         if (craft.ammo[0] == BEAM_FULL_CHARGE) {
             craft.flags |= BEAM_ON;
             playEffect(SFX_BEAM);
         }
         break;
-    case WEAPON_CHARGE:
+    case WEAPON_CHARGER:
         craft.ammo[1] = uint8_t(randomBetween(50, 199));
         fireWeaponSlot(craft, 1);
         break;
@@ -400,8 +385,8 @@ void craftDestroyed(Craft* killer, Craft& craft) {
         if (isWingman(*killer) && randomMod(8) == 0) wingmanKillRemark(*killer);
     }
     // The player's own side is lost, never destroyed: no destroy objective counts it.
-    if (!(craft.flags & FRIEND)) reportMissionEvent(EVENT_DESTROYED, craft.classId, 1);
-    reportMissionEvent(EVENT_KEPT_ALIVE, craft.classId, 1);
+    if (!(craft.flags & FRIEND)) reportMissionEvent(OBJECTIVE_DESTROY, craft.classId, 1);
+    reportMissionEvent(OBJECTIVE_KEEP_ALIVE, craft.classId, 1);
     dropRewards(craft);
     if (craft.classId == CLASS_ASTEROID) {
         craft.shield = -999;
@@ -472,8 +457,7 @@ void chooseTarget(Craft& craft) {
     }
     Craft& candidate = aliens[randomMod(ALIEN_SLOT_COUNT)];
     const bool anyTarget = missionIs(MISSION_CHASE_ZODADIV);
-    if (craft.classId == CLASS_ALLY_SHIP && !anyTarget &&
-        (!(candidate.flags & HOLDS_FIRE) || (candidate.flags & DISABLED)))
+    if (craft.classId == CLASS_VUR && !anyTarget && (!(candidate.flags & HOLDS_FIRE) || (candidate.flags & DISABLED)))
         return;
     if (isWingman(craft) && !anyTarget &&
         (candidate.classId == CLASS_COURIER || (candidate.flags & (HOLDS_FIRE | DISABLED))))
@@ -592,7 +576,7 @@ void moveAndCollide(Craft& craft) {
 void callReinforcement(Craft& caller) {
     for (int slot = 0; slot < engine.waveSlotCount && slot < ALIEN_SLOT_COUNT; slot++) {
         if (aliens[slot].active) continue;
-        Craft& drone = enterFromTemplate(slot, TEMPLATE_DRONE);
+        Craft& drone = enterFromTemplate(slot, CLASS_DRONE);
         drone.facing = int8_t(randomMod(2));
         drone.timer = randomBetween(50, 99);
         drone.x = caller.x + randomMod(50);
@@ -605,13 +589,13 @@ void callReinforcement(Craft& caller) {
 void breakAsteroid(Craft& asteroid) {
     if (engine.missionEndTime != 0) return;
     const int rocks = randomBetween(1, 10);
-    for (int i = 0; i < rocks; i++) spawnProjectile(weapons[WEAPON_ROCKS], asteroid, 0, 0);
+    for (int i = 0; i < rocks; i++) spawnProjectile(weapons[WEAPON_ROCKETS], asteroid, 0, 0);
     constexpr int FIRST_FRAGMENT_SLOT = 10, LAST_FRAGMENT_SLOT = 19;
     int slot = LAST_FRAGMENT_SLOT;
     while (slot >= FIRST_FRAGMENT_SLOT && aliens[slot].active) slot--;
     if (slot < FIRST_FRAGMENT_SLOT) return;
     const bool drone = randomMod(10) < 4;
-    Craft& fragment = enterFromTemplate(slot, drone ? TEMPLATE_DRONE : TEMPLATE_FRAGMENT);
+    Craft& fragment = enterFromTemplate(slot, drone ? CLASS_DRONE : CLASS_FRAGMENT);
     if (!drone) {
         const uint8_t image = randomMod(2) == 0 ? FRAGMENT_IMAGE_A : FRAGMENT_IMAGE_B;
         fragment.spriteIndex[0] = fragment.spriteIndex[1] = image;

@@ -6,7 +6,7 @@
 #include "state/gamestate.h"
 #include "core/engine.h"
 #include "core/messages.h"
-#include "flight/alienrules.h"
+#include "state/ids.h"
 #include "state/mission.h"
 #include "core/random.h"
 #include "core/reset.h"

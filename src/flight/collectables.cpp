@@ -3,6 +3,8 @@
 #include "flight/collectables.h"
 #include <cstdio>
 #include "state/gamestate.h"
+#include "state/ids.h"
+#include "state/rules.h"
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
@@ -11,14 +13,6 @@
 #include "flight/weapons.h"
 #include "state/mission.h"
 #include "core/random.h"
-
-constexpr int WEAPON_LASER = 9;
-constexpr int WEAPON_CHARGER = 10;
-constexpr int POWERUP_WEAPON = 1;
-constexpr int BOOST_CELLS = 50;
-constexpr int SLOWEST_POWERUP_RELOAD = 15;
-constexpr int EVENT_COLLECTED = 3;
-constexpr int EVENT_LOST = 4;
 
 static int pickupImage(int kind) {
     switch (kind) {
@@ -83,13 +77,8 @@ void dropCollectable(float x, float y, CollectableKind kind, int value, int life
     engine.collectableListTail = item;
 }
 
-static void losePowerUps() {
-    player.weapon[0] = 0;
-    weapons[POWERUP_WEAPON] = weapons[0];
-}
-
 static void plasmaBoost(bool ceiling) {
-    player.weapon[0] = 1;
+    player.weapon[0] = WEAPON_PLASMA_POWERED;
     int cells = player.ammo[0] < BOOST_CELLS ? BOOST_CELLS : player.ammo[0];
     if (ceiling && cells > game.maxPlasmaCells) cells = game.maxPlasmaCells;
     player.ammo[0] = uint8_t(cells);
@@ -98,7 +87,7 @@ static void plasmaBoost(bool ceiling) {
 
 // Applies a pickup to the ship and the campaign and writes its message; returns the sound.
 static SoundEffect applyPickup(const Collectable& item, char* message, size_t size) {
-    Weapon& powerup = weapons[POWERUP_WEAPON];
+    Weapon& powerup = weapons[WEAPON_PLASMA_POWERED];
     int value = item.value;
     switch (item.kind) {
     case PICKUP_CASH:
@@ -132,7 +121,7 @@ static SoundEffect applyPickup(const Collectable& item, char* message, size_t si
         int cells = player.ammo[0] + value;
         if (cells > game.maxPlasmaCells) cells = game.maxPlasmaCells;
         player.ammo[0] = uint8_t(cells);
-        player.weapon[0] = 1;
+        player.weapon[0] = WEAPON_PLASMA_POWERED;
         game.plasmaCellsCollected += value;
         if (cells == game.maxPlasmaCells)
             snprintf(message, size, "Plasma cells at Maximum");
@@ -143,7 +132,7 @@ static SoundEffect applyPickup(const Collectable& item, char* message, size_t si
         return SFX_ITEM;
     }
     case PICKUP_FIRE_RATE: {
-        int reload = clampInt(powerup.reload[0] - 2, game.powerupReloadLimit, SLOWEST_POWERUP_RELOAD);
+        int reload = clampInt(powerup.reload[0] - 2, game.powerupReloadLimit, PLASMA_RELOAD_SLOWEST);
         powerup.reload[0] = int8_t(reload);
         plasmaBoost(true);
         snprintf(message, size, reload == game.powerupReloadLimit ? "Firing Rate at Maximum" : "Firing rate increased");
@@ -195,14 +184,14 @@ static void updateCollectable(Collectable& item) {
         imagesTouch(int(item.x), int(item.y), item.sprite, int(player.x), int(player.y), player.sprite[0])) {
         char message[64];
         SoundEffect sound = applyPickup(item, message, sizeof message);
-        reportMissionEvent(EVENT_COLLECTED, item.kind, item.value);
+        reportMissionEvent(OBJECTIVE_COLLECT, item.kind, item.value);
         item.active = 0;
         if (item.kind != PICKUP_MINE) {
             showInfoLine(message, GLYPH_WHITE);
             playEffect(sound);
         }
     }
-    if (player.ammo[0] == 0) losePowerUps();
+    if (player.ammo[0] == 0) losePlasmaPowerUps();
 }
 
 void updateCollectables() {
@@ -214,7 +203,7 @@ void updateCollectables() {
             const bool lost = item->active && (item->kind == PICKUP_CARGO || item->kind == PICKUP_SLAVES ||
                                                item->kind == PICKUP_ESCAPE_POD);
             item->active = 0;
-            if (lost) reportMissionEvent(EVENT_LOST, item->kind, 1);
+            if (lost) reportMissionEvent(OBJECTIVE_KEEP_ITEMS, item->kind, 1);
         }
         if (item->active) {
             previous = item;

@@ -7,7 +7,7 @@
 #include "core/engine.h"
 #include "core/fatal.h"
 #include "core/package.h"
-#include "flight/alienrules.h"
+#include "state/ids.h"
 #include "flight/explosions.h"
 #include "flight/weapons.h"
 #include "state/mission.h"
@@ -25,12 +25,6 @@ constexpr int REINFORCEMENT_WRECK_FLOOR = -250;
 constexpr int WRECK_FACTOR = -3;
 constexpr int LARGER_PARTS_OFFSET = 15;
 constexpr int DEFECTOR_TRUE_COLOURS = 29;
-constexpr int TEMPLATE_WINGMAN = 3;
-constexpr int TEMPLATE_ALLY_SHIP = 14;
-constexpr int TEMPLATE_RIVAL = 10;
-constexpr int TEMPLATE_EXPERIMENTAL = 21;
-constexpr int TEMPLATE_ELITE = 7;
-constexpr int TEMPLATE_SLAVER = 12;
 constexpr int SKITTISH_BEHAVIOUR = 4;
 
 bool readInteger(FILE* in, int& value) { return std::fscanf(in, "%d", &value) == 1; }
@@ -98,7 +92,7 @@ void placeUntilClear(Craft& craft) {
 
 void applyClassRules(Craft& craft, int slot, int& escortNumber) {
     switch (craft.classId) {
-    case CLASS_EXPERIMENTAL:
+    case CLASS_EXPERIMENTAL_FIGHTER:
         craft.active = 0;
         craft.speed = 3;
         craft.shield = craft.maxShield = 400;
@@ -238,8 +232,8 @@ int chooseReinforcementTemplate() {
     const ReinforcementList list = reinforcementTemplates(number);
     int chosen = list.templates[randomMod(list.count)];
     if (number == MISSION_ASTEROIDS || number == MISSION_ASTEROIDS_AGAIN || number == MISSION_SURVIVAL) return chosen;
-    if (number == MISSION_INTERCEPTION && game.system == 1 && randomMod(5) == 0) chosen = TEMPLATE_SLAVER;
-    if (randomMod(6) == 0) chosen = TEMPLATE_ELITE;
+    if (number == MISSION_INTERCEPTION && game.system == 1 && randomMod(5) == 0) chosen = CLASS_SLAVER;
+    if (randomMod(6) == 0) chosen = CLASS_ELITE;
     return chosen;
 }
 
@@ -252,7 +246,7 @@ int lowestFreeWaveSlot() {
 void placeInterceptionVisitors() {
     if (game.system > 1 && randomMod(5) == 0) {
         Craft& rival = aliens[SLOT_RIVAL];
-        rival = craftClasses[TEMPLATE_RIVAL];
+        rival = craftClasses[CLASS_RIVAL];
         rival.shield = 100;
         rival.owner = &rival;
         rival.active = 1;
@@ -264,7 +258,7 @@ void placeInterceptionVisitors() {
     if (game.system == 2 && game.experimentalFighterShield != 0 && randomMod(2) == 0) {
         constexpr int SLOT_HUNTER = 10;
         Craft& hunter = aliens[SLOT_HUNTER];
-        hunter = craftClasses[TEMPLATE_EXPERIMENTAL];
+        hunter = craftClasses[CLASS_EXPERIMENTAL_FIGHTER];
         hunter.shield = 1000;
         hunter.active = 1;
         hunter.owner = hunter.target = &hunter;
@@ -310,7 +304,10 @@ bool wingmenStayBehind(int missionNumber) {
     }
 }
 
-bool alliedShipFlies(int missionNumber) { return missionNumber == 9 || missionNumber == 17 || missionNumber == 25; }
+bool alliedShipFlies(int missionNumber) {
+    return missionNumber == MISSION_DISABLE_SHIPS || missionNumber == MISSION_FALSE_OBJECTIVE ||
+           missionNumber == MISSION_CHASE_ZODADIV;
+}
 
 } // namespace
 
@@ -456,7 +453,7 @@ bool craftOverlap(const Craft& a, const Craft& b) {
 
 void placeWingman(int slot) {
     Craft& craft = aliens[slot];
-    craft = craftClasses[slot == SLOT_ESCORTED ? TEMPLATE_ALLY_SHIP : TEMPLATE_WINGMAN];
+    craft = craftClasses[slot == SLOT_ESCORTED ? CLASS_VUR : CLASS_WINGMAN];
     craft.owner = craft.target = &craft;
     craft.active = 1;
     craft.x = float(randomMod(2) == 0 ? randomBetween(400, 550) : randomBetween(250, 400));

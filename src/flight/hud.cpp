@@ -10,6 +10,7 @@
 #include "core/engine.h"
 #include "core/messages.h"
 #include "state/craft.h"
+#include "state/ids.h"
 #include "platform/platform.h"
 #include "state/mission.h"
 #include "core/text.h"
@@ -32,9 +33,6 @@ enum HudLabel : int {
     LABEL_COOLER = 13,
 };
 
-constexpr int POWERUP_WEAPON = 1;
-constexpr int SECONDARY_LASER = 9;
-constexpr int SECONDARY_CHARGER = 10;
 constexpr int FIRST_TARGETABLE_SLOT = 10; // the wave slots below it never get a target bar
 
 constexpr int BAR_HEIGHT = 12;
@@ -107,7 +105,7 @@ void drawSecondary() {
     blitLabel(LABEL_SECONDARY);
     const int secondary = player.weapon[1];
     const int ammo = player.ammo[1];
-    if (secondary != SECONDARY_LASER && secondary != SECONDARY_CHARGER) {
+    if (secondary != WEAPON_LASER && secondary != WEAPON_CHARGER) {
         drawNumber("%.3d", ammo, 465, 551, ammo == 1 ? GLYPH_RED : GLYPH_WHITE);
         return;
     }
@@ -157,7 +155,7 @@ void drawGaugeBox(int x, int k, bool lit, uint32_t litColour, uint32_t dimColour
 }
 
 void drawPowerUpGauges() {
-    const Weapon& raised = weapons[POWERUP_WEAPON];
+    const Weapon& raised = weapons[WEAPON_PLASMA_POWERED];
     blitLabel(LABEL_POWER);
     for (int k = 0; k < game.powerupDamageLimit; k++)
         drawGaugeBox(80, k, k == 0 || raised.damage >= k + 1, engine.colourGreen, engine.colourDimGreen);

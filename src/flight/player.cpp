@@ -2,6 +2,8 @@
 // with the world scrolling past, firing, the spread switch, leaving, pausing, and dying.
 #include "flight/player.h"
 #include "state/gamestate.h"
+#include "state/ids.h"
+#include "state/rules.h"
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
@@ -12,8 +14,6 @@
 #include "state/mission.h"
 #include "core/random.h"
 
-constexpr int WEAPON_LASER = 9;
-constexpr int WEAPON_CHARGER = 10;
 constexpr uint8_t NO_SECONDARY = 255;
 constexpr int LASER_OVERHEATED = 200;
 constexpr int LASER_HEAT_LIMIT = 99;
@@ -59,14 +59,8 @@ static bool rightHeld() {
 static bool fireHeld() { return held(KEY_LCTRL) || held(KEY_RCTRL) || pressed(BUTTON_FIRE); }
 static bool secondaryHeld() { return held(KEY_SPACE) || pressed(BUTTON_SECONDARY); }
 
-// Powering up the plasma is lost with the last cell.
-static void resetPowerupWeapon() {
-    player.weapon[0] = 0;
-    weapons[1] = weapons[0];
-}
-
 void setUpPlayer() {
-    player.systems = 25 * game.shieldLevel;
+    player.systems = fullShield(game.shieldLevel);
     player.maxShield = player.systems;
     player.active = 1;
     player.speed = 2;
@@ -81,9 +75,9 @@ void setUpPlayer() {
     player.x = 200;
     player.y = 200;
     if (player.ammo[0] == 0)
-        resetPowerupWeapon();
+        losePlasmaPowerUps();
     else
-        player.weapon[0] = 1;
+        player.weapon[0] = WEAPON_PLASMA_POWERED;
     engine.shieldLowMark = int8_t(player.maxShield / 3);
     engine.shieldMidMark = int8_t(2 * engine.shieldLowMark);
     if (player.weapon[1] == WEAPON_CHARGER) player.ammo[1] = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 #include "state/gamestate.h"
+#include "state/ids.h"
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
@@ -34,13 +35,7 @@ enum ProjectileKind : int {
 constexpr int PROJECTILE_LIFE = 300;
 constexpr int WEAK_CHARGE = 49;
 constexpr int IMAGE_ROCK = 4;
-constexpr int CLASS_ASTEROID = 25;
-constexpr int CLASS_RIVAL = 10;
-constexpr int CLASS_REZIZO = 102;
-constexpr int CLASS_VURARA = 103;
 constexpr int BEHAVIOUR_SKITTISH = 4;
-constexpr int EVENT_LOST = 4;
-constexpr int EVENT_DISABLED = 6;
 constexpr int BEAM_LENGTH = 800;
 constexpr int BEAM_THICKNESS = 3;
 constexpr int WEAPON_FIELD_COUNT = 8;
@@ -87,6 +82,11 @@ void readWeaponTable() {
         weapon.flags = uint32_t(field[7]);
     }
     std::fclose(in);
+}
+
+void losePlasmaPowerUps() {
+    player.weapon[0] = WEAPON_PLASMA;
+    weapons[WEAPON_PLASMA_POWERED] = weapons[WEAPON_PLASMA];
 }
 
 void attachWeaponSprites() {
@@ -164,10 +164,7 @@ void fireWeaponSlot(Craft& craft, int slot) {
     craft.reload[slot] = int8_t(slowed ? reload * 2 : reload);
     if (isPlayer && slot == 0 && !engine.infiniteAmmo && weapon.kind != PROJECTILE_LASER && craft.ammo[0] > 0) {
         craft.ammo[0]--;
-        if (craft.ammo[0] == 0) {
-            craft.weapon[0] = 0;
-            weapons[1] = weapons[0];
-        }
+        if (craft.ammo[0] == 0) losePlasmaPowerUps();
     }
 }
 
@@ -310,7 +307,7 @@ static void hitAlien(Craft& shot, Craft& victim) {
     if (victim.systems <= 0) {
         if (!(victim.flags & DISABLED)) {
             victim.flags |= DISABLED;
-            reportMissionEvent(EVENT_DISABLED, victim.classId, 1);
+            reportMissionEvent(OBJECTIVE_DISABLE, victim.classId, 1);
         }
         victim.systems = victim.classId == CLASS_RIVAL ? victim.maxShield : 0;
     }
@@ -365,7 +362,7 @@ static void checkCargoHits(Craft& shot) {
             int offsetY = randomBetween(-15, 15);
             makeExplosion(pod.x + offsetX, pod.y + offsetY, EXPLOSION_LARGE);
         }
-        reportMissionEvent(EVENT_LOST, PICKUP_CARGO, 1);
+        reportMissionEvent(OBJECTIVE_KEEP_ITEMS, PICKUP_CARGO, 1);
     }
 }
 

@@ -6,6 +6,8 @@
 constexpr uint8_t NO_SPRITE = 255;
 
 void readWeaponTable(); // "data/weapons.dat" into weapons
+// The player's plasma cannon back as bought: what power-ups raised goes with the last cell.
+void losePlasmaPowerUps();
 void attachWeaponSprites();
 void fireWeaponSlot(Craft& craft, int slot);
 void spawnProjectile(Weapon& weapon, Craft& shooter, int yOffset, float verticalSpeed);

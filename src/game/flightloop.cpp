@@ -30,7 +30,6 @@
 constexpr int32_t UNLIMITED_SPAWNS = 999999999;
 constexpr uint32_t END_DELAY = 4000;
 constexpr uint32_t DEATH_END_DELAY = 7000;
-constexpr int MINE_VALUE = 25;
 constexpr float DRIFT_EDGE = -100;
 constexpr float DASH_EDGE = 1600;
 
@@ -40,9 +39,11 @@ struct StoryCutscenes {
     int cutscenes[2];
 };
 constexpr StoryCutscenes STORY_CUTSCENES[] = {
-    {.missionNumber = 5, .cutscenes = {1, 2}}, {.missionNumber = 7, .cutscenes = {3}},
-    {.missionNumber = 11, .cutscenes = {4}},   {.missionNumber = 13, .cutscenes = {5}},
-    {.missionNumber = 18, .cutscenes = {6}},
+    {.missionNumber = MISSION_SPIRIT_FINALE, .cutscenes = {1, 2}},
+    {.missionNumber = MISSION_REZIZO_JOINS, .cutscenes = {3}},
+    {.missionNumber = MISSION_RIVAL_APPEARS, .cutscenes = {4}},
+    {.missionNumber = MISSION_ESCAPE_PODS, .cutscenes = {5}},
+    {.missionNumber = MISSION_MORDOR_FINALE, .cutscenes = {6}},
 };
 
 // The pad buttons and keys that steer and fire; the exit lets go of them (not of 2, 6, 10, 11).

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "state/gamestate.h"
+#include "state/ids.h"
 #include "campaign/progress.h"
 #include "campaign/savegame.h"
 #include "core/audio.h"
@@ -75,7 +76,7 @@ enum OptionItem : int8_t {
 
 constexpr int TITLE_SHIPS = 15;
 constexpr int TITLE_SHIP_CLASSES = 3; // classes 0..2, now and then 7 or 9 instead
-constexpr int TITLE_SHIP_RARE_CLASS = 7;
+constexpr int TITLE_SHIP_RARE_CLASS = CLASS_ELITE;
 constexpr int TITLE_SHIP_RARER_CLASS = 9;
 constexpr int TITLE_SHIP_RARITY = 5;           // 1 in 5 for each replacement
 constexpr int TITLE_SHIP_START_HEIGHT = 560;   // y below this at the start

@@ -8,7 +8,15 @@
 
 constexpr int GAME_STATE_SIZE = 476;
 constexpr int PLANET_COUNT = 10;
-constexpr int SYSTEM_COUNT = 4;
+
+// The star systems in the order the story visits them.
+enum StarSystem : int8_t {
+    SYSTEM_SPIRIT = 0,
+    SYSTEM_EYANANTH = 1,
+    SYSTEM_MORDOR = 2,
+    SYSTEM_SOL = 3,
+    SYSTEM_COUNT = 4,
+};
 
 struct GameState {
     uint8_t savedPlayer[CRAFT_RECORD_SIZE];        // stored form of the player's Craft
@@ -83,12 +91,18 @@ static_assert(offsetof(GameState, travelProgress) == 464);
 static_assert(offsetof(GameState, powerupReloadLimit) == 468);
 static_assert(offsetof(GameState, shieldLevel) == 473);
 
+// A planet's missionState: besides these, -1..-5 is locked for that many unlock steps.
+enum PlanetMissionState : int8_t {
+    PLANET_OPEN = 0,
+    PLANET_DONE = 1, // or nothing offered
+};
+
 struct Planet {
     int32_t orbit;
     char name[52];
     SDL_Surface* image;
     int8_t missionId;
-    int8_t missionState; // 1 done or nothing offered, 0 open, -1..-5 locked
+    int8_t missionState; // PlanetMissionState, or locked
     int8_t briefNumber;
     int8_t messageRow;
     int8_t face;

@@ -10,6 +10,6 @@ MissionEventHandler missionEventHandler = nullptr;
 
 void setMissionEventHandler(MissionEventHandler handler) { missionEventHandler = handler; }
 
-void reportMissionEvent(int kind, int target, int amount) {
+void reportMissionEvent(ObjectiveKind kind, int target, int amount) {
     if (missionEventHandler) missionEventHandler(kind, target, amount);
 }

@@ -86,6 +86,6 @@ extern MissionState missionTable[MISSION_COUNT];
 // Flight reports what happens (kind is an objective kind, target a class or pickup kind) through
 // this one call. The mission rules, which flight may not know, own the events: the game start-up
 // names their handler. Without one the events go nowhere.
-void reportMissionEvent(int kind, int target, int amount);
-using MissionEventHandler = void (*)(int kind, int target, int amount);
+void reportMissionEvent(ObjectiveKind kind, int target, int amount);
+using MissionEventHandler = void (*)(ObjectiveKind kind, int target, int amount);
 void setMissionEventHandler(MissionEventHandler handler);

@@ -12,13 +12,13 @@
 #include "core/input.h"
 #include "core/package.h"
 #include "state/craft.h"
+#include "state/ids.h"
 #include "state/mission.h"
 #include "flight/sprites.h"
 #include "core/text.h"
 
 namespace {
 
-constexpr int GLYPH_ADVANCE = 9;
 constexpr int PANEL_X = 140;
 constexpr int PANEL_WIDTH = 500;
 constexpr int TITLE_HEIGHT = 20;
@@ -32,8 +32,6 @@ constexpr int OBJECTIVE_SPACING = 30;
 constexpr int PRIMARY_FIRST_LINE = 114;
 constexpr int SECONDARY_FIRST_LINE = 274;
 
-constexpr int WEAPON_LASER = 9;
-constexpr int WEAPON_CHARGE = 10;
 constexpr int CONFIRM_BUTTON = 13;
 constexpr int SHIELD_BONUS_PER_POINT = 10;
 constexpr int FIRST_HUD_LABEL = 4;
@@ -144,7 +142,7 @@ void drawBriefingPage() {
 void renderHudLabels() {
     for (int i = 0; i < static_cast<int>(sizeof hudLabels / sizeof hudLabels[0]); i++) {
         HudLabel hudLabel = hudLabels[i];
-        if (i == SECONDARY_WEAPON_LABEL && player.weapon[1] == WEAPON_CHARGE) hudLabel.text = "Charge";
+        if (i == SECONDARY_WEAPON_LABEL && player.weapon[1] == WEAPON_CHARGER) hudLabel.text = "Charge";
         if (i == SECONDARY_WEAPON_LABEL && player.weapon[1] == WEAPON_LASER)
             hudLabel = {.text = "Heat", .x = 405, .y = 550};
         renderTextImage(FIRST_HUD_LABEL + i, hudLabel.text, hudLabel.x, hudLabel.y, GLYPH_WHITE);

@@ -11,11 +11,11 @@ bool anyPrimaryFailed();
 void readMissionDefinition(FILE* in, MissionState& definition); // one mission file's blocks
 
 // Mission events and outcome. countMissionEvent is the handler behind reportMissionEvent.
-void countMissionEvent(int kind, int target, int amount);
+void countMissionEvent(ObjectiveKind kind, int target, int amount);
 bool evaluateObjectives(); // true when the mission is complete
 void runMissionClocks();   // each frame of flight
 void runMissionCountdown();
-void applyObjectiveProgress(int kind, int target, int32_t& status, int32_t count, GlyphColour glyphColour);
+void applyObjectiveProgress(ObjectiveKind kind, int target, int32_t& status, int32_t count, GlyphColour glyphColour);
 void applyTimeLimits();           // fails timed-out objectives, recomputes timerActive
 bool revealConcealedObjectives(); // true when nothing was revealed
 

@@ -8,14 +8,12 @@
 #include "flight/hud.h"
 #include "flight/collectables.h"
 #include "state/craft.h"
+#include "state/ids.h"
 #include "story/missions.h"
 #include "story/script.h"
 #include "flight/aliens.h"
 
 namespace {
-
-constexpr int CLASS_VUR = 14;
-constexpr int CLASS_EXPERIMENTAL_FIGHTER = 21;
 
 // The mission that planet 9 offers in systems 1 and 2 is won inside interceptions.
 constexpr int INTERCEPTION_GOAL_PLANET = 9;
@@ -70,14 +68,14 @@ bool slavesFreed(int kind, int target) {
 // The freed count is raised by the pickup itself, so it is checked at every pickup.
 void settleSlaveRescue() {
     Planet& goal = planets[INTERCEPTION_GOAL_PLANET];
-    if (goal.missionState != 0) return;
+    if (goal.missionState != PLANET_OPEN) return;
     if (game.slavesRescued < SLAVES_TO_RESCUE) {
         char line[64];
         std::snprintf(line, sizeof line, "Rescue %d more...", SLAVES_TO_RESCUE - game.slavesRescued);
         postInfoLine(line, GLYPH_CYAN);
     } else {
         postInfoLine("*** Slaves Rescued - Mission Completed ***", GLYPH_GREEN);
-        goal.missionState = 1;
+        goal.missionState = PLANET_DONE;
     }
 }
 
@@ -86,7 +84,7 @@ void settleInterceptionEvent(int kind, int target) {
     if (kind == OBJECTIVE_COLLECT && target == PICKUP_SLAVES) settleSlaveRescue();
     if (kind == OBJECTIVE_DESTROY && target == CLASS_EXPERIMENTAL_FIGHTER) {
         postInfoLine("*** Experimental Fighter Destroyed - Mission Completed ***", GLYPH_GREEN);
-        goal.missionState = 1;
+        goal.missionState = PLANET_DONE;
         postRadioLine(FACE_REZIV, "That's one less surprise that DEROZU can spring on us!", true);
         game.experimentalFighterShield = 0;
     }
@@ -188,7 +186,7 @@ void settleFailureMessages(int i) {
 } // namespace
 
 // countMissionEvent: counts one event from the flight code against the open objectives.
-void countMissionEvent(int kind, int target, int amount) {
+void countMissionEvent(ObjectiveKind kind, int target, int amount) {
     if (engine.missionEndTime != 0) {
         // Objectives are settled once the ending has begun, but the freed count still rises with
         // a late pickup, and the planet's task is done when it reaches the mark, not a fight later.
@@ -226,7 +224,7 @@ void countMissionEvent(int kind, int target, int amount) {
 
 // applyObjectiveProgress: the completion, failure or counter message of one matched objective
 // whose count has just been lowered to n.
-void applyObjectiveProgress(int kind, int target, int32_t& status, int32_t n, GlyphColour glyphColour) {
+void applyObjectiveProgress(ObjectiveKind kind, int target, int32_t& status, int32_t n, GlyphColour glyphColour) {
     if (n <= 0 && kind != OBJECTIVE_KEEP_ALIVE) {
         if (kind != OBJECTIVE_KEEP_ITEMS) {
             status = STATUS_NEWLY_ACHIEVED;

@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "core/package.h"
 #include "state/craft.h"
+#include "state/ids.h"
 #include "story/missions.h"
 #include "core/random.h"
 #include "core/reset.h"
@@ -23,7 +24,6 @@ const char* const INTERCEPTION_TAUNTS[INTERCEPTION_TAUNT_COUNT] = {
 
 namespace {
 
-constexpr int RIVAL_CLASS = 10;
 constexpr int TAUNT_TIME = 2;
 constexpr int FACE_NAME_SIZE = 32;
 // Mission seconds a record may name, either way: ten hours, and far from overflowing when a
@@ -115,7 +115,7 @@ void loadMissionScript() {
     clearEvents();
     const Craft& rival = aliens[SLOT_RIVAL];
     // A class id lingers in a freed slot, so only a rival that is really here taunts.
-    if (game.missionNumber == MISSION_INTERCEPTION && rival.active && rival.classId == RIVAL_CLASS) {
+    if (game.missionNumber == MISSION_INTERCEPTION && rival.active && rival.classId == CLASS_RIVAL) {
         ScriptEvent& taunt = scriptEvents[0];
         taunt.time = TAUNT_TIME;
         taunt.face = FACE_VUDEV;
