@@ -28,6 +28,7 @@
 #include "core/package.h"
 #include "game/startup.h"
 #include "platform/platform.h"
+#include "childprocess.h"
 #include "processclock.h"
 #include "state/gamestate.h"
 #if __has_include(<valgrind/callgrind.h>)
@@ -169,38 +170,15 @@ struct Figures {
 
 std::string selfPath;
 
-// Starts a program in `folder` and reads the one line it reports on `fd`; start-up time is
-// counted from just before the fork.
+// The one line a program reports; start-up time is counted from just before the fork.
 Figures runProcess(const std::vector<std::string>& args, const std::string& folder, bool reportsOnStdout) {
-    int fds[2];
+    const ChildReport report = runChildProcess(args, folder, reportsOnStdout);
     Figures figures;
-    if (pipe(fds) != 0) return figures;
-    std::fflush(stdout);
-    const long long start = monotonicNs();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        if (chdir(folder.c_str()) != 0) _exit(1);
-        if (reportsOnStdout) dup2(fds[1], STDOUT_FILENO);
-        std::vector<std::string> full = args;
-        if (!reportsOnStdout) full.push_back(std::to_string(fds[1]));
-        std::vector<char*> argv;
-        for (std::string& arg : full) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(got));
-    close(fds[0]);
-    waitpid(pid, nullptr, 0);
     long long stamp = 0;
-    const int fields = std::sscanf(text.c_str(), "%lld %lf %lf %ld %lf", &stamp, &figures.cpuPercent, &figures.frameMs,
-                                   &figures.peakKb, &figures.frameCpuUs);
+    const int fields = std::sscanf(report.text.c_str(), "%lld %lf %lf %ld %lf", &stamp, &figures.cpuPercent,
+                                   &figures.frameMs, &figures.peakKb, &figures.frameCpuUs);
     figures.ok = fields >= 1;
-    if (stamp) figures.firstFrameNs = stamp - start;
+    if (stamp) figures.firstFrameNs = stamp - report.startNs;
     return figures;
 }
 

@@ -1,5 +1,10 @@
 // startup_bench: start-up to the first presented frame, CPU use while the title screen idles at
 // the 16 ms pace, and peak memory at that point; the real clock and the full package throughout.
+// The start-up is measured twice: forked from this program (its libraries already loaded), and
+// as a fresh program (fork and exec, loading them as a player's start does) in rounds beside the
+// two floors of idle_bench, each printed with its ratio to them.
+//
+// usage: startup_bench [--rounds N]
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -7,10 +12,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "childprocess.h"
 #include "game/startup.h"
 #include "platform/platform.h"
 
@@ -26,17 +33,7 @@ constexpr int IDLE_MEASURE_FRAMES = 250; // four seconds at the 16 ms pace
 int resultPipe = -1;
 double runStart;
 
-double nowSeconds() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec + t.tv_nsec / 1e9;
-}
-
-double cpuSeconds() {
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-}
+double nowSeconds() { return monotonicNs() / 1e9; }
 
 void report(const std::string& line) {
     ssize_t ignored = write(resultPipe, line.data(), line.size());
@@ -107,15 +104,67 @@ std::string runGame(void (*hook)(SDL_Surface*)) {
     return text;
 }
 
+// A fresh start of the game: reports the monotonic time of its first present on `fd`.
+[[noreturn]] void runFreshStart(int fd) {
+    resultPipe = fd;
+    int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, STDOUT_FILENO);
+    platformSetPresentHook([](SDL_Surface*) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%lld\n", monotonicNs());
+        report(line);
+        _exit(0);
+    });
+    char program[] = "quorvantide";
+    char* argv[] = {program, nullptr};
+    gameMain(1, argv);
+    _exit(1);
+}
+
+double firstFrameMs(const ChildReport& report) {
+    long long stamp = 0;
+    return std::sscanf(report.text.c_str(), "%lld", &stamp) == 1 ? (stamp - report.startNs) / 1e6 : -1;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Each round starts the plain floor, the game's floor and the game afresh, one after another.
+void measureFreshStarts(int rounds) {
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    const std::string folder = (fs::temp_directory_path() / ("qv-fresh-" + std::to_string(getpid()))).string();
+    fs::create_directories(folder);
+    std::error_code error;
+    fs::create_symlink(QV_PAK_FILE, folder + "/quorvantide.pak", error);
+    std::vector<double> plain, floor, game;
+    for (int round = 0; round < rounds; round++) {
+        plain.push_back(firstFrameMs(runChildProcess({QV_PLAIN_FLOOR_BINARY, "1", "1"}, folder, true)));
+        floor.push_back(firstFrameMs(runChildProcess({QV_FLOOR_BINARY, "fill", "1", "1"}, folder, true)));
+        game.push_back(firstFrameMs(runChildProcess({self, "--fresh-start"}, folder, false)));
+    }
+    fs::remove_all(folder);
+    const double g = median(game), f = median(floor), p = median(plain);
+    std::printf("fresh_start_to_first_frame: %.1f ms\n", g);
+    std::printf("fresh_start_floor_first_frame: %.1f ms\n", f);
+    std::printf("fresh_start_plain_floor_first_frame: %.1f ms\n", p);
+    std::printf("fresh_start_ratio: %.2f x\n", g / f);
+    std::printf("fresh_start_plain_ratio: %.2f x\n", g / p);
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--fresh-start") == 0) runFreshStart(std::atoi(argv[2]));
+    int rounds = STARTUP_RUNS;
+    if (argc == 3 && std::strcmp(argv[1], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[2]));
     if (!fs::exists(QV_PAK_FILE)) {
         std::fprintf(stderr, "startup_bench: build the package first (%s)\n", QV_PAK_FILE);
         return 1;
     }
     std::vector<double> startups;
-    for (int i = 0; i < STARTUP_RUNS; i++) {
+    for (int i = 0; i < rounds; i++) {
         double ms = 0;
         if (std::sscanf(runGame(firstFrameHook).c_str(), "%lf", &ms) == 1) startups.push_back(ms);
     }
@@ -126,6 +175,7 @@ int main() {
     std::sort(startups.begin(), startups.end());
     std::printf("startup_to_first_frame_median: %.1f ms\n", startups[startups.size() / 2]);
     std::printf("startup_to_first_frame_best: %.1f ms\n", startups.front());
+    measureFreshStarts(rounds);
 
     double cpuPercent = 0, frameMs = 0;
     long maxRssKb = 0;
