@@ -36,10 +36,7 @@ int main(int argc, char** argv) {
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!surface) return 1;
 
-    long long firstFrame = 0;
-    std::vector<double> frameCpu;
-    double lastThreadCpu = 0;
-    double cpuStart = 0, wallStart = 0;
+    FloorMeter meter{.settle = settle, .measured = measured};
     uint32_t frameStart = platformTicks();
     for (int frame = 1; frame <= settle + measured; frame++) {
         if (fill) {
@@ -48,24 +45,11 @@ int main(int argc, char** argv) {
             platformDelay(1);
             for (SDL_Event event; SDL_PollEvent(&event);) {}
         }
-        if (frame == 1) firstFrame = monotonicNs();
-        const double threadCpu = threadCpuMicroseconds();
-        if (frame > settle) frameCpu.push_back(threadCpu - lastThreadCpu);
-        lastThreadCpu = threadCpu;
-        if (frame == settle) {
-            cpuStart = cpuSeconds();
-            wallStart = monotonicNs() / 1e9;
-        }
+        meter.presented(frame);
         platformWaitUntil(frameStart + FRAME_MS);
         frameStart = platformTicks();
     }
-    const double wall = monotonicNs() / 1e9 - wallStart;
-    const double cpu = cpuSeconds() - cpuStart;
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    std::sort(frameCpu.begin(), frameCpu.end());
-    std::printf("%lld %.4f %.4f %ld %.1f\n", firstFrame, cpu / wall * 100, wall * 1000 / measured, usage.ru_maxrss,
-                frameCpu.empty() ? 0.0 : frameCpu[frameCpu.size() / 2]);
+    meter.print();
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

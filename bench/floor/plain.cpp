@@ -23,32 +23,18 @@ int main(int argc, char** argv) {
     SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600, 0);
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!surface) return 1;
-    long long firstFrame = 0;
-    std::vector<double> frameCpu;
-    double lastThreadCpu = 0, cpuStart = 0, wallStart = 0;
+    FloorMeter meter{.settle = settle, .measured = measured};
     Uint32 frameStart = SDL_GetTicks();
     for (int frame = 1; frame <= settle + measured; frame++) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, Uint8(frame)));
         SDL_UpdateWindowSurface(window);
         for (SDL_Event event; SDL_PollEvent(&event);) {}
-        if (frame == 1) firstFrame = monotonicNs();
-        const double threadCpu = threadCpuMicroseconds();
-        if (frame > settle) frameCpu.push_back(threadCpu - lastThreadCpu);
-        lastThreadCpu = threadCpu;
-        if (frame == settle) {
-            cpuStart = cpuSeconds();
-            wallStart = monotonicNs() / 1e9;
-        }
+        meter.presented(frame);
         const int32_t wait = int32_t(frameStart + 16 - SDL_GetTicks());
         if (wait > 0) SDL_Delay(Uint32(wait));
         frameStart = wait > -16 ? frameStart + 16 : SDL_GetTicks(); // a frame late: start afresh
     }
-    const double wall = monotonicNs() / 1e9 - wallStart;
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    std::sort(frameCpu.begin(), frameCpu.end());
-    std::printf("%lld %.4f %.4f %ld %.1f\n", firstFrame, (cpuSeconds() - cpuStart) / wall * 100, wall * 1000 / measured,
-                usage.ru_maxrss, frameCpu.empty() ? 0.0 : frameCpu[frameCpu.size() / 2]);
+    meter.print();
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;
