@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         loadMissionDefinitions();
         beginMission(number);
         for (int kind = 0; kind < 8; kind++)
-            for (int target : {-1, 0, 1, 3, 10, 25}) countMissionEvent(kind, target, 100);
+            for (int target : {-1, 0, 1, 3, 10, 25}) countMissionEvent(ObjectiveKind(kind), target, 100);
         evaluateObjectives();
         engine.timerActive = 1;
         for (int second = 0; second < 200; second++) {
