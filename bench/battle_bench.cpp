@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 #include "state/gamestate.h"
+#include "state/sections.h"
+#include "state/cheats.h"
+#include "flight/flightstate.h"
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
@@ -35,7 +38,7 @@
 #include "flight/weapons.h"
 #include "platform/platform.h"
 #include "core/random.h"
-#include "state/objectlists.h"
+#include "flight/objectlists.h"
 #include "flight/sprites.h"
 #include "core/text.h"
 
@@ -146,13 +149,13 @@ template <typename Node> int trimList(Node* head, Node*& tail, int count) {
 }
 
 void fillLists() {
-    int projectiles = trimList(engine.projectileListHead, engine.projectileListTail, PROJECTILES * scale);
-    int explosions = trimList(engine.explosionListHead, engine.explosionListTail, EXPLOSIONS * scale);
-    int pickups = trimList(engine.collectableListHead, engine.collectableListTail, PICKUPS * scale);
+    int projectiles = trimList(lists.projectileHead, lists.projectileTail, PROJECTILES * scale);
+    int explosions = trimList(lists.explosionHead, lists.explosionTail, EXPLOSIONS * scale);
+    int pickups = trimList(lists.collectableHead, lists.collectableTail, PICKUPS * scale);
     for (; projectiles < PROJECTILES * scale; projectiles++) {
         Craft& shooter = aliens[randomMod(CRAFT * scale)];
         spawnProjectile(weapons[2 + randomMod(2)], shooter, randomBetween(0, 16), 0);
-        Craft& shot = *engine.projectileListTail;
+        Craft& shot = *lists.projectileTail;
         shot.x = float(randomBetween(0, 790));
         shot.y = float(randomBetween(0, 590));
     }
@@ -168,7 +171,7 @@ void fillLists() {
 void flightFrame() {
     restoreDirtyRects();
     updateFlight();
-    engine.blinkCounter = engine.blinkCounter > 0 ? engine.blinkCounter - 1 : 60;
+    flight.blinkCounter = flight.blinkCounter > 0 ? flight.blinkCounter - 1 : 60;
 }
 
 // FNV-1a over what the battle left: every craft, shot and pickup, and the campaign's counters.
@@ -194,8 +197,8 @@ uint64_t battleFingerprint() {
     Fingerprint f;
     for (const Craft& craft : aliens) f.addCraft(craft);
     f.addCraft(player);
-    for (const Craft* shot = engine.projectileListHead->next; shot; shot = shot->next) f.addCraft(*shot);
-    for (const Collectable* item = engine.collectableListHead->next; item; item = item->next) {
+    for (const Craft* shot = lists.projectileHead->next; shot; shot = shot->next) f.addCraft(*shot);
+    for (const Collectable* item = lists.collectableHead->next; item; item = item->next) {
         f.add(item->kind);
         f.add(item->x);
         f.add(item->y);
@@ -221,8 +224,8 @@ Battle fight(int size) {
     clearCargo();
     player.shield = 100;
     setUpPlayer();
-    engine.infiniteShield = 1;
-    engine.loopState = 0;
+    cheats.infiniteShield = 1;
+    loopState = 0;
     engine.inputMode = INPUT_PLAIN;
     engine.keyHeld[KEY_LCTRL] = 1; // the player fires too
     blitImage(engine.backdrop, 0, 0, engine.display);

@@ -1,6 +1,7 @@
 // harness.cpp: the engine without a window, packages made of real entries, and the guard that
 // catches the game's exit.
 #include "harness.h"
+#include "state/sections.h"
 #include "realpackage.h"
 #include <SDL.h>
 #include <fcntl.h>
@@ -22,7 +23,7 @@
 #include "game/startup.h"
 #include "platform/platform.h"
 #include "state/gamestate.h"
-#include "state/objectlists.h"
+#include "flight/objectlists.h"
 #include "state/reset.h"
 
 std::jmp_buf* exitGuard = nullptr;
@@ -182,6 +183,6 @@ void forgetInput() {
     engine.display = keptDisplay;
     std::memcpy(engine.glyphSheet, keptGlyphs, sizeof keptGlyphs);
     engine.audioChannels = keptAudioChannels;
-    engine.loopState = 0;
+    loopState = 0;
     game.soundOn = game.musicOn = 1;
 }

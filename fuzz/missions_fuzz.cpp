@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         for (int kind = 0; kind < 8; kind++)
             for (int target : {-1, 0, 1, 3, 10, 25}) countMissionEvent(ObjectiveKind(kind), target, 100);
         evaluateObjectives();
-        engine.timerActive = 1;
+        missionClock.timerActive = 1;
         for (int second = 0; second < 200; second++) {
-            engine.nextTimerTick = 0;
+            missionClock.nextTimerTick = 0;
             runMissionCountdown();
         }
         applyTimeLimits();

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         game.missionNumber = uint8_t(number);
         loadMissionScript();
         for (int second = 0; second < 600; second++) {
-            engine.missionSeconds = second;
+            missionClock.seconds = second;
             fireScriptEvents();
         }
         retimeScriptEvents();

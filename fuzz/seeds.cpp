@@ -11,7 +11,7 @@
 #include "core/package.h"
 #include "realpackage.h"
 #include "state/gamestate.h"
-#include "state/objectlists.h"
+#include "flight/objectlists.h"
 
 namespace {
 

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <string>
 #include "flight/aliens.h"
+#include "state/mission.h"
+#include "flight/flightstate.h"
 #include "flight/fleet.h"
 #include "flight_fixture.h"
-#include "state/objectlists.h"
+#include "flight/objectlists.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ protected:
         fragment.classId = 26;
         fragment.shield = fragment.maxShield = 5;
         fragment.flags = ENEMY;
-        engine.waveSlotCount = 9;
+        flight.waveSlotCount = 9;
         game.cash = game.cashEarned = game.kills = 0;
         game.rezizoKills = game.vuraraKills = game.killsByOthers = 0;
     }
@@ -232,12 +234,12 @@ TEST_F(AliensTest, DisabledCraftNeitherFireNorMoveButDrift) {
     updateAliens();
     EXPECT_EQ(hulk.x, 298) << "only the world's scroll moves it";
     EXPECT_EQ(firstProjectile(), nullptr);
-    EXPECT_EQ(engine.enemiesCleared, 1) << "a disabled enemy is not a live one";
+    EXPECT_EQ(flight.enemiesCleared, 1) << "a disabled enemy is not a live one";
 
     hulk.flags &= ~DISABLED;
     updateAliens();
     EXPECT_NE(firstProjectile(), nullptr) << "free firing at the player once it works again";
-    EXPECT_EQ(engine.enemiesCleared, 0);
+    EXPECT_EQ(flight.enemiesCleared, 0);
 }
 
 TEST_F(AliensTest, WrecksBurnDownToTheirLimitAndKeepDrifting) {
@@ -250,8 +252,8 @@ TEST_F(AliensTest, WrecksBurnDownToTheirLimitAndKeepDrifting) {
     friendly.wreckLimit = 0;
     updateAliens();
     EXPECT_FALSE(friendly.active);
-    EXPECT_NE(engine.debrisListHead->next, nullptr) << "a lost friendly craft bursts into debris";
-    clearCraftList(engine.debrisListHead, engine.debrisListTail);
+    EXPECT_NE(lists.debrisHead->next, nullptr) << "a lost friendly craft bursts into debris";
+    clearCraftList(lists.debrisHead, lists.debrisTail);
 
     for (int frame = 1; frame <= 3; frame++) {
         EXPECT_TRUE(wreck.active) << "frame " << frame;
@@ -260,8 +262,8 @@ TEST_F(AliensTest, WrecksBurnDownToTheirLimitAndKeepDrifting) {
     EXPECT_FALSE(wreck.active);
     EXPECT_EQ(wreck.shield, -4);
     EXPECT_EQ(wreck.x, 296) << "a wreck keeps its last course";
-    EXPECT_EQ(engine.debrisListHead->next, nullptr) << "an ordinary fighter leaves no debris";
-    EXPECT_GT(listLength(engine.explosionListHead), 0);
+    EXPECT_EQ(lists.debrisHead->next, nullptr) << "an ordinary fighter leaves no debris";
+    EXPECT_GT(listLength(lists.explosionHead), 0);
 }
 
 TEST_F(AliensTest, AttachedPartsDieWithTheirOwnerExceptThoseThatBreakFree) {
@@ -314,13 +316,13 @@ TEST_F(AliensTest, AsteroidBreaksIntoFragmentsInTheHighestFreeSlots) {
     EXPECT_GE(fragments, 1);
     EXPECT_LE(fragments, 3);
     EXPECT_TRUE(aliens[18].active) << "the highest free slot is taken first";
-    const int rocks = listLength(engine.projectileListHead);
+    const int rocks = listLength(lists.projectileHead);
     EXPECT_GE(rocks, fragments);
     EXPECT_LE(rocks, 10 * fragments);
 
     // After the mission has ended asteroids break no more.
     resetLists();
-    engine.missionEndTime = 1;
+    missionClock.endTime = 1;
     Craft& late = placeAlien(4, ENEMY, 300, 300);
     late.classId = 25;
     breakAsteroid(late);

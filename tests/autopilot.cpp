@@ -1,6 +1,10 @@
 // autopilot.cpp: the test pilot. It reads the game's records to see the field as a player sees
 // the screen and answers only with key presses; the flight itself is the real game's.
 #include "autopilot.h"
+#include "flight/objectlists.h"
+#include "state/sections.h"
+#include "state/cheats.h"
+#include "state/mission.h"
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -62,7 +66,7 @@ bool hasFlag(const Craft& c, uint32_t flag) { return (c.flags & flag) != 0; }
 
 // With the cheat menu's unlimited shield nothing can hurt the ship: the pilot neither dodges nor
 // picks up what only keeps a ship flying.
-bool shieldless() { return engine.infiniteShield != 0; }
+bool shieldless() { return cheats.infiniteShield != 0; }
 
 // Planet 9's task is won on the lanes: the slave ships' slaves in Eyananth, the experimental
 // fighter in Mordor. The pilot hunts them in an interception while the task is open.
@@ -224,7 +228,7 @@ const Craft* chooseEnemy(const Box& me) {
 const Collectable* choosePickup(const Box& me) {
     const Collectable* best = nullptr;
     float bestScore = 1e30f;
-    for (Collectable* c = engine.collectableListHead; c; c = c->next) {
+    for (Collectable* c = lists.collectableHead; c; c = c->next) {
         int value = pickupValue(*c);
         if (!value) continue;
         float score = distance(boxOf(*c), me) / static_cast<float>(value);
@@ -263,7 +267,7 @@ int dodge(const Box& me) {
     if (shieldless()) return 0;
     float nearest = 1e9f;
     int way = 0;
-    for (Craft* p = engine.projectileListHead; p; p = p->next) {
+    for (Craft* p = lists.projectileHead; p; p = p->next) {
         if (!p->active || p->owner == &player || (p->owner && hasFlag(*p->owner, FRIEND))) continue;
         float vx = p->dx + engine.scrollVelocityX, vy = p->dy + engine.scrollVelocityY;
         float gap = me.cx() - p->x;
@@ -289,7 +293,7 @@ int dodge(const Box& me) {
         if (me.y > 470) way = -1;
     }
     // Mines drift in on the ship's own row.
-    for (Collectable* c = engine.collectableListHead; c && !way; c = c->next) {
+    for (Collectable* c = lists.collectableHead; c && !way; c = c->next) {
         if (!c->active || c->kind != PICKUP_MINE) continue;
         Box m = boxOf(*c);
         if (std::fabs(m.cx() - me.cx()) > 160 || std::fabs(m.cy() - me.cy()) > me.h / 2 + m.h / 2 + 16) continue;
@@ -305,7 +309,7 @@ void decideFlight() {
     if (player.shield <= 0) return;
     Box me = boxOf(player);
 
-    if (mission.remainingPrimary == 0 && engine.missionEndTime == 0 && game.missionNumber != MISSION_FINAL) {
+    if (mission.remainingPrimary == 0 && missionClock.endTime == 0 && game.missionNumber != MISSION_FINAL) {
         keys[LEAVE] = true;
         return;
     }
@@ -343,7 +347,7 @@ void decideFlight() {
     }
 
     // A shot sets a mine off far from the ship.
-    for (Collectable* c = engine.collectableListHead; c; c = c->next) {
+    for (Collectable* c = lists.collectableHead; c; c = c->next) {
         if (!c->active || c->kind != PICKUP_MINE) continue;
         Box m = boxOf(*c);
         bool ahead = (player.facing == 0) == (m.cx() > me.cx());
@@ -406,7 +410,7 @@ void report(const char* when) {
                         mission.secondaryCount[i], definition.secondaryText[i]);
     }
     std::printf("autopilot mission %d won %d seconds %d frames %d kills %d (%s, shield %d, failed %d)\n",
-                flying->mission, won ? 1 : 0, engine.missionSeconds, flightFrames, game.kills, when, player.shield,
+                flying->mission, won ? 1 : 0, missionClock.seconds, flightFrames, game.kills, when, player.shield,
                 anyPrimaryFailed() ? 1 : 0);
     std::fflush(stdout);
 }
@@ -435,7 +439,7 @@ bool drops(int dropKind, int wanted) {
 }
 
 bool somethingGives(int kind) {
-    for (Collectable* c = engine.collectableListHead; c; c = c->next)
+    for (Collectable* c = lists.collectableHead; c; c = c->next)
         if (c->active && (c->kind == kind || drops(c->kind, kind))) return true;
     for (const Craft& pod : cargo)
         if (pod.active && pod.dropKind == kind) return true;
@@ -470,11 +474,11 @@ int starvedFrames;
 bool stallReported;
 
 void watchForStall() {
-    const char* starved = engine.missionEndTime == 0 && player.shield > 0 ? starvedObjective() : nullptr;
+    const char* starved = missionClock.endTime == 0 && player.shield > 0 ? starvedObjective() : nullptr;
     starvedFrames = starved ? starvedFrames + 1 : 0;
     if (starvedFrames < STALL_FRAMES || stallReported) return;
     stallReported = true;
-    std::printf("autopilot stalled %d %s\n", engine.missionSeconds, starved);
+    std::printf("autopilot stalled %d %s\n", missionClock.seconds, starved);
     std::fflush(stdout);
 }
 
@@ -483,8 +487,8 @@ void pilotFrame(int frame) {
         std::fprintf(
             stderr,
             "frame %d mode %d loop %d end %u s %d shield %d at %.0f,%.0f face %d scroll %.1f,%.1f rem %d kills %d keys",
-            frame, engine.inputMode, engine.loopState, engine.missionEndTime, engine.missionSeconds, player.shield,
-            player.x, player.y, player.facing, engine.scrollVelocityX, engine.scrollVelocityY, mission.remainingPrimary,
+            frame, engine.inputMode, loopState, missionClock.endTime, missionClock.seconds, player.shield, player.x,
+            player.y, player.facing, engine.scrollVelocityX, engine.scrollVelocityY, mission.remainingPrimary,
             game.kills);
         for (bool k : keys) std::fprintf(stderr, "%d", k ? 1 : 0);
         std::fprintf(stderr, " held ");
@@ -496,7 +500,7 @@ void pilotFrame(int frame) {
         std::fprintf(stderr, "\n");
     }
     if (!flightStarted && engine.inputMode == 2 && player.active) flightStarted = true;
-    bool flightOver = flightStarted && engine.missionEndTime != 0 && engine.loopState == 1;
+    bool flightOver = flightStarted && missionClock.endTime != 0 && loopState == 1;
     bool whiteOut = game.missionNumber == MISSION_SPIRIT_FINALE && hasFlag(aliens[SLOT_KEY_CRAFT], DEPARTED);
     if (flightStarted && !reported && (flightOver || whiteOut)) {
         report("flight over");
@@ -522,7 +526,7 @@ void pilotFrame(int frame) {
     if (std::getenv("QV_AUTOPILOT_TRACE") && player.shield < lastShield && player.shield > -1) {
         std::fprintf(stderr, "hit %d -> %d:", lastShield, player.shield);
         Box me = boxOf(player);
-        for (Craft* p = engine.projectileListHead; p; p = p->next)
+        for (Craft* p = lists.projectileHead; p; p = p->next)
             if (std::fabs(p->x - me.cx()) < 80 && std::fabs(p->y - me.cy()) < 60)
                 std::fprintf(stderr, " [shot owner c%d dmg %d kind %d]", p->owner ? p->owner->classId : -1, p->damage,
                              p->kind);
@@ -556,7 +560,7 @@ void applyLoadout(const AutopilotRun& run) {
     if (l.secondaryWeapon >= 0) player.weapon[1] = static_cast<int8_t>(l.secondaryWeapon);
     if (l.rockets >= 0) player.ammo[1] = static_cast<uint8_t>(l.rockets);
     player.maxShield = player.shield = 25 * l.shieldLevel;
-    engine.infiniteShield = engine.infiniteAmmo = run.cheats ? 1 : 0;
+    cheats.infiniteShield = cheats.infiniteAmmo = run.cheats ? 1 : 0;
 }
 
 void flyInChild() {

@@ -58,7 +58,7 @@ void flyBriefingAndSummary() {
     mission.secondaryStatus[0] = STATUS_ACHIEVED;
     mission.remainingPrimary = mission.remainingSecondary = 0;
     player.shield = 48;
-    engine.missionSeconds = 245;
+    missionClock.seconds = 245;
     game.cash = 300;
     pageShown = 1;
     framesOnPage = 0;

@@ -4,6 +4,7 @@
 // for it, and pointer moves and clicks on the base screen, where it shops, reads its messages,
 // saves, quits to the title, continues and travels from mission to mission.
 #include "campaign_player.h"
+#include "state/cheats.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "autopilot.h"
 #include <memory>
 #include <string>
+#include "campaign/comms.h"
 #include "campaign/savegame.h"
 #include "campaign/shop.h"
 #include "campaign/starmap.h"
@@ -383,13 +385,13 @@ void planComms() {
     if (row < 0) return;
     me.steps.push_back(clickIcon(ICON_COMMS));
     me.steps.push_back(click(COMMS_ROW_X, COMMS_ROW_Y + COMMS_ROW_STEP * row));
-    me.steps.push_back(until([] { return engine.commsPage == 1; }));
+    me.steps.push_back(until([] { return commsPage == PAGE_CONVERSATION; }));
     me.steps.push_back(run([brief] {
         picture("comms.png");
         say("read the conversation of brief%d", brief);
     }));
     me.steps.push_back(click(COMMS_RETURN_X, COMMS_RETURN_Y));
-    me.steps.push_back(until([] { return engine.commsPage == 0; }));
+    me.steps.push_back(until([] { return commsPage == PAGE_LIST; }));
     me.steps.push_back(run([] { me.readComms = true; }));
 }
 
@@ -612,7 +614,7 @@ void onCredits() {
 void onScreenChange(int from, int to) {
     if (from == SCREEN_FLIGHT) onFlightEnd(to);
     if (from == SCREEN_TITLE && to != SCREEN_TITLE && playing->goal != CampaignRun::GAME_OVER && me.titleVisits == 1) {
-        if (playing->cheats != (engine.infiniteShield && engine.infiniteAmmo))
+        if (playing->cheats != (cheats.infiniteShield && cheats.infiniteAmmo))
             giveUp("the cheats are not as the run asked");
         say(playing->cheats ? "new game with unlimited shield and ammunition from the cheat menu"
                             : "new game without cheats");

@@ -3,7 +3,7 @@
 #include <set>
 #include "flight_fixture.h"
 #include "flight/collectables.h"
-#include "state/objectlists.h"
+#include "flight/objectlists.h"
 #include "state/mission.h"
 
 class CollectablesTest : public FlightTest {
@@ -150,7 +150,7 @@ TEST_F(CollectablesTest, TouchingAMineBlowsItUpNextToThePlayer) {
     EXPECT_EQ(collectableCount(), 0);
     EXPECT_LT(player.shield, 60);
     EXPECT_TRUE(infoShows("Warning: Mine damage to shield!!"));
-    EXPECT_EQ(listLength(engine.explosionListHead), 10);
+    EXPECT_EQ(listLength(lists.explosionHead), 10);
 }
 
 TEST_F(CollectablesTest, ADeadPlayerPicksNothingUp) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 #include "flight_fixture.h"
+#include "flight/objectlists.h"
 #include "state/ids.h"
 #include "flight/aliens.h"
 #include "flight/collisions.h"
@@ -132,7 +133,7 @@ TEST_F(CollisionsTest, ACrowdedBattleGivesTheSameHitsWithTheBinsAsWithout) {
             for (int i = 0; i < 30; i++) {
                 Craft& shooter = i % 2 ? player : aliens[randomMod(ALIEN_SLOT_COUNT)];
                 spawnProjectile(gun, shooter, 0, 0);
-                Craft& shot = *engine.projectileListTail;
+                Craft& shot = *lists.projectileTail;
                 shot.x = float(randomBetween(-50, 220));
                 shot.y = float(randomBetween(-50, 180));
                 shot.flags |= HITS_ENEMIES | HITS_FRIENDS;

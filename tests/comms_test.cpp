@@ -76,7 +76,7 @@ protected:
         std::snprintf(planets[0].name, sizeof planets[0].name, "Hail");
         std::memset(engine.keyHeld, 0, sizeof engine.keyHeld);
         std::memset(engine.buttonHeld, 0, sizeof engine.buttonHeld);
-        engine.commsPage = 0;
+        commsPage = 0;
     }
     void TearDown() override {
         SDL_FreeSurface(panel);
@@ -123,10 +123,10 @@ TEST_F(CommsTest, ListShowsTheMessagesOfOpenMissionsInTheirRows) {
     planets[1].missionState = 1;        // its mission is done
     sendMessage(2, 2, 3, -1);           // no face
     sendMessage(3, -1, 3, FACE_VURARA); // sends nothing
-    engine.commsPage = 1;
+    commsPage = 1;
     drawCommsList(panel);
 
-    EXPECT_EQ(engine.commsPage, 0);
+    EXPECT_EQ(commsPage, 0);
     const SDL_Color rowBlue = {0, 0, 119, 255};
     const SDL_Color panelBlue = {0, 0, 37, 255};
     EXPECT_TRUE(colourAtIs(5, 106, rowBlue)) << "row 0";
@@ -142,10 +142,10 @@ TEST_F(CommsTest, ListShowsTheMessagesOfOpenMissionsInTheirRows) {
 }
 
 TEST_F(CommsTest, HeaderIsNotDrawnOverAConversation) {
-    engine.commsPage = 1;
+    commsPage = 1;
     drawCommsHeader(panel);
     EXPECT_TRUE(isBlack(panel, 440, 40));
-    engine.commsPage = 0;
+    commsPage = 0;
     drawCommsHeader(panel);
     EXPECT_FALSE(isBlack(panel, 440, 40));
 }
@@ -154,7 +154,7 @@ TEST_F(CommsTest, TwoPlanetsInOneRowOpenTheLaterPlanetsConversation) {
     sendMessage(1, 1, 3, FACE_RUZ);
     sendMessage(4, 1, 7, FACE_VUDEV);
     openConversation(panel, 1);
-    EXPECT_EQ(engine.commsPage, 1);
+    EXPECT_EQ(commsPage, 1);
     EXPECT_TRUE(faceAt(FACE_VUDEV, 10, 50));
     EXPECT_FALSE(faceAt(FACE_RUZ, 10, 50));
     EXPECT_TRUE(colourInRow(PANEL_H - 25 + GLYPH_ROW, 15, 180, SDL_Color{255, 255, 255, 255})) << "the return label";
@@ -194,26 +194,26 @@ TEST_F(CommsTest, ClicksOpenARowAndReturnToTheList) {
 
     pointAt(400, 200); // screen row 0: no message there
     handleCommsClick(panel);
-    EXPECT_EQ(engine.commsPage, 0) << "no select input, no click";
+    EXPECT_EQ(commsPage, 0) << "no select input, no click";
     engine.keyHeld[KEY_LCTRL] = 1;
     handleCommsClick(panel);
-    EXPECT_EQ(engine.commsPage, 0) << "an empty row opens nothing";
+    EXPECT_EQ(commsPage, 0) << "an empty row opens nothing";
     EXPECT_EQ(engine.keyHeld[KEY_LCTRL], 0);
 
     pointAt(400, 260); // screen row 1
     engine.keyHeld[KEY_LCTRL] = 1;
     handleCommsClick(panel);
-    EXPECT_EQ(engine.commsPage, 1);
+    EXPECT_EQ(commsPage, 1);
     EXPECT_TRUE(faceAt(FACE_RUZ, 10, 50));
 
     pointAt(400, 450); // beside the return button
     engine.buttonHeld[PAD_FIRE] = 1;
     handleCommsClick(panel);
-    EXPECT_EQ(engine.commsPage, 1);
+    EXPECT_EQ(commsPage, 1);
     EXPECT_EQ(engine.buttonHeld[PAD_FIRE], 1) << "a miss leaves the select input";
     pointAt(250, 450);
     handleCommsClick(panel);
-    EXPECT_EQ(engine.commsPage, 0);
+    EXPECT_EQ(commsPage, 0);
     EXPECT_EQ(engine.buttonHeld[PAD_FIRE], 0);
     EXPECT_TRUE(faceAt(FACE_RUZ, 20, 170)) << "the list is back";
 }
@@ -261,9 +261,9 @@ TEST_F(ConversationFilesTest, EveryMessageOpensAConversationThatFitsThePanel) {
             ASSERT_NE(findInPackage(name, false), -1);
             for (Planet& p : planets) p.missionState = 1;
             planets[k].missionState = 0;
-            engine.commsPage = 0;
+            commsPage = 0;
             openConversation(tall, sender.messageRow);
-            ASSERT_EQ(engine.commsPage, 1);
+            ASSERT_EQ(commsPage, 1);
             opened++;
             int overflowRow = -1;
             for (int y = returnButtonTop - 2; y < tall->h - 40 && overflowRow < 0; y++)
@@ -325,7 +325,7 @@ TEST(CommsEndToEnd, OpeningAMessageOnTheBaseScreenAndReturning) {
     s.onFrame = [folder](int frame) {
         if (frame == 18) platformSavePng(engine.display, (folder + "/list.png").c_str());
         if (frame == 30) platformSavePng(engine.display, (folder + "/conversation.png").c_str());
-        if (frame == 18 || frame == 30 || frame == 50) std::printf("frame %d page %d\n", frame, engine.commsPage);
+        if (frame == 18 || frame == 30 || frame == 50) std::printf("frame %d page %d\n", frame, commsPage);
     };
     s.maxFrames = 52;
     ScenarioResult r = runScenario(s);

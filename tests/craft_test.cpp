@@ -4,7 +4,7 @@
 #include "state/gamestate.h"
 #include "core/engine.h"
 #include "state/craft.h"
-#include "state/objectlists.h"
+#include "flight/objectlists.h"
 #include "flight/hud.h"
 #include "flight/aliens.h"
 
@@ -151,7 +151,7 @@ class CraftTables : public ::testing::Test {
 protected:
     void SetUp() override {
         std::memset(aliens, 0, sizeof aliens);
-        if (!engine.projectileListHead) {
+        if (!lists.projectileHead) {
             setEngineDefaults();
             allocateObjectLists();
         }
@@ -184,18 +184,18 @@ TEST_F(CraftTables, HudTargetScalesTheBarToTheCurrentShield) {
     aliens[14].shield = 340;
     game.missionNumber = 5;
     setHudTarget(14);
-    EXPECT_EQ(engine.targetSlot, 14);
-    EXPECT_FLOAT_EQ(engine.targetBarScale, 85.0f / 340);
-    EXPECT_EQ(engine.arrowTimer, -1);
+    EXPECT_EQ(hud.targetSlot, 14);
+    EXPECT_FLOAT_EQ(hud.targetBarScale, 85.0f / 340);
+    EXPECT_EQ(hud.arrowTimer, -1);
 
     game.missionNumber = 10; // the asteroid belt hides the arrow until asteroids show it
     setHudTarget(14);
-    EXPECT_EQ(engine.arrowTimer, 0);
+    EXPECT_EQ(hud.arrowTimer, 0);
 }
 
 TEST_F(CraftTables, ListWalkWithRemovalKeepsTheTailOnTheLastNodeLeft) {
-    Craft*& tail = engine.debrisListTail;
-    Craft* head = engine.debrisListHead;
+    Craft*& tail = lists.debrisTail;
+    Craft* head = lists.debrisHead;
     for (int i = 0; i < 4; i++) {
         Craft* node = new Craft{};
         node->timer = i;

@@ -2,7 +2,7 @@
 #include "flight_fixture.h"
 #include <algorithm>
 #include "flight/explosions.h"
-#include "state/objectlists.h"
+#include "flight/objectlists.h"
 #include "core/random.h"
 
 class ExplosionsTest : public FlightTest {};
@@ -18,14 +18,14 @@ TEST_F(ExplosionsTest, AnExplosionShowsFourImagesForSevenFramesEachAndDriftsWith
         engine.scrollVelocityX = 1.5f;
         makeExplosion(c.x, c.y, EXPLOSION_LARGE);
         std::vector<int> shown;
-        for (int frame = 0; frame < 40 && engine.explosionListHead->next; frame++) {
-            shown.push_back(engine.explosionListHead->next->facing);
+        for (int frame = 0; frame < 40 && lists.explosionHead->next; frame++) {
+            shown.push_back(lists.explosionHead->next->facing);
             updateExplosions();
         }
         ASSERT_EQ(shown.size(), 28u);
         for (int image = 0; image < 4; image++)
             EXPECT_EQ(std::count(shown.begin(), shown.end(), EXPLOSION_LARGE + image), 7);
-        EXPECT_EQ(engine.explosionListTail, engine.explosionListHead);
+        EXPECT_EQ(lists.explosionTail, lists.explosionHead);
     }
 }
 
@@ -33,12 +33,12 @@ TEST_F(ExplosionsTest, ARemovedNodeInTheMiddleKeepsTheListLinkedAndTheTailOnTheL
     makeExplosion(0, 0, EXPLOSION_HIT);
     makeExplosion(0, 0, EXPLOSION_HIT);
     makeExplosion(0, 0, EXPLOSION_HIT);
-    engine.explosionListHead->next->next->active = 0;
-    Craft* last = engine.explosionListTail;
+    lists.explosionHead->next->next->active = 0;
+    Craft* last = lists.explosionTail;
     updateExplosions();
-    EXPECT_EQ(listLength(engine.explosionListHead), 2);
-    EXPECT_EQ(engine.explosionListHead->next->next, last);
-    EXPECT_EQ(engine.explosionListTail, last);
+    EXPECT_EQ(listLength(lists.explosionHead), 2);
+    EXPECT_EQ(lists.explosionHead->next->next, last);
+    EXPECT_EQ(lists.explosionTail, last);
 }
 
 TEST_F(ExplosionsTest, ADebrisBurstHasThreeToEightParticlesWhateverItsSize) {
@@ -47,7 +47,7 @@ TEST_F(ExplosionsTest, ADebrisBurstHasThreeToEightParticlesWhateverItsSize) {
             seedRandom(seed);
             resetLists();
             scatterWreckage(100, 100, amount);
-            int particles = listLength(engine.debrisListHead);
+            int particles = listLength(lists.debrisHead);
             ASSERT_GE(particles, 3) << "amount " << amount;
             ASSERT_LE(particles, 8) << "amount " << amount;
             if (amount <= 2) {
@@ -60,14 +60,14 @@ TEST_F(ExplosionsTest, ADebrisBurstHasThreeToEightParticlesWhateverItsSize) {
 TEST_F(ExplosionsTest, AParticleLeavesOneExplosionPerFrameOfItsLife) {
     scatterWreckage(400, 300, 1);
     int lifeTotal = 0;
-    for (Craft* particle = engine.debrisListHead->next; particle; particle = particle->next) {
+    for (Craft* particle = lists.debrisHead->next; particle; particle = particle->next) {
         EXPECT_GE(particle->timer, 60);
         EXPECT_LE(particle->timer, 180);
         lifeTotal += particle->timer;
     }
     for (int frame = 0; frame < 200; frame++) updateDebris();
-    EXPECT_EQ(listLength(engine.debrisListHead), 0);
-    EXPECT_EQ(listLength(engine.explosionListHead), lifeTotal);
+    EXPECT_EQ(listLength(lists.debrisHead), 0);
+    EXPECT_EQ(listLength(lists.explosionHead), lifeTotal);
 }
 
 TEST_F(ExplosionsTest, APodStaysWithinFiftyPixelsOfItsTowerAndDropsItsCargoWhenTheTowerIsGone) {
@@ -139,6 +139,6 @@ TEST_F(ExplosionsTest, AMineOffScreenStillBurstsAndBlasts) {
     player.shield = 60;
     Collectable mine = {.active = 1, .x = -30, .y = 300, .kind = PICKUP_MINE, .value = 25};
     detonateMine(mine);
-    EXPECT_EQ(listLength(engine.explosionListHead), 10);
+    EXPECT_EQ(listLength(lists.explosionHead), 10);
     EXPECT_EQ(player.shield, 40);
 }

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 #include "state/gamestate.h"
+#include "state/cheats.h"
+#include "flight/flightstate.h"
 #include "core/engine.h"
 #include "game/flightloop.h"
 #include "core/input.h"
@@ -80,7 +82,7 @@ TEST(FleetEndToEnd, AFleetMissionFightsOnItsOwnAndRefillsItsWave) {
         game.musicOn = 0;
         game.missionNumber = FLEET_MISSION;
         game.hasRezizo = 1;
-        engine.infiniteShield = 1;
+        cheats.infiniteShield = 1;
         seedRandom(11);
         std::printf("returned %d\n", runMission());
         std::exit(0);
@@ -93,8 +95,8 @@ TEST(FleetEndToEnd, AFleetMissionFightsOnItsOwnAndRefillsItsWave) {
             scenarioPress(ScenarioInput::KeyUp, KEY_LCTRL);
             std::printf("fleet %d %d %d\n", aliens[0].classId, aliens[1].classId, aliens[2].classId);
             int wave = 0;
-            for (int slot = 0; slot < engine.waveSlotCount; slot++) wave += aliens[slot].active;
-            std::printf("wave %d of %d\n", wave, engine.waveSlotCount);
+            for (int slot = 0; slot < flight.waveSlotCount; slot++) wave += aliens[slot].active;
+            std::printf("wave %d of %d\n", wave, flight.waveSlotCount);
             std::printf("wingman %d %d\n", aliens[SLOT_REZIZO].classId, aliens[SLOT_REZIZO].flags & FRIEND ? 1 : 0);
             for (int slot = 0; slot < ALIEN_SLOT_COUNT; slot++) wasActive[slot] = aliens[slot].active;
         }
@@ -107,14 +109,14 @@ TEST(FleetEndToEnd, AFleetMissionFightsOnItsOwnAndRefillsItsWave) {
             if (flightFrame > 0) flightFrame++;
             return;
         }
-        for (int slot = 0; slot < engine.waveSlotCount; slot++) {
+        for (int slot = 0; slot < flight.waveSlotCount; slot++) {
             if (aliens[slot].active && !wasActive[slot]) arrivals++;
             wasActive[slot] = aliens[slot].active;
         }
         if (flightFrame == FIGHT_FRAMES) {
             std::printf("tally %d %d %d\n", game.rezizoKills, game.killsByOthers, game.kills);
             std::printf("arrivals %d\n", arrivals);
-            std::printf("clock %d\n", engine.missionSeconds);
+            std::printf("clock %d\n", missionClock.seconds);
             scenarioPress(ScenarioInput::KeyDown, KEY_P);
         }
         if (flightFrame == FIGHT_FRAMES + 2) scenarioPress(ScenarioInput::KeyDown, KEY_ESCAPE);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 #include "state/gamestate.h"
+#include "flight/hud.h"
+#include "flight/flightstate.h"
 #include "core/engine.h"
 #include "core/package.h"
 #include "state/craft.h"
@@ -73,7 +75,7 @@ protected:
         FlightTest::SetUp();
         savedPath = packagePath;
         packagePath = package.c_str();
-        engine.waveSlotCount = 0;
+        flight.waveSlotCount = 0;
         game.hasRezizo = game.hasVurara = 0;
         game.system = 0;
         game.experimentalFighterShield = 0;
@@ -208,7 +210,7 @@ TEST_F(FleetTest, MultiPartCraftFollowTheirMissionArrangement) {
     EXPECT_EQ(aliens[12].dx, -20);
     EXPECT_EQ(aliens[13].dy, -21);
     EXPECT_EQ(aliens[13].target, &player);
-    EXPECT_EQ(engine.targetSlot, 14);
+    EXPECT_EQ(hud.targetSlot, 14);
 
     game.missionNumber = 14;
     fleetOutput();
@@ -231,7 +233,7 @@ TEST_F(FleetTest, MissionNumberRulesOfTheFleet) {
     EXPECT_EQ(aliens[18].classId, 14);
 
     game.missionNumber = 23;
-    engine.waveSlotCount = 9;
+    flight.waveSlotCount = 9;
     fleetOutput();
     EXPECT_EQ(aliens[14].flags, uint32_t(ENEMY));
     EXPECT_EQ(aliens[14].fireChance[1], 5);
@@ -247,7 +249,7 @@ TEST_F(FleetTest, MissionNumberRulesOfTheFleet) {
     EXPECT_EQ(rival.maxShield, 1500);
     EXPECT_EQ(rival.shield, 500);
     EXPECT_EQ(rival.wreckLimit, -350);
-    EXPECT_EQ(engine.targetSlot, 15);
+    EXPECT_EQ(hud.targetSlot, 15);
 }
 
 TEST_F(FleetTest, WingmenJoinExceptWhereTheyStayBehind) {
@@ -257,20 +259,20 @@ TEST_F(FleetTest, WingmenJoinExceptWhereTheyStayBehind) {
     EXPECT_FALSE(aliens[16].active);
     EXPECT_TRUE(aliens[17].active);
     EXPECT_EQ(aliens[17].classId, 103);
-    EXPECT_EQ(engine.targetSlot, -1);
+    EXPECT_EQ(hud.targetSlot, -1);
 
     game.missionNumber = 7; // Rezizo is freed from her pod here: she joins but does not fly yet
     fleetOutput();
     EXPECT_EQ(game.hasRezizo, 1);
     EXPECT_FALSE(aliens[16].active);
     EXPECT_FALSE(aliens[17].active);
-    EXPECT_EQ(engine.targetSlot, 16);
+    EXPECT_EQ(hud.targetSlot, 16);
 
     game.missionNumber = 10;
     fleetOutput();
     EXPECT_EQ(aliens[0].dropChance, 100);
     EXPECT_EQ(aliens[0].dropKind, PICKUP_ESCAPE_POD);
-    EXPECT_EQ(engine.targetSlot, 0);
+    EXPECT_EQ(hud.targetSlot, 0);
 }
 
 TEST_F(FleetTest, PlacedWingmenTakeTheirTemplatesAndIds) {
@@ -292,7 +294,7 @@ TEST_F(FleetTest, PlacedWingmenTakeTheirTemplatesAndIds) {
 }
 
 TEST_F(FleetTest, ReinforcementTemplatesAndLimitsByMission) {
-    engine.waveSlotCount = 9;
+    flight.waveSlotCount = 9;
     struct Case {
         int mission;
         std::vector<int> classes; // every class id that may appear
@@ -381,7 +383,7 @@ TEST_F(FleetTest, InterceptionMayBringTheRivalAndTheHunter) {
             hunters++;
             EXPECT_EQ(aliens[10].shield, 123);
             EXPECT_EQ(aliens[10].x, -700);
-            EXPECT_FLOAT_EQ(engine.targetBarScale, 85.0f / 1000);
+            EXPECT_FLOAT_EQ(hud.targetBarScale, 85.0f / 1000);
         }
     }
     EXPECT_GT(rivals, 0);

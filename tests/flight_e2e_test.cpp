@@ -12,6 +12,8 @@
 #include <memory>
 #include <sstream>
 #include "scenario.h"
+#include "state/sections.h"
+#include "state/cheats.h"
 #include "state/gamestate.h"
 #include "core/engine.h"
 #include "game/flightloop.h"
@@ -21,7 +23,7 @@
 #include "flight/fleet.h"
 #include "flight/weapons.h"
 #include "state/mission.h"
-#include "state/objectlists.h"
+#include "flight/objectlists.h"
 
 namespace fs = std::filesystem;
 
@@ -137,7 +139,7 @@ Scenario flightScenario(std::function<void(int)> script, std::function<void()> p
     auto flightFrame = std::make_shared<int>(NOT_YET);
     scenario.onFrame = [script, flightFrame](int frame) {
         if (*flightFrame == NOT_YET && player.sprite[0] && engine.inputMode == INPUT_PLAIN) *flightFrame = 0;
-        if (*flightFrame >= 0 && engine.loopState == LOOP_FINISHED) *flightFrame = FLIGHT_OVER;
+        if (*flightFrame >= 0 && loopState == LOOP_FINISHED) *flightFrame = FLIGHT_OVER;
         if (*flightFrame >= 0) {
             script((*flightFrame)++);
             return;
@@ -180,7 +182,7 @@ TEST_F(FlightEndToEnd, ALaunchedShipMovesInItsBoxAndTheWorldScrollsPast) {
         if (f == 0) {
             std::printf("launch %d %d\n", int(player.x), int(player.y));
             dropCollectable(650, 150, PICKUP_ORE, 1, 10000);
-            marker = engine.collectableListTail;
+            marker = lists.collectableTail;
             marker->dx = marker->dy = 0;
         }
         if (f == 1) scenarioPress(ScenarioInput::KeyDown, KEY_RIGHT);
@@ -235,18 +237,18 @@ TEST_F(FlightEndToEnd, EachWeaponFiresInItsPattern) {
         bool charger = trials[trial][1];
         int weapon = trials[trial][0];
         if (f == start + (charger ? 80 : 1)) scenarioPress(ScenarioInput::KeyUp, weapon == 0 ? KEY_LCTRL : KEY_SPACE);
-        if (!seen && engine.projectileListHead->next) {
+        if (!seen && lists.projectileHead->next) {
             seen = true;
             int count = 0;
             std::string rows;
-            for (Craft* shot = engine.projectileListHead->next; shot; shot = shot->next) {
+            for (Craft* shot = lists.projectileHead->next; shot; shot = shot->next) {
                 count++;
                 rows += " " + std::to_string(shot->kind) + "/" + std::to_string(int(shot->y - player.y)) + "/" +
                         std::to_string(int(shot->dy)) + ((shot->flags & HOMING) ? "h" : "");
             }
             std::printf("weapon%d %d%s\n", weapon, count, rows.c_str());
         }
-        if (f == start + 119) std::printf("after%d %d\n", weapon, listLengthOf(engine.projectileListHead));
+        if (f == start + 119) std::printf("after%d %d\n", weapon, listLengthOf(lists.projectileHead));
     });
     ScenarioResult result = runScenario(scenario);
     auto values = reported(result);
@@ -299,14 +301,14 @@ TEST_F(FlightEndToEnd, AnEnemyShotEnoughDiesPaysAndDropsPickupsThatThePlayerColl
         }
         if (killedAt >= 0 && f == killedAt + 1) {
             int pieces = 0, value = 0;
-            for (Collectable* item = engine.collectableListHead->next; item; item = item->next, pieces++)
+            for (Collectable* item = lists.collectableHead->next; item; item = item->next, pieces++)
                 value += item->value;
             std::printf("dropped %d %d\n", pieces, value);
             cashBefore = game.cash;
         }
         // Steer at the nearest pickup.
         if (killedAt >= 0 && f > killedAt + 1) {
-            Collectable* nearest = engine.collectableListHead->next;
+            Collectable* nearest = lists.collectableHead->next;
             engine.keyHeld[KEY_LEFT] = engine.keyHeld[KEY_RIGHT] = engine.keyHeld[KEY_UP] = engine.keyHeld[KEY_DOWN] =
                 0;
             if (nearest) {
@@ -367,7 +369,7 @@ TEST_F(FlightEndToEnd, ThePlayersDeathEndsTheFlightSevenSecondsLater) {
         if (!diedAt && player.shield <= 0) {
             diedAt = platformTicks();
             std::printf("died %d\n", f);
-            std::printf("end %d\n", int(engine.missionEndTime - diedAt));
+            std::printf("end %d\n", int(missionClock.endTime - diedAt));
         }
         if (diedAt) std::printf("music %d\n", int(engine.musicLevel));
     });
@@ -387,11 +389,11 @@ TEST_F(FlightEndToEnd, EscapeWithNoPrimaryObjectiveOpenPlaysTheExitDash) {
     Scenario scenario = flightScenario([](int f) {
         static int last = -1;
         if (f == 5) scenarioPress(ScenarioInput::KeyDown, KEY_ESCAPE);
-        if (engine.loopState != last) {
-            std::printf("state %d %d\n", engine.loopState, int(player.x));
-            last = engine.loopState;
+        if (loopState != last) {
+            std::printf("state %d %d\n", loopState, int(player.x));
+            last = loopState;
         }
-        if (engine.loopState == LOOP_EXIT_DASH) std::printf("dash %d\n", int(player.x));
+        if (loopState == LOOP_EXIT_DASH) std::printf("dash %d\n", int(player.x));
     });
     ScenarioResult result = runScenario(scenario);
     auto values = reported(result);
@@ -424,7 +426,7 @@ TEST_F(FlightEndToEnd, PauseHoldsTheGameUntilPIsPressedAgain) {
     Scenario scenario = flightScenario([](int f) {
         if (f == 1) scenarioPress(ScenarioInput::KeyDown, KEY_RIGHT);
         if (f == 20) scenarioPress(ScenarioInput::KeyDown, KEY_P);
-        if (f == 22 || f == 200) std::printf("paused %d %d %d\n", engine.paused, int(player.x), engine.missionSeconds);
+        if (f == 22 || f == 200) std::printf("paused %d %d %d\n", engine.paused, int(player.x), missionClock.seconds);
         if (f == 201) scenarioPress(ScenarioInput::KeyDown, KEY_P);
         if (f == 230) std::printf("resumed %d %d\n", engine.paused, int(player.x));
         abandonAt(240, f);
@@ -445,7 +447,7 @@ TEST_F(FlightEndToEnd, LosingTheFocusPausesTheFlightUntilThePlayerResumes) {
         if (f == 1) scenarioPress(ScenarioInput::KeyDown, KEY_RIGHT);
         if (f == 20) windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
         if (f == 100) windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-        if (f == 25 || f == 200) std::printf("paused %d %d %d\n", engine.paused, int(player.x), engine.missionSeconds);
+        if (f == 25 || f == 200) std::printf("paused %d %d %d\n", engine.paused, int(player.x), missionClock.seconds);
         if (f == 201) scenarioPress(ScenarioInput::KeyDown, KEY_P);
         if (f == 230) std::printf("resumed %d %d\n", engine.paused, int(player.x));
         abandonAt(240, f);
@@ -522,8 +524,8 @@ TEST_F(FlightEndToEnd, TheEndTimerAndTheExitFollowTheOutcome) {
                     }
                 }
                 if (f == c.deathFrame) player.shield = 0;
-                if (engine.loopState != lastState) {
-                    lastState = engine.loopState;
+                if (loopState != lastState) {
+                    lastState = loopState;
                     std::printf("state %d\n", lastState);
                 }
                 if (settledAt) std::printf("elapsed %d\n", int(platformTicks() - settledAt));
@@ -577,7 +579,7 @@ TEST(FlightBattleFrames, EachStarSystemDrawsABattle) {
                     placeWingman(SLOT_VURARA);
                     player.ammo[0] = 100;
                     player.y = 300;
-                    engine.infiniteShield = 1;
+                    cheats.infiniteShield = 1;
                     scenarioPress(ScenarioInput::KeyDown, KEY_LCTRL);
                 }
                 if (f == 70) {

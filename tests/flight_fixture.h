@@ -6,12 +6,15 @@
 #include <cstring>
 #include <string>
 #include "state/gamestate.h"
+#include "state/sections.h"
+#include "state/cheats.h"
+#include "flight/hud.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "flight/collectables.h"
 #include "state/craft.h"
 #include "state/mission.h"
-#include "state/objectlists.h"
+#include "flight/objectlists.h"
 #include "core/random.h"
 
 inline SDL_Surface* plainImage(int w, int h) {
@@ -28,19 +31,19 @@ inline int listLength(const Craft* head) {
 
 inline int collectableCount() {
     int count = 0;
-    for (const Collectable* node = engine.collectableListHead->next; node; node = node->next) count++;
+    for (const Collectable* node = lists.collectableHead->next; node; node = node->next) count++;
     return count;
 }
 
-inline Collectable* firstCollectable() { return engine.collectableListHead->next; }
-inline Craft* firstProjectile() { return engine.projectileListHead->next; }
+inline Collectable* firstCollectable() { return lists.collectableHead->next; }
+inline Craft* firstProjectile() { return lists.projectileHead->next; }
 
 class FlightTest : public ::testing::Test {
 protected:
     static constexpr int SHIP_W = 30, SHIP_H = 16, IMAGE_SIZE = 8;
 
     void SetUp() override {
-        if (!engine.projectileListHead) {
+        if (!lists.projectileHead) {
             setEngineDefaults();
             allocateObjectLists();
         }
@@ -65,12 +68,12 @@ protected:
         game.powerupDamageLimit = 2;
         game.powerupOutputLimit = 2;
         engine.scrollVelocityX = engine.scrollVelocityY = 0;
-        engine.missionEndTime = 0;
-        engine.infiniteShield = engine.infiniteAmmo = 0;
-        engine.loopState = LOOP_FLYING;
+        missionClock.endTime = 0;
+        cheats.infiniteShield = cheats.infiniteAmmo = 0;
+        loopState = LOOP_FLYING;
         engine.inputMode = INPUT_PLAIN;
-        engine.targetSlot = 0;
-        engine.arrowTimer = 0;
+        hud.targetSlot = 0;
+        hud.arrowTimer = 0;
         std::memset(engine.keyHeld, 0, sizeof engine.keyHeld);
         std::memset(engine.buttonHeld, 0, sizeof engine.buttonHeld);
         std::memset(&player, 0, sizeof player);
@@ -84,8 +87,8 @@ protected:
         player.x = 300;
         player.y = 300;
         player.weapon[1] = -1;
-        engine.shieldLowMark = 33;
-        engine.shieldMidMark = 66;
+        hud.shieldLowMark = 33;
+        hud.shieldMidMark = 66;
         std::memset(weapons, 0, sizeof weapons);
         seedRandom(7);
     }

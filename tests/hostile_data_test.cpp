@@ -60,7 +60,7 @@ TEST_F(HostileData, EachLoaderKeepsWhatItReadsWhereTheGameCanUseIt) {
          [] {
              game.missionNumber = 3;
              loadMissionScript();
-             engine.missionSeconds = 599;
+             missionClock.seconds = 599;
              retimeScriptEvents();
          },
          [] {

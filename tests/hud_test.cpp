@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "state/gamestate.h"
+#include "flight/flightstate.h"
 #include "flight/hud.h"
 #include "story/missions.h"
 #include "state/craft.h"
@@ -33,20 +34,20 @@ protected:
         player.shield = player.maxShield = 100;
         player.x = 400;
         player.y = 300;
-        engine.shieldLowMark = 33;
-        engine.shieldMidMark = 66;
-        engine.timerMinutes = -1;
-        engine.targetSlot = 0;
-        engine.arrowTimer = 0;
-        engine.blinkCounter = 60;
+        hud.shieldLowMark = 33;
+        hud.shieldMidMark = 66;
+        missionClock.timerMinutes = -1;
+        hud.targetSlot = 0;
+        hud.arrowTimer = 0;
+        flight.blinkCounter = 60;
         game = {};
         mission = {};
         // One open objective, so the mission is not complete and its clock runs.
         mission.primaryKind[0] = OBJECTIVE_DESTROY;
         mission.primaryTarget[0] = 1;
         mission.primaryCount[0] = 5;
-        engine.missionEndTime = 1; // keeps the scripted events out of these tests
-        engine.nextClockTick = ~0u;
+        missionClock.endTime = 1; // keeps the scripted events out of these tests
+        missionClock.nextClockTick = ~0u;
         for (int i = 36; i <= 44; i++) {
             if (!engine.sharedImage[i]) engine.sharedImage[i] = framedBlock(4, 4, 255, 255, 255);
         }
@@ -183,7 +184,7 @@ TEST_F(HudTest, TheArrowShowsOnlyForAVisibleLiveTargetWithNoRadioBox) {
     target.shield = 10;
     target.x = player.x + 1000;
     target.y = player.y;
-    engine.targetSlot = 12;
+    hud.targetSlot = 12;
     struct Case {
         const char* what;
         int arrowTimer;
@@ -201,25 +202,25 @@ TEST_F(HudTest, TheArrowShowsOnlyForAVisibleLiveTargetWithNoRadioBox) {
         {"radio box showing", -1, 10, 0, true, -7, -1},
     };
     for (const Case& c : cases) {
-        engine.arrowImage = -7;
-        engine.arrowTimer = c.arrowTimer;
+        hud.arrowImage = -7;
+        hud.arrowTimer = c.arrowTimer;
         target.shield = c.shield;
         target.flags = c.flags;
         engine.textLines[3].life = c.radio ? 10 : 0;
         discardDirtyRects();
         drawTargetArrow();
-        EXPECT_EQ(engine.arrowImage, c.expectedImage) << c.what;
-        EXPECT_EQ(engine.arrowTimer, c.timerAfter) << c.what;
+        EXPECT_EQ(hud.arrowImage, c.expectedImage) << c.what;
+        EXPECT_EQ(hud.arrowTimer, c.timerAfter) << c.what;
         EXPECT_EQ(dirtyCount(), c.expectedImage >= 0 ? 2 : 0) << c.what;
     }
 }
 
 TEST_F(HudTest, OnlyTargetsOutsideTheWaveSlotsGetATargetBar) {
-    engine.targetBarScale = 85.0f / 40;
+    hud.targetBarScale = 85.0f / 40;
     for (int slot : {0, 9, 10, 24}) {
         clearDisplay();
         aliens[slot].shield = 40;
-        engine.targetSlot = int8_t(slot);
+        hud.targetSlot = int8_t(slot);
         drawHud();
         const bool bar = !isBlack(engine.display, 620, 555);
         EXPECT_EQ(bar, slot >= 10) << "slot " << slot;
@@ -240,16 +241,16 @@ TEST_F(HudTest, OnlyTargetsOutsideTheWaveSlotsGetATargetBar) {
 
 TEST_F(HudTest, ALowShieldBlinksAndItsColoursFollowTheMarks) {
     player.shield = 20;
-    engine.blinkCounter = 10;
+    flight.blinkCounter = 10;
     drawHud();
     EXPECT_TRUE(isBlack(engine.display, 95, 555)) << "hidden in the low half of the blink";
-    engine.blinkCounter = 30;
+    flight.blinkCounter = 30;
     drawHud();
     EXPECT_EQ(pixelAt(engine.display, 95, 555), engine.colourRed);
 
     clearDisplay();
     player.shield = 80;
-    engine.blinkCounter = 10;
+    flight.blinkCounter = 10;
     drawHud();
     EXPECT_EQ(pixelAt(engine.display, 95 + 32, 555), engine.colourRed);
     EXPECT_EQ(pixelAt(engine.display, 95 + 33, 555), engine.colourYellow);
@@ -264,21 +265,21 @@ TEST_F(HudTest, ALowShieldBlinksAndItsColoursFollowTheMarks) {
 
 TEST_F(HudTest, TheMissionClockCountsWholeSecondsWhileTheMissionIsOpen) {
     platformUseVirtualClock(true);
-    engine.missionSeconds = 0;
-    engine.nextClockTick = platformTicks();
+    missionClock.seconds = 0;
+    missionClock.nextClockTick = platformTicks();
     runMissionClocks();
-    EXPECT_EQ(engine.missionSeconds, 1);
-    EXPECT_EQ(engine.nextClockTick, platformTicks() + 1000);
+    EXPECT_EQ(missionClock.seconds, 1);
+    EXPECT_EQ(missionClock.nextClockTick, platformTicks() + 1000);
     runMissionClocks();
-    EXPECT_EQ(engine.missionSeconds, 1) << "not before the next second";
+    EXPECT_EQ(missionClock.seconds, 1) << "not before the next second";
     platformDelay(1000);
     runMissionClocks();
-    EXPECT_EQ(engine.missionSeconds, 2);
+    EXPECT_EQ(missionClock.seconds, 2);
 
     mission.primaryKind[0] = OBJECTIVE_NONE; // nothing left: the mission is complete
     platformDelay(1000);
     runMissionClocks();
-    EXPECT_EQ(engine.missionSeconds, 2) << "the clock stops once the mission is complete";
+    EXPECT_EQ(missionClock.seconds, 2) << "the clock stops once the mission is complete";
     platformUseVirtualClock(false);
 }
 

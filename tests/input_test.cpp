@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include "core/engine.h"
+#include "state/sections.h"
 #include "core/input.h"
 #include "state/craft.h"
 
@@ -201,7 +202,7 @@ TEST_F(Input, QuitRequestExitsCleanly) {
 TEST_F(Input, PauseStepResumesOrAbandons) {
     engine.inputMode = INPUT_PLAIN;
     engine.paused = 1;
-    engine.loopState = 0;
+    loopState = 0;
     player.shield = 10;
     EXPECT_EQ(pauseStep(), PAUSE_GOES_ON);
     EXPECT_EQ(engine.paused, 1); // nothing pressed: still paused

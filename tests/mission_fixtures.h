@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 #include "state/gamestate.h"
+#include "state/cheats.h"
+#include "state/mission.h"
+#include "flight/flightstate.h"
 #include "core/engine.h"
 #include "core/messages.h"
 #include "core/package.h"
@@ -82,12 +85,12 @@ protected:
         clearObjectives();
         std::memset(aliens, 0, sizeof aliens);
         std::memset(scriptEvents, 0, sizeof scriptEvents);
-        engine.missionSeconds = 0;
+        missionClock.seconds = 0;
         game.missionNumber = ORDINARY_MISSION;
-        engine.missionEndTime = 0;
-        engine.enemiesCleared = 0;
-        engine.reinforcementTimer = 100;
-        engine.infiniteTime = 0;
+        missionClock.endTime = 0;
+        flight.enemiesCleared = 0;
+        missionClock.reinforcementTimer = 100;
+        cheats.infiniteTime = 0;
         player.shield = 10;
         player.x = 300;
         player.y = 200;

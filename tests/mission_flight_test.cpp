@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include "state/gamestate.h"
+#include "flight/flightstate.h"
 #include "core/engine.h"
 #include "game/flightloop.h"
 #include "game/startup.h"

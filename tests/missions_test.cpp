@@ -65,13 +65,13 @@ TEST_F(Launch, CountdownStartsAtTheLargestTimeLimit) {
     define({SECONDARY, 2, OBJECTIVE_DESTROY, 5, 3, 1});
     mission.reinforcementPeriod = 180;
     missionTable[N] = mission;
-    engine.missionSeconds = 77;
+    missionClock.seconds = 77;
     beginMission(N);
-    EXPECT_EQ(engine.timerMinutes, 3);
-    EXPECT_EQ(engine.timerSeconds, 0);
-    EXPECT_EQ(engine.timerActive, 1);
-    EXPECT_EQ(engine.reinforcementTimer, 180);
-    EXPECT_EQ(engine.missionSeconds, 0);
+    EXPECT_EQ(missionClock.timerMinutes, 3);
+    EXPECT_EQ(missionClock.timerSeconds, 0);
+    EXPECT_EQ(missionClock.timerActive, 1);
+    EXPECT_EQ(missionClock.reinforcementTimer, 180);
+    EXPECT_EQ(missionClock.seconds, 0);
     EXPECT_EQ(mission.remainingPrimary, 1);
     EXPECT_EQ(mission.remainingSecondary, 2);
 }
@@ -83,7 +83,7 @@ TEST_F(Launch, ConcealedAndStandingObjectivesAreNotOutstanding) {
     missionTable[N] = mission;
     beginMission(N);
     EXPECT_EQ(mission.remainingPrimary, 1);
-    EXPECT_LT(engine.timerMinutes, 0);
+    EXPECT_LT(missionClock.timerMinutes, 0);
 }
 
 TEST_F(Launch, AnyNegativePrimaryStatusIsAFailure) {

@@ -2,6 +2,8 @@
 // countdown, concealed objectives and the rules tied to mission numbers.
 #include <gtest/gtest.h>
 #include "state/gamestate.h"
+#include "state/cheats.h"
+#include "flight/flightstate.h"
 #include "core/messages.h"
 #include "mission_fixtures.h"
 #include "story/script.h"
@@ -288,7 +290,7 @@ TEST_F(ObjectiveEvents, KillingVurFailsTheMissionWithoutAnObjective) {
 
 TEST_F(ObjectiveEvents, NothingCountsOnceTheEndingHasBegun) {
     define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5});
-    engine.missionEndTime = 1234;
+    missionClock.endTime = 1234;
     reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
     reportMissionEvent(OBJECTIVE_KEEP_ALIVE, 14, 1);
     EXPECT_EQ(mission.primaryCount[0], 5);
@@ -379,17 +381,17 @@ TEST_F(Outcome, ClearAllCompletesOnlyAsTheLastOutstandingObjective) {
     define({PRIMARY, 0, OBJECTIVE_CLEAR_ALL, -1, 0});
     define({SECONDARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 2});
     recount();
-    engine.enemiesCleared = 1;
+    flight.enemiesCleared = 1;
     EXPECT_FALSE(evaluateObjectives());
     EXPECT_EQ(mission.primaryStatus[0], STATUS_OPEN);
-    EXPECT_EQ(engine.reinforcementTimer, 100) << "two objectives are outstanding";
+    EXPECT_EQ(missionClock.reinforcementTimer, 100) << "two objectives are outstanding";
 
     reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 2);
-    engine.enemiesCleared = 0;
+    flight.enemiesCleared = 0;
     EXPECT_FALSE(evaluateObjectives());
-    EXPECT_EQ(engine.reinforcementTimer, -1) << "reinforcements stop for the last clear-up";
+    EXPECT_EQ(missionClock.reinforcementTimer, -1) << "reinforcements stop for the last clear-up";
 
-    engine.enemiesCleared = 1;
+    flight.enemiesCleared = 1;
     EXPECT_TRUE(evaluateObjectives()) << "complete on the first frame with no enemy left";
 }
 
@@ -399,7 +401,7 @@ class Countdown : public MissionTest {
 protected:
     // One countdown second, as the HUD runs it when the tick comes round.
     static void tick() {
-        engine.nextTimerTick = 0;
+        missionClock.nextTimerTick = 0;
         runMissionCountdown();
         evaluateObjectives();
     }
@@ -414,17 +416,17 @@ TEST_F(Countdown, ThreeMinuteObjectiveFailsAfterExactlyThreeMinutes) {
     define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5, 3});
     define({SECONDARY, 0, OBJECTIVE_DESTROY, CLASS_FREIGHTER, 5});
     launch(ORDINARY_MISSION);
-    EXPECT_EQ(engine.timerMinutes, 3);
-    EXPECT_EQ(engine.timerSeconds, 0);
-    EXPECT_EQ(engine.timerActive, 1);
+    EXPECT_EQ(missionClock.timerMinutes, 3);
+    EXPECT_EQ(missionClock.timerSeconds, 0);
+    EXPECT_EQ(missionClock.timerActive, 1);
 
     for (int second = 1; second < 180; second++) tick();
-    EXPECT_EQ(engine.timerMinutes, 0);
-    EXPECT_EQ(engine.timerSeconds, 1);
+    EXPECT_EQ(missionClock.timerMinutes, 0);
+    EXPECT_EQ(missionClock.timerSeconds, 1);
     EXPECT_EQ(mission.primaryStatus[0], STATUS_OPEN);
     tick();
     EXPECT_EQ(mission.primaryStatus[0], STATUS_FAILED);
-    EXPECT_EQ(engine.timerActive, 0);
+    EXPECT_EQ(missionClock.timerActive, 0);
 }
 
 TEST_F(Countdown, AchievedObjectiveStopsTheClock) {
@@ -432,17 +434,17 @@ TEST_F(Countdown, AchievedObjectiveStopsTheClock) {
     launch(ORDINARY_MISSION);
     tick();
     reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
-    EXPECT_EQ(engine.timerActive, 0);
+    EXPECT_EQ(missionClock.timerActive, 0);
     for (int second = 0; second < 200; second++) tick();
     EXPECT_EQ(mission.primaryStatus[0], STATUS_ACHIEVED);
 }
 
 TEST_F(Countdown, UntimedMissionKeepsTheCountdownHiddenAndIdle) {
     define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5});
-    engine.timerActive = 1; // left over from the mission before
+    missionClock.timerActive = 1; // left over from the mission before
     launch(ORDINARY_MISSION);
-    EXPECT_LT(engine.timerMinutes, 0);
-    EXPECT_EQ(engine.timerActive, 0);
+    EXPECT_LT(missionClock.timerMinutes, 0);
+    EXPECT_EQ(missionClock.timerActive, 0);
     for (int second = 0; second < 100; second++) tick();
     EXPECT_EQ(mission.primaryStatus[0], STATUS_OPEN);
 }
@@ -450,13 +452,13 @@ TEST_F(Countdown, UntimedMissionKeepsTheCountdownHiddenAndIdle) {
 TEST_F(Countdown, FrozenByInfiniteTimeAndByADeadPlayer) {
     define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5, 1});
     launch(ORDINARY_MISSION);
-    engine.infiniteTime = 1;
+    cheats.infiniteTime = 1;
     tick();
-    EXPECT_EQ(engine.timerMinutes, 1);
-    engine.infiniteTime = 0;
+    EXPECT_EQ(missionClock.timerMinutes, 1);
+    cheats.infiniteTime = 0;
     player.shield = 0;
     tick();
-    EXPECT_EQ(engine.timerMinutes, 1);
+    EXPECT_EQ(missionClock.timerMinutes, 1);
 }
 
 TEST_F(Countdown, SurvivalMissionIsWonWhenTheClockRunsOut) {
@@ -464,7 +466,7 @@ TEST_F(Countdown, SurvivalMissionIsWonWhenTheClockRunsOut) {
     launch(MISSION_SURVIVAL);
     for (int second = 0; second < 60; second++) tick();
     EXPECT_EQ(mission.primaryStatus[0], STATUS_ACHIEVED);
-    EXPECT_EQ(engine.reinforcementTimer, -1);
+    EXPECT_EQ(missionClock.reinforcementTimer, -1);
     EXPECT_TRUE(evaluateObjectives());
     EXPECT_FALSE(anyPrimaryFailed());
     EXPECT_EQ(postedInfo.back().text, "*** All Primary Objectives Completed ***");
@@ -476,7 +478,7 @@ TEST_F(Countdown, SpiritFinaleKeepsCountingAfterAFailure) {
     launch(MISSION_SPIRIT_FINALE);
     for (int second = 0; second < 60; second++) tick();
     EXPECT_TRUE(anyPrimaryFailed());
-    EXPECT_EQ(engine.timerActive, 1);
+    EXPECT_EQ(missionClock.timerActive, 1);
 }
 
 // --- Rules tied to mission numbers -----------------------------------------------------------
@@ -588,7 +590,7 @@ TEST_P(EndOfFightHooks, ReinforcementsStop) {
     evaluateObjectives();
     reportMissionEvent(OBJECTIVE_DESTROY, c.completePrimary ? CLASS_RAIDER : CLASS_FREIGHTER, 1);
     evaluateObjectives();
-    EXPECT_EQ(engine.reinforcementTimer, c.fightEnds ? -1 : 100);
+    EXPECT_EQ(missionClock.reinforcementTimer, c.fightEnds ? -1 : 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, EndOfFightHooks, ::testing::ValuesIn(endOfFightHooks),
@@ -624,7 +626,7 @@ TEST_F(MissionTest, RivalMissionRevealBringsTheRivalAndItsScript) {
     std::memset(scriptEvents, 0, sizeof scriptEvents);
     scriptEvents[0].time = -30;
     scriptEvents[0].alienSlot = -1;
-    engine.missionSeconds = 95;
+    missionClock.seconds = 95;
     aliens[SLOT_RIVAL].flags = ENEMY;
 
     reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
@@ -672,12 +674,12 @@ TEST_F(Interception, SlavesCountTowardsPlanetNinesMission) {
 // The fight's ending has begun (the wave is down) when the last slaves are picked up: the task is
 // done in this interception, not at the first pickup of the next one.
 TEST_F(Interception, SlavesPickedUpWhileTheFightEndsStillCompleteTheTask) {
-    engine.missionEndTime = 12345;
+    missionClock.endTime = 12345;
     game.slavesRescued = 275;
     reportMissionEvent(OBJECTIVE_COLLECT, 13, 25);
     EXPECT_EQ(planets[9].missionState, 1);
     EXPECT_EQ(postedInfo.back().text, "*** Slaves Rescued - Mission Completed ***");
-    engine.missionEndTime = 0;
+    missionClock.endTime = 0;
 }
 
 TEST_F(Interception, ExperimentalFighterDestroyedCompletesPlanetNine) {

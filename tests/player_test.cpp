@@ -1,6 +1,11 @@
 // The player's ship: launch, steering in the screen box, firing the secondary weapons, the
 // spread switch, leaving, pausing and dying.
 #include "flight_fixture.h"
+#include "flight/objectlists.h"
+#include "state/sections.h"
+#include "state/mission.h"
+#include "flight/hud.h"
+#include "flight/flightstate.h"
 #include "flight/player.h"
 #include "flight/weapons.h"
 
@@ -37,8 +42,8 @@ TEST_F(PlayerTest, LaunchSetsTheShipUpFromTheCampaign) {
     EXPECT_EQ(player.flameY, SHIP_H / 2);
     EXPECT_EQ(weapons[1].damage, 1) << "no cells: no power-ups";
     EXPECT_EQ(player.ammo[1], 1) << "the laser starts cool";
-    EXPECT_EQ(engine.shieldLowMark, 16);
-    EXPECT_EQ(engine.shieldMidMark, 32);
+    EXPECT_EQ(hud.shieldLowMark, 16);
+    EXPECT_EQ(hud.shieldMidMark, 32);
 }
 
 TEST_F(PlayerTest, SteeringMovesTheShipInsideItsBoxWhileTheWorldScrollsTheOtherWay) {
@@ -59,7 +64,7 @@ TEST_F(PlayerTest, SteeringMovesTheShipInsideItsBoxWhileTheWorldScrollsTheOtherW
     EXPECT_EQ(player.y, 102);
     EXPECT_EQ(player.facing, 1);
 
-    engine.loopState = LOOP_EXIT_DASH;
+    loopState = LOOP_EXIT_DASH;
     player.x = 90;
     frames(1);
     EXPECT_LT(player.x, 100) << "the box no longer applies once the exit has begun";
@@ -116,11 +121,11 @@ TEST_F(PlayerTest, TheLaserOverheatsAfterHeatNinetyNineAndFiresAgainOnlyWhenCool
     engine.keyHeld[KEY_SPACE] = 1;
     frames(1);
     EXPECT_EQ(player.ammo[1], 200);
-    EXPECT_EQ(listLength(engine.projectileListHead), 1);
+    EXPECT_EQ(listLength(lists.projectileHead), 1);
     EXPECT_TRUE(infoShows("Laser Overheat!!"));
     frames(5);
     EXPECT_EQ(player.ammo[1], 200);
-    EXPECT_EQ(listLength(engine.projectileListHead), 1);
+    EXPECT_EQ(listLength(lists.projectileHead), 1);
 }
 
 TEST_F(PlayerTest, TheLaserCoolsEveryEighthFrameWhileNotFiringButNeverBelowOne) {
@@ -137,7 +142,7 @@ TEST_F(PlayerTest, TheLaserCoolsEveryEighthFrameWhileNotFiringButNeverBelowOne) 
         {"never below one", 1, false, 1, 1},
     };
     for (const Case& c : cases) {
-        engine.blinkCounter = int8_t(c.blink);
+        flight.blinkCounter = int8_t(c.blink);
         engine.keyHeld[KEY_SPACE] = c.firing;
         player.ammo[1] = uint8_t(c.heat);
         player.reload[1] = 0;
@@ -168,37 +173,37 @@ TEST_F(PlayerTest, RocketsFireOnlyWhileAnyAreLeft) {
     engine.keyHeld[KEY_SPACE] = 1;
     frames(20);
     EXPECT_EQ(player.ammo[1], 0);
-    EXPECT_EQ(listLength(engine.projectileListHead), 2);
+    EXPECT_EQ(listLength(lists.projectileHead), 2);
 }
 
 TEST_F(PlayerTest, LeavingIsRefusedWhileAPrimaryObjectiveIsOpen) {
     engine.keyHeld[KEY_ESCAPE] = 1;
     mission.remainingPrimary = 1;
     frames(1);
-    EXPECT_EQ(engine.loopState, LOOP_FLYING);
-    EXPECT_EQ(engine.missionEndTime, 0u);
+    EXPECT_EQ(loopState, LOOP_FLYING);
+    EXPECT_EQ(missionClock.endTime, 0u);
     mission.remainingPrimary = 0;
     frames(1);
-    EXPECT_EQ(engine.loopState, LOOP_EXIT_DASH);
-    EXPECT_NE(engine.missionEndTime, 0u);
+    EXPECT_EQ(loopState, LOOP_EXIT_DASH);
+    EXPECT_NE(missionClock.endTime, 0u);
 }
 
 TEST_F(PlayerTest, PauseAndTheArrowToggleTakeOnePressEach) {
     engine.keyHeld[KEY_P] = 1;
     engine.keyHeld[KEY_T] = 1;
-    engine.arrowTimer = 0;
+    hud.arrowTimer = 0;
     frames(1);
     EXPECT_EQ(engine.paused, 1);
     EXPECT_EQ(engine.keyHeld[KEY_P], 0);
-    EXPECT_EQ(engine.arrowTimer, -1);
+    EXPECT_EQ(hud.arrowTimer, -1);
     frames(1);
-    EXPECT_EQ(engine.arrowTimer, -1);
+    EXPECT_EQ(hud.arrowTimer, -1);
     engine.paused = 0;
 
     game.missionNumber = 10;
     engine.buttonHeld[15] = 1;
     frames(1);
-    EXPECT_EQ(engine.arrowTimer, -1) << "no arrow toggle in mission 10";
+    EXPECT_EQ(hud.arrowTimer, -1) << "no arrow toggle in mission 10";
 }
 
 TEST_F(PlayerTest, TheDeathSequenceRunsAHundredFramesAndEndsInADebrisBurst) {
@@ -210,10 +215,10 @@ TEST_F(PlayerTest, TheDeathSequenceRunsAHundredFramesAndEndsInADebrisBurst) {
     EXPECT_EQ(player.active, 0);
     EXPECT_EQ(engine.keyHeld[KEY_UP], 0);
     frames(97);
-    EXPECT_EQ(listLength(engine.debrisListHead), 0);
+    EXPECT_EQ(listLength(lists.debrisHead), 0);
     frames(1);
     EXPECT_EQ(player.shield, -99);
-    EXPECT_GE(listLength(engine.debrisListHead), 3);
+    EXPECT_GE(listLength(lists.debrisHead), 3);
     frames(10);
     EXPECT_EQ(player.shield, -100) << "a wreck only keeps the scroll rules";
 }

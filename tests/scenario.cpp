@@ -26,6 +26,10 @@
 #include "state/craft.h"
 #include "platform/platform.h"
 #include "state/mission.h"
+#include "flight/flightstate.h"
+#include "flight/hud.h"
+#include "state/cheats.h"
+#include "state/sections.h"
 
 namespace fs = std::filesystem;
 
@@ -121,6 +125,11 @@ void resetGameRecords() {
     std::memset(static_cast<void*>(craftClasses), 0, sizeof craftClasses);
     std::memset(static_cast<void*>(weapons), 0, sizeof weapons);
     std::memset(static_cast<void*>(cargo), 0, sizeof cargo);
+    flight = FlightState{};
+    hud = HudState{};
+    missionClock = MissionClock{};
+    cheats = Cheats{};
+    loopState = 0;
     platformForgetEvents();
     platformSetPresentHook(nullptr);
 }

@@ -24,7 +24,7 @@ protected:
         return testing::internal::GetCapturedStderr();
     }
     static void secondPasses(int second) {
-        engine.missionSeconds = second;
+        missionClock.seconds = second;
         fireScriptEvents();
     }
 };
@@ -79,7 +79,7 @@ TEST_F(Script, NegativeTimeWaitsForTheRetiming) {
     read("-30 FACE_REZIV -1 0 Now it is personal.\n0\n");
     for (int second = 1; second < 200; second++) secondPasses(second);
     EXPECT_TRUE(postedRadio.empty()) << "never fires unless re-timed";
-    engine.missionSeconds = 200;
+    missionClock.seconds = 200;
     retimeScriptEvents();
     secondPasses(229);
     EXPECT_TRUE(postedRadio.empty());

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include "campaign/basescreen.h"
+#include "state/cheats.h"
 #include "state/gamestate.h"
 #include "campaign/shop.h"
 #include "core/draw.h"
@@ -40,7 +41,7 @@ void newGameFit() {
     weapons[0].damage = 1;
     weapons[0].reload[0] = 15;
     for (int i = 0; i < SHOP_ITEM_COUNT; i++) shopCatalogue[i] = ShopItem{.price = 100 * (i + 1)};
-    engine.infiniteCash = 0;
+    cheats.infiniteCash = 0;
     shopSelection = SHOP_NOTHING_SELECTED;
 }
 
@@ -62,7 +63,7 @@ protected:
             if (panel) SDL_FreeSurface(panel);
             panel = nullptr;
         }
-        engine.infiniteCash = 0;
+        cheats.infiniteCash = 0;
         gfx::DrawTest::TearDown();
     }
     // Buys with the prices as the shop would show them.
@@ -260,7 +261,7 @@ TEST_F(Shop, AmmunitionAndStorageStayWithinCapacity) {
 
 TEST_F(Shop, InfiniteCashBuysEverythingForNothing) {
     game.cash = 5;
-    engine.infiniteCash = 1;
+    cheats.infiniteCash = 1;
     for (int item = 0; item < SHOP_ITEM_COUNT; item++) {
         shopSelection = int8_t(item);
         buy(item);

@@ -21,7 +21,7 @@ protected:
         game.hasVurara = 0;
         game.secondaryObjectivesDone = 0;
         game.secondaryObjectivesShown = 0;
-        engine.missionSeconds = 245;
+        missionClock.seconds = 245;
         player.shield = 40;
         define({PRIMARY, 0, OBJECTIVE_DESTROY, 5, 0, -2, STATUS_ACHIEVED});
     }
@@ -53,7 +53,7 @@ TEST_F(Summary, MissionTimeAndTheTimePlayed) {
         const char* text;
     } times[] = {{245, "Mission Time: 00:04:05"}, {3600, "Mission Time: 01:00:00"}, {0, "Mission Time: 00:00:00"}};
     for (const auto& t : times) {
-        engine.missionSeconds = t.seconds;
+        missionClock.seconds = t.seconds;
         EXPECT_STREQ(recordMissionResults().missionTime, t.text);
     }
     EXPECT_EQ(game.timePlayed, 100 + 245 + 3600);

@@ -2,8 +2,9 @@
 #include <algorithm>
 #include <vector>
 #include "flight_fixture.h"
+#include "state/cheats.h"
 #include "flight/weapons.h"
-#include "state/objectlists.h"
+#include "flight/objectlists.h"
 
 class WeaponsTest : public FlightTest {
 protected:
@@ -31,7 +32,7 @@ protected:
     // A projectile of `weapon` fired by `shooter`, placed at (x, y).
     static Craft& shotAt(Weapon& weapon, Craft& shooter, float x, float y) {
         spawnProjectile(weapon, shooter, 0, 0);
-        Craft& shot = *engine.projectileListTail;
+        Craft& shot = *lists.projectileTail;
         shot.x = x;
         shot.y = y;
         shot.dx = shot.dy = 0;
@@ -179,7 +180,7 @@ TEST_F(WeaponsTest, PlayerShotsHitEnemiesButPassThroughFriendsAndTheirOwnSide) {
     EXPECT_EQ(enemy.shield, 7);
     EXPECT_EQ(enemy.hitFlash, 5);
     EXPECT_EQ(wingman.shield, 10);
-    EXPECT_EQ(listLength(engine.projectileListHead), 1) << "the shot at the enemy was used up";
+    EXPECT_EQ(listLength(lists.projectileHead), 1) << "the shot at the enemy was used up";
 }
 
 TEST_F(WeaponsTest, AShotNeverHitsCraftThatShareItsOwner) {
@@ -199,7 +200,7 @@ TEST_F(WeaponsTest, InvulnerableCraftSwallowShotsUnharmed) {
     shotAt(plasma, player, station.x, station.y);
     updateProjectiles();
     EXPECT_EQ(station.shield, 10);
-    EXPECT_EQ(listLength(engine.projectileListHead), 0);
+    EXPECT_EQ(listLength(lists.projectileHead), 0);
 }
 
 TEST_F(WeaponsTest, AChargeShotPiercesWeakCraftAndLivesLongerForEachBigKill) {
@@ -210,7 +211,7 @@ TEST_F(WeaponsTest, AChargeShotPiercesWeakCraftAndLivesLongerForEachBigKill) {
     updateProjectiles();
     for (int slot : {3, 4, 5}) EXPECT_EQ(aliens[slot].shield, 5 - 60);
     EXPECT_EQ(shot.shield, 300 + 3 * 55 - 1);
-    EXPECT_EQ(listLength(engine.projectileListHead), 1);
+    EXPECT_EQ(listLength(lists.projectileHead), 1);
 }
 
 TEST_F(WeaponsTest, DisablingShotsLowerSystemsAndDisableOnce) {
@@ -234,7 +235,7 @@ TEST_F(WeaponsTest, EnemyFireHurtsThePlayerAndWarnsAsTheShieldGoesLow) {
     EXPECT_EQ(player.hitFlash, 5);
     EXPECT_TRUE(infoShows("!!! WARNING: SHIELD LOW !!!"));
 
-    engine.infiniteShield = 1;
+    cheats.infiniteShield = 1;
     shotAt(plasma, enemy, player.x + 1, player.y + 1);
     updateProjectiles();
     EXPECT_EQ(player.shield, 31) << "unlimited shield while the mission runs";
@@ -248,9 +249,9 @@ TEST_F(WeaponsTest, AShotSetsOffAMineAndTheMineLeavesTheList) {
     game.minesDestroyed = 0;
     updateProjectiles();
     EXPECT_EQ(collectableCount(), 0);
-    EXPECT_EQ(engine.collectableListTail, engine.collectableListHead);
+    EXPECT_EQ(lists.collectableTail, lists.collectableHead);
     EXPECT_EQ(game.minesDestroyed, 1);
-    EXPECT_EQ(listLength(engine.projectileListHead), 0);
+    EXPECT_EQ(listLength(lists.projectileHead), 0);
 }
 
 TEST_F(WeaponsTest, PlayerShotsDestroyCargoPodsButNotThePrisonerPod) {
@@ -267,7 +268,7 @@ TEST_F(WeaponsTest, PlayerShotsDestroyCargoPodsButNotThePrisonerPod) {
     updateProjectiles();
     EXPECT_FALSE(cargo[0].active);
     EXPECT_TRUE(cargo[1].active);
-    EXPECT_EQ(listLength(engine.projectileListHead), 0);
+    EXPECT_EQ(listLength(lists.projectileHead), 0);
 }
 
 TEST_F(WeaponsTest, AShockwaveBurstsAtTheEndOfItsLifeAndCanHurtItsOwnPlayer) {
@@ -279,7 +280,7 @@ TEST_F(WeaponsTest, AShockwaveBurstsAtTheEndOfItsLifeAndCanHurtItsOwnPlayer) {
     updateProjectiles();
     EXPECT_LT(player.shield, 50);
     EXPECT_TRUE(infoShows("Warning: Missile Shockwave Damage!!"));
-    EXPECT_EQ(listLength(engine.projectileListHead), 0);
+    EXPECT_EQ(listLength(lists.projectileHead), 0);
 }
 
 TEST_F(WeaponsTest, AHomingShotTurnsTowardsItsTargetAndDropsACloakedOne) {

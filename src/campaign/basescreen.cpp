@@ -281,7 +281,7 @@ void openBaseScreen() {
     engine.pointerX = engine.pointerY = 500;
     loadBaseImages();
     engine.scrollVelocityX = engine.scrollVelocityY = 0;
-    engine.loopState = 0;
+    loopState = 0;
     clearSelectInput();
 
     buildStatusLines();
@@ -326,7 +326,7 @@ Section closeBaseScreen() {
 
 void leave(Section result) {
     base.result = result;
-    engine.loopState = 1;
+    loopState = 1;
 }
 
 // [SECTION] Modes
@@ -502,6 +502,6 @@ Section runBaseScreen() {
         engine.keyHeld[KEY_SPACE] = 0;
         updateCursor();
         paceFrame(frameStart);
-        if (engine.loopState) return closeBaseScreen();
+        if (loopState) return closeBaseScreen();
     }
 }

@@ -14,12 +14,14 @@
 #include "core/package.h"
 #include "state/mission.h"
 #include "core/images.h"
+#include "core/reset.h"
 #include "core/text.h"
+
+int8_t commsPage;
+[[maybe_unused]] static const bool commsPageReset = addReset(RESET_GAME, [] { commsPage = 0; });
 
 namespace {
 
-constexpr int8_t PAGE_LIST = 0;
-constexpr int8_t PAGE_CONVERSATION = 1;
 constexpr int8_t NO_MESSAGE = -1;
 constexpr int LIST_ROWS = 4;
 constexpr int ROW_HEIGHT = 60;
@@ -100,7 +102,7 @@ TextExtent layOutConversationLines(FILE* in, int count, SDL_Surface* panel, cons
 } // namespace
 
 void drawCommsHeader(SDL_Surface* panel) {
-    if (engine.commsPage == PAGE_CONVERSATION) return;
+    if (commsPage == PAGE_CONVERSATION) return;
     drawBevelBox(panel, 0, 10, panel->w - 1, 55, 0, 34, 0);
     blitImage(engine.sharedImage[FACE_REZIV], 20, 15, panel);
     drawText(PLAYER_NAME, 80, 15, GLYPH_WHITE, NO_WRAP, panel);
@@ -110,7 +112,7 @@ void drawCommsHeader(SDL_Surface* panel) {
 }
 
 void drawCommsList(SDL_Surface* panel) {
-    engine.commsPage = PAGE_LIST;
+    commsPage = PAGE_LIST;
     drawBevelBox(panel, 0, 0, panel->w - 1, panel->h - 1, 0, 0, 37);
     drawText("+++ RECEIVED MESSAGES +++", 115, 80, GLYPH_GREEN, NO_WRAP, panel);
     for (const Planet& planet : planets) {
@@ -162,12 +164,12 @@ void openConversation(SDL_Surface* panel, int row) {
     std::fclose(in);
 
     drawReturnButton(panel);
-    engine.commsPage = PAGE_CONVERSATION;
+    commsPage = PAGE_CONVERSATION;
 }
 
 void handleCommsClick(SDL_Surface* panel) {
     if (!selectHeld()) return;
-    if (engine.commsPage == PAGE_LIST) {
+    if (commsPage == PAGE_LIST) {
         for (int r = 0; r < LIST_ROWS; r++) {
             const int top = PANEL_SCREEN_Y + 110 + ROW_HEIGHT * r;
             if (pointerHits(PANEL_SCREEN_X, top, 600, top + 50)) {

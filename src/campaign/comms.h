@@ -11,6 +11,13 @@ constexpr int COMMS_INCOMPLETE_X = 350; // the mark on a subject's line
 constexpr const char* COMMS_INCOMPLETE = "INCOMPLETE";
 constexpr int COMMS_RETURN_BUTTON_TOP = COMMS_PANEL_HEIGHT - 28; // text stays above it
 
+// The page the comms panel shows: the list of messages, or the conversation of one.
+enum CommsPage : int8_t {
+    PAGE_LIST = 0,
+    PAGE_CONVERSATION = 1,
+};
+extern int8_t commsPage;
+
 void drawCommsList(SDL_Surface* panel);   // list and header; commsPage = 0
 void drawCommsHeader(SDL_Surface* panel); // nothing while a conversation is open
 void openConversation(SDL_Surface* panel, int row);

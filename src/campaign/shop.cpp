@@ -5,6 +5,7 @@
 // [SECTION] The item file
 // [SECTION] Panels
 #include "campaign/shop.h"
+#include "state/cheats.h"
 #include <algorithm>
 #include <iterator>
 #include <cstdio>
@@ -511,7 +512,7 @@ void buyItem(int item) {
     if (!isItem(item)) return;
     const int32_t price = shopCatalogue[item].price;
     // Cash below zero is a debt (a story mission can leave one): it buys nothing.
-    if (game.cash < price && !engine.infiniteCash) {
+    if (game.cash < price && !cheats.infiniteCash) {
         shopSelection = SHOP_TOO_EXPENSIVE;
         redrawShop();
         return;
@@ -521,7 +522,7 @@ void buyItem(int item) {
         shopSelection = int8_t(refusal);
         return;
     }
-    if (!engine.infiniteCash) game.cash -= price;
+    if (!cheats.infiniteCash) game.cash -= price;
     if (offerOf(item)) shopSelection = SHOP_NOTHING_SELECTED;
 }
 

@@ -49,8 +49,6 @@ static EngineInit engineInit;
 
 void setEngineDefaults() {
     engine.musicLevel = 100.0f;
-    engine.waveSlotCount = 9;
-    engine.arrowImage = -1;
     engine.audioChannels = 2;
     engine.homeDirectory[0] = '\0';
 }

@@ -5,9 +5,6 @@
 #include <cstdint>
 #include "platform/platform.h"
 
-struct Craft;
-struct Collectable;
-
 // One pre-rendered text line of the textLines pool.
 struct InfoLine {
     SDL_Surface* image;
@@ -35,13 +32,6 @@ enum GlyphColour : int8_t {
     GLYPH_CYAN = 4,
     GLYPH_OUTLINE = 5,
     GLYPH_SHEET_COUNT = 6,
-};
-
-enum LoopStateInFlight : int8_t {
-    LOOP_FLYING = 0,
-    LOOP_FINISHED = 1,
-    LOOP_EXIT_DASH = 2,
-    LOOP_EXIT_DRIFT = 3,
 };
 
 // The screen that runs the frame loop now; the harness and the test pilots read it, as a player
@@ -76,51 +66,25 @@ constexpr int BUTTON_COUNT = 20;
 constexpr int SCREEN_WIDTH = 800;
 constexpr int SCREEN_HEIGHT = 600;
 
+// What core itself uses: input, audio, the display and the image tables. The records of the
+// layers above are theirs (docs/architecture.md has the picture).
 struct EngineState {
-    // Input and loop control
+    // Input and audio
     InputEvent lastEvent;
-    int8_t loopState;
     SDL_RWops* extractedStream;
     float musicLevel;
-    int8_t waveSlotCount;
-    float scrollVelocityX, scrollVelocityY;
-    bool currentMusic; // a track is loaded in the mixer
-    Craft* projectileListHead;
-    Craft* projectileListTail;
-    Craft* explosionListHead;
-    Craft* explosionListTail;
-    Collectable* collectableListHead;
-    Collectable* collectableListTail;
-    Craft* debrisListHead;
-    Craft* debrisListTail;
+    float scrollVelocityX, scrollVelocityY; // the star field's drift, which flight makes the world's
+    bool currentMusic;                      // a track is loaded in the mixer
     int32_t pointerX, pointerY;
-    int8_t commsPage;
-    int8_t blinkCounter;
-    int8_t shieldLowMark;
-    int8_t shieldMidMark;
-    float targetBarScale;
-    int8_t targetSlot;
-    int8_t arrowImage;
-    int32_t arrowTimer;
-    uint32_t missionEndTime;
-    uint32_t nextClockTick;
-    int32_t missionSeconds;
-    int8_t timerActive;
-    uint32_t nextTimerTick;
-    int8_t timerSeconds;
-    int8_t timerMinutes;
-    int8_t enemiesCleared;
-    int32_t reinforcementTimer;
-    int8_t paused;
+    int8_t paused; // the flight is paused: P and Start set it, and so does losing the focus
     int8_t inputMode;
     int8_t audioChannels;
     char homeDirectory[PATH_MAX]; // the saves' folder: as long a path as the system opens
     uint8_t keyHeld[KEY_CODE_COUNT];
     uint8_t buttonHeld[BUTTON_COUNT];
-    int8_t cheatMenuUnlocked;
-    int8_t infiniteShield, infiniteCash, infiniteAmmo, infiniteTime;
-    int8_t creditsRequested;
-    int8_t screen; // ScreenId
+    int8_t cheatMenuUnlocked; // typed on the title screen
+    int8_t creditsRequested;  // likewise
+    int8_t screen;            // ScreenId
 
     // Screen, colours and images
     uint32_t colourRed, colourDimRed, colourYellow, colourDimYellow, colourGreen, colourDimGreen, colourBlue,

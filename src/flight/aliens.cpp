@@ -2,6 +2,9 @@
 // firing, moving and colliding, drawing, dying; the rewards of a kill, reinforcements called by
 // a craft and the breaking of asteroids.
 #include "flight/aliens.h"
+#include "state/cheats.h"
+#include "flight/hud.h"
+#include "flight/flightstate.h"
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -154,7 +157,7 @@ void keepOrFindTarget(Craft& craft) {
     if (craft.target->shield <= 0) craft.target = &craft;
     if (craft.classId == CLASS_VUR && (craft.target->flags & DISABLED)) craft.target = &craft;
     if (craft.target != &craft) return;
-    if (engine.missionEndTime == 0) {
+    if (missionClock.endTime == 0) {
         chooseTarget(craft);
     } else if (craft.flags & FRIEND) {
         craft.target = &player;
@@ -259,7 +262,7 @@ void liveStep(Craft& craft) {
     // A slot switched on by a script may come straight from a template, which points nowhere.
     if (!craft.owner) craft.owner = &craft;
     if (!craft.target) craft.target = &craft;
-    if ((craft.flags & ENEMY) && !(craft.flags & DISABLED)) engine.enemiesCleared = 0;
+    if ((craft.flags & ENEMY) && !(craft.flags & DISABLED)) flight.enemiesCleared = 0;
     if (!freeFlying(craft)) followOwner(craft);
     craft.timer = clampInt(craft.timer - 1, 0, DECISION_TIMER_LIMIT);
     keepOrFindTarget(craft);
@@ -320,14 +323,14 @@ bool collideWithCraft(Craft& craft) {
 bool collideWithPlayer(Craft& craft) {
     if (player.shield <= 0 || craft.shield <= 0 || !craftOverlap(craft, player)) return false;
     if (craft.classId == CLASS_ASTEROID || craft.classId == CLASS_FRAGMENT) {
-        if (!engine.infiniteShield) player.shield = player.shield > craft.shield ? player.shield - craft.shield : 0;
+        if (!cheats.infiniteShield) player.shield = player.shield > craft.shield ? player.shield - craft.shield : 0;
         craft.shield = 0;
         playEffect(SFX_EXPLODE);
         showInfoLine("Warning: Asteroid Collision Damage!!", GLYPH_RED);
         player.hitFlash = 5;
         playEffect(SFX_EXPLODE2);
     } else if (craft.classId == CLASS_ESCORT) {
-        if (!engine.infiniteShield) player.shield--;
+        if (!cheats.infiniteShield) player.shield--;
         player.hitFlash = 5;
         playEffect(SFX_EXPLODE2);
     }
@@ -392,7 +395,7 @@ void craftDestroyed(Craft* killer, Craft& craft) {
         craft.shield = -999;
         if (missionIs(MISSION_ASTEROIDS) && &craft != &aliens[0] && mission.primaryStatus[0] == STATUS_OPEN &&
             mission.primaryCount[1] == 1)
-            engine.arrowTimer = 120;
+            hud.arrowTimer = 120;
     }
     if (craft.classId == CLASS_BOUNTY_HUNTER && killer == &player)
         showRadioMessage(FACE_REZIV, "My NAME is REZIV!!!!!!!!", true);
@@ -408,7 +411,7 @@ void craftDestroyed(Craft* killer, Craft& craft) {
 
 void updateAliens() {
     escortPhase += 0.2f;
-    engine.enemiesCleared = 1;
+    flight.enemiesCleared = 1;
     // Craft collide with the craft near them: each moved craft takes its new place in the bins.
     indexCraft();
     std::fill(std::begin(deathReported), std::end(deathReported), false);
@@ -574,7 +577,7 @@ void moveAndCollide(Craft& craft) {
 }
 
 void callReinforcement(Craft& caller) {
-    for (int slot = 0; slot < engine.waveSlotCount && slot < ALIEN_SLOT_COUNT; slot++) {
+    for (int slot = 0; slot < flight.waveSlotCount && slot < ALIEN_SLOT_COUNT; slot++) {
         if (aliens[slot].active) continue;
         Craft& drone = enterFromTemplate(slot, CLASS_DRONE);
         drone.facing = int8_t(randomMod(2));
@@ -587,7 +590,7 @@ void callReinforcement(Craft& caller) {
 }
 
 void breakAsteroid(Craft& asteroid) {
-    if (engine.missionEndTime != 0) return;
+    if (missionClock.endTime != 0) return;
     const int rocks = randomBetween(1, 10);
     for (int i = 0; i < rocks; i++) spawnProjectile(weapons[WEAPON_ROCKETS], asteroid, 0, 0);
     constexpr int FIRST_FRAGMENT_SLOT = 10, LAST_FRAGMENT_SLOT = 19;

@@ -1,6 +1,7 @@
 // collectables.cpp: pickups in space: what a drop turns into, drift, expiry and what each
 // pickup does to the ship and the campaign.
 #include "flight/collectables.h"
+#include "flight/objectlists.h"
 #include <cstdio>
 #include "state/gamestate.h"
 #include "state/ids.h"
@@ -73,8 +74,8 @@ void dropCollectable(float x, float y, CollectableKind kind, int value, int life
     int image = pickupImage(kind);
     item->sprite = image >= 0 ? engine.sharedImage[image] : nullptr;
     item->next = nullptr;
-    engine.collectableListTail->next = item;
-    engine.collectableListTail = item;
+    lists.collectableTail->next = item;
+    lists.collectableTail = item;
 }
 
 static void plasmaBoost(bool ceiling) {
@@ -195,7 +196,7 @@ static void updateCollectable(Collectable& item) {
 }
 
 void updateCollectables() {
-    Collectable* previous = engine.collectableListHead;
+    Collectable* previous = lists.collectableHead;
     while (Collectable* item = previous->next) {
         if (item->active) updateCollectable(*item);
         if (item->life <= 0) {
@@ -213,5 +214,5 @@ void updateCollectables() {
             delete item;
         }
     }
-    engine.collectableListTail = previous;
+    lists.collectableTail = previous;
 }

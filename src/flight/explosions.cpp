@@ -7,7 +7,7 @@
 #include "core/messages.h"
 #include "flight/weapons.h"
 #include "core/random.h"
-#include "state/objectlists.h"
+#include "flight/objectlists.h"
 
 constexpr int EXPLOSION_LIFE = 28;
 constexpr int EXPLOSION_FRAME_TIME = 7;
@@ -26,7 +26,7 @@ void makeExplosion(float x, float y, ExplosionKind kind) {
     explosion->x = x;
     explosion->y = y;
     explosion->timer = EXPLOSION_LIFE;
-    appendCraftNode(engine.explosionListTail, explosion);
+    appendCraftNode(lists.explosionTail, explosion);
 }
 
 void emitEngineFlame(Craft& craft) {
@@ -40,7 +40,7 @@ static void drawIfOnScreen(SDL_Surface* image, int x, int y) {
 }
 
 void updateExplosions() {
-    Craft* previous = engine.explosionListHead;
+    Craft* previous = lists.explosionHead;
     while (Craft* explosion = previous->next) {
         bool keep = explosion->active != 0;
         if (keep) {
@@ -62,7 +62,7 @@ void updateExplosions() {
             delete explosion;
         }
     }
-    engine.explosionListTail = previous;
+    lists.explosionTail = previous;
 }
 
 void scatterWreckage(float x, float y, int amount) {
@@ -81,12 +81,12 @@ void scatterWreckage(float x, float y, int amount) {
         particle->timer = randomBetween(60, 180);
         particle->dx = randomBetween(-500, 500) / 100.0f;
         particle->dy = randomBetween(-500, 500) / 100.0f;
-        appendCraftNode(engine.debrisListTail, particle);
+        appendCraftNode(lists.debrisTail, particle);
     }
 }
 
 void updateDebris() {
-    Craft* previous = engine.debrisListHead;
+    Craft* previous = lists.debrisHead;
     while (Craft* particle = previous->next) {
         if (particle->timer > 0) {
             particle->timer--;
@@ -103,7 +103,7 @@ void updateDebris() {
             delete particle;
         }
     }
-    engine.debrisListTail = previous;
+    lists.debrisTail = previous;
 }
 
 void clearCargo() {

@@ -1,6 +1,7 @@
 // fleet.cpp: the 40 alien class templates, their sprites per star system, and each mission's
 // fleet: the fleet file, the mission's arrangements, random reinforcements and the wingmen.
 #include "flight/fleet.h"
+#include "flight/flightstate.h"
 #include <cstdio>
 #include <cstdlib>
 #include "state/gamestate.h"
@@ -238,7 +239,7 @@ int chooseReinforcementTemplate() {
 }
 
 int lowestFreeWaveSlot() {
-    for (int slot = 0; slot < engine.waveSlotCount && slot < ALIEN_SLOT_COUNT; slot++)
+    for (int slot = 0; slot < flight.waveSlotCount && slot < ALIEN_SLOT_COUNT; slot++)
         if (!aliens[slot].active) return slot;
     return -1;
 }
@@ -371,11 +372,11 @@ void setUpFleet() {
         craft.shield = -1;
         craft.flags = 0;
     }
-    engine.targetSlot = -1;
+    hud.targetSlot = -1;
     loadFleetFile();
     if (number == MISSION_REZIZO_JOINS) game.hasRezizo = 1;
     if (number == MISSION_RIVAL_APPEARS) aliens[SLOT_RIVAL].active = 0;
-    for (int i = 0; i < engine.waveSlotCount; i++) spawnReinforcement();
+    for (int i = 0; i < flight.waveSlotCount; i++) spawnReinforcement();
     if (game.hasRezizo) placeWingman(SLOT_REZIZO);
     if (game.hasVurara) placeWingman(SLOT_VURARA);
     if (alliedShipFlies(number)) placeWingman(SLOT_ESCORTED);

@@ -1,6 +1,7 @@
 // hud.cpp: the head-up display of a flight: the strips, bars and gauges, the target and its
 // arrow, and the info lines and radio box as they scroll and fade.
 #include "flight/hud.h"
+#include "flight/flightstate.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,7 +14,11 @@
 #include "state/ids.h"
 #include "platform/platform.h"
 #include "state/mission.h"
+#include "core/reset.h"
 #include "core/text.h"
+
+HudState hud;
+[[maybe_unused]] static const bool hudReset = addReset(RESET_GAME, [] { hud = HudState{}; });
 
 namespace {
 
@@ -71,12 +76,12 @@ void drawNumber(const char* format, int value, int x, int y, GlyphColour glyphCo
 }
 
 void drawCountdown() {
-    if (engine.timerMinutes < 0) return;
+    if (missionClock.timerMinutes < 0) return;
     blitLabel(LABEL_TIME);
     char text[16];
-    std::snprintf(text, sizeof text, "%.2d:%.2d", engine.timerMinutes, engine.timerSeconds);
+    std::snprintf(text, sizeof text, "%.2d:%.2d", missionClock.timerMinutes, missionClock.timerSeconds);
     GlyphColour colour = GLYPH_WHITE;
-    if (engine.timerMinutes == 0) colour = engine.timerSeconds >= 30 ? GLYPH_YELLOW : GLYPH_RED;
+    if (missionClock.timerMinutes == 0) colour = missionClock.timerSeconds >= 30 ? GLYPH_YELLOW : GLYPH_RED;
     drawOutlinedText(text, 410, 21, colour, NO_WRAP, engine.display);
 }
 
@@ -135,11 +140,11 @@ void drawRadioBox() {
 
 void drawTargetBar() {
     if (game.missionNumber == MISSION_ASTEROIDS) return;
-    if (engine.targetSlot < FIRST_TARGETABLE_SLOT || engine.targetSlot >= ALIEN_SLOT_COUNT) return;
-    const Craft& target = aliens[engine.targetSlot];
+    if (hud.targetSlot < FIRST_TARGETABLE_SLOT || hud.targetSlot >= ALIEN_SLOT_COUNT) return;
+    const Craft& target = aliens[hud.targetSlot];
     if (target.shield <= 0) return;
     blitLabel(LABEL_TARGET);
-    const float columns = float(target.shield) * engine.targetBarScale;
+    const float columns = float(target.shield) * hud.targetBarScale;
     for (int i = 0; i < columns; i++) {
         uint32_t colour = engine.colourGreen;
         if (i < 25)
@@ -173,13 +178,13 @@ void drawShield() {
     blitLabel(LABEL_SHIELD);
     if (player.shield <= 0) return;
     // A low shield blinks: shown 31 frames of every 61.
-    if (engine.blinkCounter <= 29 && player.shield <= engine.shieldLowMark) return;
+    if (flight.blinkCounter <= 29 && player.shield <= hud.shieldLowMark) return;
     const int step = player.maxShield <= 74 ? 2 : 1;
     for (int i = 0; i < player.shield; i++) {
         uint32_t colour = engine.colourGreen;
-        if (i < engine.shieldLowMark)
+        if (i < hud.shieldLowMark)
             colour = engine.colourRed;
-        else if (i < engine.shieldMidMark)
+        else if (i < hud.shieldMidMark)
             colour = engine.colourYellow;
         fillBox(95 + step * i, 550, 1, BAR_HEIGHT, colour);
     }
@@ -201,17 +206,17 @@ int chooseArrowImage(int dx, int dy) {
 }
 
 void drawTargetArrow() {
-    if (engine.arrowTimer == 0 || engine.textLines[RADIO_SLOT].life != 0) return;
-    if (engine.targetSlot < 0 || engine.targetSlot >= ALIEN_SLOT_COUNT) return;
-    const Craft& target = aliens[engine.targetSlot];
+    if (hud.arrowTimer == 0 || engine.textLines[RADIO_SLOT].life != 0) return;
+    if (hud.targetSlot < 0 || hud.targetSlot >= ALIEN_SLOT_COUNT) return;
+    const Craft& target = aliens[hud.targetSlot];
     if (target.shield <= 0 || (target.flags & CLOAKED)) return;
-    engine.arrowImage = -1;
-    if (engine.arrowTimer > 0) engine.arrowTimer--;
+    hud.arrowImage = -1;
+    if (hud.arrowTimer > 0) hud.arrowTimer--;
     const int dx = int(target.x - player.x);
     const int dy = int(target.y - player.y);
-    engine.arrowImage = int8_t(chooseArrowImage(dx, dy));
-    if (engine.arrowImage < 0) return;
-    blitImage(engine.sharedImage[engine.arrowImage], 380, 50, engine.display);
+    hud.arrowImage = int8_t(chooseArrowImage(dx, dy));
+    if (hud.arrowImage < 0) return;
+    blitImage(engine.sharedImage[hud.arrowImage], 380, 50, engine.display);
     blitImage(engine.sharedImage[ARROW_TARGET_MARK], 365, 70, engine.display);
 }
 
@@ -231,9 +236,9 @@ void drawHud() {
 
 void setHudTarget(int slot) {
     constexpr float TARGET_BAR_WIDTH = 85;
-    engine.targetSlot = int8_t(slot);
+    hud.targetSlot = int8_t(slot);
     // A shield of 0 would give an infinite scale; the bar then simply shows nothing.
     const int shield = aliens[slot].shield;
-    engine.targetBarScale = shield != 0 ? TARGET_BAR_WIDTH / float(shield) : 0;
-    engine.arrowTimer = game.missionNumber == MISSION_ASTEROIDS ? 0 : -1;
+    hud.targetBarScale = shield != 0 ? TARGET_BAR_WIDTH / float(shield) : 0;
+    hud.arrowTimer = game.missionNumber == MISSION_ASTEROIDS ? 0 : -1;
 }

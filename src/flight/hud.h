@@ -1,7 +1,19 @@
 // hud.h: the head-up display in flight: strips, bars, gauges, the info lines and radio box as
 // they fade, the target bar and the target arrow.
 #pragma once
+#include <cstdint>
 #include "core/messages.h"
+
+// What the HUD keeps between frames: the shield's colour marks, its target and the arrow.
+struct HudState {
+    int8_t shieldLowMark;   // a third of the shield at launch: below it the bar is red
+    int8_t shieldMidMark;   // twice that: below it yellow
+    float targetBarScale;   // 85 over the target's shield when it became the target
+    int8_t targetSlot;      // the alien slot the target bar and the arrow follow
+    int8_t arrowImage = -1; // this frame's arrow image, -1 none
+    int32_t arrowTimer;     // -1 the arrow is on, 0 off
+};
+extern HudState hud;
 
 void drawHud();
 void setHudTarget(int slot); // HUD target, bar scale and arrow

@@ -1,6 +1,8 @@
 // player.cpp: the player's ship: launch set-up, the controls, steering inside the screen box
 // with the world scrolling past, firing, the spread switch, leaving, pausing, and dying.
 #include "flight/player.h"
+#include "state/sections.h"
+#include "flight/flightstate.h"
 #include "state/gamestate.h"
 #include "state/ids.h"
 #include "state/rules.h"
@@ -78,8 +80,8 @@ void setUpPlayer() {
         losePlasmaPowerUps();
     else
         player.weapon[0] = WEAPON_PLASMA_POWERED;
-    engine.shieldLowMark = int8_t(player.maxShield / 3);
-    engine.shieldMidMark = int8_t(2 * engine.shieldLowMark);
+    hud.shieldLowMark = int8_t(player.maxShield / 3);
+    hud.shieldMidMark = int8_t(2 * hud.shieldLowMark);
     if (player.weapon[1] == WEAPON_CHARGER) player.ammo[1] = 0;
     if (player.weapon[1] == WEAPON_LASER) player.ammo[1] = 1;
 }
@@ -160,11 +162,11 @@ static void steer() {
 }
 
 static void readFlightCommands() {
-    if ((held(KEY_ESCAPE) || pressed(BUTTON_LEAVE)) && engine.loopState == LOOP_FLYING &&
-        engine.inputMode == INPUT_PLAIN && mission.remainingPrimary == 0) {
+    if ((held(KEY_ESCAPE) || pressed(BUTTON_LEAVE)) && loopState == LOOP_FLYING && engine.inputMode == INPUT_PLAIN &&
+        mission.remainingPrimary == 0) {
         playEffect(SFX_FLYBY);
-        engine.loopState = LOOP_EXIT_DASH;
-        engine.missionEndTime = platformTicks() - 1;
+        loopState = LOOP_EXIT_DASH;
+        missionClock.endTime = platformTicks() - 1;
     }
     if (held(KEY_P) || pressed(BUTTON_START)) {
         engine.paused = 1;
@@ -172,7 +174,7 @@ static void readFlightCommands() {
         engine.buttonHeld[BUTTON_START] = 0;
     }
     if (held(KEY_T) || pressed(BUTTON_ARROW)) {
-        if (game.missionNumber != MISSION_ASTEROIDS) engine.arrowTimer = engine.arrowTimer == -1 ? 0 : -1;
+        if (game.missionNumber != MISSION_ASTEROIDS) hud.arrowTimer = hud.arrowTimer == -1 ? 0 : -1;
         engine.keyHeld[KEY_T] = 0;
         engine.buttonHeld[BUTTON_ARROW] = 0;
     }
@@ -180,13 +182,13 @@ static void readFlightCommands() {
 
 // With the arrow on and the old target gone, a random slot is tried as the next HUD target.
 static void pickHudTarget() {
-    if (engine.missionEndTime != 0 || engine.arrowTimer != -1 || game.missionNumber == MISSION_ASTEROIDS) return;
-    if (engine.targetSlot != -1 && aliens[engine.targetSlot].shield >= 1) return;
+    if (missionClock.endTime != 0 || hud.arrowTimer != -1 || game.missionNumber == MISSION_ASTEROIDS) return;
+    if (hud.targetSlot != -1 && aliens[hud.targetSlot].shield >= 1) return;
     int slot = randomMod(ALIEN_SLOT_COUNT);
     if (!(aliens[slot].flags & FRIEND))
         setHudTarget(slot);
     else
-        engine.targetSlot = 0;
+        hud.targetSlot = 0;
 }
 
 static bool chaseScrollForced() {
@@ -225,7 +227,7 @@ static void dyingStep() {
 
 // The laser cools by one step every eighth frame that it is not fired.
 static void coolLaser() {
-    if (!secondaryHeld() && player.weapon[1] == WEAPON_LASER && engine.blinkCounter % 8 == 1 && player.ammo[1] > 1)
+    if (!secondaryHeld() && player.weapon[1] == WEAPON_LASER && flight.blinkCounter % 8 == 1 && player.ammo[1] > 1)
         player.ammo[1]--;
 }
 
@@ -238,13 +240,13 @@ static void flyStep() {
     readFlightCommands();
     pickHudTarget();
     if (chaseScrollForced() || game.missionNumber == MISSION_SURVIVAL) player.facing = 0;
-    if (engine.loopState == LOOP_FLYING) {
+    if (loopState == LOOP_FLYING) {
         player.x = clampFloat(player.x, BOX_LEFT, BOX_RIGHT);
         player.y = clampFloat(player.y, BOX_TOP, BOX_BOTTOM);
     }
-    if (player.shield > engine.shieldLowMark) emitEngineFlame(player);
+    if (player.shield > hud.shieldLowMark) emitEngineFlame(player);
     drawPlayer();
-    if (player.shield <= engine.shieldLowMark && randomMod(5) == 0) {
+    if (player.shield <= hud.shieldLowMark && randomMod(5) == 0) {
         int offsetX = randomBetween(-10, 10);
         int offsetY = randomBetween(-10, 20);
         makeExplosion(player.x + offsetX, player.y + offsetY, EXPLOSION_PLAYER_SMOKE);

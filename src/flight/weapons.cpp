@@ -1,6 +1,8 @@
 // weapons.cpp: firing patterns, the projectile list with its hits and damage, homing, area
 // blasts and the aliens' charged beam.
 #include "flight/weapons.h"
+#include "state/cheats.h"
+#include "flight/hud.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +21,7 @@
 #include "flight/explosions.h"
 #include "state/mission.h"
 #include "core/random.h"
-#include "state/objectlists.h"
+#include "flight/objectlists.h"
 #include "core/reset.h"
 
 enum ProjectileKind : int {
@@ -153,7 +155,7 @@ static void firePattern(Weapon& weapon, Craft& craft) {
 void fireWeaponSlot(Craft& craft, int slot) {
     if (craft.reload[slot] > 0 || !weaponIndexValid(craft.weapon[slot])) return;
     bool isPlayer = &craft == &player;
-    if (isPlayer && slot == 1 && !engine.infiniteAmmo) craft.ammo[1]--;
+    if (isPlayer && slot == 1 && !cheats.infiniteAmmo) craft.ammo[1]--;
     Weapon& weapon = weapons[craft.weapon[slot]];
     playEffect(fireSound(weapon.kind));
     firePattern(weapon, craft);
@@ -162,7 +164,7 @@ void fireWeaponSlot(Craft& craft, int slot) {
     bool slowed = (craft.flags & ENEMY) && &craft != &aliens[SLOT_KEY_CRAFT] && &craft != &aliens[SLOT_RIVAL] &&
                   weapon.kind != PROJECTILE_STREAM;
     craft.reload[slot] = int8_t(slowed ? reload * 2 : reload);
-    if (isPlayer && slot == 0 && !engine.infiniteAmmo && weapon.kind != PROJECTILE_LASER && craft.ammo[0] > 0) {
+    if (isPlayer && slot == 0 && !cheats.infiniteAmmo && weapon.kind != PROJECTILE_LASER && craft.ammo[0] > 0) {
         craft.ammo[0]--;
         if (craft.ammo[0] == 0) losePlasmaPowerUps();
     }
@@ -222,7 +224,7 @@ void spawnProjectile(Weapon& weapon, Craft& shooter, int yOffset, float vertical
         shot->dy = float(randomBetween(-20, 20));
         shot->sprite[0] = engine.sharedImage[IMAGE_ROCK];
     }
-    appendCraftNode(engine.projectileListTail, shot);
+    appendCraftNode(lists.projectileTail, shot);
 }
 
 void findHomingTarget(Craft& shot) {
@@ -266,7 +268,7 @@ static void spendOnHit(Craft& shot, int cost) {
 }
 
 static void warnIfShieldLow(int damage) {
-    if (player.shield > engine.shieldLowMark && player.shield - damage <= engine.shieldLowMark)
+    if (player.shield > hud.shieldLowMark && player.shield - damage <= hud.shieldLowMark)
         showInfoLine("!!! WARNING: SHIELD LOW !!!", GLYPH_RED);
 }
 
@@ -333,7 +335,7 @@ static void checkAlienHits(Craft& shot) {
 static void checkPlayerHit(Craft& shot) {
     if (!shot.active || player.shield <= 0 || shot.owner == &player) return;
     if (!((shot.flags & HITS_FRIENDS) || hitsEveryone(shot)) || !touches(shot, player)) return;
-    if (!(engine.infiniteShield && engine.missionEndTime == 0)) {
+    if (!(cheats.infiniteShield && missionClock.endTime == 0)) {
         warnIfShieldLow(shot.damage);
         int shield = player.shield - shot.damage;
         player.shield = shield < 0 ? 0 : shield > player.maxShield ? player.maxShield : shield;
@@ -389,7 +391,7 @@ static void takeUpNewMines() {
 
 static void gatherMines() {
     mines.clear();
-    minesSeenUpTo = engine.collectableListHead;
+    minesSeenUpTo = lists.collectableHead;
     takeUpNewMines();
 }
 
@@ -398,7 +400,7 @@ static void removeMine(size_t i) {
     gone.previous->next = gone.mine->next;
     if (i + 1 < mines.size() && mines[i + 1].previous == gone.mine) mines[i + 1].previous = gone.previous;
     if (minesSeenUpTo == gone.mine) minesSeenUpTo = gone.previous;
-    if (engine.collectableListTail == gone.mine) engine.collectableListTail = gone.previous;
+    if (lists.collectableTail == gone.mine) lists.collectableTail = gone.previous;
     mines.erase(mines.begin() + std::ptrdiff_t(i));
     delete gone.mine;
 }
@@ -473,7 +475,7 @@ void updateProjectiles() {
     indexCraft();
     gatherMines();
     float turnRate = 0;
-    Craft* previous = engine.projectileListHead;
+    Craft* previous = lists.projectileHead;
     while (Craft* shot = previous->next) {
         if (shot->active) {
             if (shot->flags & HOMING) {
@@ -500,12 +502,12 @@ void updateProjectiles() {
             delete shot;
         }
     }
-    engine.projectileListTail = previous;
+    lists.projectileTail = previous;
     endCraftIndex();
 }
 
 bool blastPlayer(float x, float y) {
-    if (engine.infiniteShield || engine.missionEndTime != 0) return false;
+    if (cheats.infiniteShield || missionClock.endTime != 0) return false;
     float ax = std::abs(x - player.x);
     float ay = std::abs(y - player.y);
     if (ax > 50 || ay > 50) return false;
@@ -535,7 +537,7 @@ void fireBeam(Craft& craft) {
         return image && beam.x <= int(other.x) + image->w && int(other.x) <= beam.x + beam.w &&
                beam.y <= int(other.y) + image->h && int(other.y) <= beam.y + beam.h;
     };
-    if (&craft != &player && player.shield > 0 && crosses(player) && !engine.infiniteShield) {
+    if (&craft != &player && player.shield > 0 && crosses(player) && !cheats.infiniteShield) {
         warnIfShieldLow(1);
         player.shield--;
         makeExplosion(player.x, player.y, EXPLOSION_HIT);

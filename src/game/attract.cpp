@@ -2,6 +2,7 @@
 // its mission; it plays on the paced clock whatever the session's clock, so that it goes as it
 // was recorded, with the viewer's sound, music and screen switches, and it never saves.
 #include "game/attract.h"
+#include "state/cheats.h"
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -54,15 +55,15 @@ SavedSettings viewerSettings() {
     return {.fullScreen = game.fullScreen,
             .soundOn = game.soundOn,
             .musicOn = game.musicOn,
-            .cheats = {engine.infiniteShield, engine.infiniteAmmo, engine.infiniteCash, engine.infiniteTime,
+            .cheats = {cheats.infiniteShield, cheats.infiniteAmmo, cheats.infiniteCash, cheats.infiniteTime,
                        engine.cheatMenuUnlocked}};
 }
 
 void restoreCheats(const SavedSettings& s) {
-    engine.infiniteShield = s.cheats[0];
-    engine.infiniteAmmo = s.cheats[1];
-    engine.infiniteCash = s.cheats[2];
-    engine.infiniteTime = s.cheats[3];
+    cheats.infiniteShield = s.cheats[0];
+    cheats.infiniteAmmo = s.cheats[1];
+    cheats.infiniteCash = s.cheats[2];
+    cheats.infiniteTime = s.cheats[3];
     engine.cheatMenuUnlocked = s.cheats[4];
 }
 

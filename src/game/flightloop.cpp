@@ -1,6 +1,8 @@
 // flightloop.cpp: the mission section: launching, the flight frame loop with its fixed order of
 // updates, pausing, reinforcements, the end timer and exit animation, and where a mission leads.
 #include "game/flightloop.h"
+#include "state/mission.h"
+#include "flight/flightstate.h"
 #include "state/gamestate.h"
 #include "campaign/progress.h"
 #include "campaign/savegame.h"
@@ -25,7 +27,7 @@
 #include "core/text.h"
 #include "core/replay.h"
 #include "game/replay.h"
-#include "state/objectlists.h"
+#include "flight/objectlists.h"
 
 constexpr int32_t UNLIMITED_SPAWNS = 999999999;
 constexpr uint32_t END_DELAY = 4000;
@@ -93,10 +95,10 @@ static void prepareMission() {
     loadMissionScript();
     engine.scrollVelocityY = 0;
     engine.scrollVelocityX = 0;
-    engine.loopState = LOOP_FLYING;
-    engine.nextTimerTick = now() + 1000;
-    engine.nextClockTick = now() + 1000;
-    engine.missionEndTime = 0;
+    loopState = LOOP_FLYING;
+    missionClock.nextTimerTick = now() + 1000;
+    missionClock.nextClockTick = now() + 1000;
+    missionClock.endTime = 0;
     engine.musicLevel = 100.0f;
 }
 
@@ -118,14 +120,14 @@ static void fadeMusic() {
 
 static void fadeMusicToEnd() {
     fadeMusic();
-    if (engine.musicLevel <= 0) engine.loopState = LOOP_FINISHED;
+    if (engine.musicLevel <= 0) loopState = LOOP_FINISHED;
 }
 
 // One step per frame: coast backwards off the left edge, then streak away to the right.
 static void exitAnimationStep() {
     releaseFlightInputs();
-    if (engine.loopState == LOOP_FLYING) engine.loopState = LOOP_EXIT_DRIFT;
-    if (engine.loopState == LOOP_EXIT_DRIFT) {
+    if (loopState == LOOP_FLYING) loopState = LOOP_EXIT_DRIFT;
+    if (loopState == LOOP_EXIT_DRIFT) {
         player.facing = 0;
         if (player.x > DRIFT_EDGE) {
             player.x += engine.scrollVelocityX;
@@ -136,15 +138,15 @@ static void exitAnimationStep() {
                 player.y += 1;
         }
         if (player.x <= DRIFT_EDGE) {
-            engine.loopState = LOOP_EXIT_DASH;
+            loopState = LOOP_EXIT_DASH;
             playEffect(SFX_FLYBY);
         }
     }
-    if (engine.loopState == LOOP_EXIT_DASH) {
+    if (loopState == LOOP_EXIT_DASH) {
         player.facing = 0;
         player.x += 12.0f;
         engine.scrollVelocityX = float(engine.scrollVelocityX - 0.2);
-        if (player.x > DASH_EDGE) engine.loopState = LOOP_FINISHED;
+        if (player.x > DASH_EDGE) loopState = LOOP_FINISHED;
     }
 }
 
@@ -170,19 +172,19 @@ static void endSequenceStep() {
     engine.inputMode = INPUT_POINTER;
     if (player.shield <= 0) {
         fadeMusic();
-        if (now() >= engine.missionEndTime) engine.loopState = LOOP_FINISHED;
-    } else if (now() < engine.missionEndTime) {
+        if (now() >= missionClock.endTime) loopState = LOOP_FINISHED;
+    } else if (now() < missionClock.endTime) {
         pollInput();
     } else if (anyPrimaryFailed()) {
         if (game.missionNumber == MISSION_FINAL)
             fadeMusicToEnd();
         else
-            engine.loopState = LOOP_FINISHED;
+            loopState = LOOP_FINISHED;
     } else if (game.missionNumber == MISSION_FINAL) {
         fadeMusicToEnd();
     } else {
         exitAnimationStep();
-        if (engine.loopState == LOOP_EXIT_DASH) placeWingmenForDash();
+        if (loopState == LOOP_EXIT_DASH) placeWingmenForDash();
     }
 }
 
@@ -201,20 +203,20 @@ void updateFlight() {
 
 // Mines drift in from the right on the minefield run.
 static void driftInMine() {
-    if (engine.reinforcementTimer < 0 || randomMod(10) != 0) return;
+    if (missionClock.reinforcementTimer < 0 || randomMod(10) != 0) return;
     float x = float(randomMod(699) + 800);
     int life = 180 + randomMod(60);
     dropCollectable(x, player.y, PICKUP_MINE, MINE_VALUE, life);
 }
 
 static void runReinforcementClock(int32_t& spawnBudget) {
-    if (engine.reinforcementTimer < 0) return;
-    engine.reinforcementTimer--;
-    if (engine.reinforcementTimer < 0)
-        engine.reinforcementTimer = mission.reinforcementPeriod;
-    else if (engine.reinforcementTimer > mission.reinforcementPeriod)
-        engine.reinforcementTimer = 0;
-    if (engine.reinforcementTimer == 0 && spawnBudget > 0) spawnBudget -= spawnReinforcement();
+    if (missionClock.reinforcementTimer < 0) return;
+    missionClock.reinforcementTimer--;
+    if (missionClock.reinforcementTimer < 0)
+        missionClock.reinforcementTimer = mission.reinforcementPeriod;
+    else if (missionClock.reinforcementTimer > mission.reinforcementPeriod)
+        missionClock.reinforcementTimer = 0;
+    if (missionClock.reinforcementTimer == 0 && spawnBudget > 0) spawnBudget -= spawnReinforcement();
 }
 
 static void whiteOut() {
@@ -265,38 +267,38 @@ void flyMission() {
     if (engine.backdrop) blitImage(engine.backdrop, 0, 0, engine.display);
     discardDirtyRects();
     releaseFireInputs();
-    engine.enemiesCleared = 0;
+    flight.enemiesCleared = 0;
     drainInput();
 
-    while (engine.loopState != LOOP_FINISHED && !demoStopping()) {
+    while (loopState != LOOP_FINISHED && !demoStopping()) {
         showFrame();
-        if (evaluateObjectives() && engine.missionEndTime == 0) engine.missionEndTime = now() + END_DELAY;
+        if (evaluateObjectives() && missionClock.endTime == 0) missionClock.endTime = now() + END_DELAY;
         // In mission 5 a failure alone does not end the flight: it ends in its own white-out.
-        if (anyPrimaryFailed() && engine.missionEndTime == 0 && game.missionNumber != MISSION_SPIRIT_FINALE)
-            engine.missionEndTime = now() + END_DELAY;
-        if (engine.missionEndTime != 0)
+        if (anyPrimaryFailed() && missionClock.endTime == 0 && game.missionNumber != MISSION_SPIRIT_FINALE)
+            missionClock.endTime = now() + END_DELAY;
+        if (missionClock.endTime != 0)
             endSequenceStep();
         else
             pollInput();
         restoreDirtyRects();
         updateFlight();
-        engine.blinkCounter--;
-        if (engine.blinkCounter < 0) engine.blinkCounter = 60;
+        flight.blinkCounter--;
+        if (flight.blinkCounter < 0) flight.blinkCounter = 60;
         if (engine.paused) drawPauseNotice();
         while (engine.paused) {
             if (pauseStep() == PAUSE_ABANDONED) {
                 // Abandoning the mission counts as losing it.
                 player.shield = 0;
-                engine.loopState = LOOP_FINISHED;
+                loopState = LOOP_FINISHED;
             } else {
-                engine.loopState = LOOP_FLYING;
+                loopState = LOOP_FLYING;
             }
             showFrame();
             paceFrame(frameStart);
         }
         if (game.missionNumber == MISSION_SURVIVAL) driftInMine();
         runReinforcementClock(spawnBudget);
-        if (player.shield <= 0 && engine.missionEndTime == 0) engine.missionEndTime = now() + DEATH_END_DELAY;
+        if (player.shield <= 0 && missionClock.endTime == 0) missionClock.endTime = now() + DEATH_END_DELAY;
         if (game.missionNumber == MISSION_SPIRIT_FINALE && (aliens[SLOT_KEY_CRAFT].flags & DEPARTED)) {
             whiteOut();
             break;

@@ -3,6 +3,10 @@
 // same input makes the same run; a replay gives it the same settings, saves and start as well,
 // in a private folder, so that nothing of the viewer's reaches it and nothing of theirs changes.
 #include "game/replay.h"
+#include "state/sections.h"
+#include "state/cheats.h"
+#include "flight/hud.h"
+#include "flight/flightstate.h"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <cstdio>
@@ -26,7 +30,7 @@
 #include "state/craft.h"
 #include "state/gamestate.h"
 #include "state/mission.h"
-#include "state/objectlists.h"
+#include "flight/objectlists.h"
 #include "story/pages.h"
 
 static_assert(RECORDED_CAMPAIGN_SIZE == GAME_STATE_SIZE, "a recording keeps the campaign record whole");
@@ -90,30 +94,32 @@ void hashMission(StateHash& h) {
 
 void hashEngine(StateHash& h, uint32_t since) {
     const EngineState& e = engine;
-    h.value(e.loopState);
+    const MissionClock& clock = missionClock;
+    h.value(loopState);
     h.value(e.scrollVelocityX);
     h.value(e.scrollVelocityY);
     h.value(e.musicLevel);
     h.value(e.pointerX);
     h.value(e.pointerY);
-    h.value(e.blinkCounter);
-    h.value(e.targetSlot);
-    h.value(e.arrowTimer);
-    h.value(e.missionSeconds);
-    h.value(e.timerActive);
-    h.value(e.timerMinutes);
-    h.value(e.timerSeconds);
-    h.value(e.enemiesCleared);
-    h.value(e.reinforcementTimer);
+    h.value(flight.blinkCounter);
+    h.value(hud.targetSlot);
+    h.value(hud.arrowTimer);
+    h.value(clock.seconds);
+    h.value(clock.timerActive);
+    h.value(clock.timerMinutes);
+    h.value(clock.timerSeconds);
+    h.value(flight.enemiesCleared);
+    h.value(clock.reinforcementTimer);
     h.value(e.paused);
     h.value(e.inputMode);
     h.value(e.keyHeld);
     h.value(e.buttonHeld);
-    const int8_t cheats[] = {e.cheatMenuUnlocked, e.infiniteShield, e.infiniteCash, e.infiniteAmmo, e.infiniteTime};
-    h.value(cheats);
-    h.time(e.missionEndTime, since);
-    h.time(e.nextClockTick, since);
-    h.time(e.nextTimerTick, since);
+    const int8_t switches[] = {e.cheatMenuUnlocked, cheats.infiniteShield, cheats.infiniteCash, cheats.infiniteAmmo,
+                               cheats.infiniteTime};
+    h.value(switches);
+    h.time(clock.endTime, since);
+    h.time(clock.nextClockTick, since);
+    h.time(clock.nextTimerTick, since);
     h.value(platformTicks() - since);
 }
 
@@ -375,11 +381,10 @@ uint32_t gameStateChecksum(uint32_t sinceTick) {
     h.craft(player);
     for (const Craft& craft : aliens) h.craft(craft);
     for (const Craft& pod : cargo) h.craft(pod);
-    h.list(engine.projectileListHead);
-    h.list(engine.explosionListHead);
-    h.list(engine.debrisListHead);
-    for (const Collectable* c = engine.collectableListHead ? engine.collectableListHead->next : nullptr; c;
-         c = c->next) {
+    h.list(lists.projectileHead);
+    h.list(lists.explosionHead);
+    h.list(lists.debrisHead);
+    for (const Collectable* c = lists.collectableHead ? lists.collectableHead->next : nullptr; c; c = c->next) {
         const float place[] = {c->x, c->y, c->dx, c->dy};
         h.value(place);
         h.value(c->active);
@@ -460,8 +465,8 @@ void recordFromCampaign(const char* path, unsigned startSeed) {
     plan.header.start = START_IN_MISSION;
     const uint8_t* record = reinterpret_cast<const uint8_t*>(&game);
     plan.header.campaign.assign(record, record + sizeof game);
-    plan.header.cheats = uint8_t((engine.infiniteShield ? CHEAT_SHIELD : 0) | (engine.infiniteAmmo ? CHEAT_AMMO : 0) |
-                                 (engine.infiniteCash ? CHEAT_CASH : 0) | (engine.infiniteTime ? CHEAT_TIME : 0) |
+    plan.header.cheats = uint8_t((cheats.infiniteShield ? CHEAT_SHIELD : 0) | (cheats.infiniteAmmo ? CHEAT_AMMO : 0) |
+                                 (cheats.infiniteCash ? CHEAT_CASH : 0) | (cheats.infiniteTime ? CHEAT_TIME : 0) |
                                  (engine.cheatMenuUnlocked ? CHEAT_MENU : 0));
     startFromCampaignRecord();
 }
@@ -470,10 +475,10 @@ void applyCampaignStart(const RecordingHeader& h) {
     GameState record;
     std::memcpy(static_cast<void*>(&record), h.campaign.data(), sizeof record);
     applyCampaignRecord(record);
-    engine.infiniteShield = (h.cheats & CHEAT_SHIELD) ? 1 : 0;
-    engine.infiniteAmmo = (h.cheats & CHEAT_AMMO) ? 1 : 0;
-    engine.infiniteCash = (h.cheats & CHEAT_CASH) ? 1 : 0;
-    engine.infiniteTime = (h.cheats & CHEAT_TIME) ? 1 : 0;
+    cheats.infiniteShield = (h.cheats & CHEAT_SHIELD) ? 1 : 0;
+    cheats.infiniteAmmo = (h.cheats & CHEAT_AMMO) ? 1 : 0;
+    cheats.infiniteCash = (h.cheats & CHEAT_CASH) ? 1 : 0;
+    cheats.infiniteTime = (h.cheats & CHEAT_TIME) ? 1 : 0;
     engine.cheatMenuUnlocked = (h.cheats & CHEAT_MENU) ? 1 : 0;
 
     for (Craft& craft : aliens) craft = Craft{};
@@ -481,18 +486,18 @@ void applyCampaignStart(const RecordingHeader& h) {
     resetLists();
     escortPhase = 0;
     // A flight sets these only once its briefing is over; until then they hold the last flight's.
-    engine.enemiesCleared = 0;
-    engine.missionEndTime = 0;
-    engine.nextTimerTick = engine.nextClockTick = 0;
+    flight.enemiesCleared = 0;
+    missionClock.endTime = 0;
+    missionClock.nextTimerTick = missionClock.nextClockTick = 0;
     std::memset(engine.keyHeld, 0, sizeof engine.keyHeld);
     std::memset(engine.buttonHeld, 0, sizeof engine.buttonHeld);
     engine.paused = 0;
-    engine.blinkCounter = 0;
-    engine.arrowTimer = 0;
-    engine.arrowImage = -1;
-    engine.targetSlot = 0;
+    flight.blinkCounter = 0;
+    hud.arrowTimer = 0;
+    hud.arrowImage = -1;
+    hud.targetSlot = 0;
     engine.pointerX = engine.pointerY = 0;
     engine.scrollVelocityX = engine.scrollVelocityY = 0;
-    engine.loopState = 0;
+    loopState = 0;
     seedRandom(h.startSeed);
 }

@@ -27,7 +27,7 @@
 #include "story/pages.h"
 #include "game/title.h"
 #include "story/missions.h"
-#include "state/objectlists.h"
+#include "flight/objectlists.h"
 #include "flight/weapons.h"
 #include "core/images.h"
 #include "core/text.h"

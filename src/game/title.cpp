@@ -1,6 +1,7 @@
 // title.cpp: the title screen: a fresh campaign, the timed logos over a drifting star field with
 // ships crossing it, and the main menu with its load, options and cheat sub-menus.
 #include "game/title.h"
+#include "state/cheats.h"
 #include <cstdio>
 #include <cstdlib>
 #include "state/gamestate.h"
@@ -17,7 +18,7 @@
 #include "flight/explosions.h"
 #include "story/pages.h"
 #include "core/random.h"
-#include "state/objectlists.h"
+#include "flight/objectlists.h"
 #include "flight/sprites.h"
 #include "core/images.h"
 #include "core/text.h"
@@ -162,10 +163,10 @@ void rebuildOptionTexts() {
 }
 
 void rebuildCheatTexts() {
-    setSwitchText(TEXT_SHIELD, "UNLIMITED SHIELD", engine.infiniteShield, MENU_TOP);
-    setSwitchText(TEXT_AMMO, "UNLIMITED AMMO", engine.infiniteAmmo, MENU_TOP + BAR_SPACING);
-    setSwitchText(TEXT_CASH, "UNLIMITED CASH", engine.infiniteCash, MENU_TOP + 2 * BAR_SPACING);
-    setSwitchText(TEXT_TIME, "UNLIMITED TIME", engine.infiniteTime, MENU_TOP + 3 * BAR_SPACING);
+    setSwitchText(TEXT_SHIELD, "UNLIMITED SHIELD", cheats.infiniteShield, MENU_TOP);
+    setSwitchText(TEXT_AMMO, "UNLIMITED AMMO", cheats.infiniteAmmo, MENU_TOP + BAR_SPACING);
+    setSwitchText(TEXT_CASH, "UNLIMITED CASH", cheats.infiniteCash, MENU_TOP + 2 * BAR_SPACING);
+    setSwitchText(TEXT_TIME, "UNLIMITED TIME", cheats.infiniteTime, MENU_TOP + 3 * BAR_SPACING);
 }
 
 void setTextObjects() {
@@ -252,7 +253,7 @@ void watchForIdleness(TitleState& title, bool pressed) {
     if (!title.introFinished || !attractDemosAvailable()) return;
     if (title.frameStart - title.idleSince < ATTRACT_AFTER_IDLE) return;
     title.demoDue = true;
-    engine.loopState = LOOP_FINISHED;
+    loopState = LOOP_FINISHED;
 }
 
 // The backdrop, the images and the text objects as the screen needs them; at entry and again
@@ -431,12 +432,13 @@ void changeOption(int item) {
 }
 
 void changeCheat(int item) {
-    int8_t* const cheats[] = {&engine.infiniteShield, &engine.infiniteAmmo, &engine.infiniteCash, &engine.infiniteTime};
-    if (item >= 1 && item <= SUB_MENU_SWITCHES) toggle(*cheats[item - 1]);
+    int8_t* const switches[] = {&cheats.infiniteShield, &cheats.infiniteAmmo, &cheats.infiniteCash,
+                                &cheats.infiniteTime};
+    if (item >= 1 && item <= SUB_MENU_SWITCHES) toggle(*switches[item - 1]);
     rebuildCheatTexts();
 }
 
-void leave() { engine.loopState = LOOP_FINISHED; }
+void leave() { loopState = LOOP_FINISHED; }
 
 // A save that cannot be loaded keeps the player on the title, told why in the slot list's own
 // words ("02 - Corrupt Game Data"), with the menu still there to choose something else.
@@ -564,7 +566,7 @@ void enterTitle(TitleState& title, TitleEntry entry) {
 
     if (entry == TITLE_MENU_AT_ONCE) finishIntro(title);
     SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
-    engine.loopState = 0;
+    loopState = 0;
     drainInput();
     engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = 0;
     if (game.musicOn && audioInUse()) playMusic(1);
@@ -579,7 +581,7 @@ Section runTitleScreen(TitleEntry entry) {
 
     // The frame starts before it is shown: the present and its 1 ms are part of the 16.
     title.frameStart = platformTicks();
-    while (!engine.loopState) {
+    while (!loopState) {
         showFrame();
         restoreDirtyRects();
         drawStars();

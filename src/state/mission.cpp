@@ -3,6 +3,7 @@
 
 MissionState mission;
 MissionState missionTable[MISSION_COUNT];
+MissionClock missionClock;
 
 namespace {
 MissionEventHandler missionEventHandler = nullptr;

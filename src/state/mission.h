@@ -81,6 +81,20 @@ struct MissionState {
 };
 
 extern MissionState mission;
+
+// The running mission's clocks, which the story keeps and ends the mission by; flight reads them
+// (the HUD's countdown, whether the end has begun) and leaves them to the story.
+struct MissionClock {
+    uint32_t endTime;           // the tick the flight ends at; 0 while the mission runs
+    uint32_t nextClockTick;     // of the next whole second of the elapsed-time clock
+    int32_t seconds;            // seconds flown in this mission
+    int8_t timerActive;         // a countdown is running
+    uint32_t nextTimerTick;     // of the next countdown second
+    int8_t timerSeconds;        // 0..59
+    int8_t timerMinutes;        // negative: no countdown
+    int32_t reinforcementTimer; // frames to the next reinforcement, -1 none
+};
+extern MissionClock missionClock;
 extern MissionState missionTable[MISSION_COUNT];
 
 // Flight reports what happens (kind is an objective kind, target a class or pickup kind) through

@@ -5,13 +5,12 @@
 #include "state/craft.h"
 #include "state/gamestate.h"
 #include "state/mission.h"
-#include "state/objectlists.h"
 
 void resetGameState() {
-    freeObjectLists(); // a loaded program has no lists yet; start-up allocates them
     game = GameState{};
     for (Planet& planet : planets) planet = Planet{};
     mission = MissionState{};
+    missionClock = MissionClock{};
     for (MissionState& definition : missionTable) definition = MissionState{};
     for (CraftClass& template_ : craftClasses) template_ = CraftClass{};
     for (Craft& craft : aliens) craft = Craft{};

@@ -1,5 +1,16 @@
 // sections.h: the codes by which one section of the game names the next.
 #pragma once
+#include <cstdint>
+
+// The end flag of the running section's frame loop: sections clear it on entry and loop until
+// it is set; the flight loop steps through the exit in it as well.
+extern int8_t loopState;
+enum LoopStateInFlight : int8_t {
+    LOOP_FLYING = 0,
+    LOOP_FINISHED = 1,
+    LOOP_EXIT_DASH = 2,
+    LOOP_EXIT_DRIFT = 3,
+};
 
 enum Section : int {
     SECTION_TITLE = 0,

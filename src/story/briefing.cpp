@@ -1,6 +1,7 @@
 // briefing.cpp: the objectives panel, the briefing before a flight (with the HUD labels and the
 // mission music) and the summary after a won story mission (bonus, time, statistics).
 #include "story/briefing.h"
+#include "state/sections.h"
 #include <cstdio>
 #include <cstring>
 #include "state/gamestate.h"
@@ -94,7 +95,7 @@ void waitForConfirm() {
     drainInput();
     engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = 0;
     engine.buttonHeld[CONFIRM_BUTTON] = 0;
-    engine.loopState = 0;
+    loopState = 0;
     uint32_t frameStart = platformTicks();
     do {
         showFrame();
@@ -256,8 +257,8 @@ SummaryResults recordMissionResults() {
         game.cashEarned += results.shieldBonus;
     }
 
-    game.timePlayed += engine.missionSeconds;
-    int seconds = engine.missionSeconds;
+    game.timePlayed += missionClock.seconds;
+    int seconds = missionClock.seconds;
     char hours[24];
     std::snprintf(hours, sizeof hours, "Mission Time: %.2d", seconds / 3600);
     std::snprintf(results.missionTime, sizeof results.missionTime, "%s:%.2d:%.2d", hours, seconds / 60 % 60,

@@ -13,7 +13,7 @@
 #include "flight/fleet.h"
 #include "state/mission.h"
 #include "core/random.h"
-#include "state/objectlists.h"
+#include "flight/objectlists.h"
 #include "flight/sprites.h"
 #include "core/images.h"
 #include "core/text.h"

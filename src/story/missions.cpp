@@ -1,6 +1,7 @@
 // missions.cpp: the 28 mission definitions read from the package, the launch copy into the
 // running mission's record, and the failure test of its primary objectives.
 #include "story/missions.h"
+#include "state/mission.h"
 #include "core/random.h"
 #include <cstring>
 #include "core/engine.h"
@@ -101,15 +102,15 @@ void beginMission(int missionNumber) {
         if (mission.primaryTimeLimit[i] > largest) largest = mission.primaryTimeLimit[i];
         if (mission.secondaryTimeLimit[i] > largest) largest = mission.secondaryTimeLimit[i];
     }
-    engine.timerMinutes = largest;
+    missionClock.timerMinutes = largest;
     mission.remainingPrimary = static_cast<int8_t>(countOpen(mission.primaryStatus));
     mission.remainingSecondary = static_cast<int8_t>(countOpen(mission.secondaryStatus));
-    engine.reinforcementTimer = mission.reinforcementPeriod;
+    missionClock.reinforcementTimer = mission.reinforcementPeriod;
     // An untimed mission must not inherit a running countdown from the one before.
-    engine.timerActive = largest >= 0 ? 1 : 0;
-    if (largest >= 0) engine.timerSeconds = 0;
-    engine.missionSeconds = 0;
-    engine.nextClockTick = 0;
+    missionClock.timerActive = largest >= 0 ? 1 : 0;
+    if (largest >= 0) missionClock.timerSeconds = 0;
+    missionClock.seconds = 0;
+    missionClock.nextClockTick = 0;
 }
 
 bool anyPrimaryFailed() {

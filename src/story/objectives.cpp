@@ -2,6 +2,9 @@
 // limits and the countdown, concealed objectives, and the story rules tied to mission numbers.
 #include <cstdio>
 #include "state/gamestate.h"
+#include "state/cheats.h"
+#include "state/mission.h"
+#include "flight/flightstate.h"
 #include "core/audio.h"
 #include "core/engine.h"
 #include "core/random.h"
@@ -92,7 +95,7 @@ void settleInterceptionEvent(int kind, int target) {
 
 void endTheFight() {
     killAllEnemies();
-    engine.reinforcementTimer = -1;
+    missionClock.reinforcementTimer = -1;
 }
 
 void lowerTimeLimits() {
@@ -124,7 +127,7 @@ void bringInTheRival() {
 void autoCompleteClearAll(const int8_t kind[], int32_t status[]) {
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
         if (status[i] != STATUS_OPEN || kind[i] != OBJECTIVE_CLEAR_ALL) continue;
-        if (engine.enemiesCleared && mission.remainingPrimary + mission.remainingSecondary == 1) {
+        if (flight.enemiesCleared && mission.remainingPrimary + mission.remainingSecondary == 1) {
             status[i] = STATUS_NEWLY_ACHIEVED;
             applyTimeLimits();
         }
@@ -187,7 +190,7 @@ void settleFailureMessages(int i) {
 
 // countMissionEvent: counts one event from the flight code against the open objectives.
 void countMissionEvent(ObjectiveKind kind, int target, int amount) {
-    if (engine.missionEndTime != 0) {
+    if (missionClock.endTime != 0) {
         // Objectives are settled once the ending has begun, but the freed count still rises with
         // a late pickup, and the planet's task is done when it reaches the mark, not a fight later.
         if (slavesFreed(kind, target)) settleSlaveRescue();
@@ -270,10 +273,10 @@ void applyTimeLimits() {
         if (mission.primaryTimeLimit[i] >= 0 && mission.primaryStatus[i] == STATUS_OPEN) timedOpen = true;
         if (mission.secondaryTimeLimit[i] >= 0 && mission.secondaryStatus[i] == STATUS_OPEN) timedOpen = true;
     }
-    engine.timerActive = timedOpen ? 1 : 0;
+    missionClock.timerActive = timedOpen ? 1 : 0;
 
     // A failed primary objective does not end this mission, so its clock keeps running.
-    if (missionNumber() == MISSION_SPIRIT_FINALE && mission.primaryStatus[0] < 0) engine.timerActive = 1;
+    if (missionNumber() == MISSION_SPIRIT_FINALE && mission.primaryStatus[0] < 0) missionClock.timerActive = 1;
 
     // Surviving until the countdown runs out is the objective of the survival mission.
     if (missionNumber() == MISSION_SURVIVAL && mission.primaryStatus[0] < 0) {
@@ -338,42 +341,43 @@ bool evaluateObjectives() {
 
     // Reinforcements stop so that the last enemies can be cleared.
     if (clearAllOutstanding && mission.remainingPrimary + mission.remainingSecondary == 1)
-        engine.reinforcementTimer = -1;
+        missionClock.reinforcementTimer = -1;
     return complete;
 }
 
 // runMissionCountdown: one step of the countdown; lowers the time limits at each minute
 // boundary and at every second spent at 0:00.
 void runMissionCountdown() {
-    if (!engine.timerActive || engine.infiniteTime || player.shield <= 0) return;
+    if (!missionClock.timerActive || cheats.infiniteTime || player.shield <= 0) return;
     uint32_t now = platformTicks();
-    if (now < engine.nextTimerTick) return;
+    if (now < missionClock.nextTimerTick) return;
 
-    if (engine.timerSeconds >= 2 && engine.timerSeconds <= 11 && engine.timerMinutes == 0) playEffect(SFX_CLOCK);
+    if (missionClock.timerSeconds >= 2 && missionClock.timerSeconds <= 11 && missionClock.timerMinutes == 0)
+        playEffect(SFX_CLOCK);
 
-    if (engine.timerSeconds > 0) {
-        engine.timerSeconds--;
-        engine.nextTimerTick = now + 1000;
-    } else if (engine.timerMinutes > 0) {
-        engine.timerMinutes--;
-        engine.timerSeconds = 59;
-        engine.nextTimerTick = now + 1000;
+    if (missionClock.timerSeconds > 0) {
+        missionClock.timerSeconds--;
+        missionClock.nextTimerTick = now + 1000;
+    } else if (missionClock.timerMinutes > 0) {
+        missionClock.timerMinutes--;
+        missionClock.timerSeconds = 59;
+        missionClock.nextTimerTick = now + 1000;
         timeStep();
     }
 
-    if (engine.timerMinutes == 0 && engine.timerSeconds == 0) {
+    if (missionClock.timerMinutes == 0 && missionClock.timerSeconds == 0) {
         timeStep();
-        engine.nextTimerTick = now + 1000;
+        missionClock.nextTimerTick = now + 1000;
     }
 }
 
 // runMissionClocks: the elapsed-time clock with the script events it fires, then the countdown;
 // once a frame while flying, before the HUD is drawn.
 void runMissionClocks() {
-    if (!evaluateObjectives() && platformTicks() >= engine.nextClockTick) {
-        engine.missionSeconds++;
-        engine.nextClockTick = platformTicks() + 1000;
-        if (engine.missionEndTime == 0) fireScriptEvents();
+    if (!evaluateObjectives() && platformTicks() >= missionClock.nextClockTick) {
+        missionClock.seconds++;
+        missionClock.nextClockTick = platformTicks() + 1000;
+        if (missionClock.endTime == 0) fireScriptEvents();
     }
-    if (engine.timerActive && !engine.infiniteTime && player.shield > 0) runMissionCountdown();
+    if (missionClock.timerActive && !cheats.infiniteTime && player.shield > 0) runMissionCountdown();
 }

@@ -1,6 +1,7 @@
 // pages.cpp: the three full-screen story pages outside the flight: the rising intro text at
 // start-up, the credits roll and the shaking game-over page.
 #include "story/pages.h"
+#include "state/sections.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -214,7 +215,7 @@ void showCredits() {
     holdPage(CREDITS_OPENING_MS);
 
     blitImage(engine.backdrop, 0, 0, engine.display);
-    engine.loopState = 0;
+    loopState = 0;
     engine.keyHeld[KEY_ESCAPE] = 0;
     drainInput();
     scrollCredits(lines);

@@ -1,6 +1,7 @@
 // script.cpp: the running mission's scripted events: loading them from the mission's script,
 // firing them by the mission clock, and re-timing those that wait for a story moment.
 #include "story/script.h"
+#include "state/mission.h"
 #include <cstring>
 #include "state/gamestate.h"
 #include "core/engine.h"
@@ -131,7 +132,7 @@ void loadMissionScript() {
 
 void fireScriptEvents() {
     for (ScriptEvent& event : scriptEvents) {
-        if (event.time <= 0 || event.time != engine.missionSeconds) continue;
+        if (event.time <= 0 || event.time != missionClock.seconds) continue;
         if (std::strcmp(event.text, SCRIPT_NO_RADIO) != 0) postRadioLine(event.face, event.text, true);
         if (event.alienSlot >= 0) {
             Craft& craft = aliens[event.alienSlot];
@@ -146,5 +147,5 @@ void fireScriptEvents() {
 
 void retimeScriptEvents() {
     for (ScriptEvent& event : scriptEvents)
-        if (event.time < 0) event.time = engine.missionSeconds - event.time;
+        if (event.time < 0) event.time = missionClock.seconds - event.time;
 }
