@@ -65,6 +65,8 @@ const char* const kEffects[] = {
     "sound/plasma.wav",   "sound/clock.wav",    "sound/flyby.wav",     "sound/beamLaser.wav",
     "sound/item.wav",     "sound/shield.wav",   "sound/cloak.wav",     "sound/explode3.wav",
     "sound/explode4.wav", "sound/laser.wav",    "sound/plasma2.wav",   "sound/plasma3.wav",
+    "sound/buy.wav",      "sound/refused.wav",  "sound/save.wav",      "sound/menuMove.wav",
+    "sound/menuChoose.wav",
 };
 
 enum Playback { LOOPS, ONCE };

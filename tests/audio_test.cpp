@@ -22,6 +22,8 @@ const char* const EFFECT_FILES[SFX_COUNT] = {
     "sound/plasma.wav",   "sound/clock.wav",    "sound/flyby.wav",     "sound/beamLaser.wav",
     "sound/item.wav",     "sound/shield.wav",   "sound/cloak.wav",     "sound/explode3.wav",
     "sound/explode4.wav", "sound/laser.wav",    "sound/plasma2.wav",   "sound/plasma3.wav",
+    "sound/buy.wav",      "sound/refused.wav",  "sound/save.wav",      "sound/menuMove.wav",
+    "sound/menuChoose.wav",
 };
 
 // A mono 16-bit WAV of n silent samples; each effect gets its own length so that the chunk on

@@ -79,6 +79,11 @@ const RequiredEntry kRequired[] = {
     {"sound/shield.wav", 0, 0, NOW},
     {"sound/cloak.wav", 0, 0, NOW},
     {"sound/laser.wav", 0, 0, NOW},
+    {"sound/buy.wav", 0, 0, NOW},
+    {"sound/refused.wav", 0, 0, NOW},
+    {"sound/save.wav", 0, 0, NOW},
+    {"sound/menuMove.wav", 0, 0, NOW},
+    {"sound/menuChoose.wav", 0, 0, NOW},
     // Music.
     {"music/Platinum.mod", 0, 0, NOW},
     {"music/3DParadise.mod", 0, 0, NOW},

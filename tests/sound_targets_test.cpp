@@ -165,7 +165,7 @@ TEST(EffectTargets, EveryExplosionHasALowBodyAndATail) {
 // Levelled by the loudest 400 ms as the ear weighs them, so none is buried and none shouts.
 TEST(EffectTargets, EveryEffectIsLevelledWithTheOthersAndUnclipped) {
     std::vector<std::string> names = effectNames();
-    ASSERT_EQ(names.size(), 16u);
+    ASSERT_EQ(names.size(), 21u);
     std::vector<double> loudness;
     for (const std::string& name : names) {
         SoundFigures figures = effectFigures(name);

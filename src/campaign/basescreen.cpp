@@ -75,6 +75,7 @@ constexpr float MAP_START_ANGLE = 300.0f;
 constexpr float MAP_TURN_STEP = 0.01f;
 
 constexpr int ICON_COUNT = 8;
+constexpr int NO_ICON = -1;
 constexpr int ICON_X = 80;
 constexpr int ICON_STEP = 90;
 constexpr int ICON_Y = 500;
@@ -152,6 +153,7 @@ struct BaseScreen {
     Section result;
     bool fullRedraw;
     DamageMask damage; // where the map's orbits are drawn again this frame
+    int hoveredIcon;   // the icon bar's slot under the pointer, NO_ICON for none
 };
 
 BaseScreen base;
@@ -313,6 +315,7 @@ void openBaseScreen() {
     base.saveSelection = -1;
     base.result = SECTION_TITLE;
     base.fullRedraw = true;
+    base.hoveredIcon = NO_ICON;
 }
 
 Section closeBaseScreen() {
@@ -443,20 +446,26 @@ void drawHoverLabel(int slot) {
     }
 }
 
+// The bar is the base screen's menu: the pointer coming onto an icon blips, choosing it clicks.
 void runIconBar() {
+    int hovered = NO_ICON;
     for (int slot = 0; slot < ICON_COUNT; slot++) {
         SDL_Surface* icon = slot == BASE_LAUNCH ? launchIcon() : engine.sharedImage[ICON_LAUNCH_IMAGE + slot];
         if (slot == BASE_LAUNCH && !icon) continue;
         const int x = ICON_X + ICON_STEP * slot;
         blitImage(icon, x, ICON_Y, engine.display);
         if (!pointerHits(x, ICON_Y, x + ICON_SIZE, ICON_Y + ICON_SIZE)) continue;
+        hovered = slot;
         drawHoverLabel(slot);
         if (selectHeld()) {
             base.mode = slot;
             clearSelectInput();
             base.fullRedraw = true;
+            playEffect(SFX_MENU_CHOOSE);
         }
     }
+    if (hovered != NO_ICON && hovered != base.hoveredIcon) playEffect(SFX_MENU_MOVE);
+    base.hoveredIcon = hovered;
 }
 
 // [SECTION] Frame loop

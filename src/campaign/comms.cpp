@@ -8,6 +8,7 @@
 
 #include "campaign/basescreen.h"
 #include "state/gamestate.h"
+#include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/messages.h"
@@ -175,6 +176,7 @@ void handleCommsClick(SDL_Surface* panel) {
             if (pointerHits(PANEL_SCREEN_X, top, 600, top + 50)) {
                 openConversation(panel, r);
                 clearSelectInput();
+                playEffect(SFX_MENU_CHOOSE);
                 return;
             }
         }
@@ -183,5 +185,6 @@ void handleCommsClick(SDL_Surface* panel) {
     if (pointerHits(PANEL_SCREEN_X, 440, 330, 460)) {
         drawCommsList(panel);
         clearSelectInput();
+        playEffect(SFX_MENU_CHOOSE);
     }
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include "campaign/basescreen.h"
 #include "campaign/savegame.h"
+#include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/text.h"
@@ -88,21 +89,26 @@ int handleSavePanelClick(SDL_Surface* panel, int selection) {
         if (pointerHits(ROW_HIT_X1, top, ROW_HIT_X2, top + ROW_HIT_H)) {
             drawSavePanel(panel, i);
             clickedRow = i;
+            playEffect(SFX_MENU_CHOOSE);
         }
     }
     // The buttons answer to the slot chosen before this frame, so one click never does both.
     if (isSlotIndex(selection)) {
         if (buttonHit(BUTTON_SAVE)) {
-            drawSavePanel(panel, saveGame(selection + 1) ? SAVE_PANEL_SAVED : SAVE_PANEL_SAVE_FAILED);
+            const bool saved = saveGame(selection + 1);
+            drawSavePanel(panel, saved ? SAVE_PANEL_SAVED : SAVE_PANEL_SAVE_FAILED);
+            playEffect(saved ? SFX_SAVE : SFX_REFUSED);
         }
         if (buttonHit(BUTTON_CANCEL)) {
             drawSavePanel(panel, SAVE_PANEL_NO_SELECTION);
             selection = SAVE_PANEL_NO_SELECTION;
+            playEffect(SFX_MENU_CHOOSE);
         }
         if (buttonHit(BUTTON_DELETE)) {
             const bool deleted = deleteSave(selection + 1);
             scanSaveSlots();
             drawSavePanel(panel, deleted ? SAVE_PANEL_DELETED : SAVE_PANEL_DELETE_FAILED);
+            playEffect(deleted ? SFX_MENU_CHOOSE : SFX_REFUSED);
         }
     }
     return isSlotIndex(clickedRow) ? clickedRow : selection;

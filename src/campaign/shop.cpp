@@ -13,6 +13,7 @@
 #include <cstring>
 #include "campaign/basescreen.h"
 #include "state/gamestate.h"
+#include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/package.h"
@@ -515,15 +516,18 @@ void buyItem(int item) {
     if (game.cash < price && !cheats.infiniteCash) {
         shopSelection = SHOP_TOO_EXPENSIVE;
         redrawShop();
+        playEffect(SFX_REFUSED);
         return;
     }
     int refusal = applyPurchase(item);
     if (refusal != ACCEPTED) {
         shopSelection = int8_t(refusal);
+        playEffect(SFX_REFUSED);
         return;
     }
     if (!cheats.infiniteCash) game.cash -= price;
     if (offerOf(item)) shopSelection = SHOP_NOTHING_SELECTED;
+    playEffect(SFX_BUY);
 }
 
 void sellItem(int item) {
@@ -531,6 +535,7 @@ void sellItem(int item) {
     int refusal = applySale(item);
     if (refusal != ACCEPTED) {
         shopSelection = int8_t(refusal);
+        playEffect(SFX_REFUSED);
         return;
     }
     // The stage sold is refunded at half of what it cost, which is what buying it back costs now:
@@ -540,6 +545,7 @@ void sellItem(int item) {
     const bool neverBought = item == ITEM_ROCKET_CAPACITY && game.maxRockets < ROCKET_CAPACITY_START;
     if (!neverBought) game.cash += shopCatalogue[item].price / 2;
     if (offerOf(item)) shopSelection = SHOP_NOTHING_SELECTED;
+    playEffect(SFX_BUY); // cash changes hands either way
 }
 
 void runShopFrame() {
@@ -558,6 +564,7 @@ void runShopFrame() {
             clearSelectInput();
             shopSelection = int8_t(i);
             redrawShop();
+            playEffect(SFX_MENU_CHOOSE);
         }
     }
     if (shopSelection < 0) return;

@@ -215,10 +215,14 @@ void handleOptionsClick(SDL_Surface* panel) {
     if (pointerHits(478, 222, 523, 244)) switchMusic(false);
     if (pointerHits(417, 272, 462, 294)) switchFullScreen(true);
     if (pointerHits(478, 272, 523, 294)) switchFullScreen(false);
-    if (before[0] != game.soundOn || before[1] != game.musicOn || before[2] != game.fullScreen) settingsChanged();
-    if (pointerHits(417, 322, 517, 344)) {
+    const bool switched = before[0] != game.soundOn || before[1] != game.musicOn || before[2] != game.fullScreen;
+    if (switched) settingsChanged();
+    const bool slotChanged = pointerHits(417, 322, 517, 344);
+    if (slotChanged) {
         game.autosaveSlot = game.autosaveSlot >= LAST_AUTOSAVE_SLOT ? NO_AUTOSAVE : int8_t(game.autosaveSlot + 1);
         clearSelectInput();
     }
+    // After the switch, so sound turned on is heard and sound turned off is not.
+    if (switched || slotChanged) playEffect(SFX_MENU_CHOOSE);
     drawOptionsPanel(panel);
 }

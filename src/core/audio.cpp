@@ -1,5 +1,5 @@
-// audio.cpp: the sixteen sound effects on their fixed mixer channels, and the one music track
-// at a time, played by the game's own mixer from the package's bytes.
+// audio.cpp: the sound effects on their fixed mixer channels, and the one music track at a time,
+// played by the game's own mixer from the package's bytes.
 #include "core/audio.h"
 
 #include <algorithm>
@@ -17,6 +17,10 @@ const int8_t* soundSwitch = nullptr;
 namespace {
 
 constexpr int FIRST_FREE = MIXER_FIRST_FREE;
+// The screens' sounds share the last channel, so a menu run up and down cuts its own blips off
+// instead of piling them up; flight's fixed channels stop at 4, and a first-free effect takes
+// the last channel only when all the others sound.
+constexpr int INTERFACE_CHANNEL = MIXER_CHANNELS - 1;
 constexpr int WAV_PCM = 1;
 constexpr float SCREEN_CENTRE_X = SCREEN_WIDTH / 2.0f;
 // What the device is asked for; one that has another rate plays at its own.
@@ -30,22 +34,27 @@ struct EffectEntry {
 };
 // In effect-number order.
 constexpr EffectEntry EFFECTS[] = {
-    {.file = "sound/explode.wav", .channel = 3},            // SFX_EXPLODE
-    {.file = "sound/explode2.wav", .channel = 4},           // SFX_EXPLODE2
-    {.file = "sound/maledeath.wav", .channel = FIRST_FREE}, // SFX_DEATH
-    {.file = "sound/missile.wav", .channel = 1},            // SFX_MISSILE
-    {.file = "sound/plasma.wav", .channel = 0},             // SFX_PLASMA
-    {.file = "sound/clock.wav", .channel = FIRST_FREE},     // SFX_CLOCK
-    {.file = "sound/flyby.wav", .channel = FIRST_FREE},     // SFX_FLYBY
-    {.file = "sound/beamLaser.wav", .channel = 1},          // SFX_BEAM
-    {.file = "sound/item.wav", .channel = FIRST_FREE},      // SFX_ITEM
-    {.file = "sound/shield.wav", .channel = FIRST_FREE},    // SFX_SHIELD
-    {.file = "sound/cloak.wav", .channel = FIRST_FREE},     // SFX_CLOAK
-    {.file = "sound/explode3.wav", .channel = 3},           // SFX_EXPLODE3
-    {.file = "sound/explode4.wav", .channel = 3},           // SFX_EXPLODE4
-    {.file = "sound/laser.wav", .channel = 0},              // SFX_LASER
-    {.file = "sound/plasma2.wav", .channel = FIRST_FREE},   // SFX_PLASMA2
-    {.file = "sound/plasma3.wav", .channel = FIRST_FREE},   // SFX_PLASMA3
+    {.file = "sound/explode.wav", .channel = 3},                    // SFX_EXPLODE
+    {.file = "sound/explode2.wav", .channel = 4},                   // SFX_EXPLODE2
+    {.file = "sound/maledeath.wav", .channel = FIRST_FREE},         // SFX_DEATH
+    {.file = "sound/missile.wav", .channel = 1},                    // SFX_MISSILE
+    {.file = "sound/plasma.wav", .channel = 0},                     // SFX_PLASMA
+    {.file = "sound/clock.wav", .channel = FIRST_FREE},             // SFX_CLOCK
+    {.file = "sound/flyby.wav", .channel = FIRST_FREE},             // SFX_FLYBY
+    {.file = "sound/beamLaser.wav", .channel = 1},                  // SFX_BEAM
+    {.file = "sound/item.wav", .channel = FIRST_FREE},              // SFX_ITEM
+    {.file = "sound/shield.wav", .channel = FIRST_FREE},            // SFX_SHIELD
+    {.file = "sound/cloak.wav", .channel = FIRST_FREE},             // SFX_CLOAK
+    {.file = "sound/explode3.wav", .channel = 3},                   // SFX_EXPLODE3
+    {.file = "sound/explode4.wav", .channel = 3},                   // SFX_EXPLODE4
+    {.file = "sound/laser.wav", .channel = 0},                      // SFX_LASER
+    {.file = "sound/plasma2.wav", .channel = FIRST_FREE},           // SFX_PLASMA2
+    {.file = "sound/plasma3.wav", .channel = FIRST_FREE},           // SFX_PLASMA3
+    {.file = "sound/buy.wav", .channel = INTERFACE_CHANNEL},        // SFX_BUY
+    {.file = "sound/refused.wav", .channel = INTERFACE_CHANNEL},    // SFX_REFUSED
+    {.file = "sound/save.wav", .channel = INTERFACE_CHANNEL},       // SFX_SAVE
+    {.file = "sound/menuMove.wav", .channel = INTERFACE_CHANNEL},   // SFX_MENU_MOVE
+    {.file = "sound/menuChoose.wav", .channel = INTERFACE_CHANNEL}, // SFX_MENU_CHOOSE
 };
 
 static_assert(sizeof EFFECTS / sizeof EFFECTS[0] == SFX_COUNT, "one row per sound effect");

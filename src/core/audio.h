@@ -1,5 +1,6 @@
-// audio.h: the sixteen sound effects on their channels and one music track at a time, on the
-// game's own mixer (mixer.h).
+// audio.h: the sound effects on their channels (the sixteen of flight and the five of the
+// screens' menus, shop and save panel) and one music track at a time, on the game's own mixer
+// (mixer.h).
 #pragma once
 #include <cstdint>
 
@@ -21,7 +22,12 @@ enum SoundEffect : int {
     SFX_LASER = 13,
     SFX_PLASMA2 = 14,
     SFX_PLASMA3 = 15,
-    SFX_COUNT = 16,
+    SFX_BUY = 16,         // the shop took the cash, or paid it out for a sale
+    SFX_REFUSED = 17,     // the shop would not: too dear, no room, nothing to sell
+    SFX_SAVE = 18,        // the save panel wrote the game
+    SFX_MENU_MOVE = 19,   // a menu's selection moved
+    SFX_MENU_CHOOSE = 20, // a menu item, icon or button was chosen
+    SFX_COUNT = 21,
 };
 
 // Effects play only while the player's sound switch is on. The switch is a field of the

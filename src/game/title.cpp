@@ -348,6 +348,7 @@ bool takeKey(int key, int button) {
 // Without a save LOAD GAME and CONTINUE are not there: the bar jumps over them.
 void moveSelection(TitleState& title) {
     const bool skipLoadItems = title.menu == MENU_MAIN && !hasSave(title);
+    const int8_t before = title.selected;
     if (takeKey(KEY_UP, PAD_UP)) {
         title.selected = int8_t(title.selected > 1 ? title.selected - 1 : title.itemCount);
         if (skipLoadItems && (title.selected == ITEM_LOAD || title.selected == ITEM_CONTINUE))
@@ -358,6 +359,7 @@ void moveSelection(TitleState& title) {
         if (skipLoadItems && (title.selected == ITEM_LOAD || title.selected == ITEM_CONTINUE))
             title.selected = ITEM_OPTIONS;
     }
+    if (title.selected != before) playEffect(SFX_MENU_MOVE);
 }
 
 int barTopOf(const TitleState& title, int item) {
@@ -457,6 +459,7 @@ void chooseSave(TitleState& title, int slot) {
     title.loadProblemFrames = LOAD_PROBLEM_FRAMES;
 }
 
+// The click sounds after the choice is made, so turning the sound on is heard and turning it off is not.
 void actOnSelection(TitleState& title) {
     const int item = title.selected;
     switch (title.menu) {
@@ -492,6 +495,7 @@ void actOnSelection(TitleState& title) {
             changeCheat(item);
         break;
     }
+    playEffect(SFX_MENU_CHOOSE);
 }
 
 // Ctrl, space and the fire button, and the keys a newcomer tries first: Enter and Start.
@@ -523,7 +527,9 @@ void takeMouseAndBack(TitleState& title) {
     if (!title.introFinished) return;
     if (backPressed && title.menu != MENU_MAIN) {
         openMenu(title, MENU_MAIN);
+        playEffect(SFX_MENU_CHOOSE);
     } else if (const int item = itemAt(title, mouse.x, mouse.y); item && (mouse.moved || mouse.clicked)) {
+        if (item != title.selected && !mouse.clicked) playEffect(SFX_MENU_MOVE);
         title.selected = int8_t(item);
         if (mouse.clicked) actOnSelection(title);
     }
