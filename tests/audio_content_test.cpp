@@ -61,11 +61,10 @@ const std::vector<uint8_t>* entry(const std::string& name) {
 }
 
 const char* const kEffects[] = {
-    "sound/explode.wav",  "sound/explode2.wav", "sound/maledeath.wav", "sound/missile.wav",
-    "sound/plasma.wav",   "sound/clock.wav",    "sound/flyby.wav",     "sound/beamLaser.wav",
-    "sound/item.wav",     "sound/shield.wav",   "sound/cloak.wav",     "sound/explode3.wav",
-    "sound/explode4.wav", "sound/laser.wav",    "sound/plasma2.wav",   "sound/plasma3.wav",
-    "sound/buy.wav",      "sound/refused.wav",  "sound/save.wav",      "sound/menuMove.wav",
+    "sound/explode.wav",    "sound/explode2.wav", "sound/maledeath.wav", "sound/missile.wav", "sound/plasma.wav",
+    "sound/clock.wav",      "sound/flyby.wav",    "sound/beamLaser.wav", "sound/item.wav",    "sound/shield.wav",
+    "sound/cloak.wav",      "sound/explode3.wav", "sound/explode4.wav",  "sound/laser.wav",   "sound/plasma2.wav",
+    "sound/plasma3.wav",    "sound/buy.wav",      "sound/refused.wav",   "sound/save.wav",    "sound/menuMove.wav",
     "sound/menuChoose.wav",
 };
 
@@ -156,17 +155,17 @@ TEST_F(AudioContent, EveryEffectIsAShortCleanEvenlyLoudMonoWavTheMixerLoads) {
         ASSERT_NE(bytes, nullptr) << "missing from the package";
         Pcm pcm;
         ASSERT_TRUE(parseWav(*bytes, pcm));
-        EXPECT_EQ(pcm.rate, 22050);
+        EXPECT_EQ(pcm.rate, AUDIO_RATE) << "made at the rate the game mixes at";
         EXPECT_EQ(pcm.channels, 1);
         EXPECT_EQ(pcm.bits, 16);
-        EXPECT_LT(pcm.samples.size(), 2u * 22050u) << "an effect should be short";
+        EXPECT_LT(pcm.samples.size(), 2u * AUDIO_RATE) << "an effect should be short";
         // Starting or stopping away from zero is heard as a click.
         EXPECT_LT(std::abs(pcm.samples.front()), 330);
         EXPECT_LT(std::abs(pcm.samples.back()), 330);
         int peak = 0;
         for (int16_t s : pcm.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
         EXPECT_LT(peak, 32500) << "clipped";
-        loudness.push_back(loudestWindowDb(pcm.samples, 22050 / 20));
+        loudness.push_back(loudestWindowDb(pcm.samples, AUDIO_RATE / 20));
 
         MixerSample sample;
         EXPECT_TRUE(decodeSoundEffect(name, sample));

@@ -9,6 +9,7 @@
 #include "core/audio.h"
 #include "core/mixer.h"
 #include "core/random.h"
+#include "flight/explosions.h"
 #include "story/missionmusic.h"
 #include "gfx_fixture.h"
 #include "platform/platform.h"
@@ -18,22 +19,24 @@ using namespace gfx;
 namespace {
 
 const char* const EFFECT_FILES[SFX_COUNT] = {
-    "sound/explode.wav",  "sound/explode2.wav", "sound/maledeath.wav", "sound/missile.wav",
-    "sound/plasma.wav",   "sound/clock.wav",    "sound/flyby.wav",     "sound/beamLaser.wav",
-    "sound/item.wav",     "sound/shield.wav",   "sound/cloak.wav",     "sound/explode3.wav",
-    "sound/explode4.wav", "sound/laser.wav",    "sound/plasma2.wav",   "sound/plasma3.wav",
-    "sound/buy.wav",      "sound/refused.wav",  "sound/save.wav",      "sound/menuMove.wav",
+    "sound/explode.wav",    "sound/explode2.wav", "sound/maledeath.wav", "sound/missile.wav", "sound/plasma.wav",
+    "sound/clock.wav",      "sound/flyby.wav",    "sound/beamLaser.wav", "sound/item.wav",    "sound/shield.wav",
+    "sound/cloak.wav",      "sound/explode3.wav", "sound/explode4.wav",  "sound/laser.wav",   "sound/plasma2.wav",
+    "sound/plasma3.wav",    "sound/buy.wav",      "sound/refused.wav",   "sound/save.wav",    "sound/menuMove.wav",
     "sound/menuChoose.wav",
 };
 
-// A mono 16-bit WAV of n silent samples; each effect gets its own length so that the chunk on
-// a channel tells which effect it is.
+// A mono 16-bit WAV of n samples at one steady level; each effect gets its own length so that the
+// chunk on a channel tells which effect it is.
 std::string wavOf(int samples) {
     const uint32_t dataSize = uint32_t(samples) * 2;
     auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
     return "RIFF" + littleEndian32(36 + dataSize) + "WAVE" + "fmt " + littleEndian32(16) + u16(1) + u16(1) +
-           littleEndian32(22050) + littleEndian32(44100) + u16(2) + u16(16) + "data" + littleEndian32(dataSize) +
-           std::string(dataSize, '\0');
+           littleEndian32(22050) + littleEndian32(44100) + u16(2) + u16(16) + "data" + littleEndian32(dataSize) + [&] {
+               std::string level;
+               for (int i = 0; i < samples; i++) level += u16(2048);
+               return level;
+           }();
 }
 
 int samplesOfEffect(int effect) { return 40000 + 1000 * effect; } // about 2 s: still playing when checked
@@ -151,6 +154,39 @@ TEST_F(AudioTest, ASampleWhoseChunksDoNotFitItsEntryIsRefusedWithOneLine) {
     EXPECT_EQ(whole.samples.size(), 100u);
     EXPECT_EQ(whole.rate, 22050);
     EXPECT_EQ(whole.channels, 1);
+}
+
+// Flight's sounds are heard where they happen: from a craft at the screen's edge mostly on that
+// side and still, at a quarter, in the other ear; from one in the middle in both alike.
+TEST_F(AudioTest, AnEffectIsHeardWhereOnTheScreenItsCraftIs) {
+    openAudio();
+    SDL_Surface* wide = SDL_CreateRGBSurface(0, 100, 20, 32, 0, 0, 0, 0);
+    struct Case {
+        const char* name;
+        float x;
+        SDL_Surface* sprite;
+        double rightOverLeft;
+    } cases[] = {
+        {"at the left edge", 0, nullptr, 0.25},
+        {"its middle at the screen's", SCREEN_WIDTH / 2 - 50, wide, 1.0},
+        {"at the right edge", SCREEN_WIDTH, nullptr, 4.0},
+    };
+    for (const Case& c : cases) {
+        Craft craft{};
+        craft.x = c.x;
+        craft.sprite[0] = c.sprite;
+        std::vector<int16_t> heard(2000);
+        platformLockAudio(); // the device's thread stays out while the test takes the output
+        mixerStopChannels();
+        playEffectAt(SFX_EXPLODE, panOf(craft));
+        mixerRender(heard.data(), int(heard.size()));
+        platformUnlockAudio();
+        double left = 0, right = 0;
+        for (size_t i = 0; i < heard.size(); i += 2) left += std::abs(heard[i]), right += std::abs(heard[i + 1]);
+        ASSERT_GT(left + right, 0) << c.name;
+        EXPECT_NEAR(right / left, c.rightOverLeft, c.rightOverLeft * 0.05) << c.name;
+    }
+    SDL_FreeSurface(wide);
 }
 
 TEST_F(AudioTest, EveryFixedChannelOfTheTableIsOneOfTheMixers) {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "core/audio.h"
 #include "core/mixer.h"
 #include <csignal>
 #include <cstdio>
@@ -245,7 +246,7 @@ TEST(CommandLine, TheLastAudioChoiceWins) {
     ScenarioResult r = runScenario(s);
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(r.output.find("No Audio\nMono sound output\n"), 0u) << r.output;
-    EXPECT_NE(r.output.find("device 22050 Hz, 1 channels"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("device " + std::to_string(AUDIO_RATE) + " Hz, 1 channels"), std::string::npos) << r.output;
 }
 
 TEST(Shutdown, QuitRequestExitsZeroWithTheWholeTraceAndWritesConf) {

@@ -3,6 +3,7 @@
 #include "core/audio.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -23,9 +24,15 @@ constexpr int FIRST_FREE = MIXER_FIRST_FREE;
 constexpr int INTERFACE_CHANNEL = MIXER_CHANNELS - 1;
 constexpr int WAV_PCM = 1;
 constexpr float SCREEN_CENTRE_X = SCREEN_WIDTH / 2.0f;
-// What the device is asked for; one that has another rate plays at its own.
-constexpr int AUDIO_RATE = 22050;
-constexpr int START_VOLUME = 25;           // of 128
+// A sound at the screen's edge leans to its side but is still heard in the other ear, at a
+// quarter: hard left or right sounds like a fault in the headphones.
+constexpr float PAN_SPREAD = 0.75f;
+// The mix in play, measured with tools/mixcheck over a recorded fight: the music 7.5 dB under
+// the level its tracks are made at and the effects at this channel volume put a fight at about
+// -17 LUFS with its effects within a loudness unit of the music and peaks under -1 dBTP (the
+// music at its full volume and the effects at 25 sounded at -12 LUFS, the effects 6 LU under).
+constexpr int START_VOLUME = 23; // of 128
+constexpr double MUSIC_MIX = 0.42;
 constexpr int SOUND_SLOTS = SFX_COUNT + 1; // the last slot stays empty
 
 struct EffectEntry {
@@ -168,7 +175,7 @@ void playEffectAt(SoundEffect effect, float pan) {
     mixerPlay(EFFECTS[effect].channel, &sounds[effect], pan);
 }
 
-float panForScreenX(float x) { return std::clamp((x - SCREEN_CENTRE_X) / SCREEN_CENTRE_X, -1.0f, 1.0f); }
+float panForScreenX(float x) { return PAN_SPREAD * std::clamp((x - SCREEN_CENTRE_X) / SCREEN_CENTRE_X, -1.0f, 1.0f); }
 
 SoundEffect effectPlayingOn(int channel) {
     const MixerSample* playing = mixerChannelSample(channel);
@@ -223,7 +230,7 @@ void setStartVolumes() {
 }
 
 void setMusicVolume(int volume) {
-    if (audioInUse()) mixerSetMusicVolume(volume);
+    if (audioInUse()) mixerSetMusicVolume(int(std::lround(std::clamp(volume, 0, MIXER_VOLUME_MAX) * MUSIC_MIX)));
 }
 
 void setEffectVolume(int volume) {

@@ -34,6 +34,9 @@ enum SoundEffect : int {
 // campaign record, which the engine cannot see; the game points this at it.
 extern const int8_t* soundSwitch;
 
+// What the device is asked for: one that has another rate plays at its own.
+constexpr int AUDIO_RATE = 48000;
+
 // Every effect's entry is in the package, or the game stops with the missing-file page; cheap,
 // so start-up checks it before the first frame and decodes them after the intro.
 void findSoundEffects();
@@ -47,7 +50,7 @@ float panForScreenX(float x);                     // the pan of something drawn 
 void prepareMusicTrack(const char* name);
 void playMusic(int loops); // starts currentMusic; -1 loops for ever
 void haltMusic();
-void setMusicVolume(int volume);  // 0..128
+void setMusicVolume(int volume);  // 0..128, as the music level runs; the mix sets it lower
 void setEffectVolume(int volume); // every channel, 0..128
 void setStartVolumes();           // effects at 25, music at the engine's music level
 void releaseAudioData();

@@ -204,7 +204,7 @@ void fireSecondSlot(Craft& craft) {
     case WEAPON_BEAM:
         if (craft.ammo[0] == BEAM_FULL_CHARGE) {
             craft.flags |= BEAM_ON;
-            playEffect(SFX_BEAM);
+            playEffectAt(SFX_BEAM, panOf(craft));
         }
         break;
     case WEAPON_CHARGER:
@@ -273,7 +273,7 @@ void liveStep(Craft& craft) {
     if (craft.flags & DEPARTING) departStep(craft);
     if ((craft.flags & CAN_CLOAK) && randomMod(500) == 0) {
         craft.flags ^= CLOAKED;
-        playEffect(SFX_CLOAK);
+        playEffectAt(SFX_CLOAK, panOf(craft));
     }
     if (craft.classId == CLASS_ESCORT) {
         craft.dx = float(sine(craft.speed + escortPhase)) * 60 - 10;
@@ -313,7 +313,7 @@ bool collideWithCraft(Craft& craft) {
             craft.dy = -craft.dy;
             craft.shield--;
             craft.hitFlash = 3;
-            playEffect(SFX_EXPLODE2);
+            playEffectAt(SFX_EXPLODE2, panOf(craft));
         }
         if (freeFlying(other)) collided = true;
     }
@@ -325,14 +325,14 @@ bool collideWithPlayer(Craft& craft) {
     if (craft.classId == CLASS_ASTEROID || craft.classId == CLASS_FRAGMENT) {
         if (!cheats.infiniteShield) player.shield = player.shield > craft.shield ? player.shield - craft.shield : 0;
         craft.shield = 0;
-        playEffect(SFX_EXPLODE);
+        playEffectAt(SFX_EXPLODE, panOf(craft));
         showInfoLine("Warning: Asteroid Collision Damage!!", GLYPH_RED);
         player.hitFlash = 5;
-        playEffect(SFX_EXPLODE2);
+        playEffectAt(SFX_EXPLODE2, panOf(player));
     } else if (craft.classId == CLASS_ESCORT) {
         if (!cheats.infiniteShield) player.shield--;
         player.hitFlash = 5;
-        playEffect(SFX_EXPLODE2);
+        playEffectAt(SFX_EXPLODE2, panOf(player));
     }
     return true;
 }
@@ -368,7 +368,7 @@ void dropRewards(Craft& craft) {
 // with the craft it was part of, has none.
 void craftDestroyed(Craft* killer, Craft& craft) {
     if (&craft >= aliens && &craft < aliens + ALIEN_SLOT_COUNT) deathReported[&craft - aliens] = true;
-    playEffect(SFX_EXPLODE);
+    playEffectAt(SFX_EXPLODE, panOf(craft));
     // A part that hurts its owner passes the loss on; a craft that owns itself has no one to hurt.
     if ((craft.flags & HURTS_OWNER) && craft.owner && craft.owner != &craft) {
         Craft& owner = *craft.owner;

@@ -189,7 +189,7 @@ static void updateCollectable(Collectable& item) {
         item.active = 0;
         if (item.kind != PICKUP_MINE) {
             showInfoLine(message, GLYPH_WHITE);
-            playEffect(sound);
+            playEffectAt(sound, panOf(player));
         }
     }
     if (player.ammo[0] == 0) losePlasmaPowerUps();

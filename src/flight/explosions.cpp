@@ -65,8 +65,13 @@ void updateExplosions() {
     lists.explosionTail = previous;
 }
 
+float panOf(const Craft& craft) {
+    const SDL_Surface* sprite = craft.sprite[0];
+    return panForScreenX(craft.x + (sprite ? float(sprite->w) / 2 : 0.0f));
+}
+
 void scatterWreckage(float x, float y, int amount) {
-    playEffect(randomMod(2) == 0 ? SFX_EXPLODE3 : SFX_EXPLODE4);
+    playEffectAt(randomMod(2) == 0 ? SFX_EXPLODE3 : SFX_EXPLODE4, panForScreenX(x));
     int count = 3;
     // A wreck of no size still gives the smallest burst rather than a modulo by zero.
     if (amount > 0) {
@@ -166,7 +171,8 @@ void updateCargo() {
 }
 
 void detonateMine(Collectable& mine) {
-    if (mine.x >= 0 && mine.x <= SCREEN_WIDTH && mine.y >= 0 && mine.y <= SCREEN_HEIGHT) playEffect(SFX_EXPLODE);
+    if (mine.x >= 0 && mine.x <= SCREEN_WIDTH && mine.y >= 0 && mine.y <= SCREEN_HEIGHT)
+        playEffectAt(SFX_EXPLODE, panForScreenX(mine.x));
     for (int i = 0; i < 10; i++) {
         int spreadX = randomMod(25);
         spreadX -= randomMod(25);

@@ -164,7 +164,7 @@ static void steer() {
 static void readFlightCommands() {
     if ((held(KEY_ESCAPE) || pressed(BUTTON_LEAVE)) && loopState == LOOP_FLYING && engine.inputMode == INPUT_PLAIN &&
         mission.remainingPrimary == 0) {
-        playEffect(SFX_FLYBY);
+        playEffectAt(SFX_FLYBY, panOf(player));
         loopState = LOOP_EXIT_DASH;
         missionClock.endTime = platformTicks() - 1;
     }
@@ -212,8 +212,8 @@ static void dyingStep() {
         if (game.hasRezizo || aliens[SLOT_RIVAL].active) playerDeathChatter();
         if (game.missionNumber == MISSION_MORDOR_FINALE)
             for (Craft& craft : aliens) craft.flags |= DEPARTING;
-        playEffect(SFX_DEATH);
-        playEffect(SFX_EXPLODE);
+        playEffectAt(SFX_DEATH, panOf(player));
+        playEffectAt(SFX_EXPLODE, panOf(player));
     }
     engine.keyHeld[KEY_UP] = engine.keyHeld[KEY_DOWN] = engine.keyHeld[KEY_LEFT] = engine.keyHeld[KEY_RIGHT] = 0;
     for (int key = 0; key < 8; key++) engine.keyHeld[key] = 0;

@@ -157,7 +157,7 @@ void fireWeaponSlot(Craft& craft, int slot) {
     bool isPlayer = &craft == &player;
     if (isPlayer && slot == 1 && !cheats.infiniteAmmo) craft.ammo[1]--;
     Weapon& weapon = weapons[craft.weapon[slot]];
-    playEffect(fireSound(weapon.kind));
+    playEffectAt(fireSound(weapon.kind), panOf(craft));
     firePattern(weapon, craft);
     int reload = weapon.reload[0];
     // The key craft and the rival keep their rate; other enemies fire half as often.
@@ -303,7 +303,7 @@ static void hitAlien(Craft& shot, Craft& victim) {
     if (victim.flags & UNKILLABLE) holdUnkillable(victim);
     if ((victim.flags & MAY_FLEE) && randomMod(50) == 0) victim.flags |= DEPARTING;
     spendOnHit(shot, victim.shield);
-    playEffect(SFX_EXPLODE2);
+    playEffectAt(SFX_EXPLODE2, panOf(victim));
     if (victim.behaviour == BEHAVIOUR_SKITTISH) victim.timer = 0;
     if (victim.shield <= 0) destroyCraft(shot, victim);
     if (victim.systems <= 0) {
@@ -343,7 +343,7 @@ static void checkPlayerHit(Craft& shot) {
     }
     if (shot.owner && isWingman(*shot.owner)) wingmanApologises(*shot.owner);
     spendOnHit(shot, player.shield);
-    playEffect(SFX_EXPLODE2);
+    playEffectAt(SFX_EXPLODE2, panOf(player));
     makeExplosion(shot.x, shot.y, shot.kind == PROJECTILE_ROCKET ? EXPLOSION_LARGE : EXPLOSION_HIT);
 }
 
@@ -353,12 +353,12 @@ static void checkCargoHits(Craft& shot) {
         if (!pod.active || !touches(shot, pod)) continue;
         useUp(shot);
         makeExplosion(shot.x, shot.y, EXPLOSION_HIT);
-        playEffect(SFX_EXPLODE2);
+        playEffectAt(SFX_EXPLODE2, panOf(pod));
         // The prisoner's pod is proof against fire: she is released only when her captor dies.
         if (pod.dropKind == CARGO_PRISONER) continue;
         pod.active = 0;
         pod.owner = nullptr;
-        playEffect(SFX_EXPLODE);
+        playEffectAt(SFX_EXPLODE, panOf(pod));
         for (int i = 0; i < 10; i++) {
             int offsetX = randomBetween(-15, 15);
             int offsetY = randomBetween(-15, 15);
@@ -430,7 +430,7 @@ static void ageProjectile(Craft& shot) {
     shot.shield--;
     if (shot.shield > 0) return;
     if ((shot.flags & SHOCKWAVE) || shot.kind == PROJECTILE_CHARGE) {
-        playEffect(SFX_EXPLODE);
+        playEffectAt(SFX_EXPLODE, panForScreenX(shot.x));
         for (int i = 0; i < 10; i++) {
             int offsetX = randomBetween(-35, 35);
             int offsetY = randomBetween(-35, 35);
@@ -541,10 +541,10 @@ void fireBeam(Craft& craft) {
         warnIfShieldLow(1);
         player.shield--;
         makeExplosion(player.x, player.y, EXPLOSION_HIT);
-        playEffect(SFX_EXPLODE2);
+        playEffectAt(SFX_EXPLODE2, panOf(player));
         if (player.shield < 1) {
-            playEffect(SFX_DEATH);
-            playEffect(SFX_EXPLODE);
+            playEffectAt(SFX_DEATH, panOf(player));
+            playEffectAt(SFX_EXPLODE, panOf(player));
         }
     }
     for (Craft& victim : aliens) {
@@ -553,7 +553,7 @@ void fireBeam(Craft& craft) {
             continue;
         victim.shield--;
         makeExplosion(victim.x, victim.y, EXPLOSION_HIT);
-        playEffect(SFX_EXPLODE2);
+        playEffectAt(SFX_EXPLODE2, panOf(victim));
         if (victim.shield < 1) destroyCraft(craft, victim);
     }
     craft.ammo[0]--;

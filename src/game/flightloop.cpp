@@ -139,7 +139,7 @@ static void exitAnimationStep() {
         }
         if (player.x <= DRIFT_EDGE) {
             loopState = LOOP_EXIT_DASH;
-            playEffect(SFX_FLYBY);
+            playEffectAt(SFX_FLYBY, panOf(player));
         }
     }
     if (loopState == LOOP_EXIT_DASH) {

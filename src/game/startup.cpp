@@ -348,7 +348,7 @@ void openPlatform() {
     setWindowIcon();
     if (engine.audioChannels != 0 && !openAudio(engine.audioChannels, false) &&
         !(mixerWithoutDevice && openAudio(engine.audioChannels, true))) {
-        std::fprintf(stderr, "Warning: Couldn't set 22050 Hz 16-bit audio - Reason: %s\n", platformError());
+        std::fprintf(stderr, "Warning: Couldn't set %d Hz 16-bit audio - Reason: %s\n", AUDIO_RATE, platformError());
         std::fputs("Sound and Music will be disabled\n", stderr);
         engine.audioChannels = 0;
     }

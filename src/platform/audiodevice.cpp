@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int BUFFER_MS = 46; // 1024 frames at 22050 Hz, as many milliseconds at any other rate
+constexpr int BUFFER_MS = 46; // 1024 frames at 22050 Hz once, as many milliseconds at any rate
 
 SDL_AudioDeviceID device;
 AudioFill fillBuffer;

@@ -24,7 +24,7 @@ struct EffectLayer {
     double tremoloHz = 0.0, tremoloDepth = 0.0;
     double jitter = 0.0; // random pitch wander, in semitones
     double fmRatio = 0.0, fmIndex = 0.0;
-    int holdSamples = 1; // noise held this many samples: grit for debris
+    int holdSamples = 1; // noise held this many samples (at kHoldRate): grit for debris
     LayerFilter filter = LAYER_UNFILTERED;
     Sweep cutoff{1000.0};
     double q = 0.707;
@@ -41,8 +41,10 @@ struct EffectRecipe {
 // Reads every effect of a description file; on a malformed line prints where and returns false.
 bool readRecipes(const std::string& path, std::vector<EffectRecipe>& recipes);
 
-// Renders one effect at 22050 Hz, normalised to the common loudness and faded at both ends.
+// Renders one effect at the game's mixing rate, normalised to the common loudness and faded at
+// both ends.
 std::vector<float> renderEffect(const EffectRecipe& recipe);
 
-constexpr int kEffectRate = 22050;
+constexpr int kEffectRate = 48000;
+constexpr int kHoldRate = 22050; // `hold` counts samples at this rate, as the recipes were tuned
 bool writeWav(const std::string& path, const std::vector<float>& samples, int rate);

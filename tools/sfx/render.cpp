@@ -63,7 +63,7 @@ double oscillate(const EffectLayer& layer, Voice& voice, int sample, double freq
     case WAVE_SAW: value = dsp::sawWave(voice.phase, step); break;
     case WAVE_TRIANGLE: value = dsp::triangleWave(voice.phase); break;
     case WAVE_NOISE:
-        if (sample % std::max(1, layer.holdSamples) == 0) voice.held = voice.noise.bipolar();
+        if (sample % std::max(1, layer.holdSamples * kEffectRate / kHoldRate) == 0) voice.held = voice.noise.bipolar();
         value = voice.held;
         break;
     }
