@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "sound_figures.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -87,27 +89,6 @@ bool readScreamTracker(const std::vector<unsigned char>& bytes, ModuleFacts& fac
         addDistinct(facts, std::move(samples));
     }
     return true;
-}
-
-void fft(std::vector<std::complex<double>>& data) {
-    size_t n = data.size();
-    for (size_t i = 1, j = 0; i < n; ++i) {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(data[i], data[j]);
-    }
-    for (size_t length = 2; length <= n; length <<= 1) {
-        std::complex<double> step = std::polar(1.0, -2.0 * kPi / static_cast<double>(length));
-        for (size_t start = 0; start < n; start += length) {
-            std::complex<double> turn = 1.0;
-            for (size_t k = 0; k < length / 2; ++k, turn *= step) {
-                std::complex<double> even = data[start + k], odd = data[start + k + length / 2] * turn;
-                data[start + k] = even + odd;
-                data[start + k + length / 2] = even - odd;
-            }
-        }
-    }
 }
 
 // The power spectrum over the whole sample at its own rate, in bands, in dB under the loudest.

@@ -27,27 +27,6 @@ uint16_t read16(const std::vector<unsigned char>& b, size_t at) {
 
 double toDb(double level) { return 20.0 * std::log10(std::max(level, 1e-10)); }
 
-void fft(std::vector<std::complex<double>>& data) {
-    size_t n = data.size();
-    for (size_t i = 1, j = 0; i < n; ++i) {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(data[i], data[j]);
-    }
-    for (size_t length = 2; length <= n; length <<= 1) {
-        std::complex<double> step = std::polar(1.0, -2.0 * kPi / static_cast<double>(length));
-        for (size_t start = 0; start < n; start += length) {
-            std::complex<double> turn = 1.0;
-            for (size_t k = 0; k < length / 2; ++k, turn *= step) {
-                std::complex<double> even = data[start + k], odd = data[start + k + length / 2] * turn;
-                data[start + k] = even + odd;
-                data[start + k + length / 2] = even - odd;
-            }
-        }
-    }
-}
-
 struct Biquad {
     double b0, b1, b2, a1, a2;
     double z1 = 0.0, z2 = 0.0;
@@ -242,6 +221,27 @@ void measureSpectrum(const Audio& audio, SoundFigures& figures) {
 }
 
 } // namespace
+
+void fft(std::vector<std::complex<double>>& data) {
+    size_t n = data.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(data[i], data[j]);
+    }
+    for (size_t length = 2; length <= n; length <<= 1) {
+        std::complex<double> step = std::polar(1.0, -2.0 * kPi / static_cast<double>(length));
+        for (size_t start = 0; start < n; start += length) {
+            std::complex<double> turn = 1.0;
+            for (size_t k = 0; k < length / 2; ++k, turn *= step) {
+                std::complex<double> even = data[start + k], odd = data[start + k + length / 2] * turn;
+                data[start + k] = even + odd;
+                data[start + k + length / 2] = even - odd;
+            }
+        }
+    }
+}
 
 bool readWav(const std::vector<unsigned char>& bytes, Audio& audio) {
     audio = {};

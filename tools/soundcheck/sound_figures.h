@@ -4,6 +4,7 @@
 // benchmark, which prints them, and the content tests, which hold their limits.
 #pragma once
 #include <array>
+#include <complex>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ bool readWav(const std::vector<unsigned char>& bytes, Audio& audio);
 bool renderModule(const std::string& path, int rate, Audio& audio, std::string& errors);
 
 SoundFigures measureSound(const Audio& audio);
+// In place, radix 2: the length is a power of two.
+void fft(std::vector<std::complex<double>>& data);
 // The loudest 400 ms, K-weighted, as a loudness meter's momentary reading (LUFS).
 double loudestMoment(const Audio& audio);
 // How alike two tracks are in key and groove: 1 for the same pitch-class balance and the same
