@@ -32,8 +32,11 @@ case "${1:-}" in
     ;;
 esac
 
-# Bump when the way the libraries are built changes, so that every cache builds them anew.
+# Bump when the way the libraries are built changes, so that every cache builds them anew. Each
+# recipe's libraries have a prefix of their own: worktrees and CI on different recipes share one
+# cache, and one of them building its own must not take away the files another is linking with.
 LIBRARY_RECIPE=3
+prefix="$cache/prefix-$LIBRARY_RECIPE"
 SOURCE_PACKAGES=(libsdl2 libxmp libjpeg-turbo zlib libpng1.6)
 
 "$root/scripts/install-deps.sh" debian-packages-web.txt
@@ -68,7 +71,7 @@ fetch_sources() {
 }
 
 build_libraries() {
-    local prefix="$cache/prefix" builds="$cache/build"
+    local builds="$cache/build"
     local common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
         -DCMAKE_POSITION_INDEPENDENT_CODE=OFF -DCMAKE_PREFIX_PATH="$prefix"
         -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix")
@@ -115,9 +118,8 @@ prepare_libraries() {
     # One build at a time per cache; a second run waits and then finds the libraries made.
     exec 9>"$cache/lock"
     flock 9
-    local ready="$cache/ready-$LIBRARY_RECIPE"
+    local ready="$prefix/ready"
     if [ ! -f "$ready" ]; then
-        rm -f "$cache"/ready-*
         fetch_sources
         build_libraries
         touch "$ready"
@@ -137,7 +139,7 @@ prepare_package() {
 
 build_pages() {
     emcmake cmake -S "$root" -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DQV_WEB_LIBS="$cache/prefix" -DQV_HOST_PAK="$host/quorvantide.pak" >/dev/null
+        -DQV_WEB_LIBS="$prefix" -DQV_HOST_PAK="$host/quorvantide.pak" >/dev/null
     cmake --build "$web" -j $jobs
 }
 
