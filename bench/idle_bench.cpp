@@ -151,6 +151,9 @@ void childHook(SDL_Surface*) {
     int devnull = open("/dev/null", O_WRONLY);
     dup2(devnull, STDOUT_FILENO);
     platformSetPresentHook(childHook);
+    // One seed for every run: the title's ships and their trails, and so a frame's work, are the
+    // same each time.
+    setStartupSeed(1);
     char program[] = "quorvantide";
     char noAudio[] = "-noaudio";
     char* argv[] = {program, std::strcmp(audio, "quiet") == 0 ? noAudio : nullptr, nullptr};

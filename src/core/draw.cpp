@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -38,10 +39,19 @@ void unlock(SDL_Surface* surface) {
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
+void fillEdge(SDL_Surface* dest, int x, int y, int endX, int endY, uint32_t colour);
+
 // One bevel edge, from (x, y) one pixel at a time towards (endX, endY), stopping before the end.
 void drawEdge(SDL_Surface* dest, int x, int y, int endX, int endY, uint32_t colour) {
     const int stepX = endX > x ? 1 : endX < x ? -1 : 0;
     const int stepY = endY > y ? 1 : endY < y ? -1 : 0;
+    // A right or downward edge that ends within the step limit is the same pixels as one line:
+    // the menus' highlight bar draws four of them every frame.
+    const int length = std::abs(endX - x) + std::abs(endY - y);
+    if (stepX >= 0 && stepY >= 0 && (stepX == 0 || stepY == 0) && length <= EDGE_STEP_LIMIT && !SDL_MUSTLOCK(dest)) {
+        fillEdge(dest, x, y, endX, endY, colour);
+        return;
+    }
     lockOrDie(dest);
     for (int steps = 0; x != endX || y != endY; steps++) {
         if (steps == EDGE_STEP_LIMIT) {
@@ -53,6 +63,14 @@ void drawEdge(SDL_Surface* dest, int x, int y, int endX, int endY, uint32_t colo
         y += stepY;
     }
     unlock(dest);
+}
+
+// The surface's clip rectangle is the whole surface (the game sets no other), so filling the line
+// clipped to it draws what plotting each pixel inside the surface does.
+void fillEdge(SDL_Surface* dest, int x, int y, int endX, int endY, uint32_t colour) {
+    if (endX == x && endY == y) return;
+    const SDL_Rect line = {x, y, endX > x ? endX - x : 1, endY > y ? endY - y : 1};
+    fillArea(dest, line, colour);
 }
 
 uint32_t starColour(int speed) {
@@ -83,11 +101,42 @@ SDL_Surface* createDisplaySurface(int w, int h) {
     return surface;
 }
 
+namespace {
+
+// SDL_BlitSurface of a whole image, clipped here as SDL clips it: a frame draws a few hundred
+// small sprites, and SDL's own entry point repeats checks each time that these do once.
+int blitWhole(SDL_Surface* image, SDL_Surface* dest, SDL_Rect& area) {
+    if (!dest || image->locked || dest->locked) return SDL_BlitSurface(image, nullptr, dest, &area);
+    int sourceX = 0, sourceY = 0, x = area.x, y = area.y, w = image->w, h = image->h;
+    const SDL_Rect& clip = dest->clip_rect;
+    if (clip.x > x) {
+        w -= clip.x - x;
+        sourceX += clip.x - x;
+        x = clip.x;
+    }
+    w -= std::max(0, x + w - clip.x - clip.w);
+    if (clip.y > y) {
+        h -= clip.y - y;
+        sourceY += clip.y - y;
+        y = clip.y;
+    }
+    h -= std::max(0, y + h - clip.y - clip.h);
+    if (w <= 0 || h <= 0) {
+        area.w = area.h = 0;
+        return 0;
+    }
+    SDL_Rect source = {sourceX, sourceY, w, h};
+    area = {x, y, w, h};
+    return SDL_LowerBlit(image, &source, dest, &area);
+}
+
+} // namespace
+
 void blitImage(SDL_Surface* image, int x, int y, SDL_Surface* dest) {
     // An empty slot draws nothing: a weapon or class may legitimately have no sprite.
     if (!image) return;
     engine.blitArea = {.x = int16_t(x), .y = int16_t(y), .w = image->w, .h = image->h};
-    if (SDL_BlitSurface(image, nullptr, dest, &engine.blitArea) < 0) blitFailed();
+    if (blitWhole(image, dest, engine.blitArea) < 0) blitFailed();
     addDirtyRect(engine.blitArea.x, engine.blitArea.y, engine.blitArea.w, engine.blitArea.h);
 }
 
