@@ -5,6 +5,7 @@
 #include "core/engine.h"
 #include "harness.h"
 #include "state/mission.h"
+#include "story/clocks.h"
 #include "story/missions.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         beginMission(number);
         for (int kind = 0; kind < 8; kind++)
             for (int target : {-1, 0, 1, 3, 10, 25}) countMissionEvent(ObjectiveKind(kind), target, 100);
-        evaluateObjectives();
+        settleObjectives();
         missionClock.timerActive = 1;
         for (int second = 0; second < 200; second++) {
             missionClock.nextTimerTick = 0;
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         }
         applyTimeLimits();
         revealConcealedObjectives();
-        evaluateObjectives();
+        settleObjectives();
     });
     forgetInput();
     return 0;

@@ -6,6 +6,7 @@
 #include "state/gamestate.h"
 #include "flight/flightstate.h"
 #include "flight/hud.h"
+#include "story/clocks.h"
 #include "story/missions.h"
 #include "state/craft.h"
 #include "game/flightloop.h"

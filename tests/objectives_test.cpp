@@ -6,6 +6,8 @@
 #include "flight/flightstate.h"
 #include "core/messages.h"
 #include "mission_fixtures.h"
+#include "story/clocks.h"
+#include "story/ending.h"
 #include "story/script.h"
 #include "state/mission.h"
 
@@ -255,7 +257,7 @@ TEST_F(ObjectiveEvents, DestroyCounterSpeaksAtTensAndTheLastTen) {
     recount();
     mission.remainingPrimary = 1;
     postedInfo.clear();
-    EXPECT_TRUE(evaluateObjectives());
+    EXPECT_TRUE(settleObjectives());
     EXPECT_EQ(infoTexts(), std::vector<std::string>{"*** All Primary Objectives Completed ***"});
 }
 
@@ -308,7 +310,7 @@ TEST_F(Outcome, MessagesSettleTransitionalStatuses) {
     define({SECONDARY, 0, OBJECTIVE_COLLECT, 3, 0, -2, STATUS_NEWLY_FAILED});
     recount();
     mission.remainingPrimary = 2;
-    EXPECT_FALSE(evaluateObjectives());
+    EXPECT_FALSE(settleObjectives());
     EXPECT_EQ(infoTexts(),
               (std::vector<std::string>{"*** Primary Objective Completed ***", ">>> Secondary Objective Failed <<<"}));
     EXPECT_EQ(mission.primaryStatus[0], STATUS_ACHIEVED);
@@ -317,7 +319,7 @@ TEST_F(Outcome, MessagesSettleTransitionalStatuses) {
     EXPECT_EQ(mission.remainingSecondary, 0);
 
     postedInfo.clear();
-    EXPECT_FALSE(evaluateObjectives());
+    EXPECT_FALSE(settleObjectives());
     EXPECT_TRUE(postedInfo.empty()) << "each message belongs to one status change";
 }
 
@@ -326,7 +328,7 @@ TEST_F(Outcome, LastPrimaryAndLastSecondaryInOneFrameShowBoth) {
     define({SECONDARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 0, -2, STATUS_NEWLY_ACHIEVED});
     mission.remainingPrimary = 1;
     mission.remainingSecondary = 1;
-    EXPECT_TRUE(evaluateObjectives());
+    EXPECT_TRUE(settleObjectives());
     EXPECT_EQ(infoTexts(), (std::vector<std::string>{"*** All Primary Objectives Completed ***",
                                                      "*** All Secondary Objectives Completed ***"}));
 }
@@ -337,7 +339,7 @@ TEST_F(Outcome, FailedPrimaryEndsTheCheckAndTheMission) {
     recount();
     reportMissionEvent(OBJECTIVE_KEEP_ITEMS, 6, 1);
     postedInfo.clear();
-    EXPECT_FALSE(evaluateObjectives());
+    EXPECT_FALSE(settleObjectives());
     EXPECT_EQ(infoTexts(), std::vector<std::string>{">>> MISSION FAILED <<<"});
     EXPECT_EQ(mission.primaryStatus[0], STATUS_FAILED);
     EXPECT_TRUE(anyPrimaryFailed());
@@ -349,7 +351,7 @@ TEST_F(Outcome, StandingObjectivesDoNotHoldTheMissionOpen) {
     define({SECONDARY, 0, OBJECTIVE_COLLECT, 3, 100, -2, STATUS_STANDING});
     recount();
     reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
-    EXPECT_TRUE(evaluateObjectives());
+    EXPECT_TRUE(settleObjectives());
     EXPECT_EQ(mission.remainingPrimary + mission.remainingSecondary, 0);
 }
 
@@ -359,21 +361,21 @@ TEST_F(Outcome, ConcealedObjectiveIsRevealedInsteadOfEnding) {
     std::snprintf(mission.primaryText[1], OBJECTIVE_TEXT_SIZE, "Destroy the freighter");
     recount();
     reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
-    EXPECT_FALSE(evaluateObjectives());
+    EXPECT_FALSE(settleObjectives());
     EXPECT_EQ(mission.primaryStatus[1], STATUS_OPEN);
     ASSERT_FALSE(postedInfo.empty());
     EXPECT_EQ(postedInfo.back().text, "New Objective - Destroy the freighter");
     EXPECT_EQ(postedInfo.back().colourOrFace, GLYPH_CYAN);
 
-    EXPECT_FALSE(evaluateObjectives());
+    EXPECT_FALSE(settleObjectives());
     EXPECT_EQ(mission.remainingPrimary, 1);
     reportMissionEvent(OBJECTIVE_DESTROY, CLASS_FREIGHTER, 1);
-    EXPECT_TRUE(evaluateObjectives());
+    EXPECT_TRUE(settleObjectives());
 }
 
 TEST_F(Outcome, ConcealedSecondaryIsNeverRevealed) {
     define({SECONDARY, 0, OBJECTIVE_DESTROY, CLASS_FREIGHTER, 1, -2, STATUS_CONCEALED});
-    EXPECT_TRUE(evaluateObjectives());
+    EXPECT_TRUE(settleObjectives());
     EXPECT_EQ(mission.secondaryStatus[0], STATUS_CONCEALED);
 }
 
@@ -382,17 +384,17 @@ TEST_F(Outcome, ClearAllCompletesOnlyAsTheLastOutstandingObjective) {
     define({SECONDARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 2});
     recount();
     flight.enemiesCleared = 1;
-    EXPECT_FALSE(evaluateObjectives());
+    EXPECT_FALSE(settleObjectives());
     EXPECT_EQ(mission.primaryStatus[0], STATUS_OPEN);
     EXPECT_EQ(missionClock.reinforcementTimer, 100) << "two objectives are outstanding";
 
     reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 2);
     flight.enemiesCleared = 0;
-    EXPECT_FALSE(evaluateObjectives());
+    EXPECT_FALSE(settleObjectives());
     EXPECT_EQ(missionClock.reinforcementTimer, -1) << "reinforcements stop for the last clear-up";
 
     flight.enemiesCleared = 1;
-    EXPECT_TRUE(evaluateObjectives()) << "complete on the first frame with no enemy left";
+    EXPECT_TRUE(settleObjectives()) << "complete on the first frame with no enemy left";
 }
 
 // --- Time limits and the countdown -----------------------------------------------------------
@@ -403,7 +405,7 @@ protected:
     static void tick() {
         missionClock.nextTimerTick = 0;
         runMissionCountdown();
-        evaluateObjectives();
+        settleObjectives();
     }
     static void launch(int missionNumber) {
         game.missionNumber = static_cast<uint8_t>(missionNumber);
@@ -467,7 +469,7 @@ TEST_F(Countdown, SurvivalMissionIsWonWhenTheClockRunsOut) {
     for (int second = 0; second < 60; second++) tick();
     EXPECT_EQ(mission.primaryStatus[0], STATUS_ACHIEVED);
     EXPECT_EQ(missionClock.reinforcementTimer, -1);
-    EXPECT_TRUE(evaluateObjectives());
+    EXPECT_TRUE(settleObjectives());
     EXPECT_FALSE(anyPrimaryFailed());
     EXPECT_EQ(postedInfo.back().text, "*** All Primary Objectives Completed ***");
 }
@@ -587,9 +589,9 @@ TEST_P(EndOfFightHooks, ReinforcementsStop) {
     define({SECONDARY, 0, OBJECTIVE_DESTROY, CLASS_FREIGHTER, 1, -2,
             c.secondaryLeft || !c.completePrimary ? STATUS_OPEN : STATUS_ACHIEVED});
     recount();
-    evaluateObjectives();
+    settleObjectives();
     reportMissionEvent(OBJECTIVE_DESTROY, c.completePrimary ? CLASS_RAIDER : CLASS_FREIGHTER, 1);
-    evaluateObjectives();
+    settleObjectives();
     EXPECT_EQ(missionClock.reinforcementTimer, c.fightEnds ? -1 : 100);
 }
 
@@ -602,7 +604,7 @@ TEST_F(MissionTest, FalseObjectiveIsReportedAsAFailure) {
     define({PRIMARY, 1, OBJECTIVE_DESTROY, CLASS_FREIGHTER, 1});
     recount();
     reportMissionEvent(OBJECTIVE_DESTROY, CLASS_FREIGHTER, 1);
-    EXPECT_FALSE(evaluateObjectives());
+    EXPECT_FALSE(settleObjectives());
     EXPECT_EQ(infoTexts(), std::vector<std::string>{">>> Primary Objective Failed <<<"});
     EXPECT_FALSE(anyPrimaryFailed()) << "the story calls it failed, the mission goes on";
 }
@@ -612,7 +614,7 @@ TEST_F(MissionTest, ChaseMissionSpeaksWhenThePrimariesAreDone) {
     define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1});
     recount();
     reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
-    evaluateObjectives();
+    settleObjectives();
     ASSERT_EQ(postedRadio.size(), 1u);
     EXPECT_EQ(postedRadio[0].text, "You guys stay here and keep things under control. I'm going after Zodadiv!");
 }
@@ -630,7 +632,7 @@ TEST_F(MissionTest, RivalMissionRevealBringsTheRivalAndItsScript) {
     aliens[SLOT_RIVAL].flags = ENEMY;
 
     reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
-    EXPECT_FALSE(evaluateObjectives());
+    EXPECT_FALSE(settleObjectives());
     const Craft& rival = aliens[SLOT_RIVAL];
     EXPECT_EQ(rival.active, 1);
     EXPECT_FLOAT_EQ(rival.x, player.x + 1000);
@@ -641,7 +643,7 @@ TEST_F(MissionTest, RivalMissionRevealBringsTheRivalAndItsScript) {
 
 TEST_F(MissionTest, RevealElsewhereLeavesTheRivalAlone) {
     define({PRIMARY, 0, OBJECTIVE_DESTROY, 10, 1, -2, STATUS_CONCEALED});
-    EXPECT_FALSE(evaluateObjectives());
+    EXPECT_FALSE(settleObjectives());
     EXPECT_EQ(aliens[SLOT_RIVAL].active, 0);
 }
 
@@ -696,8 +698,76 @@ TEST_F(Interception, ObjectiveMatchTakesPrecedenceAndTheEndIsAnnounced) {
     recount();
     reportMissionEvent(OBJECTIVE_DESTROY, 21, 1);
     EXPECT_EQ(planets[9].missionState, 0) << "a matched event never reaches the interception rules";
-    EXPECT_TRUE(evaluateObjectives());
+    EXPECT_TRUE(settleObjectives());
     EXPECT_EQ(infoTexts(), std::vector<std::string>{"*** Interception Destroyed ***"});
 }
 
 } // namespace
+
+// --- The end of a mission: what settleMission tells the flight loop ----------------------------
+
+constexpr int ORDINARY = 3; // a story mission with no rules of its own
+
+struct EndingCase {
+    const char* name;
+    int missionNumber;
+    int32_t primaryStatus;  // of the one primary objective
+    int32_t shield;         // of the player
+    int32_t endTimeFromNow; // 0: the end has not begun; else the end time relative to now
+    MissionOutcome outcome;
+    bool endArmed; // the end time is set afterwards
+};
+
+const EndingCase endingCases[] = {
+    {"AnOpenObjectiveFliesOn", ORDINARY, STATUS_OPEN, 10, 0, OUTCOME_FLYING, false},
+    {"ACompletedMissionStartsItsEnd", ORDINARY, STATUS_ACHIEVED, 10, 0, OUTCOME_ENDING, true},
+    {"AFailureStartsTheEnd", ORDINARY, STATUS_FAILED, 10, 0, OUTCOME_ENDING, true},
+    {"AFailureInTheSpiritFinaleFliesOn", MISSION_SPIRIT_FINALE, STATUS_FAILED, 10, 0, OUTCOME_FLYING, false},
+    {"BeforeTheEndTimeTheInputSteers", ORDINARY, STATUS_ACHIEVED, 10, 500, OUTCOME_ENDING, true},
+    {"AWinFliesOut", ORDINARY, STATUS_ACHIEVED, 10, -1, OUTCOME_LEAVING, true},
+    {"AFailureIsOverAtItsTime", ORDINARY, STATUS_FAILED, 10, -1, OUTCOME_LOST, true},
+    {"TheLastMissionFadesOutWonOrLost", MISSION_FINAL, STATUS_FAILED, 10, -1, OUTCOME_FADING_OUT, true},
+    {"AWinOfTheLastMissionFadesOut", MISSION_FINAL, STATUS_ACHIEVED, 10, -1, OUTCOME_FADING_OUT, true},
+    {"ADyingShipFades", ORDINARY, STATUS_OPEN, 0, 500, OUTCOME_DYING, true},
+    {"ADeadShipIsOverAtItsTime", ORDINARY, STATUS_ACHIEVED, -5, -1, OUTCOME_DEAD, true},
+};
+
+class Ending : public MissionTest, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(Ending, WhatTheFrameDoes) {
+    const EndingCase& c = GetParam();
+    platformUseVirtualClock(true); // a clock well past 0, so an end time can lie behind it
+    game.missionNumber = uint8_t(c.missionNumber);
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1, -2, c.primaryStatus});
+    recount();
+    player.shield = c.shield;
+    if (c.endTimeFromNow != 0) missionClock.endTime = uint32_t(int64_t(platformTicks()) + c.endTimeFromNow);
+    engine.inputMode = INPUT_PLAIN;
+    EXPECT_EQ(int(settleMission()), int(c.outcome));
+    EXPECT_EQ(missionClock.endTime != 0, c.endArmed);
+    // The jump key goes with the start of the end.
+    EXPECT_EQ(engine.inputMode, c.endArmed ? INPUT_POINTER : INPUT_PLAIN);
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, Ending, ::testing::ValuesIn(endingCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(MissionTest, TheEndAfterADeathComesLaterAndIsNeverMoved) {
+    player.shield = 0;
+    runMissionRules();
+    const uint32_t deathEnd = missionClock.endTime;
+    EXPECT_EQ(deathEnd, platformTicks() + 7000);
+    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1, -2, STATUS_ACHIEVED});
+    settleMission();
+    EXPECT_EQ(missionClock.endTime, deathEnd);
+}
+
+TEST_F(MissionTest, TheSpiritFinaleEndsInAWhiteOutWhenItsCarrierHasLeft) {
+    for (int number : {int(MISSION_SPIRIT_FINALE), ORDINARY_MISSION}) {
+        game.missionNumber = uint8_t(number);
+        aliens[SLOT_KEY_CRAFT].flags = 0;
+        EXPECT_FALSE(whiteOutDue());
+        aliens[SLOT_KEY_CRAFT].flags = DEPARTED;
+        EXPECT_EQ(whiteOutDue(), number == MISSION_SPIRIT_FINALE) << "mission " << number;
+    }
+}

@@ -4,6 +4,7 @@
 // button, the intro, the credits and the shop's lines on their screens. A misfit names the file,
 // the text and the box.
 #include <gtest/gtest.h>
+#include "story/missionrules.h"
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -186,9 +187,20 @@ void checkRadioLinesInCode() {
             literals++;
             continue;
         }
-        // Lines that come from elsewhere: the scripts (checked above), the chatter and the taunts.
-        const bool covered = call.file == "chatter.cpp" || (call.file == "script.cpp" && call.text == " event.text");
+        // Lines that come from elsewhere: the scripts (checked above), the chatter, the taunts and
+        // the missions' own rows (below).
+        const bool covered = call.file == "chatter.cpp" || (call.file == "script.cpp" && call.text == " event.text") ||
+                             (call.file == "objectives.cpp" && call.text == " radio.text");
         EXPECT_TRUE(covered) << call.file << " puts a radio line this check cannot read: " << call.text;
+    }
+    for (int number = 0; number < MISSION_COUNT; number++) {
+        const MissionRules& rules = rulesOf(number);
+        for (const MissionRadio& radio :
+             {rules.lastPrimaryRadio, rules.protectedLostRadio, rules.allDisabledRadio, rules.lostItemRadio}) {
+            if (!radio.text) continue;
+            expectFacedBoxFits("missionrules.cpp", radio.face, radio.text);
+            literals++;
+        }
     }
     EXPECT_GT(literals, 10) << "the source scan found the game's radio lines";
     forEachChatterLine([](int face, const char* text) { expectFacedBoxFits("chatter.cpp", face, text); });

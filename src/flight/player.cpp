@@ -166,7 +166,7 @@ static void readFlightCommands() {
         mission.remainingPrimary == 0) {
         playEffectAt(SFX_FLYBY, panOf(player));
         loopState = LOOP_EXIT_DASH;
-        missionClock.endTime = platformTicks() - 1;
+        reportPlayerLeaving();
     }
     if (held(KEY_P) || pressed(BUTTON_START)) {
         engine.paused = 1;

@@ -20,6 +20,9 @@
 #include "flight/weapons.h"
 #include "story/briefing.h"
 #include "story/cutscene.h"
+#include "story/clocks.h"
+#include "story/ending.h"
+#include "story/missionrules.h"
 #include "story/missions.h"
 #include "story/pages.h"
 #include "story/script.h"
@@ -29,24 +32,8 @@
 #include "game/replay.h"
 #include "flight/objectlists.h"
 
-constexpr int32_t UNLIMITED_SPAWNS = 999999999;
-constexpr uint32_t END_DELAY = 4000;
-constexpr uint32_t DEATH_END_DELAY = 7000;
 constexpr float DRIFT_EDGE = -100;
 constexpr float DASH_EDGE = 1600;
-
-// The chapters of the story that a won mission closes.
-struct StoryCutscenes {
-    int missionNumber;
-    int cutscenes[2];
-};
-constexpr StoryCutscenes STORY_CUTSCENES[] = {
-    {.missionNumber = MISSION_SPIRIT_FINALE, .cutscenes = {1, 2}},
-    {.missionNumber = MISSION_REZIZO_JOINS, .cutscenes = {3}},
-    {.missionNumber = MISSION_RIVAL_APPEARS, .cutscenes = {4}},
-    {.missionNumber = MISSION_ESCAPE_PODS, .cutscenes = {5}},
-    {.missionNumber = MISSION_MORDOR_FINALE, .cutscenes = {6}},
-};
 
 // The pad buttons and keys that steer and fire; the exit lets go of them (not of 2, 6, 10, 11).
 constexpr int FLIGHT_BUTTONS[] = {15, 0, 1, 3, 4, 5, 7, 8, 9, 12, 13, 14};
@@ -71,19 +58,6 @@ static void drawPauseNotice() {
     SDL_FreeSurface(prompt);
 }
 
-static int32_t startingSpawnBudget() {
-    int32_t budget = UNLIMITED_SPAWNS;
-    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-        if (mission.primaryKind[i] == OBJECTIVE_DESTROY && mission.primaryTarget[i] == TARGET_ANY)
-            budget = mission.primaryCount[i];
-        else if (mission.primaryKind[i] == OBJECTIVE_CLEAR_ALL)
-            budget = UNLIMITED_SPAWNS;
-    }
-    for (const Craft& craft : aliens)
-        if (craft.active && (craft.flags & ENEMY)) budget--;
-    return budget;
-}
-
 static void prepareMission() {
     resetLists();
     beginMission(game.missionNumber);
@@ -96,9 +70,7 @@ static void prepareMission() {
     engine.scrollVelocityY = 0;
     engine.scrollVelocityX = 0;
     loopState = LOOP_FLYING;
-    missionClock.nextTimerTick = now() + 1000;
-    missionClock.nextClockTick = now() + 1000;
-    missionClock.endTime = 0;
+    startMissionClocks();
     engine.musicLevel = 100.0f;
 }
 
@@ -168,23 +140,21 @@ static void placeWingmenForDash() {
         formUpBeside(aliens[SLOT_ESCORTED], -100, 0);
 }
 
-static void endSequenceStep() {
-    engine.inputMode = INPUT_POINTER;
-    if (player.shield <= 0) {
+static void actOn(MissionOutcome outcome) {
+    switch (outcome) {
+    case OUTCOME_FLYING:
+    case OUTCOME_ENDING: pollInput(); break;
+    case OUTCOME_DYING: fadeMusic(); break;
+    case OUTCOME_DEAD:
         fadeMusic();
-        if (now() >= missionClock.endTime) loopState = LOOP_FINISHED;
-    } else if (now() < missionClock.endTime) {
-        pollInput();
-    } else if (anyPrimaryFailed()) {
-        if (game.missionNumber == MISSION_FINAL)
-            fadeMusicToEnd();
-        else
-            loopState = LOOP_FINISHED;
-    } else if (game.missionNumber == MISSION_FINAL) {
-        fadeMusicToEnd();
-    } else {
+        loopState = LOOP_FINISHED;
+        break;
+    case OUTCOME_FADING_OUT: fadeMusicToEnd(); break;
+    case OUTCOME_LOST: loopState = LOOP_FINISHED; break;
+    case OUTCOME_LEAVING:
         exitAnimationStep();
         if (loopState == LOOP_EXIT_DASH) placeWingmenForDash();
+        break;
     }
 }
 
@@ -201,24 +171,6 @@ void updateFlight() {
     drawHud();
 }
 
-// Mines drift in from the right on the minefield run.
-static void driftInMine() {
-    if (missionClock.reinforcementTimer < 0 || randomMod(10) != 0) return;
-    float x = float(randomMod(699) + 800);
-    int life = 180 + randomMod(60);
-    dropCollectable(x, player.y, PICKUP_MINE, MINE_VALUE, life);
-}
-
-static void runReinforcementClock(int32_t& spawnBudget) {
-    if (missionClock.reinforcementTimer < 0) return;
-    missionClock.reinforcementTimer--;
-    if (missionClock.reinforcementTimer < 0)
-        missionClock.reinforcementTimer = mission.reinforcementPeriod;
-    else if (missionClock.reinforcementTimer > mission.reinforcementPeriod)
-        missionClock.reinforcementTimer = 0;
-    if (missionClock.reinforcementTimer == 0 && spawnBudget > 0) spawnBudget -= spawnReinforcement();
-}
-
 static void whiteOut() {
     playEffect(SFX_DEATH);
     if (engine.display) SDL_FillRect(engine.display, nullptr, engine.colourWhite);
@@ -233,7 +185,7 @@ static void whiteOut() {
 static Section routeAfterMission() {
     discardDirtyRects();
     int number = game.missionNumber;
-    if (player.shield <= 0 || anyPrimaryFailed()) {
+    if (!missionWon()) {
         showGameOver();
         return SECTION_TITLE;
     }
@@ -245,17 +197,16 @@ static Section routeAfterMission() {
         advanceCampaign();
         autosave();
     }
-    for (const StoryCutscenes& story : STORY_CUTSCENES)
-        if (story.missionNumber == number)
-            for (int cutscene : story.cutscenes)
-                if (cutscene > 0) playCutscene(cutscene);
-    if (number == MISSION_FINAL) showCredits();
-    return number == MISSION_FINAL ? SECTION_TITLE : SECTION_BASE;
+    const MissionRules& rules = rulesOf(number);
+    for (int cutscene : rules.cutscenes)
+        if (cutscene > 0) playCutscene(cutscene);
+    if (rules.endsWithTheCredits) showCredits();
+    return rules.endsWithTheCredits ? SECTION_TITLE : SECTION_BASE;
 }
 
 Section runMission() {
     flyMission();
-    noteFlightResult(game.missionNumber, player.shield > 0 && !anyPrimaryFailed());
+    noteFlightResult(game.missionNumber, missionWon());
     return routeAfterMission();
 }
 
@@ -263,7 +214,6 @@ void flyMission() {
     prepareMission();
     engine.screen = SCREEN_FLIGHT;
     uint32_t frameStart = now();
-    int32_t spawnBudget = startingSpawnBudget();
     if (engine.backdrop) blitImage(engine.backdrop, 0, 0, engine.display);
     discardDirtyRects();
     releaseFireInputs();
@@ -272,14 +222,7 @@ void flyMission() {
 
     while (loopState != LOOP_FINISHED && !demoStopping()) {
         showFrame();
-        if (evaluateObjectives() && missionClock.endTime == 0) missionClock.endTime = now() + END_DELAY;
-        // In mission 5 a failure alone does not end the flight: it ends in its own white-out.
-        if (anyPrimaryFailed() && missionClock.endTime == 0 && game.missionNumber != MISSION_SPIRIT_FINALE)
-            missionClock.endTime = now() + END_DELAY;
-        if (missionClock.endTime != 0)
-            endSequenceStep();
-        else
-            pollInput();
+        actOn(settleMission());
         restoreDirtyRects();
         updateFlight();
         flight.blinkCounter--;
@@ -296,10 +239,8 @@ void flyMission() {
             showFrame();
             paceFrame(frameStart);
         }
-        if (game.missionNumber == MISSION_SURVIVAL) driftInMine();
-        runReinforcementClock(spawnBudget);
-        if (player.shield <= 0 && missionClock.endTime == 0) missionClock.endTime = now() + DEATH_END_DELAY;
-        if (game.missionNumber == MISSION_SPIRIT_FINALE && (aliens[SLOT_KEY_CRAFT].flags & DEPARTED)) {
+        runMissionRules();
+        if (whiteOutDue()) {
             whiteOut();
             break;
         }

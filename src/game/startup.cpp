@@ -26,6 +26,7 @@
 #include "story/cutscene.h"
 #include "story/pages.h"
 #include "game/title.h"
+#include "story/ending.h"
 #include "story/missions.h"
 #include "flight/objectlists.h"
 #include "flight/weapons.h"
@@ -269,7 +270,7 @@ void toggleFullScreenSetting() {
 } // namespace
 
 void connectLayers() {
-    setMissionEventHandler(countMissionEvent);
+    setMissionEventHandlers({.event = countMissionEvent, .playerLeaving = beginLeaving});
     onFullScreenKey = toggleFullScreenSetting;
     soundSwitch = &game.soundOn;
     onSettingsChanged = writeConfig;

@@ -6,11 +6,15 @@ MissionState missionTable[MISSION_COUNT];
 MissionClock missionClock;
 
 namespace {
-MissionEventHandler missionEventHandler = nullptr;
+MissionEventHandlers handlers;
 } // namespace
 
-void setMissionEventHandler(MissionEventHandler handler) { missionEventHandler = handler; }
+void setMissionEventHandlers(const MissionEventHandlers& given) { handlers = given; }
 
 void reportMissionEvent(ObjectiveKind kind, int target, int amount) {
-    if (missionEventHandler) missionEventHandler(kind, target, amount);
+    if (handlers.event) handlers.event(kind, target, amount);
+}
+
+void reportPlayerLeaving() {
+    if (handlers.playerLeaving) handlers.playerLeaving();
 }

@@ -93,13 +93,18 @@ struct MissionClock {
     int8_t timerSeconds;        // 0..59
     int8_t timerMinutes;        // negative: no countdown
     int32_t reinforcementTimer; // frames to the next reinforcement, -1 none
+    int32_t reinforcementsLeft; // how many more may come
 };
 extern MissionClock missionClock;
 extern MissionState missionTable[MISSION_COUNT];
 
 // Flight reports what happens (kind is an objective kind, target a class or pickup kind) through
-// this one call. The mission rules, which flight may not know, own the events: the game start-up
-// names their handler. Without one the events go nowhere.
+// these calls. The mission rules, which flight may not know, own the events and the end: the game
+// start-up names their handlers. Without them the events go nowhere.
 void reportMissionEvent(ObjectiveKind kind, int target, int amount);
-using MissionEventHandler = void (*)(ObjectiveKind kind, int target, int amount);
-void setMissionEventHandler(MissionEventHandler handler);
+void reportPlayerLeaving(); // the primary objectives done, the player jumped out
+struct MissionEventHandlers {
+    void (*event)(ObjectiveKind kind, int target, int amount);
+    void (*playerLeaving)();
+};
+void setMissionEventHandlers(const MissionEventHandlers& handlers);

@@ -12,9 +12,10 @@ void readMissionDefinition(FILE* in, MissionState& definition); // one mission f
 
 // Mission events and outcome. countMissionEvent is the handler behind reportMissionEvent.
 void countMissionEvent(ObjectiveKind kind, int target, int amount);
-bool evaluateObjectives(); // true when the mission is complete
-void runMissionClocks();   // each frame of flight
-void runMissionCountdown();
+// The messages of the objectives' changes since the last settling, what is open now, and
+// whether the mission is complete. Twice a frame (ending.h, clocks.h): each message is tied to a
+// status change, so the second settling repeats none.
+bool settleObjectives();
 void applyObjectiveProgress(ObjectiveKind kind, int target, int32_t& status, int32_t count, GlyphColour glyphColour);
 void applyTimeLimits();           // fails timed-out objectives, recomputes timerActive
 bool revealConcealedObjectives(); // true when nothing was revealed

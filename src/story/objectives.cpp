@@ -1,5 +1,5 @@
 // objectives.cpp: mission events turned into objective progress, the outcome messages, time
-// limits and the countdown, concealed objectives, and the story rules tied to mission numbers.
+// limits, concealed objectives, and the story rules of single missions that they bring on.
 #include <cstdio>
 #include "state/gamestate.h"
 #include "state/cheats.h"
@@ -12,6 +12,8 @@
 #include "flight/collectables.h"
 #include "state/craft.h"
 #include "state/ids.h"
+#include "story/clocks.h"
+#include "story/missionrules.h"
 #include "story/missions.h"
 #include "story/script.h"
 #include "flight/aliens.h"
@@ -23,6 +25,7 @@ constexpr int INTERCEPTION_GOAL_PLANET = 9;
 constexpr int SLAVES_TO_RESCUE = 250;
 
 constexpr float RIVAL_ENTRY_DISTANCE = 1000.0f;
+constexpr const char* ALL_PRIMARY_COMPLETED = "*** All Primary Objectives Completed ***";
 constexpr int TIME_UP = -1;
 
 int missionNumber() { return game.missionNumber; }
@@ -38,30 +41,22 @@ void showCounter(const char* text, const char* alternative, int n, GlyphColour g
     postInfoLine(line, glyphColour);
 }
 
+void sendRadio(const MissionRadio& radio) {
+    if (radio.text) postRadioLine(radio.face, radio.text, true);
+}
+
 void reportItemLost(int target, int32_t& status, GlyphColour glyphColour) {
     status = STATUS_NEWLY_FAILED;
-    if (target == PICKUP_CARGO) {
+    if (target == PICKUP_CARGO)
         postInfoLine("Cargo pod destroy!", glyphColour);
-        if (missionNumber() == MISSION_CARGO_PODS)
-            postRadioLine(FACE_RUZ,
-                          "Reziv, we needed that pod!! I warned you that we couldn't afford to lose a single one!!",
-                          true);
-    } else if (target == PICKUP_ESCAPE_POD) {
+    else if (target == PICKUP_ESCAPE_POD)
         postInfoLine("Escape Pod lost!", glyphColour);
-        if (missionNumber() == MISSION_ESCAPE_PODS) postRadioLine(FACE_REZIZO, "No... Vurara...", true);
-    }
+    if (target == missionRules().lostItemKind) sendRadio(missionRules().lostItemRadio);
 }
 
 void reportProtectedLost(int32_t& status) {
     status = STATUS_NEWLY_FAILED;
-    switch (missionNumber()) {
-    case MISSION_REZIZO_JOINS: postRadioLine(FACE_RUZ, "Dammit, Reziv! We just lost her!", true); break;
-    case MISSION_CREW_SHIP: postRadioLine(FACE_CREW, "Noooo!! Hull bre...", true); break;
-    case MISSION_DISABLE_SHIPS:
-        postRadioLine(FACE_RUZ, "Reziv, we've got to disable them, not destroy them!!", true);
-        break;
-    default: break;
-    }
+    sendRadio(missionRules().protectedLostRadio);
 }
 
 bool slavesFreed(int kind, int target) {
@@ -95,20 +90,7 @@ void settleInterceptionEvent(int kind, int target) {
 
 void endTheFight() {
     killAllEnemies();
-    missionClock.reinforcementTimer = -1;
-}
-
-void lowerTimeLimits() {
-    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-        if (mission.primaryTimeLimit[i] >= 0) mission.primaryTimeLimit[i]--;
-        if (mission.secondaryTimeLimit[i] >= 0) mission.secondaryTimeLimit[i]--;
-    }
-}
-
-void timeStep() {
-    lowerTimeLimits();
-    applyTimeLimits();
-    fireScriptEvents();
+    stopReinforcements();
 }
 
 void bringInTheRival() {
@@ -135,26 +117,14 @@ void autoCompleteClearAll(const int8_t kind[], int32_t status[]) {
 }
 
 void settlePrimaryMessage(int i) {
+    const MissionRules& rules = missionRules();
     int32_t& status = mission.primaryStatus[i];
     if (status == STATUS_NEWLY_ACHIEVED) {
         if (mission.remainingPrimary <= 1) {
-            postInfoLine(missionNumber() == MISSION_INTERCEPTION ? "*** Interception Destroyed ***"
-                                                                 : "*** All Primary Objectives Completed ***",
-                         GLYPH_GREEN);
-            switch (missionNumber()) {
-            case MISSION_SPIRIT_FINALE:
-            case MISSION_ASTEROIDS:
-            case MISSION_MORDOR_FINALE:
-            case MISSION_SURVIVAL:
-                if (mission.remainingSecondary == 0) endTheFight();
-                break;
-            case MISSION_CHASE_ZODADIV:
-                postRadioLine(FACE_REZIV, "You guys stay here and keep things under control. I'm going after Zodadiv!",
-                              true);
-                break;
-            default: break;
-            }
-        } else if (missionNumber() == MISSION_FALSE_OBJECTIVE && i == 1) {
+            postInfoLine(rules.allPrimaryText ? rules.allPrimaryText : ALL_PRIMARY_COMPLETED, GLYPH_GREEN);
+            if (rules.lastPrimaryClearsField && mission.remainingSecondary == 0) endTheFight();
+            sendRadio(rules.lastPrimaryRadio);
+        } else if (rules.secondPrimaryReportedFailed && i == 1) {
             postInfoLine(">>> Primary Objective Failed <<<", GLYPH_RED);
         } else {
             postInfoLine("*** Primary Objective Completed ***", GLYPH_GREEN);
@@ -168,7 +138,7 @@ void settleSecondaryMessage(int i) {
     if (status != STATUS_NEWLY_ACHIEVED) return;
     if (mission.remainingSecondary <= 1) {
         postInfoLine("*** All Secondary Objectives Completed ***", GLYPH_GREEN);
-        if (missionNumber() == MISSION_ASTEROIDS && mission.remainingPrimary == 0) endTheFight();
+        if (missionRules().lastSecondaryClearsField && mission.remainingPrimary == 0) endTheFight();
     } else {
         postInfoLine("*** Secondary Objective Completed ***", GLYPH_GREEN);
     }
@@ -232,8 +202,7 @@ void applyObjectiveProgress(ObjectiveKind kind, int target, int32_t& status, int
         if (kind != OBJECTIVE_KEEP_ITEMS) {
             status = STATUS_NEWLY_ACHIEVED;
             applyTimeLimits();
-            if (missionNumber() == MISSION_DISABLE_SHIPS && kind == OBJECTIVE_DISABLE)
-                postRadioLine(FACE_RUZ, "All vessels disabled!", true);
+            if (kind == OBJECTIVE_DISABLE) sendRadio(missionRules().allDisabledRadio);
             return;
         }
         reportItemLost(target, status, glyphColour);
@@ -275,14 +244,14 @@ void applyTimeLimits() {
     }
     missionClock.timerActive = timedOpen ? 1 : 0;
 
-    // A failed primary objective does not end this mission, so its clock keeps running.
-    if (missionNumber() == MISSION_SPIRIT_FINALE && mission.primaryStatus[0] < 0) missionClock.timerActive = 1;
+    // A failed primary objective that does not end the mission leaves its clock running.
+    if (missionRules().countdownOutlivesFailure && mission.primaryStatus[0] < 0) missionClock.timerActive = 1;
 
-    // Surviving until the countdown runs out is the objective of the survival mission.
-    if (missionNumber() == MISSION_SURVIVAL && mission.primaryStatus[0] < 0) {
+    // Surviving until the countdown runs out is the objective.
+    if (missionRules().countdownEndWins && mission.primaryStatus[0] < 0) {
         mission.primaryStatus[0] = STATUS_ACHIEVED;
         endTheFight();
-        postInfoLine("*** All Primary Objectives Completed ***", GLYPH_GREEN);
+        postInfoLine(ALL_PRIMARY_COMPLETED, GLYPH_GREEN);
     }
 }
 
@@ -296,7 +265,7 @@ bool revealConcealedObjectives() {
         postInfoLine(line, GLYPH_CYAN);
         revealed = true;
     }
-    if (revealed && missionNumber() == MISSION_RIVAL_APPEARS) {
+    if (revealed && missionRules().revealBringsInTheRival) {
         killAllEnemies();
         retimeScriptEvents();
         bringInTheRival();
@@ -304,9 +273,9 @@ bool revealConcealedObjectives() {
     return !revealed;
 }
 
-// evaluateObjectives: shows the messages of this frame's status changes, recounts what is
-// open and reports whether the mission is complete.
-bool evaluateObjectives() {
+// settleObjectives: shows the messages of this frame's status changes, recounts what is open
+// and reports whether the mission is complete.
+bool settleObjectives() {
     autoCompleteClearAll(mission.primaryKind, mission.primaryStatus);
     autoCompleteClearAll(mission.secondaryKind, mission.secondaryStatus);
 
@@ -340,44 +309,6 @@ bool evaluateObjectives() {
     if (complete) complete = revealConcealedObjectives();
 
     // Reinforcements stop so that the last enemies can be cleared.
-    if (clearAllOutstanding && mission.remainingPrimary + mission.remainingSecondary == 1)
-        missionClock.reinforcementTimer = -1;
+    if (clearAllOutstanding && mission.remainingPrimary + mission.remainingSecondary == 1) stopReinforcements();
     return complete;
-}
-
-// runMissionCountdown: one step of the countdown; lowers the time limits at each minute
-// boundary and at every second spent at 0:00.
-void runMissionCountdown() {
-    if (!missionClock.timerActive || cheats.infiniteTime || player.shield <= 0) return;
-    uint32_t now = platformTicks();
-    if (now < missionClock.nextTimerTick) return;
-
-    if (missionClock.timerSeconds >= 2 && missionClock.timerSeconds <= 11 && missionClock.timerMinutes == 0)
-        playEffect(SFX_CLOCK);
-
-    if (missionClock.timerSeconds > 0) {
-        missionClock.timerSeconds--;
-        missionClock.nextTimerTick = now + 1000;
-    } else if (missionClock.timerMinutes > 0) {
-        missionClock.timerMinutes--;
-        missionClock.timerSeconds = 59;
-        missionClock.nextTimerTick = now + 1000;
-        timeStep();
-    }
-
-    if (missionClock.timerMinutes == 0 && missionClock.timerSeconds == 0) {
-        timeStep();
-        missionClock.nextTimerTick = now + 1000;
-    }
-}
-
-// runMissionClocks: the elapsed-time clock with the script events it fires, then the countdown;
-// once a frame while flying, before the HUD is drawn.
-void runMissionClocks() {
-    if (!evaluateObjectives() && platformTicks() >= missionClock.nextClockTick) {
-        missionClock.seconds++;
-        missionClock.nextClockTick = platformTicks() + 1000;
-        if (missionClock.endTime == 0) fireScriptEvents();
-    }
-    if (missionClock.timerActive && !cheats.infiniteTime && player.shield > 0) runMissionCountdown();
 }
