@@ -27,12 +27,13 @@ constexpr float SCREEN_CENTRE_X = SCREEN_WIDTH / 2.0f;
 // A sound at the screen's edge leans to its side but is still heard in the other ear, at a
 // quarter: hard left or right sounds like a fault in the headphones.
 constexpr float PAN_SPREAD = 0.75f;
-// The mix in play, measured with tools/mixcheck over a recorded fight: the music 7.5 dB under
-// the level its tracks are made at and the effects at this channel volume put a fight at about
-// -17 LUFS with its effects within a loudness unit of the music and peaks under -1 dBTP (the
-// music at its full volume and the effects at 25 sounded at -12 LUFS, the effects 6 LU under).
-constexpr int START_VOLUME = 23; // of 128
-constexpr double MUSIC_MIX = 0.42;
+// The mix in play, measured with tools/mixcheck over the attract demos' fights: the music 6.6 dB
+// under the level its tracks are made at and the effects at this channel volume put a fight at
+// -17 to -19 LUFS with its effects within a loudness unit or so of the music and peaks under
+// -3 dBTP (the music at its full volume and the effects at 25 sounded at -12 LUFS, the effects
+// 5 to 6 LU under).
+constexpr int START_VOLUME = 26; // of 128
+constexpr double MUSIC_MIX = 0.47;
 constexpr int SOUND_SLOTS = SFX_COUNT + 1; // the last slot stays empty
 
 struct EffectEntry {

@@ -311,6 +311,20 @@ double loudestMoment(const Audio& audio) {
     return moments.empty() ? -200.0 : *std::max_element(moments.begin(), moments.end());
 }
 
+double integratedLoudness(const Audio& audio) {
+    if (audio.channels <= 0 || audio.samples.empty()) return -70.0;
+    std::vector<double> moments = windowLoudness(weightedBlocks(audio, 0.1), 4, 1);
+    auto gatedMean = [&](double gate) {
+        double energy = 0.0;
+        int count = 0;
+        for (double value : moments)
+            if (value > gate) energy += std::pow(10.0, value / 10.0), count++;
+        return count ? 10.0 * std::log10(energy / count) : -70.0;
+    };
+    const double relativeGate = gatedMean(-70.0) - 10.0;
+    return gatedMean(std::max(-70.0, relativeGate));
+}
+
 double trackSimilarity(const SoundFigures& a, const SoundFigures& b) {
     double key = 0.0, groove = 0.0;
     for (size_t i = 0; i < kChromaBins; ++i) key += a.chroma[i] * b.chroma[i];

@@ -41,6 +41,9 @@ bool renderModule(const std::string& path, int rate, Audio& audio, std::string& 
 SoundFigures measureSound(const Audio& audio);
 // In place, radix 2: the length is a power of two.
 void fft(std::vector<std::complex<double>>& data);
+// The whole sound's loudness as a loudness meter integrates it: 400 ms blocks every 100 ms, gated
+// at -70 LUFS and 10 LU under their mean (LUFS).
+double integratedLoudness(const Audio& audio);
 // The loudest 400 ms, K-weighted, as a loudness meter's momentary reading (LUFS).
 double loudestMoment(const Audio& audio);
 // How alike two tracks are in key and groove: 1 for the same pitch-class balance and the same
