@@ -1,33 +1,39 @@
 #!/usr/bin/env bash
 # The game in a web browser: builds it with emscripten into build-web/ (quorvantide.html, .js,
-# .wasm and .data, the package and the demos the page preloads). On a fresh Debian 12 machine it
-# installs what it needs, fetches Debian's source packages of the libraries the game links (SDL2,
-# libxmp, libpng with zlib, libjpeg-turbo) and builds them once into a cache folder outside the
-# repository; the package and the demos come from a native build.
+# .wasm and .data, the package and the demos the page preloads, its manifest, icons and service
+# worker). On a fresh Debian 12 machine it installs what it needs, fetches Debian's source
+# packages of the libraries the game links (SDL2, libxmp, libpng with zlib, libjpeg-turbo) and
+# builds them once into a cache folder outside the repository; the package, the demos and the
+# icons come from a native build.
 #
 #   scripts/web.sh            build
-#   scripts/web.sh --serve    build, then serve the page on http://127.0.0.1:8080/ for play
+#   scripts/web.sh --dist     build, then make dist/web/ (index.html and only the files the page
+#                             needs, each with .br and .gz copies) and dist/quorvantide-web.zip
+#   scripts/web.sh --serve    build and make dist/, then serve dist/web/ on http://127.0.0.1:8080/
 #   scripts/web.sh --test     build, then run the browser tests in headless Chromium
 #
 # QV_WEB_CACHE    the library cache (default ${XDG_CACHE_HOME:-~/.cache}/quorvantide-web)
 # QV_WEB_BUILD    the web build folder (default build-web)
 # QV_HOST_BUILD   the native build whose package and demos the page uses (default
 #                 build-web/host; CI passes its own build/), configured here when it is not
+# QV_WEB_DIST     where --dist and --serve put the deployable page (default dist)
 # QV_WEB_PORT     the port --serve listens on (default 8080)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 web="${QV_WEB_BUILD:-$root/build-web}"
 host="${QV_HOST_BUILD:-$web/host}"
 cache="${QV_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvantide-web}"
+dist="${QV_WEB_DIST:-$root/dist}"
 jobs=4
 
 mode=build
 case "${1:-}" in
 "") ;;
+--dist) mode=dist ;;
 --serve) mode=serve ;;
 --test) mode=test ;;
 *)
-    echo "usage: scripts/web.sh [--serve | --test]" >&2
+    echo "usage: scripts/web.sh [--dist | --serve | --test]" >&2
     exit 2
     ;;
 esac
@@ -134,7 +140,7 @@ prepare_package() {
         [ -f "$host/build.ninja" ] || cmake -S "$root" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     fi
     # Also rebuilds them when their sources changed.
-    cmake --build "$host" --target package_data demos -j $jobs
+    cmake --build "$host" --target package_data demos web_icons -j $jobs
 }
 
 build_pages() {
@@ -149,10 +155,14 @@ build_pages
 echo "== built: $web/quorvantide.html"
 
 case "$mode" in
+dist)
+    node "$root/web/dist.mjs" "$web" "$dist"
+    ;;
 serve)
+    node "$root/web/dist.mjs" "$web" "$dist"
     port="${QV_WEB_PORT:-8080}"
-    echo "== playing at http://127.0.0.1:$port/quorvantide.html (Ctrl+C stops the server)"
-    exec node "$root/web/serve.mjs" "$web" "$port"
+    echo "== playing at http://127.0.0.1:$port/ (Ctrl+C stops the server)"
+    exec node "$root/web/serve.mjs" "$dist/web" "$port"
     ;;
 test)
     exec "$root/tests/browser/run.sh" "$web" "$host"

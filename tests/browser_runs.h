@@ -22,6 +22,10 @@ struct BrowserRun {
     const char* follows; // runs in the folder that run left (in the page: reloaded after it), or null
 };
 
+// A run of the whole game that the native suite records into the reference folder, for the
+// browser test to replay in the page with "Replay a file".
+constexpr const char* BROWSER_RECORDING = "native-run.qvr";
+
 extern const BrowserRun BROWSER_RUNS[];
 extern const int BROWSER_RUN_COUNT;
 const BrowserRun* findBrowserRun(const char* name);

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include "browser_runs.h"
+#include "core/engine.h"
 #include "platform/platform.h"
 #include "scenario.h"
 
@@ -70,4 +71,56 @@ TEST(BrowserRuns, EachGoesAsScriptedInTheHarness) {
     if (!reference || !*reference) removeTree(frames);
 }
 
+// The whole game from its first frame, recorded: the intro skipped, a new game through its
+// cutscene and briefing, and some flight, turning, firing both weapons and switching the spread.
+std::vector<ScenarioInput> recordedRunInputs() {
+    std::vector<ScenarioInput> inputs;
+    auto press = [&](int frame, int key, int held = 1) {
+        inputs.push_back({.frame = frame, .kind = ScenarioInput::KeyDown, .code = key});
+        inputs.push_back({.frame = frame + held, .kind = ScenarioInput::KeyUp, .code = key});
+    };
+    press(30, KEY_SPACE); // the intro
+    press(90, KEY_SPACE); // the logos
+    press(150, KEY_SPACE);
+    press(400, KEY_LCTRL);  // START NEW GAME
+    press(500, KEY_ESCAPE); // the opening cutscene
+    press(600, KEY_LCTRL);  // the briefing
+    press(700, KEY_UP, 120);
+    press(720, KEY_LCTRL, 90);
+    press(830, KEY_LEFT, 40);
+    press(880, KEY_SPACE);
+    press(900, KEY_LSHIFT);
+    press(930, KEY_LCTRL, 60);
+    return inputs;
+}
+
+constexpr int RECORDED_RUN_FRAMES = 1050;
+
 } // namespace
+
+// Recorded by the native build for the browser test to replay in the page, where it must come to
+// the same checksum; here it replays to its recorded end.
+TEST(BrowserRuns, ARunOfTheWholeGameRecordedHereReplaysAsRecorded) {
+    const char* reference = std::getenv("QV_BROWSER_REFERENCE");
+    std::string folder = reference && *reference ? reference : makeTempDir("browser-recording");
+    fs::create_directories(folder);
+    const std::string recording = folder + "/" + BROWSER_RECORDING;
+    Scenario s;
+    s.args = {"--record", recording};
+    s.inputs = recordedRunInputs();
+    s.maxFrames = RECORDED_RUN_FRAMES;
+    s.seed = 7;
+    s.onFrame = [](int frame) {
+        if (frame == RECORDED_RUN_FRAMES - 1) std::printf("the run ends on screen %d\n", int(engine.screen));
+    };
+    ScenarioResult r = runScenario(s);
+    ASSERT_EQ(r.exitStatus, 0) << r.output;
+    EXPECT_NE(r.output.find("the run ends on screen " + std::to_string(SCREEN_FLIGHT)), std::string::npos) << r.output;
+
+    Scenario replay;
+    replay.args = {"--replay", recording, "--fast"};
+    ScenarioResult played = runScenario(replay);
+    EXPECT_EQ(played.exitStatus, 0) << played.output;
+    EXPECT_NE(played.output.find(", as recorded; "), std::string::npos) << played.output;
+    if (!reference || !*reference) removeTree(folder);
+}

@@ -1,7 +1,8 @@
 // browser.cpp: the game's half of the platform in a browser page (emscripten): full screen is the
 // page's, and the page sends F11 to the game when its button is pressed or the browser itself
 // leaves full screen, so the game's switch stays true; a player's file counts as written only once
-// the browser's storage holds it. The page's half is browser.js.
+// the browser's storage holds it; an error box is a message in the page; the page's Stop button
+// is the window's close. The page's half is browser.js, browserstorage.js and browserrun.js.
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #include <sys/stat.h>
@@ -13,10 +14,13 @@ namespace {
 
 EM_JS(void, askPageForFullScreen, (int on), { Module.setFullScreen(on != 0); });
 
-EM_ASYNC_JS(int, storePlayerFiles, (), { return await Module.storePlayerFiles() ? 1 : 0; });
+EM_JS(void, showErrorInPage, (const char* title, const char* message),
+      { Module.pageShowsError(UTF8ToString(title), UTF8ToString(message)); });
 
-// The exit handlers run in a call of their own from the page, which cannot wait for a store:
-// there the page stores what they wrote once they are done (browser.js).
+EM_ASYNC_JS(int, waitForPlayerFiles, (), { return await Module.playerFilesStored() ? 1 : 0; });
+
+// The exit handlers run in a call of their own from the page, which cannot wait: what they write
+// is on its way into the browser's storage all the same (browserstorage.js).
 bool exiting;
 
 void noteExit() { exiting = true; }
@@ -33,7 +37,16 @@ void browserStart() {
 
 void browserSetFullScreen(bool on) { askPageForFullScreen(on); }
 
-bool browserStorePlayerFiles() { return exiting || storePlayerFiles() != 0; }
+bool browserStorePlayerFiles() { return exiting || waitForPlayerFiles() != 0; }
+
+void browserShowError(const char* title, const char* message) { showErrorInPage(title, message); }
+
+// Stops a recording or a replay as closing the desktop's window does: the run ends as it stands.
+extern "C" EMSCRIPTEN_KEEPALIVE void browserRequestQuit() {
+    SDL_Event event = {};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void platformPressFullScreenKey() {
     SDL_Event event = {};

@@ -1,58 +1,7 @@
-// browser.js: the page's half of the platform layer in a browser: the player's folder kept in
-// IndexedDB, the 800x600 picture scaled to the page in whole multiples, full screen, and the
-// sound that browsers hold back until the first key press or click.
-// Runs before the game's main (emscripten --pre-js); browser.cpp is the game's half.
-
-// The package lies where an installed game's does, so the game keeps the player's files (saves,
-// "conf", screenshots) in its folders under the home folder, which persists as one IDBFS tree.
-const HOME = '/home/web_user';
-
-let lastStore = Promise.resolve(true); // the newest store, running or waiting for one to end
-let storeWaiting = false;              // it has not started, so it takes in later changes too
-let storesUnfinished = 0;
-
-// Resolves to whether the player's files as they are now went into IndexedDB. Stores run one
-// after another: IDBFS does the work twice over when two run at once.
-function storePlayerFiles() {
-  if (storeWaiting) return lastStore;
-  storeWaiting = true;
-  storesUnfinished++;
-  lastStore = lastStore.then(() => new Promise(done => {
-    storeWaiting = false;
-    FS.syncfs(false, error => {
-      if (error) console.warn('The browser did not keep the saved files: ' + error);
-      storesUnfinished--;
-      done(!error);
-    });
-  }));
-  return lastStore;
-}
-
-Module.storePlayerFiles = storePlayerFiles;
-Module.playerFilesStored = () => lastStore;
-
-// The writer of the player's files (platform/playerfile.cpp) stores and waits for it; a removal
-// or a rename made any other way starts a store as well.
-function watchPlayerFiles() {
-  for (const name of ['rename', 'unlink', 'rmdir']) {
-    const call = FS[name];
-    FS[name] = (path, ...rest) => {
-      const result = call(path, ...rest);
-      if (PATH_FS.resolve(path).startsWith(HOME + '/')) storePlayerFiles();
-      return result;
-    };
-  }
-}
-
-function openPlayerFiles() {
-  FS.mount(IDBFS, {}, HOME);
-  addRunDependency('player-files');
-  FS.syncfs(true, error => {
-    if (error) console.warn('The browser could not give back the saved files: ' + error);
-    watchPlayerFiles();
-    removeRunDependency('player-files');
-  });
-}
+// browser.js: the page's half of the platform layer in a browser: the 800x600 picture scaled to
+// the page in whole multiples, full screen, the sound that browsers hold back until the first key
+// press or click, and what the page's status line says. Runs before the game's main (emscripten
+// --pre-js), with browserstorage.js, which keeps the player's files; browser.cpp is the game's half.
 
 // The largest whole multiple of 800x600 in device pixels that fits, sharp; a page smaller than
 // 800x600 gets the picture shrunk to fit rather than cut.
@@ -121,27 +70,122 @@ function watchForSoundUnlock() {
   Module.soundHintTimer = setInterval(showSoundHint, 500);
 }
 
-// Leaving while a store runs could lose what it stores: ask first.
-window.addEventListener('beforeunload', event => {
-  if (storesUnfinished === 0) return;
-  event.preventDefault();
-  event.returnValue = '';
+// [SECTION] What the page says: the status line with the download's progress, and a message over
+// the picture for what the player must read (another tab has the game, an error, a replay's end).
+
+const page = {
+  status: document.getElementById('status'),
+  progress: document.getElementById('progress'),
+  message: document.getElementById('message'),
+  messageTitle: document.getElementById('message-title'),
+  messageText: document.getElementById('message-text'),
+};
+
+function showStatus(text) {
+  page.status.textContent = text;
+  page.status.hidden = !text;
+}
+
+function showMessage(title, text, error) {
+  page.messageTitle.textContent = title;
+  page.messageText.textContent = text;
+  page.message.classList.toggle('error', Boolean(error));
+  page.message.hidden = false;
+}
+
+function hideMessage() {
+  page.message.hidden = true;
+}
+
+function showingError() {
+  return !page.message.hidden && page.message.classList.contains('error');
+}
+
+// emscripten tells the download as "Downloading data... (loaded/total)", then "Running...".
+Module.setStatus = text => {
+  const counts = /\((\d+)\/(\d+)\)/.exec(text);
+  page.progress.hidden = !counts;
+  if (counts) {
+    const share = Math.min(1, Number(counts[1]) / Math.max(1, Number(counts[2])));
+    page.progress.value = share;
+    showStatus(`Loading the game: ${Math.floor(share * 100)}%`);
+  } else if (text) {
+    showStatus(text.startsWith('Running') ? 'Starting...' : text);
+  }
+};
+
+// Another tab has the game: this one says so plainly, and starts once that one is closed.
+Module.pageShowsWaiting = waiting => {
+  if (!waiting) return hideMessage();
+  showMessage('Quorvantide is already open in another tab or window of this browser.',
+              'It starts here as soon as that one is closed.');
+};
+
+// The game's own error box (platformShowErrorBox), which a page has no window for.
+Module.pageShowsError = (title, text) => showMessage(title, text, true);
+
+Module.onAbort = what => showMessage('The game stopped', String(what), true);
+
+// A page or its data that did not arrive stops the page before the game runs; say so.
+window.addEventListener('error', event => {
+  if (Module.calledRun || showingError()) return;
+  showStatus('');
+  page.progress.hidden = true;
+  showMessage('The game could not be loaded', `${event.message}\n\nReload the page to try again.`, true);
 });
 
-(Module.preRun = Module.preRun || []).push(openPlayerFiles);
-// The page's address carries the command line: quorvantide.html?-mono
-if (!Module.arguments) Module.arguments = location.search.slice(1).split('&').filter(Boolean).map(decodeURIComponent);
+// [SECTION] Offline: a service worker keeps the page's files for play without the network, one
+// version at a time; a new version waits until the player takes it or every tab of the old one
+// is closed, so a page never mixes the files of two builds.
+
+function keepForOffline() {
+  if (Module.offline === false || !('serviceWorker' in navigator)) return;
+  const update = document.getElementById('update');
+  let updating = false;
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (updating) location.reload();
+  });
+  navigator.serviceWorker.register('quorvantide-sw.js').then(registration => {
+    const offerUpdate = () => {
+      if (!registration.waiting || !navigator.serviceWorker.controller) return;
+      update.hidden = false;
+      update.onclick = () => {
+        updating = true;
+        registration.waiting.postMessage('take-over');
+      };
+    };
+    offerUpdate();
+    registration.addEventListener('updatefound', () => {
+      const worker = registration.installing;
+      worker.addEventListener('statechange', () => {
+        if (worker.state === 'installed') offerUpdate();
+      });
+    });
+  }, error => console.warn('The page cannot be kept for offline play: ' + error));
+}
+
+// [SECTION] The game's start and end
+
+Module.print = text => {
+  console.log(text);
+  noteGameLine(text);
+};
+Module.printErr = text => console.error(text);
+
 Module.onRuntimeInitialized = () => {
-  document.getElementById('status').hidden = true;
+  showStatus('');
+  page.progress.hidden = true;
   fitCanvas();
   window.addEventListener('resize', fitCanvas);
   watchFullScreen();
   watchForSoundUnlock();
+  showRunControls();
+  // After the page's own download, so that the copy for offline play comes from the browser's cache.
+  keepForOffline();
 };
-Module.onExit = () => {
+
+Module.onExit = status => {
   clearInterval(Module.soundHintTimer);
-  const status = document.getElementById('status');
-  status.textContent = 'Thank you for playing. Reload the page to play again.';
-  status.hidden = false;
-  storePlayerFiles();
+  showRunEnd(status);
+  Module.releasePlayerFiles();
 };

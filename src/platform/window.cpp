@@ -184,9 +184,13 @@ const char* platformBasePath() {
 }
 
 void platformShowErrorBox(const char* title, const char* message) {
+#ifdef __EMSCRIPTEN__
+    browserShowError(title, message);
+#else
     if (videoDriverAskedFor("offscreen") || videoDriverAskedFor("dummy")) return;
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, message, video.window);
+#endif
 }
 
 int windowScaleFor(int usableWidth, int usableHeight) {

@@ -9,42 +9,25 @@
 // on PATH).
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
 import {mkdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {chromium} from 'playwright-core';
-import {serve} from '../../web/serve.mjs';
+import {CONF, STEP_TIMEOUT, VIEWPORT, WEB, closePage, launchBrowser, openPage, peeker, serveBuild, storedFile,
+        waitForLine, watchFramesAndSound} from './pages.mjs';
 
-const WEB = process.env.QV_WEB_BUILD;
 const REFERENCE = process.env.QV_BROWSER_REFERENCE;
 const FRAMES = process.env.QV_BROWSER_FRAMES || join(WEB, 'frames');
 
 // The game's key codes of the runs' presses, as the browser names the keys.
 const KEYS = {27: 'Escape', 32: ' ', 273: 'ArrowUp', 274: 'ArrowDown', 275: 'ArrowRight', 276: 'ArrowLeft',
               292: 'F11', 306: 'Control'};
-// Scale 1: the picture's 800x600 pixels are the page's.
-const VIEWPORT = {width: 1000, height: 700};
-const STEP_TIMEOUT = 90000;
 
 let server, base, browser;
 
-function chromiumPath() {
-  return process.env.QV_CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
-}
-
 before(async () => {
-  assert.ok(WEB && REFERENCE, 'QV_WEB_BUILD and QV_BROWSER_REFERENCE name the folders');
+  assert.ok(REFERENCE, 'QV_BROWSER_REFERENCE names the native frames');
   mkdirSync(FRAMES, {recursive: true});
-  server = await serve(WEB);
-  base = `http://127.0.0.1:${server.address().port}`;
-  browser = await chromium.launch({
-    executablePath: chromiumPath(),
-    // Chromium's sandbox cannot start as root; for everyone else it stays on.
-    chromiumSandbox: process.getuid?.() !== 0,
-    // This machine's network is closed: no background connections, no updates, no sync.
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  ({server, base} = await serveBuild());
+  browser = await launchBrowser();
 });
 
 after(async () => {
@@ -52,38 +35,10 @@ after(async () => {
   server?.close();
 });
 
-// A fresh profile (empty storage) whose console errors and failed loads are collected.
-async function openPage() {
-  const context = await browser.newContext({viewport: VIEWPORT, deviceScaleFactor: 1});
-  const page = await context.newPage();
-  page.errors = [];
-  page.lines = [];
-  page.on('console', message => {
-    if (message.type() === 'error') page.errors.push(message.text());
-    page.lines.push(message.text());
-  });
-  page.on('pageerror', error => page.errors.push(String(error)));
-  page.on('requestfailed', request => page.errors.push('failed to load ' + request.url()));
-  return page;
-}
-
-async function closePage(page) {
-  await page.context().close();
-  assert.deepEqual(page.errors, [], 'the console reports no error');
-}
-
 async function listedRuns(page) {
   await page.goto(`${base}/qv_browser_test.html`);
   await page.waitForFunction(() => Array.isArray(Module.runs));
   return page.evaluate(() => Module.runs);
-}
-
-async function waitForLine(page, line) {
-  const deadline = Date.now() + STEP_TIMEOUT;
-  while (!page.lines.includes(line)) {
-    assert.ok(Date.now() < deadline, `the page prints "${line}"; it printed:\n${page.lines.join('\n')}`);
-    await page.waitForTimeout(100);
-  }
 }
 
 // The canvas against the native frame of the same name, in the page itself: the reference PNG is
@@ -138,14 +93,14 @@ async function playRun(page, run) {
 }
 
 test('the page draws each run frame for frame as the native build does, and a save outlasts a reload', async () => {
-  const lister = await openPage();
+  const lister = await openPage(browser);
   const runs = await listedRuns(lister);
   await closePage(lister);
   assert.ok(runs.length > 0, 'the test page lists its runs');
   const pages = new Map();
   for (const run of runs) {
     // A run that follows another goes on in that run's page, reloaded: the same browser profile.
-    const page = run.follows ? pages.get(run.follows) : await openPage();
+    const page = run.follows ? pages.get(run.follows) : await openPage(browser);
     if (run.follows) await page.evaluate(() => Module.playerFilesStored());
     await playRun(page, run);
     pages.set(run.name, page);
@@ -153,53 +108,13 @@ test('the page draws each run frame for frame as the native build does, and a sa
   for (const page of new Set(pages.values())) await closePage(page);
 });
 
-// Counts the frames the page shows and measures the loudest sample the game's audio produces.
-function watchFramesAndSound() {
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  window.framesShown = 0;
-  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    if (window.framesShown++ === 0) window.firstFrameAt = performance.now();
-    return put.apply(this, args);
-  };
-  window.loudestSample = 0;
-  const createProcessor = AudioContext.prototype.createScriptProcessor;
-  AudioContext.prototype.createScriptProcessor = function (...args) {
-    const node = createProcessor.apply(this, args);
-    let fill = null;
-    Object.defineProperty(node, 'onaudioprocess', {set(handler) { fill = handler; }, get() { return fill; }});
-    node.addEventListener('audioprocess', event => {
-      fill?.(event);
-      for (let c = 0; c < event.outputBuffer.numberOfChannels; c++) {
-        for (const sample of event.outputBuffer.getChannelData(c)) {
-          window.loudestSample = Math.max(window.loudestSample, Math.abs(sample));
-        }
-      }
-    });
-    return node;
-  };
-}
-
-async function storedFile(page, path) {
-  await page.evaluate(() => Module.playerFilesStored());
-  return page.evaluate(path => new Promise((found, failed) => {
-    const open = indexedDB.open('/home/web_user');
-    open.onerror = () => failed(open.error);
-    open.onsuccess = () => {
-      const read = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(path);
-      read.onsuccess = () => found(read.result ? new TextDecoder().decode(read.result.contents) : null);
-    };
-  }), path);
-}
-
 test('the game page plays with sound, scales in whole multiples, goes full screen and keeps its settings', async () => {
-  const page = await openPage();
+  const page = await openPage(browser);
   await page.addInitScript(watchFramesAndSound);
   await page.goto(`${base}/quorvantide.html`);
   // Read without a gesture: Playwright's own evaluations count as the player acting, and sound
   // may not start before the player acts.
-  const devTools = await page.context().newCDPSession(page);
-  const peek = async expression =>
-    (await devTools.send('Runtime.evaluate', {expression, returnByValue: true, userGesture: false})).result.value;
+  const peek = await peeker(page);
   const framesShown = () => peek('[window.framesShown, performance.now(), window.firstFrameAt]');
   let shown;
   for (const deadline = Date.now() + STEP_TIMEOUT; (shown = await framesShown())[0] <= 60;) {
@@ -247,7 +162,7 @@ test('the game page plays with sound, scales in whole multiples, goes full scree
     await page.waitForTimeout(300);
   }
   await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Thank you'));
-  assert.equal(await storedFile(page, '/home/web_user/.config/quorvantide/conf'), '1 1 1\n');
+  assert.equal(await storedFile(page, CONF), '1 1 1\n');
   await page.reload();
   await page.waitForFunction(() => window.framesShown > 10);
   await page.keyboard.press('ArrowDown'); // full screen needs the player's key; the first one

@@ -16,10 +16,12 @@ command -v npm >/dev/null || "$root/scripts/install-deps.sh" <(echo npm)
 echo "== the runs in the native build"
 reference="$web/reference"
 rm -rf "$reference" "$web/frames"
-cmake --build "$native" --target qv_tests -j 4
+# The game too: the page's recordings are replayed by it.
+cmake --build "$native" --target qv_tests quorvantide -j 4
 (cd "$native" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QV_BROWSER_REFERENCE="$reference" \
     ./tests/qv_tests --gtest_filter='BrowserRuns.*' --gtest_brief=1)
 
 echo "== the runs and the game page in headless Chromium"
-QV_WEB_BUILD="$web" QV_BROWSER_REFERENCE="$reference" QV_BROWSER_FRAMES="$web/frames" \
-    node --test --test-reporter=tap "$here/browser.test.mjs"
+# One file at a time: the pages' frame rates are measured too.
+QV_WEB_BUILD="$web" QV_NATIVE_BUILD="$native" QV_BROWSER_REFERENCE="$reference" QV_BROWSER_FRAMES="$web/frames" \
+    node --test --test-concurrency=1 --test-reporter=tap "$here"/*.test.mjs

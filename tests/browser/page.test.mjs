@@ -1,0 +1,173 @@
+// page.test.mjs: the game's page as players meet it: its address takes the game's play switches
+// and nothing else, it says why the game could not start or stopped and how far the download is,
+// and a run recorded in the page replays in the desktop build with the same checksums, and back.
+//
+// QV_NATIVE_BUILD the native build whose game replays the page's recording; QV_BROWSER_REFERENCE
+// the folder where the native suite left its recording (BrowserRuns.*).
+import {after, before, test} from 'node:test';
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {PAGE_FILES} from '../../web/pagefiles.mjs';
+import {serve} from '../../web/serve.mjs';
+import {SAVES, WEB, closePage, launchBrowser, openPage, serveBuild, shownMessage, storeFileAsAnotherTab, storedFile,
+        waitForFrames, waitForLine, waitForMessage, watchFramesAndSound} from './pages.mjs';
+
+const NATIVE = process.env.QV_NATIVE_BUILD;
+const REFERENCE = process.env.QV_BROWSER_REFERENCE;
+
+let server, base, browser, scratch;
+
+before(async () => {
+  assert.ok(NATIVE && REFERENCE, 'QV_NATIVE_BUILD and QV_BROWSER_REFERENCE name the native build and its recording');
+  ({server, base} = await serveBuild());
+  browser = await launchBrowser();
+  scratch = mkdtempSync(join(tmpdir(), 'qv-page-'));
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  rmSync(scratch, {recursive: true, force: true});
+});
+
+async function openGame(address = '') {
+  const page = await openPage(browser);
+  await page.addInitScript(watchFramesAndSound);
+  await page.goto(`${base}/quorvantide.html${address}`);
+  return page;
+}
+
+// The outcome line of the desktop build's --fast replay, and its exit status.
+function replayNatively(file) {
+  const played = spawnSync(join(NATIVE, 'quorvantide'), ['--replay', file, '--fast'],
+                           {encoding: 'utf8', env: {...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'}});
+  return {status: played.status, output: played.stdout, checksum: /Checksum ([0-9a-f]{8}), as recorded/.exec(played.stdout)?.[1]};
+}
+
+// The page takes the file, then loads again to play it.
+async function chooseReplay(page, name, buffer) {
+  const chooser = page.waitForEvent('filechooser');
+  await page.click('#replay');
+  const reloaded = page.waitForNavigation();
+  await (await chooser).setFiles({name, mimeType: 'application/octet-stream', buffer});
+  await reloaded;
+}
+
+test('the address carries the game\'s play switches and nothing else', async () => {
+  const save = Buffer.alloc(476, 7).toString('base64');
+  const cases = [
+    {name: 'a play switch, beside a host\'s own parameter', address: '?-mono&utm_source=news', plays: 'Mono sound output'},
+    {name: 'an option the page does not know', address: '?-bogus', refused: '"-bogus"'},
+    {name: 'a recording into a save', address: `?--record&${encodeURIComponent(SAVES + '/save02.dat')}`,
+     refused: '"--record"', keeps: `${SAVES}/save02.dat`},
+    {name: 'a replay of a file', address: '?--replay&/usr/share/quorvantide/demos/demo1.qvr', refused: '"--replay"'},
+  ];
+  for (const c of cases) {
+    const page = await openPage(browser);
+    await page.addInitScript(watchFramesAndSound);
+    if (c.keeps) {
+      await page.goto(`${base}/quorvantide.html`);
+      await waitForFrames(page, 5);
+      await storeFileAsAnotherTab(page, c.keeps, save, {base64: true});
+    }
+    await page.goto(`${base}/quorvantide.html${c.address}`);
+    if (c.plays) {
+      await waitForLine(page, c.plays);
+      await waitForFrames(page, 10);
+    } else {
+      const message = await waitForMessage(page, 'This address asks for something the page does not take');
+      assert.ok(message.error && message.text.includes(c.refused), `${c.name}: ${message.text}`);
+      await page.waitForTimeout(500);
+      assert.equal(await page.evaluate(() => window.framesShown), 0, `${c.name}: the game does not start`);
+    }
+    if (c.keeps) assert.equal(Buffer.from(await storedFile(page, c.keeps), 'latin1').length, 476, c.name);
+    await closePage(page);
+  }
+});
+
+test('the page shows how far the download is, and why the game could not start or stopped', async () => {
+  // Slowed to 4 MB a second, the download is seen going.
+  const slow = await openPage(browser);
+  await slow.addInitScript(() => {
+    window.progressSeen = [];
+    const look = setInterval(() => {
+      const bar = document.getElementById('progress');
+      if (bar && !bar.hidden) window.progressSeen.push(bar.value);
+      if (typeof Module === 'object' && Module.calledRun) clearInterval(look);
+    }, 50);
+  });
+  const devTools = await slow.context().newCDPSession(slow);
+  await devTools.send('Network.emulateNetworkConditions',
+                      {offline: false, latency: 0, downloadThroughput: 4e6, uploadThroughput: 4e6});
+  await slow.goto(`${base}/quorvantide.html`);
+  await slow.waitForFunction(() => typeof Module === 'object' && Module.calledRun, null, {timeout: 60000});
+  const seen = await slow.evaluate(() => window.progressSeen);
+  assert.ok(seen.some(share => share > 0.2 && share < 0.8), `the bar moves on: ${seen.join(' ')}`);
+  assert.ok(seen.every((share, i) => i === 0 || share >= seen[i - 1]), 'and never back');
+  assert.equal(await slow.evaluate(() => document.getElementById('progress').hidden), true, 'then goes');
+  await closePage(slow);
+
+  // Its data missing on the host.
+  const missing = await serve(WEB, {names: PAGE_FILES.filter(name => name !== 'quorvantide.data')});
+  const lost = await openPage(browser);
+  await lost.goto(`http://127.0.0.1:${missing.address().port}/quorvantide.html`);
+  const notLoaded = await waitForMessage(lost, 'The game could not be loaded');
+  assert.ok(notLoaded.error && notLoaded.text.includes('quorvantide.data'), notLoaded.text);
+  await lost.context().close();
+  missing.close();
+
+  // A file that is not a recording.
+  const page = await openGame();
+  await waitForFrames(page, 5);
+  await chooseReplay(page, 'not a recording.qvr', Buffer.from('this is no recording'));
+  const refused = await waitForMessage(page, 'The game stopped');
+  assert.ok(refused.error && refused.text.startsWith('Cannot play not-a-recording.qvr: '), refused.text);
+  await closePage(page);
+});
+
+test('a run recorded in the page replays in the desktop build with the same checksums', async () => {
+  const page = await openGame();
+  await waitForFrames(page, 5);
+  await Promise.all([page.waitForNavigation(), page.click('#record')]);
+  await page.waitForFunction(() => !document.getElementById('recording').hidden && window.framesShown > 30);
+  // Off the intro and the logos, a new game, its cutscene and briefing skipped, and some flight.
+  for (const [key, wait] of [[' ', 500], [' ', 500], [' ', 1500], ['Control', 1500], ['Escape', 1500], ['Control', 2000]]) {
+    await page.keyboard.press(key);
+    await page.waitForTimeout(wait);
+  }
+  await page.keyboard.down('ArrowUp');
+  await page.keyboard.down('Control');
+  await page.waitForTimeout(1500);
+  await page.keyboard.up('Control');
+  await page.keyboard.press('ArrowLeft', {delay: 400});
+  await page.keyboard.up('ArrowUp');
+  const download = page.waitForEvent('download');
+  await page.click('#stop');
+  const file = join(scratch, (await download).suggestedFilename());
+  await (await download).saveAs(file);
+  assert.match(file, /quorvantide-\d{4}-\d\d-\d\d-\d{6}\.qvr$/);
+  assert.ok(!(await shownMessage(page)), 'a recording that ends as asked is no error');
+
+  const played = replayNatively(file);
+  assert.equal(played.status, 0, played.output);
+  assert.ok(played.checksum, played.output);
+  assert.ok(Number(/: (\d+) frames/.exec(played.output)[1]) > 300, played.output);
+  await closePage(page);
+});
+
+test('a run recorded by the desktop build replays in the page to the same checksum', async () => {
+  const recording = join(REFERENCE, 'native-run.qvr');
+  const native = replayNatively(recording);
+  assert.equal(native.status, 0, native.output);
+  const page = await openGame();
+  await waitForFrames(page, 5);
+  await chooseReplay(page, 'native-run.qvr', readFileSync(recording));
+  await page.waitForFunction(() => document.getElementById('status').textContent === 'Replaying native-run.qvr');
+  const over = await waitForMessage(page, 'The replay is over', 60000);
+  assert.ok(!over.error, over.text);
+  assert.ok(over.text.includes(`Checksum ${native.checksum}, as recorded`), `${over.text}\nnatively:\n${native.output}`);
+  await closePage(page);
+});

@@ -1,0 +1,174 @@
+// pages.mjs: what the browser tests share: headless Chromium, the web build served as a host
+// would serve it, pages whose console errors and printed lines are collected, and looks into the
+// browser's storage and at the frames a page shows.
+//
+// QV_WEB_BUILD the web build folder; QV_CHROMIUM the browser (default: chromium on PATH).
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {chromium} from 'playwright-core';
+import {serve} from '../../web/serve.mjs';
+import {PAGE_FILES} from '../../web/pagefiles.mjs';
+
+export const WEB = process.env.QV_WEB_BUILD;
+// Scale 1: the picture's 800x600 pixels are the page's.
+export const VIEWPORT = {width: 1000, height: 700};
+export const STEP_TIMEOUT = 90000;
+export const HOME = '/home/web_user';
+export const CONF = `${HOME}/.config/quorvantide/conf`;
+export const SAVES = `${HOME}/.local/share/quorvantide`;
+
+function chromiumPath() {
+  return process.env.QV_CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
+}
+
+export function launchBrowser() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    // Chromium's sandbox cannot start as root; for everyone else it stays on.
+    chromiumSandbox: process.getuid?.() !== 0,
+    // This machine's network is closed: no background connections, no updates, no sync.
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+}
+
+// The web build's game page and the test's own page, and nothing else of the folder.
+export async function serveBuild(folder = WEB) {
+  assert.ok(folder, 'QV_WEB_BUILD names the web build folder');
+  const testPage = ['html', 'js', 'wasm', 'data'].map(type => `qv_browser_test.${type}`);
+  const server = await serve(folder, {names: [...PAGE_FILES, ...testPage]});
+  return {server, base: `http://127.0.0.1:${server.address().port}`};
+}
+
+// A page whose console errors and failed loads are collected; in a fresh profile (empty
+// storage) unless given the context of another page.
+export async function openPage(browser, context = null) {
+  context ??= await browser.newContext({viewport: VIEWPORT, deviceScaleFactor: 1, acceptDownloads: true});
+  const page = await context.newPage();
+  page.errors = [];
+  page.lines = [];
+  page.on('console', message => {
+    if (message.type() === 'error') page.errors.push(message.text());
+    page.lines.push(message.text());
+  });
+  page.on('pageerror', error => page.errors.push(String(error)));
+  page.on('requestfailed', request => page.errors.push('failed to load ' + request.url()));
+  return page;
+}
+
+// Closes the page's whole profile.
+export async function closePage(page) {
+  await page.context().close();
+  assert.deepEqual(page.errors, [], 'the console reports no error');
+}
+
+export async function waitForLine(page, line) {
+  const deadline = Date.now() + STEP_TIMEOUT;
+  while (!page.lines.some(printed => printed.startsWith(line))) {
+    assert.ok(Date.now() < deadline, `the page prints "${line}"; it printed:\n${page.lines.join('\n')}`);
+    await page.waitForTimeout(100);
+  }
+  return page.lines.find(printed => printed.startsWith(line));
+}
+
+// A file as the browser's storage holds it, as text; null when it holds none.
+export async function storedFile(page, path) {
+  return (await storedFiles(page))[path] ?? null;
+}
+
+// Every file the browser's storage holds for the page, by path, as text.
+export function storedFiles(page) {
+  return page.evaluate(() => new Promise((found, failed) => {
+    const open = indexedDB.open('/home/web_user');
+    open.onerror = () => failed(open.error);
+    open.onsuccess = () => {
+      const files = {};
+      const cursor = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+      cursor.onsuccess = () => {
+        if (!cursor.result) {
+          open.result.close();
+          return found(files);
+        }
+        const entry = cursor.result.value;
+        if (entry.contents) files[cursor.result.key] = new TextDecoder().decode(entry.contents);
+        cursor.result.continue();
+      };
+    };
+  }));
+}
+
+// Stores a file (text, or bytes as base64 with `base64`) as another tab, or an earlier version of
+// the page, would have.
+export function storeFileAsAnotherTab(page, path, text, {base64 = false} = {}) {
+  return page.evaluate(([path, text, base64]) => new Promise((stored, failed) => {
+    const open = indexedDB.open('/home/web_user');
+    open.onerror = () => failed(open.error);
+    open.onsuccess = () => {
+      const transaction = open.result.transaction('FILE_DATA', 'readwrite');
+      transaction.objectStore('FILE_DATA').put(
+        {timestamp: new Date(), mode: 0o100644,
+         contents: base64 ? Uint8Array.from(atob(text), c => c.charCodeAt(0)) : new TextEncoder().encode(text)}, path);
+      transaction.oncomplete = () => { open.result.close(); stored(); };
+      transaction.onabort = () => failed(transaction.error);
+    };
+  }), [path, text, base64]);
+}
+
+// An init script: counts the frames the page shows (window.framesShown, with the time of each in
+// window.frameTimes) and measures the loudest sample the game's audio produces.
+export function watchFramesAndSound() {
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  window.framesShown = 0;
+  window.frameTimes = [];
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    const now = performance.now();
+    if (window.framesShown++ === 0) window.firstFrameAt = now;
+    if (window.frameTimes.length < 100000) window.frameTimes.push(now);
+    return put.apply(this, args);
+  };
+  window.loudestSample = 0;
+  const createProcessor = AudioContext.prototype.createScriptProcessor;
+  AudioContext.prototype.createScriptProcessor = function (...args) {
+    const node = createProcessor.apply(this, args);
+    let fill = null;
+    Object.defineProperty(node, 'onaudioprocess', {set(handler) { fill = handler; }, get() { return fill; }});
+    node.addEventListener('audioprocess', event => {
+      fill?.(event);
+      for (let c = 0; c < event.outputBuffer.numberOfChannels; c++) {
+        for (const sample of event.outputBuffer.getChannelData(c)) {
+          window.loudestSample = Math.max(window.loudestSample, Math.abs(sample));
+        }
+      }
+    });
+    return node;
+  };
+}
+
+// Evaluates in the page without counting as the player's act: Playwright's own evaluations do
+// count, and the page must not start its sound before the player acts.
+export async function peeker(page) {
+  const devTools = await page.context().newCDPSession(page);
+  return async expression =>
+    (await devTools.send('Runtime.evaluate', {expression, returnByValue: true, userGesture: false})).result.value;
+}
+
+export async function waitForFrames(page, count) {
+  await page.waitForFunction(count => window.framesShown >= count, count, {timeout: STEP_TIMEOUT});
+}
+
+// The message the page shows over the picture, or null.
+export function shownMessage(page) {
+  return page.evaluate(() => {
+    const message = document.getElementById('message');
+    if (message.hidden) return null;
+    return {title: document.getElementById('message-title').textContent,
+            text: document.getElementById('message-text').textContent, error: message.classList.contains('error')};
+  });
+}
+
+export async function waitForMessage(page, title, timeout = STEP_TIMEOUT) {
+  await page.waitForFunction(title => !document.getElementById('message').hidden &&
+                                      document.getElementById('message-title').textContent.startsWith(title),
+                             title, {timeout});
+  return shownMessage(page);
+}
