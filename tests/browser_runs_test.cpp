@@ -67,6 +67,9 @@ TEST(BrowserRuns, EachGoesAsScriptedInTheHarness) {
             EXPECT_TRUE(fs::exists(frames + "/" + run.name + "-" + step.name + ".png")) << step.name;
         }
     }
+    // The save run's save, for the browser test to start the page's base screen from.
+    if (reference && *reference)
+        fs::copy_file(folders.at("save") + "/save02.dat", frames + "/save02.dat", fs::copy_options::overwrite_existing);
     for (const auto& [name, folder] : folders) removeTree(folder);
     if (!reference || !*reference) removeTree(frames);
 }

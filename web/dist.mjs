@@ -7,7 +7,8 @@
 import {execFileSync} from 'node:child_process';
 import {copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {join, resolve} from 'node:path';
-import {brotliCompressSync, constants, gzipSync} from 'node:zlib';
+import {promisify} from 'node:util';
+import {brotliCompress, constants, gzip} from 'node:zlib';
 import {writeServiceWorker} from './offline.mjs';
 import {PAGE_PARTS, SERVICE_WORKER, worthCompressing} from './pagefiles.mjs';
 
@@ -15,15 +16,23 @@ const BUILT_PAGE = 'quorvantide.html';
 const PAGE = 'index.html';
 export const ZIP = 'quorvantide-web.zip';
 
-function compress(bytes) {
-  return {
-    gzip: gzipSync(bytes, {level: 9}),
-    brotli: brotliCompressSync(bytes, {params: {[constants.BROTLI_PARAM_QUALITY]: 11,
-                                                [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length}}),
-  };
+const brotli = promisify(brotliCompress), gzipped = promisify(gzip);
+
+// The best either format does; the files are compressed side by side, on zlib's threads.
+async function compress(folder, name) {
+  const bytes = readFileSync(join(folder, name));
+  const size = {name, raw: bytes.length, gzip: bytes.length, brotli: bytes.length};
+  if (!worthCompressing(name)) return size;
+  const [gz, br] = await Promise.all([
+    gzipped(bytes, {level: 9}),
+    brotli(bytes, {params: {[constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length}}),
+  ]);
+  writeFileSync(join(folder, name + '.gz'), gz);
+  writeFileSync(join(folder, name + '.br'), br);
+  return {...size, gzip: gz.length, brotli: br.length};
 }
 
-export function makeDist(build, out) {
+export async function makeDist(build, out) {
   const web = join(out, 'web');
   rmSync(web, {recursive: true, force: true});
   rmSync(join(out, ZIP), {force: true});
@@ -32,18 +41,7 @@ export function makeDist(build, out) {
   for (const name of PAGE_PARTS) copyFileSync(join(build, name), join(web, name));
   writeServiceWorker(web, PAGE);
   const files = [PAGE, ...PAGE_PARTS, SERVICE_WORKER];
-  const sizes = [];
-  for (const name of files) {
-    const bytes = readFileSync(join(web, name));
-    const size = {name, raw: bytes.length, gzip: bytes.length, brotli: bytes.length};
-    if (worthCompressing(name)) {
-      const {gzip, brotli} = compress(bytes);
-      writeFileSync(join(web, name + '.gz'), gzip);
-      writeFileSync(join(web, name + '.br'), brotli);
-      Object.assign(size, {gzip: gzip.length, brotli: brotli.length});
-    }
-    sizes.push(size);
-  }
+  const sizes = await Promise.all(files.map(name => compress(web, name)));
   // -X: no owner or extra times in the zip; -j: the page's files at its top level.
   execFileSync('zip', ['-q', '-X', '-9', '-j', resolve(out, ZIP), ...files.map(name => join(web, name))]);
   return sizes;
@@ -59,7 +57,7 @@ if (process.argv[1] && import.meta.url.endsWith(process.argv[1].split('/').pop()
     console.error('usage: node dist.mjs BUILD_FOLDER OUT_FOLDER');
     process.exit(2);
   }
-  const sizes = makeDist(build, out);
+  const sizes = await makeDist(build, out);
   const total = {name: 'all', raw: 0, gzip: 0, brotli: 0};
   for (const size of sizes) for (const key of ['raw', 'gzip', 'brotli']) total[key] += size[key];
   console.log(`${'file'.padEnd(26)}${'raw'.padStart(9)}${'gzip'.padStart(9)}${'brotli'.padStart(9)}`);

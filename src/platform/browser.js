@@ -115,10 +115,16 @@ Module.setStatus = text => {
 };
 
 // Another tab has the game: this one says so plainly, and starts once that one is closed.
+let waitingShown = false;
+
 Module.pageShowsWaiting = waiting => {
-  if (!waiting) return hideMessage();
-  showMessage('Quorvantide is already open in another tab or window of this browser.',
-              'It starts here as soon as that one is closed.');
+  if (waiting) {
+    showMessage('Quorvantide is already open in another tab or window of this browser.',
+                'It starts here as soon as that one is closed.');
+  } else if (waitingShown) {
+    hideMessage();
+  }
+  waitingShown = waiting;
 };
 
 // The game's own error box (platformShowErrorBox), which a page has no window for.
@@ -170,7 +176,11 @@ Module.print = text => {
   console.log(text);
   noteGameLine(text);
 };
-Module.printErr = text => console.error(text);
+// The game's warnings and errors; the last one before it stops is what the page shows.
+Module.printErr = text => {
+  console.error(text);
+  noteGameLine(text);
+};
 
 Module.onRuntimeInitialized = () => {
   showStatus('');

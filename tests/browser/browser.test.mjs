@@ -7,12 +7,12 @@
 // QV_WEB_BUILD the web build folder; QV_BROWSER_REFERENCE the native frames (BrowserRuns.*);
 // QV_BROWSER_FRAMES where the page's frames are written; QV_CHROMIUM the browser (default: chromium
 // on PATH).
-import {after, before, test} from 'node:test';
+import {before, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {mkdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {CONF, STEP_TIMEOUT, VIEWPORT, WEB, closePage, launchBrowser, openPage, peeker, serveBuild, storedFile,
-        waitForLine, watchFramesAndSound} from './pages.mjs';
+import {CONF, STEP_TIMEOUT, VIEWPORT, WEB, closePage, openPage, peeker, servedBuildAndBrowser, storedFile, waitForLine,
+        watchFramesAndSound} from './pages.mjs';
 
 const REFERENCE = process.env.QV_BROWSER_REFERENCE;
 const FRAMES = process.env.QV_BROWSER_FRAMES || join(WEB, 'frames');
@@ -21,22 +21,15 @@ const FRAMES = process.env.QV_BROWSER_FRAMES || join(WEB, 'frames');
 const KEYS = {27: 'Escape', 32: ' ', 273: 'ArrowUp', 274: 'ArrowDown', 275: 'ArrowRight', 276: 'ArrowLeft',
               292: 'F11', 306: 'Control'};
 
-let server, base, browser;
+const served = servedBuildAndBrowser();
 
-before(async () => {
+before(() => {
   assert.ok(REFERENCE, 'QV_BROWSER_REFERENCE names the native frames');
   mkdirSync(FRAMES, {recursive: true});
-  ({server, base} = await serveBuild());
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
 });
 
 async function listedRuns(page) {
-  await page.goto(`${base}/qv_browser_test.html`);
+  await page.goto(`${served.base}/qv_browser_test.html`);
   await page.waitForFunction(() => Array.isArray(Module.runs));
   return page.evaluate(() => Module.runs);
 }
@@ -71,7 +64,7 @@ async function compareWithReference(page, run, name) {
 
 // Lets the page present frames up to each step's, then acts there, as the harness does.
 async function playRun(page, run) {
-  await page.goto(`${base}/qv_browser_test.html?${run.name}`);
+  await page.goto(`${served.base}/qv_browser_test.html?${run.name}`);
   for (const step of run.steps) {
     await page.evaluate(frame => { Module.framesAllowed = frame; }, step.frame);
     await page.waitForFunction(frame => Module.presentedFrames === frame, step.frame, {timeout: STEP_TIMEOUT});
@@ -93,14 +86,14 @@ async function playRun(page, run) {
 }
 
 test('the page draws each run frame for frame as the native build does, and a save outlasts a reload', async () => {
-  const lister = await openPage(browser);
+  const lister = await openPage(served.browser);
   const runs = await listedRuns(lister);
   await closePage(lister);
   assert.ok(runs.length > 0, 'the test page lists its runs');
   const pages = new Map();
   for (const run of runs) {
     // A run that follows another goes on in that run's page, reloaded: the same browser profile.
-    const page = run.follows ? pages.get(run.follows) : await openPage(browser);
+    const page = run.follows ? pages.get(run.follows) : await openPage(served.browser);
     if (run.follows) await page.evaluate(() => Module.playerFilesStored());
     await playRun(page, run);
     pages.set(run.name, page);
@@ -109,9 +102,9 @@ test('the page draws each run frame for frame as the native build does, and a sa
 });
 
 test('the game page plays with sound, scales in whole multiples, goes full screen and keeps its settings', async () => {
-  const page = await openPage(browser);
+  const page = await openPage(served.browser);
   await page.addInitScript(watchFramesAndSound);
-  await page.goto(`${base}/quorvantide.html`);
+  await page.goto(`${served.base}/quorvantide.html`);
   // Read without a gesture: Playwright's own evaluations count as the player acting, and sound
   // may not start before the player acts.
   const peek = await peeker(page);

@@ -12,33 +12,21 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {PAGE_FILES} from '../../web/pagefiles.mjs';
 import {serve} from '../../web/serve.mjs';
-import {SAVES, WEB, closePage, launchBrowser, openPage, serveBuild, shownMessage, storeFileAsAnotherTab, storedFile,
+import {SAVES, WEB, closePage, openGame, openPage, servedBuildAndBrowser, shownMessage, storeFileAsAnotherTab, storedFile,
         waitForFrames, waitForLine, waitForMessage, watchFramesAndSound} from './pages.mjs';
 
 const NATIVE = process.env.QV_NATIVE_BUILD;
 const REFERENCE = process.env.QV_BROWSER_REFERENCE;
 
-let server, base, browser, scratch;
+const served = servedBuildAndBrowser();
+let scratch;
 
-before(async () => {
+before(() => {
   assert.ok(NATIVE && REFERENCE, 'QV_NATIVE_BUILD and QV_BROWSER_REFERENCE name the native build and its recording');
-  ({server, base} = await serveBuild());
-  browser = await launchBrowser();
   scratch = mkdtempSync(join(tmpdir(), 'qv-page-'));
 });
 
-after(async () => {
-  await browser?.close();
-  server?.close();
-  rmSync(scratch, {recursive: true, force: true});
-});
-
-async function openGame(address = '') {
-  const page = await openPage(browser);
-  await page.addInitScript(watchFramesAndSound);
-  await page.goto(`${base}/quorvantide.html${address}`);
-  return page;
-}
+after(() => rmSync(scratch, {recursive: true, force: true}));
 
 // The outcome line of the desktop build's --fast replay, and its exit status.
 function replayNatively(file) {
@@ -66,14 +54,14 @@ test('the address carries the game\'s play switches and nothing else', async () 
     {name: 'a replay of a file', address: '?--replay&/usr/share/quorvantide/demos/demo1.qvr', refused: '"--replay"'},
   ];
   for (const c of cases) {
-    const page = await openPage(browser);
+    const page = await openPage(served.browser);
     await page.addInitScript(watchFramesAndSound);
     if (c.keeps) {
-      await page.goto(`${base}/quorvantide.html`);
+      await page.goto(`${served.base}/quorvantide.html`);
       await waitForFrames(page, 5);
       await storeFileAsAnotherTab(page, c.keeps, save, {base64: true});
     }
-    await page.goto(`${base}/quorvantide.html${c.address}`);
+    await page.goto(`${served.base}/quorvantide.html${c.address}`);
     if (c.plays) {
       await waitForLine(page, c.plays);
       await waitForFrames(page, 10);
@@ -90,7 +78,7 @@ test('the address carries the game\'s play switches and nothing else', async () 
 
 test('the page shows how far the download is, and why the game could not start or stopped', async () => {
   // Slowed to 4 MB a second, the download is seen going.
-  const slow = await openPage(browser);
+  const slow = await openPage(served.browser);
   await slow.addInitScript(() => {
     window.progressSeen = [];
     const look = setInterval(() => {
@@ -102,7 +90,7 @@ test('the page shows how far the download is, and why the game could not start o
   const devTools = await slow.context().newCDPSession(slow);
   await devTools.send('Network.emulateNetworkConditions',
                       {offline: false, latency: 0, downloadThroughput: 4e6, uploadThroughput: 4e6});
-  await slow.goto(`${base}/quorvantide.html`);
+  await slow.goto(`${served.base}/quorvantide.html`);
   await slow.waitForFunction(() => typeof Module === 'object' && Module.calledRun, null, {timeout: 60000});
   const seen = await slow.evaluate(() => window.progressSeen);
   assert.ok(seen.some(share => share > 0.2 && share < 0.8), `the bar moves on: ${seen.join(' ')}`);
@@ -112,7 +100,7 @@ test('the page shows how far the download is, and why the game could not start o
 
   // Its data missing on the host.
   const missing = await serve(WEB, {names: PAGE_FILES.filter(name => name !== 'quorvantide.data')});
-  const lost = await openPage(browser);
+  const lost = await openPage(served.browser);
   await lost.goto(`http://127.0.0.1:${missing.address().port}/quorvantide.html`);
   const notLoaded = await waitForMessage(lost, 'The game could not be loaded');
   assert.ok(notLoaded.error && notLoaded.text.includes('quorvantide.data'), notLoaded.text);
@@ -120,16 +108,17 @@ test('the page shows how far the download is, and why the game could not start o
   missing.close();
 
   // A file that is not a recording.
-  const page = await openGame();
+  const page = await openGame(served);
   await waitForFrames(page, 5);
   await chooseReplay(page, 'not a recording.qvr', Buffer.from('this is no recording'));
   const refused = await waitForMessage(page, 'The game stopped');
   assert.ok(refused.error && refused.text.startsWith('Cannot play not-a-recording.qvr: '), refused.text);
-  await closePage(page);
+  assert.deepEqual(page.errors, [refused.text.split('\n')[0]], 'the game\'s error is its only one on the console');
+  await page.context().close();
 });
 
 test('a run recorded in the page replays in the desktop build with the same checksums', async () => {
-  const page = await openGame();
+  const page = await openGame(served);
   await waitForFrames(page, 5);
   await Promise.all([page.waitForNavigation(), page.click('#record')]);
   await page.waitForFunction(() => !document.getElementById('recording').hidden && window.framesShown > 30);
@@ -162,7 +151,7 @@ test('a run recorded by the desktop build replays in the page to the same checks
   const recording = join(REFERENCE, 'native-run.qvr');
   const native = replayNatively(recording);
   assert.equal(native.status, 0, native.output);
-  const page = await openGame();
+  const page = await openGame(served);
   await waitForFrames(page, 5);
   await chooseReplay(page, 'native-run.qvr', readFileSync(recording));
   await page.waitForFunction(() => document.getElementById('status').textContent === 'Replaying native-run.qvr');

@@ -3,6 +3,7 @@
 // browser's storage and at the frames a page shows.
 //
 // QV_WEB_BUILD the web build folder; QV_CHROMIUM the browser (default: chromium on PATH).
+import {after, before} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {chromium} from 'playwright-core';
@@ -21,15 +22,25 @@ function chromiumPath() {
   return process.env.QV_CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
 }
 
-export function launchBrowser() {
-  return chromium.launch({
+function browserOptions() {
+  return {
     executablePath: chromiumPath(),
     // Chromium's sandbox cannot start as root; for everyone else it stays on.
     chromiumSandbox: process.getuid?.() !== 0,
     // This machine's network is closed: no background connections, no updates, no sync.
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync'],
-  });
+  };
+}
+
+export function launchBrowser() {
+  return chromium.launch(browserOptions());
+}
+
+// A browser with a profile kept in `folder`, as a player's is: not incognito, so a page can be
+// installed as an app.
+export function launchProfile(folder) {
+  return chromium.launchPersistentContext(folder, {...browserOptions(), viewport: VIEWPORT, deviceScaleFactor: 1});
 }
 
 // The web build's game page and the test's own page, and nothing else of the folder.
@@ -38,6 +49,29 @@ export async function serveBuild(folder = WEB) {
   const testPage = ['html', 'js', 'wasm', 'data'].map(type => `qv_browser_test.${type}`);
   const server = await serve(folder, {names: [...PAGE_FILES, ...testPage]});
   return {server, base: `http://127.0.0.1:${server.address().port}`};
+}
+
+// For a test file: the build served and a browser, from its first test to its last; the
+// fields are there once the tests run.
+export function servedBuildAndBrowser() {
+  const served = {};
+  before(async () => {
+    Object.assign(served, await serveBuild());
+    served.browser = await launchBrowser();
+  });
+  after(async () => {
+    await served.browser?.close();
+    served.server?.close();
+  });
+  return served;
+}
+
+// The game's own page, its frames counted (watchFramesAndSound) and the init scripts run first.
+export async function openGame(served, {context = null, address = '', scripts = []} = {}) {
+  const page = await openPage(served.browser, context);
+  for (const script of [watchFramesAndSound, ...scripts]) await page.addInitScript(script);
+  await page.goto(`${served.base}/quorvantide.html${address}`);
+  return page;
 }
 
 // A page whose console errors and failed loads are collected; in a fresh profile (empty

@@ -21,7 +21,10 @@ cmake --build "$native" --target qv_tests quorvantide -j 4
 (cd "$native" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QV_BROWSER_REFERENCE="$reference" \
     ./tests/qv_tests --gtest_filter='BrowserRuns.*' --gtest_brief=1)
 
+echo "== the deployable page"
+node "$root/web/dist.mjs" "$web" "$web/dist"
+
 echo "== the runs and the game page in headless Chromium"
 # One file at a time: the pages' frame rates are measured too.
-QV_WEB_BUILD="$web" QV_NATIVE_BUILD="$native" QV_BROWSER_REFERENCE="$reference" QV_BROWSER_FRAMES="$web/frames" \
-    node --test --test-concurrency=1 --test-reporter=tap "$here"/*.test.mjs
+QV_WEB_BUILD="$web" QV_WEB_DIST="$web/dist" QV_NATIVE_BUILD="$native" QV_BROWSER_REFERENCE="$reference" \
+    QV_BROWSER_FRAMES="$web/frames" node --test --test-concurrency=1 --test-reporter=tap "$here"/*.test.mjs

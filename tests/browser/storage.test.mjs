@@ -1,29 +1,12 @@
 // storage.test.mjs: the player's files in the browser's storage, as players meet them: a second
 // tab of the game waits and says why, no tab deletes a file another stored, and a setting changed
 // in the page is kept when the tab is closed without QUIT.
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {CONF, SAVES, closePage, launchBrowser, openPage, serveBuild, shownMessage, storeFileAsAnotherTab, storedFile,
-        waitForFrames, waitForMessage, watchFramesAndSound} from './pages.mjs';
+import {CONF, SAVES, closePage, openGame, servedBuildAndBrowser, shownMessage, storeFileAsAnotherTab, storedFile,
+        waitForFrames, waitForMessage} from './pages.mjs';
 
-let server, base, browser;
-
-before(async () => {
-  ({server, base} = await serveBuild());
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-async function openGame(context = null, ...scripts) {
-  const page = await openPage(browser, context);
-  for (const script of [watchFramesAndSound, ...scripts]) await page.addInitScript(script);
-  await page.goto(`${base}/quorvantide.html`);
-  return page;
-}
+const served = servedBuildAndBrowser();
 
 // Off the intro and the title's logos, down the menu to QUIT, and chosen.
 async function quitFromTheTitle(page) {
@@ -42,9 +25,9 @@ async function waitForStored(page, path, text) {
 }
 
 test('a second tab waits and says why, and neither tab deletes what the other stored', async () => {
-  const first = await openGame();
+  const first = await openGame(served);
   await waitForFrames(first, 30);
-  const second = await openGame(first.context());
+  const second = await openGame(served, {context: first.context()});
   await waitForMessage(second, 'Quorvantide is already open in another tab');
   await second.waitForTimeout(1000);
   assert.equal(await second.evaluate(() => window.framesShown), 0, 'the second tab does not start the game');
@@ -72,11 +55,11 @@ test('a second tab waits and says why, and neither tab deletes what the other st
 });
 
 test('a setting changed in the page is kept when the tab is closed without QUIT, and the storage is asked to stay', async () => {
-  const page = await openGame(null, () => {
+  const page = await openGame(served, {scripts: [() => {
     window.persistenceAsked = 0;
     const persist = navigator.storage.persist.bind(navigator.storage);
     navigator.storage.persist = () => (window.persistenceAsked++, persist());
-  });
+  }]});
   await waitForFrames(page, 30);
   await page.keyboard.press('F11');
   await page.waitForFunction(() => document.fullscreenElement !== null, null, {timeout: 5000});
@@ -86,7 +69,7 @@ test('a setting changed in the page is kept when the tab is closed without QUIT,
   const context = page.context();
   await page.close();
 
-  const again = await openGame(context);
+  const again = await openGame(served, {context});
   assert.equal(await storedFile(again, CONF), '1 1 1\n');
   await waitForFrames(again, 10);
   await again.keyboard.press('ArrowDown'); // full screen needs the player's key; the first one
