@@ -80,12 +80,10 @@ void drawKindLines(FatalKind kind, const char* text) {
     for (const PageLine& pageLine : NOT_FOUND_TAIL) drawPageLine(pageLine);
 }
 
-// Printed whether or not the page can be drawn, so that a terminal, and a browser's page around
-// the game, tell why it stopped as well (the package reader prints a damaged package's line).
-void printKindLine(FatalKind kind, const char* text) {
+[[noreturn]] void exitWithoutPage(FatalKind kind, const char* text) {
     if (kind == FATAL_MISSING_FILE) std::fprintf(stderr, "%s was not found in the Quorvantide data package\n", text);
     if (kind == FATAL_MUSIC_UNWRITABLE) std::fprintf(stderr, "%s\n", "The music file could not be written");
-    std::fflush(stderr);
+    std::exit(1);
 }
 
 } // namespace
@@ -95,8 +93,7 @@ void showFatalError(FatalKind kind, const char* text) {
     if (!text) text = "";
     if (engine.display) SDL_FillRect(engine.display, nullptr, engine.colourBlack);
     if (kind == FATAL_GRAPHICS) exitAfterGraphicsFailure(text);
-    printKindLine(kind, text);
-    if (!pageCanBeDrawn()) std::exit(1);
+    if (!pageCanBeDrawn()) exitWithoutPage(kind, text);
     drawPageLine(HEADER);
     drawKindLines(kind, text);
     for (const PageLine& line : FOOTER) drawPageLine(line);

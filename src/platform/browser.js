@@ -1,7 +1,9 @@
 // browser.js: the page's half of the platform layer in a browser: the 800x600 picture scaled to
 // the page in whole multiples, full screen, the sound that browsers hold back until the first key
-// press or click, and what the page's status line says. Runs before the game's main (emscripten
-// --pre-js), with browserstorage.js, which keeps the player's files; browser.cpp is the game's half.
+// press or click, what the page says (the download's progress, a message over the picture), and
+// the service worker that keeps the page for offline play. Runs before the game's main
+// (emscripten --pre-js), first of the three: browserstorage.js keeps the player's files,
+// browserrun.js makes the command line and tells how a run ended; browser.cpp is the game's half.
 
 // The largest whole multiple of 800x600 in device pixels that fits, sharp; a page smaller than
 // 800x600 gets the picture shrunk to fit rather than cut.
@@ -174,12 +176,12 @@ function keepForOffline() {
 
 Module.print = text => {
   console.log(text);
-  noteGameLine(text);
+  noteGameLine(text, false);
 };
-// The game's warnings and errors; the last one before it stops is what the page shows.
+// The game's warnings and errors; the last one before it stops is the reason the page shows.
 Module.printErr = text => {
   console.error(text);
-  noteGameLine(text);
+  noteGameLine(text, true);
 };
 
 Module.onRuntimeInitialized = () => {

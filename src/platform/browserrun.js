@@ -11,16 +11,19 @@ const ADDRESS_SWITCHES = ['-noaudio', '-mono', '-cheat'];
 const RECORDINGS = '/recordings';
 // Set just before a reload: what this tab's next run is (sessionStorage is the tab's own).
 const NEXT_RUN = 'quorvantide-next-run';
-// The exit handler's first line: what the game printed before it is what the player must read.
+// The exit handler's first line.
 const SHUTDOWN_TRACE = 'Cleaning Up...';
 
-const pageRun = {kind: 'play', name: '', bytes: null, refused: [], printed: [], tracing: false};
+const pageRun = {kind: 'play', name: '', bytes: null, refused: [], printed: [], lastError: '', tracing: false};
 
 const PRINTED_KEPT = 100;
 
-function noteGameLine(text) {
+// What the game printed before its exit handler: a replay's report comes on standard output, a
+// warning or an error on standard error.
+function noteGameLine(text, isError) {
   if (text === SHUTDOWN_TRACE) pageRun.tracing = true;
   if (pageRun.tracing) return;
+  if (isError) pageRun.lastError = text;
   pageRun.printed.push(text);
   if (pageRun.printed.length > PRINTED_KEPT) pageRun.printed.shift();
 }
@@ -167,7 +170,8 @@ function offerRecording() {
   link.click();
 }
 
-// What the game printed last before its exit handler: the reason it gives for stopping.
+// A replay's report, or the last warning or error the game printed before it stopped: its reason.
+// The game's own error page (a missing data file) says more in the picture itself.
 function showRunEnd(status) {
   const c = controls();
   if (Module.pageControls !== false) {
@@ -184,7 +188,7 @@ function showRunEnd(status) {
     showMessage(status === 0 ? 'The replay is over' : 'The replay left its recording',
                 printed.slice(reportStart).join('\n'), status !== 0);
   } else if (status !== 0 && !showingError()) {
-    const reason = printed.length ? printed[printed.length - 1] : `It ended with status ${status}.`;
+    const reason = pageRun.lastError || `It ended with exit status ${status}.`;
     showMessage('The game stopped', `${reason}\n\nReload the page to try again.`, true);
   }
   if (pageRun.kind === 'record') offerRecording();
