@@ -159,7 +159,7 @@ TEST_F(Shop, RefusalsShowTheirMessageAndChangeNothing) {
         {"poor", [] { game.cash = 10; }, 0, true, SHOP_TOO_EXPENSIVE},
         {"output at 5", [] { game.powerupOutputLimit = 5; }, 0, true, SHOP_CAPACITY_REACHED},
         {"output at 2", [] {}, 0, false, SHOP_CANNOT_SELL},
-        {"condensor at 2", [] {}, 1, false, SHOP_CANNOT_SELL},
+        {"condenser at 2", [] {}, 1, false, SHOP_CANNOT_SELL},
         {"nitrogen at 7", [] { game.powerupReloadLimit = 7; }, 2, true, SHOP_CAPACITY_REACHED},
         {"nitrogen at 13", [] {}, 2, false, SHOP_CANNOT_SELL},
         {"cells full", [] { player.ammo[0] = 100; }, 3, true, SHOP_AMMO_LIMIT},

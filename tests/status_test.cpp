@@ -8,6 +8,7 @@
 #include "campaign/status.h"
 #include "core/audio.h"
 #include "gfx_fixture.h"
+#include "state/mission.h"
 
 namespace {
 
@@ -70,6 +71,20 @@ TEST_F(StatusScreen, LinesShowTheCampaignStatistics) {
     EXPECT_FLOAT_EQ(engine.textLines[27].y, 83);
 }
 
+TEST_F(StatusScreen, TheFirstSystemCountsTheFirstFlight) {
+    game.system = 0;
+    game.missionNumber = MISSION_FIRST;
+    game.currentPlanet = -1;
+    assignSystemMissions(0);
+    advanceCampaign(); // the first flight won: at Hail, four missions open and the finale locked
+    buildStatusLines();
+    EXPECT_EQ(line(1), "Missions Completed : 1/5");
+
+    planets[0].missionState = PLANET_DONE;
+    buildStatusLines();
+    EXPECT_EQ(line(1), "Missions Completed : 2/5");
+}
+
 TEST_F(StatusScreen, NothingShownGivesZeroPercent) {
     buildStatusLines();
     EXPECT_EQ(line(24), "Seconday Missions Completed : 0 / 0 (0%)");
@@ -99,6 +114,17 @@ TEST_F(StatusScreen, ScrollDrawsOnlyTheLinesInsideThePanel) {
     EXPECT_FALSE(gfx::litColumns(engine.display, lineZeroRow - 1, 150, 400).empty());
     // Below the panel nothing of line 8 is drawn, though it has moved.
     EXPECT_TRUE(gfx::litColumns(engine.display, lineEightRow, 150, 400).empty());
+}
+
+// A line that has risen into the header bar is gone: none of it shows under the bar's edge.
+TEST_F(StatusScreen, ALineLeavesAsItReachesTheHeaderBar) {
+    buildStatusLines();
+    for (int frame = 0; frame < 1232; frame++) scrollStatusLines(panel); // line 0 at 92, line 1 at 112
+    discardDirtyRects();
+    clearDisplay();
+    scrollStatusLines(panel);
+    EXPECT_TRUE(gfx::litColumns(engine.display, 104, 150, 400).empty()) << "the lower half of line 0";
+    EXPECT_FALSE(gfx::litColumns(engine.display, 117, 150, 400).empty()) << "line 1, whole below the bar";
 }
 
 class OptionsPanel : public StatusScreen {

@@ -19,7 +19,10 @@
 #include "platform/platform.h"
 #include "scenario.h"
 #include "state/gamestate.h"
+#include "story/briefing.h"
 #include "story/cutscene.h"
+#include "story/missions.h"
+#include "state/mission.h"
 #include "story/pages.h"
 
 namespace {
@@ -47,15 +50,29 @@ struct Page {
     int promptY;
 };
 
+void briefMission(int number) {
+    game.missionNumber = uint8_t(number);
+    beginMission(number);
+    showBriefing();
+}
+
+void summariseMission(int number) {
+    game.missionNumber = uint8_t(number);
+    beginMission(number);
+    showMissionSummary();
+}
+
 } // namespace
 
-TEST(StoryPages, EachSaysHowToSkipIt) {
+TEST(StoryPages, EachSaysHowToSkipItOrGoOn) {
     ASSERT_ENGINE_STARTS();
     const Page pages[] = {
         {"intro", [] { playIntro(); }, 60, 10},
         {"cutscene", [] { playCutscene(1); }, 60, 582},
         {"credits", [] { showCredits(); }, CREDITS_OPENING_FRAMES + 60, 582},
         {"game over", [] { showGameOver(); }, 60, 582},
+        {"briefing", [] { briefMission(MISSION_FIRST); }, 60, 582},
+        {"summary", [] { summariseMission(MISSION_FIRST); }, 60, 582},
     };
     const std::string folder = makeTempDir("qv-pages");
     for (const Page& page : pages) {
@@ -73,6 +90,37 @@ TEST(StoryPages, EachSaysHowToSkipIt) {
         ScenarioResult r = runScenario(s);
         ASSERT_EQ(r.screenshots.size(), 1u) << page.name << ": " << r.output;
         EXPECT_GT(cyanPixels(shot, {100, page.promptY, 600, 14}), 150) << page.name << " does not say how to skip it";
+    }
+    removeTree(folder);
+}
+
+// The information box of a briefing that has nothing else to say lists the controls, their key
+// and pad names in cyan; a briefing that tells who stays behind keeps its box for that.
+TEST(StoryPages, ABriefingWithAnEmptyBoxTeachesTheControls) {
+    ASSERT_ENGINE_STARTS();
+    struct Case {
+        int mission;
+        bool teaches;
+    } cases[] = {{MISSION_FIRST, true}, {MISSION_DISABLE_SHIPS, false}};
+    const std::string folder = makeTempDir("qv-briefing");
+    for (const Case& c : cases) {
+        Scenario s;
+        s.package = startupPackage();
+        const int number = c.mission;
+        s.entry = [number] {
+            startEngineForTests();
+            briefMission(number);
+            std::exit(0);
+        };
+        const std::string shot = folder + "/briefing.png";
+        s.inputs = {{.frame = 60, .kind = ScenarioInput::Screenshot, .path = shot}};
+        s.maxFrames = 62;
+        ASSERT_EQ(runScenario(s).screenshots.size(), 1u);
+        const int cyan = cyanPixels(shot, {145, 412, 490, 90});
+        if (c.teaches)
+            EXPECT_GT(cyan, 400) << "mission " << c.mission << ": the keys and buttons of the flight controls";
+        else
+            EXPECT_EQ(cyan, 0) << "mission " << c.mission;
     }
     removeTree(folder);
 }

@@ -37,7 +37,7 @@ namespace {
 
 enum ShopItemIndex : int {
     ITEM_PLASMA_OUTPUT = 0,
-    ITEM_PLASMA_CONDENSOR = 1,
+    ITEM_PLASMA_CONDENSER = 1,
     ITEM_LIQUID_NITROGEN = 2,
     ITEM_PLASMA_CELLS = 3,
     ITEM_ROCKETS = 4,
@@ -128,7 +128,7 @@ int applyPurchase(int item) {
         if (game.powerupOutputLimit >= POWERUP_LIMIT_MOST) return SHOP_CAPACITY_REACHED;
         game.powerupOutputLimit++;
         return ACCEPTED;
-    case ITEM_PLASMA_CONDENSOR:
+    case ITEM_PLASMA_CONDENSER:
         if (game.powerupDamageLimit >= POWERUP_LIMIT_MOST) return SHOP_CAPACITY_REACHED;
         game.powerupDamageLimit++;
         return ACCEPTED;
@@ -178,7 +178,7 @@ int applySale(int item) {
         if (game.powerupOutputLimit <= POWERUP_LIMIT_LEAST) return SHOP_CANNOT_SELL;
         game.powerupOutputLimit--;
         return ACCEPTED;
-    case ITEM_PLASMA_CONDENSOR:
+    case ITEM_PLASMA_CONDENSER:
         if (game.powerupDamageLimit <= POWERUP_LIMIT_LEAST) return SHOP_CANNOT_SELL;
         game.powerupDamageLimit--;
         return ACCEPTED;
@@ -314,7 +314,7 @@ constexpr float SHIP_X = 380, SHIP_Y = 95;
 int panelOfItem(int item) {
     switch (item) {
     case ITEM_PLASMA_OUTPUT:
-    case ITEM_PLASMA_CONDENSOR:
+    case ITEM_PLASMA_CONDENSER:
     case ITEM_LIQUID_NITROGEN:
     case ITEM_PLASMA_CAPACITY: return PANEL_POWERUP;
     case ITEM_PLASMA_CANNONS:
@@ -364,7 +364,7 @@ void drawPowerupPanel(SDL_Surface* panel) {
     drawSmallFrame(panel, PANEL_POWERUP, "Powerup Weapon");
     std::snprintf(line, sizeof line, "Plasma Output    : Stage %d", game.powerupOutputLimit);
     text(panel, 10, 22, line);
-    std::snprintf(line, sizeof line, "Plasma Condensor : Stage %d", game.powerupDamageLimit);
+    std::snprintf(line, sizeof line, "Plasma Condenser : Stage %d", game.powerupDamageLimit);
     text(panel, 10, 37, line);
     std::snprintf(line, sizeof line, "Liquid Nitrogen  : Stage %d", coolerStage(game.powerupReloadLimit));
     text(panel, 10, 52, line);
@@ -478,7 +478,7 @@ void updateShopPrices() {
     const Weapon& plasma = boughtPlasma();
     auto priced = [](int item, int price, bool unavailable) { shopCatalogue[item].price = unavailable ? 0 : price; };
     priced(ITEM_PLASMA_OUTPUT, 500 * game.powerupOutputLimit, game.powerupOutputLimit == POWERUP_LIMIT_MOST);
-    priced(ITEM_PLASMA_CONDENSOR, 500 * game.powerupDamageLimit, game.powerupDamageLimit == POWERUP_LIMIT_MOST);
+    priced(ITEM_PLASMA_CONDENSER, 500 * game.powerupDamageLimit, game.powerupDamageLimit == POWERUP_LIMIT_MOST);
     priced(ITEM_LIQUID_NITROGEN, 500 * (16 - game.powerupReloadLimit),
            game.powerupReloadLimit == POWERUP_RELOAD_FASTEST);
     priced(ITEM_PLASMA_CANNONS, 2000 * plasma.ammo[0], plasma.ammo[0] == CANNON_MOST);

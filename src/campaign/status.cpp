@@ -32,7 +32,8 @@ constexpr int BLOCK_GAP = 25;
 constexpr int TIME_Y = 404;
 constexpr int TITLE_Y = 83;
 constexpr float SCROLL_STEP = 0.25f;
-constexpr float DRAW_TOP = 80;
+// A line leaves as it reaches the header bar (80..100): sliding under it cut the line in half.
+constexpr float DRAW_TOP = 101;
 constexpr float DRAW_BOTTOM = 400;
 constexpr float RESTART_Y = 65;
 
@@ -67,6 +68,12 @@ void countMissions(int& done, int& offered) {
         if (planet.missionId == -1) continue;
         if (planet.missionState == PLANET_DONE) done++;
         if (planet.missionState == PLANET_OPEN || planet.missionState == PLANET_DONE) offered++;
+    }
+    // The first flight belongs to the first system though no planet offers it, and the base screen
+    // is only reached once it is won: without it the line read 0/4 after a won mission.
+    if (game.system == SYSTEM_SPIRIT) {
+        done++;
+        offered++;
     }
 }
 
@@ -126,7 +133,7 @@ void scrollStatusLines(SDL_Surface* panel) {
     for (int line = 0; line <= LAST_SCROLLING_LINE; line++) {
         InfoLine& text = engine.textLines[line];
         text.y -= SCROLL_STEP;
-        if (text.y > DRAW_TOP && text.y < DRAW_BOTTOM) blitImage(text.image, int(text.x), int(text.y), engine.display);
+        if (text.y >= DRAW_TOP && text.y < DRAW_BOTTOM) blitImage(text.image, int(text.x), int(text.y), engine.display);
     }
     if (engine.textLines[LINE_RESTART].y < RESTART_Y) resetLinePositions();
     drawBevelBox(engine.display, 100, 80, 600, 20, 0, 0, 153);

@@ -142,6 +142,33 @@ void blitImage(SDL_Surface* image, int x, int y, SDL_Surface* dest) {
 
 namespace {
 
+// One black strip, blended over the display as many times as an area is high.
+constexpr int SHADE_STRIP_HEIGHT = 64;
+SDL_Surface* shadeStrip;
+[[maybe_unused]] const bool shadeStripResets = addReset(RESET_ENGINE, [] {
+    if (shadeStrip) SDL_FreeSurface(shadeStrip);
+    shadeStrip = nullptr;
+});
+
+} // namespace
+
+void shadeArea(int x, int y, int w, int h, uint8_t darkness) {
+    if (!shadeStrip) {
+        shadeStrip = createDisplaySurface(SCREEN_WIDTH, SHADE_STRIP_HEIGHT);
+        SDL_SetSurfaceBlendMode(shadeStrip, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetSurfaceAlphaMod(shadeStrip, darkness);
+    for (int top = y; top < y + h; top += SHADE_STRIP_HEIGHT) {
+        SDL_Rect from = {
+            .x = 0, .y = 0, .w = std::min(w, SCREEN_WIDTH), .h = std::min(SHADE_STRIP_HEIGHT, y + h - top)};
+        SDL_Rect to = {.x = x, .y = top, .w = from.w, .h = from.h};
+        if (SDL_BlitSurface(shadeStrip, &from, engine.display, &to) < 0) blitFailed();
+    }
+    addDirtyRect(x, y, w, h);
+}
+
+namespace {
+
 // The list's nodes come from a pool that is kept from frame to frame: a screen records a few
 // hundred rectangles every frame, and a heap node each was most of what recording cost.
 constexpr int POOL_CHUNK = 1024;

@@ -9,6 +9,9 @@ SDL_Surface* createDisplaySurface(int w, int h);
 void blitImage(SDL_Surface* image, int x, int y, SDL_Surface* dest);
 void addDirtyRect(int x, int y, int w, int h);
 void restoreDirtyRects();
+// Darkens the display's rectangle towards black by darkness / 255 and records it: a backing that
+// text reads against over a busy picture, and what passes under it shows dimmed.
+void shadeArea(int x, int y, int w, int h, uint8_t darkness);
 
 // Where the display may have changed since the end of the last frame, in cells of 8 x 4 pixels:
 // every area the last restore put back and every rectangle recorded since. Something still that

@@ -9,6 +9,7 @@
 #include "campaign/progress.h"
 #include "campaign/savegame.h"
 #include "core/audio.h"
+#include "core/controlnames.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/input.h"
@@ -106,6 +107,8 @@ constexpr int QUIT_Y = 430;
 constexpr int SUB_MENU_BACK_Y = 450;
 constexpr int LOAD_BACK_GAP = 40;
 constexpr int PULSE_MAX = 255, PULSE_STEP = 2;
+constexpr int MENU_SHADE_MARGIN = 8;
+constexpr uint8_t MENU_SHADE = 170;
 
 constexpr int LOAD_PROBLEM_Y = 510;
 constexpr int LOAD_PROBLEM_FRAMES = 240; // as long as an info line stays
@@ -135,6 +138,7 @@ struct TitleState {
     int loadProblemFrames; // how much longer the line saying why a save did not load stays
     SDL_Surface* makerLogo;
     SDL_Surface* productLogo;
+    SDL_Surface* skipPrompt; // under the logos until the menu is up
     KeptImage productLogoKept;
     int8_t shipClass[TITLE_SHIPS];
 };
@@ -186,7 +190,8 @@ void setTextObjects() {
 void releaseLogos(TitleState& title) {
     if (title.makerLogo) SDL_FreeSurface(title.makerLogo);
     if (title.productLogo) SDL_FreeSurface(title.productLogo);
-    title.makerLogo = title.productLogo = nullptr;
+    if (title.skipPrompt) SDL_FreeSurface(title.skipPrompt);
+    title.makerLogo = title.productLogo = title.skipPrompt = nullptr;
 }
 
 void drawCentred(SDL_Surface* image) {
@@ -280,6 +285,7 @@ void drawTimeline(TitleState& title) {
         if (elapsed >= MAKER_LOGO_FROM && elapsed <= MAKER_LOGO_UNTIL) drawCentred(title.makerLogo);
         if (elapsed >= PRESENTS_FROM && elapsed <= PRESENTS_UNTIL) drawTextObject(TEXT_PRESENTS);
         if (elapsed >= SDL_GAME_FROM && elapsed <= SDL_GAME_UNTIL) drawTextObject(TEXT_SDL_GAME);
+        if (elapsed <= SKIP_UNTIL) drawPrompt(title.skipPrompt);
     }
     if (elapsed > PRODUCT_LOGO_AFTER || title.introFinished) {
         // Drawn every frame from now on, over stars and ships that pass under it.
@@ -370,7 +376,17 @@ int barTopOf(const TitleState& title, int item) {
 
 int barYFor(const TitleState& title) { return barTopOf(title, title.selected); }
 
+// The ships fly under the menu: a dark backing under its items dims what passes there, so the
+// text stays clear of the ships and their flames.
+void shadeMenu(const TitleState& title) {
+    if (title.itemCount < 1) return;
+    const int top = MENU_TOP - MENU_SHADE_MARGIN;
+    const int bottom = barTopOf(title, title.itemCount) + BAR_H + MENU_SHADE_MARGIN;
+    shadeArea(BAR_X - MENU_SHADE_MARGIN, top, BAR_W + 2 * MENU_SHADE_MARGIN, bottom - top, MENU_SHADE);
+}
+
 void runMenu(TitleState& title) {
+    shadeMenu(title);
     // The bar is the one thing drawn here that is not recorded by its own blit; its grey edges
     // lie one pixel outside it. Everything else of the menu is restored by its own rectangle.
     addDirtyRect(BAR_X, title.barY, BAR_W + 1, BAR_H + 1);
@@ -558,6 +574,7 @@ void enterTitle(TitleState& title, TitleEntry entry) {
     title.loadSlot = title.newestSave;
     title.makerLogo = decodePackedImage(MAKER_LOGO);
     title.productLogo = decodePackedImage(PRODUCT_LOGO);
+    title.skipPrompt = makePromptImage(pressPrompt(SHOWN_SKIP_LOGOS, "TO SKIP").c_str());
 
     engine.scrollVelocityX = -0.5f;
     engine.scrollVelocityY = 0;

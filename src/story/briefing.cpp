@@ -6,6 +6,7 @@
 #include <cstring>
 #include "state/gamestate.h"
 #include "core/audio.h"
+#include "core/controlnames.h"
 #include "story/missionmusic.h"
 #include "core/draw.h"
 #include "core/engine.h"
@@ -32,6 +33,11 @@ constexpr int RESULT_X = OBJECTIVE_RESULT_COLUMN_X;
 constexpr int OBJECTIVE_SPACING = 30;
 constexpr int PRIMARY_FIRST_LINE = 114;
 constexpr int SECONDARY_FIRST_LINE = 274;
+// The flight controls fill an otherwise empty information box above its time-limit line.
+constexpr int CONTROLS_TOP = INFORMATION_TOP + TITLE_HEIGHT + 4;
+constexpr int CONTROLS_X = 150;
+constexpr int CONTROLS_WIDTH = PANEL_WIDTH - 20;
+constexpr int CONTROLS_COLUMNS = 2;
 
 constexpr int CONFIRM_BUTTON = 13;
 constexpr int SHIELD_BONUS_PER_POINT = 10;
@@ -122,9 +128,19 @@ bool vurFliesAlong(int missionNumber) {
            missionNumber == MISSION_CHASE_ZODADIV;
 }
 
+// The foot of a page that waits: what goes on from it.
+void drawContinuePrompt() {
+    SDL_Surface* prompt = makePromptImage(pressPrompt(SHOWN_CONTINUE, "TO CONTINUE").c_str());
+    drawPrompt(prompt);
+    SDL_FreeSurface(prompt);
+}
+
 void drawBriefingPage() {
     fillScreen(0, 0, 0);
     drawObjectivesPanel();
+    // A newcomer learns the controls where the briefing has nothing else to tell.
+    if (!wingmenStayBehind(game.missionNumber) && !vurFliesAlong(game.missionNumber))
+        drawControlsTable(engine.display, CONTROLS_X, CONTROLS_TOP, CONTROLS_WIDTH, CONTROLS_COLUMNS);
     if (mission.primaryTimeLimit[0] > 0) {
         char line[64];
         std::snprintf(line, sizeof line,
@@ -225,7 +241,7 @@ void showBriefing() {
         engine.inputMode = INPUT_PLAIN;
         return;
     }
-    label("PRESS CTRL TO CONTINUE...", 287, 550);
+    drawContinuePrompt();
     waitForConfirm();
 
     fillScreen(0, 0, 0);
@@ -285,6 +301,7 @@ void showMissionSummary() {
 
     SummaryResults results = recordMissionResults();
     drawSummaryPage(results);
+    drawContinuePrompt();
     waitForConfirm();
     coolTheLaser();
 }

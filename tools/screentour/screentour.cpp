@@ -20,7 +20,9 @@
 #include "platform/platform.h"
 #include "scenario.h"
 #include "state/gamestate.h"
+#include "story/briefing.h"
 #include "story/cutscene.h"
+#include "story/missions.h"
 #include "story/pages.h"
 
 namespace fs = std::filesystem;
@@ -117,6 +119,33 @@ int tourTheBase(const std::string& folder) {
         shots, clicks);
 }
 
+// The first mission's briefing, which teaches the controls in its empty information box.
+int tourTheFirstBriefing(const std::string& folder) {
+    return runPart(folder,
+                   [] {
+                       startEngineForTests();
+                       game.missionNumber = 0;
+                       beginMission(0);
+                       showBriefing();
+                       std::exit(0);
+                   },
+                   {{60, "05a_first_briefing"}});
+}
+
+// The statistics once they have scrolled up to the panel's header.
+int tourTheStatusScroll(const std::string& folder) {
+    return runPart(folder,
+                   [] {
+                       startEngineForTests();
+                       game.system = 1;
+                       assignSystemMissions(1);
+                       game.currentPlanet = game.targetPlanet = 0;
+                       runBaseScreen();
+                       std::exit(0);
+                   },
+                   {{1240, "10a_base_status_scrolled"}}, {clickIcon(20, 2)});
+}
+
 int tourTheStoryPages(const std::string& folder) {
     int taken = runPart(folder,
                         [] {
@@ -166,9 +195,9 @@ int main(int argc, char** argv) {
     }
     std::string folder = argv[1];
     fs::create_directories(folder);
-    constexpr int kExpected = 16;
+    constexpr int kExpected = 18;
     int taken = tourTheOpening(folder) + tourACutscene(folder) + tourAMission(folder) + tourTheBase(folder) +
-                tourTheStoryPages(folder);
+                tourTheFirstBriefing(folder) + tourTheStatusScroll(folder) + tourTheStoryPages(folder);
     taken += fs::exists(folder + "/08_summary.png");
     std::printf("screentour: %d of %d screens into %s\n", taken, kExpected, folder.c_str());
     if (argc == 3) {
