@@ -6,5 +6,5 @@ add_custom_target(qv_buildinfo
     -DVERSION=${PROJECT_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/write_buildinfo.cmake
   BYPRODUCTS ${QV_BUILDINFO_FILE}
   VERBATIM)
-target_sources(qv_game PRIVATE ${QV_BUILDINFO_FILE})
-add_dependencies(qv_game qv_buildinfo)
+target_sources(qv_core PRIVATE ${QV_BUILDINFO_FILE})
+add_dependencies(qv_core qv_buildinfo)

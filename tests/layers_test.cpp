@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <regex>
 #include <set>
@@ -37,6 +40,55 @@ std::vector<Include> projectIncludes(const fs::path& file) {
         if (close != std::string::npos) found.push_back({file.string(), line, text.substr(open + 1, close - open - 1)});
     }
     return found;
+}
+
+// [SECTION] Calls between the layers' libraries
+
+struct Symbol {
+    std::string object; // the layer's object file that defines or uses it
+    std::string name;
+};
+
+// The symbols an archive's objects define (types T, D, B, R, W, V...) or use (U), by nm.
+std::vector<Symbol> archiveSymbols(const std::string& archive, bool defined) {
+    const std::string command =
+        "nm -A -C " + std::string(defined ? "--defined-only " : "--undefined-only ") + archive + " 2>/dev/null";
+    std::vector<Symbol> symbols;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return symbols;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe)) {
+        std::string text(line);
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        // archive:object:address type name (the address is blank for a use)
+        const size_t objectStart = text.find(':') + 1;
+        const size_t objectEnd = text.find(':', objectStart);
+        if (objectEnd == std::string::npos || text.size() < objectEnd + 20) continue;
+        const char type = text[objectEnd + 18];
+        if (defined && (type == 'U' || std::islower(static_cast<unsigned char>(type)))) continue;
+        symbols.push_back({text.substr(objectStart, objectEnd - objectStart), text.substr(objectEnd + 20)});
+    }
+    pclose(pipe);
+    return symbols;
+}
+
+// Each use of a symbol that only a layer above defines: one line each.
+std::vector<std::string> upwardCalls(const std::vector<std::string>& layersLowestFirst,
+                                     const std::map<std::string, std::string>& archives) {
+    std::map<std::string, int> definedAt; // symbol -> the lowest layer that defines it
+    for (int rank = int(layersLowestFirst.size()) - 1; rank >= 0; rank--)
+        for (const Symbol& symbol : archiveSymbols(archives.at(layersLowestFirst[rank]), true))
+            definedAt[symbol.name] = rank;
+    std::vector<std::string> faults;
+    for (int rank = 0; rank < int(layersLowestFirst.size()); rank++) {
+        for (const Symbol& use : archiveSymbols(archives.at(layersLowestFirst[rank]), false)) {
+            const auto owner = definedAt.find(use.name);
+            if (owner != definedAt.end() && owner->second > rank)
+                faults.push_back(layersLowestFirst[rank] + "/" + use.object + " calls " + use.name + ", which " +
+                                 layersLowestFirst[owner->second] + " defines");
+        }
+    }
+    return faults;
 }
 
 // A named integer of src/: a constexpr or an enum member with a written value.
@@ -172,6 +224,20 @@ TEST(Layers, EveryIncludePointsToItsOwnLayerOrOneBelow) {
         }
     }
     EXPECT_GT(checked, 100) << "the source tree was not found at " << QV_SOURCE_DIR;
+}
+
+TEST(Layers, NoLayerCallsOneAbove) {
+    std::map<std::string, std::string> archives;
+    std::vector<std::string> order;
+    for (const auto& [layer, rank] : LAYER_RANK) order.push_back(layer);
+    std::sort(order.begin(), order.end(),
+              [](const std::string& a, const std::string& b) { return LAYER_RANK.at(a) < LAYER_RANK.at(b); });
+    for (const std::string& layer : order) {
+        archives[layer] = std::string(QV_BINARY_DIR) + "/libqv_" + layer + ".a";
+        ASSERT_TRUE(fs::exists(archives[layer])) << archives[layer] << ": each layer is a library of its own";
+    }
+    ASSERT_FALSE(archiveSymbols(archives["core"], true).empty()) << "nm read nothing from " << archives["core"];
+    for (const std::string& fault : upwardCalls(order, archives)) ADD_FAILURE() << fault;
 }
 
 TEST(Layers, EveryIdAndRuleIsDeclaredOnce) {

@@ -33,7 +33,6 @@
 #include "core/random.h"
 #include "core/images.h"
 #include "core/text.h"
-#include "core/reset.h"
 
 // [SECTION] Pointer and select input
 
@@ -263,7 +262,6 @@ void resetBaseScreen() {
     freePanelsAndLabels();
     base = BaseScreen{};
 }
-[[maybe_unused]] const bool baseScreenResets = addReset(RESET_GAME, resetBaseScreen);
 
 void clearDisplay() { SDL_FillRect(engine.display, nullptr, engine.colourBlack); }
 
@@ -514,3 +512,5 @@ Section runBaseScreen() {
         if (loopState) return closeBaseScreen();
     }
 }
+
+void resetBaseScreenState() { resetBaseScreen(); }

@@ -30,3 +30,4 @@ void clearSelectInput();
 
 int journeySpeed(int from, int to); // pixels of progress per frame
 int interceptionPeriod();           // 0: no interceptions in this system now
+void resetBaseScreenState();        // as a freshly loaded program has it

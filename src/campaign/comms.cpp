@@ -15,11 +15,9 @@
 #include "core/package.h"
 #include "state/mission.h"
 #include "core/images.h"
-#include "core/reset.h"
 #include "core/text.h"
 
 int8_t commsPage;
-[[maybe_unused]] static const bool commsPageReset = addReset(RESET_GAME, [] { commsPage = 0; });
 
 namespace {
 
@@ -188,3 +186,5 @@ void handleCommsClick(SDL_Surface* panel) {
         playEffect(SFX_MENU_CHOOSE);
     }
 }
+
+void resetCommsState() { commsPage = 0; }

@@ -33,3 +33,4 @@ struct ParagraphVisit {
     void* context = nullptr;
 };
 ConversationLayout layOutConversation(FILE* in, SDL_Surface* panel, const ParagraphVisit& visit);
+void resetCommsState(); // as a freshly loaded program has it

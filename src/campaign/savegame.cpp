@@ -19,17 +19,12 @@
 #include "state/rules.h"
 #include "core/text.h"
 #include "core/locations.h"
-#include "core/reset.h"
 #include "flight/weapons.h"
 #include "platform/plainfile.h"
 #include "platform/playerfile.h"
 
 char saveSlotText[SAVE_SLOT_COUNT][SAVE_SLOT_TEXT_SIZE];
 static bool autosaveFailed;
-[[maybe_unused]] static const bool saveSlotTextResets = addReset(RESET_GAME, [] {
-    std::memset(saveSlotText, 0, sizeof saveSlotText);
-    autosaveFailed = false;
-});
 
 namespace {
 
@@ -258,4 +253,9 @@ int scanSaveSlots() {
                             GLYPH_WHITE);
     }
     return bestSlot;
+}
+
+void resetSaveState() {
+    std::memset(saveSlotText, 0, sizeof saveSlotText);
+    autosaveFailed = false;
 }

@@ -33,3 +33,4 @@ constexpr int SAVE_PANEL_SAVE_FAILED = -12;
 constexpr int SAVE_PANEL_DELETE_FAILED = -13;
 void drawSavePanel(SDL_Surface* panel, int selection);
 int handleSavePanelClick(SDL_Surface* panel, int selection); // the new selection
+void resetSaveState();                                       // as a freshly loaded program has it

@@ -22,14 +22,9 @@
 #include "state/rules.h"
 #include "core/text.h"
 #include "core/random.h"
-#include "core/reset.h"
 
 ShopItem shopCatalogue[SHOP_ITEM_COUNT];
 int8_t shopSelection = SHOP_NOTHING_SELECTED;
-[[maybe_unused]] static const bool shopResets = addReset(RESET_GAME, [] {
-    std::memset(shopCatalogue, 0, sizeof shopCatalogue);
-    shopSelection = SHOP_NOTHING_SELECTED;
-});
 
 namespace {
 
@@ -578,4 +573,9 @@ void runShopFrame() {
         clearSelectInput();
         redrawShop();
     }
+}
+
+void resetShopState() {
+    std::memset(shopCatalogue, 0, sizeof shopCatalogue);
+    shopSelection = SHOP_NOTHING_SELECTED;
 }

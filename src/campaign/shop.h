@@ -36,3 +36,4 @@ void buyItem(int item);
 void sellItem(int item);
 void updateShopPrices(); // the prices that follow the upgrades bought so far
 int shopItemsOffered();  // how many items the current star system sells
+void resetShopState();   // as a freshly loaded program has it

@@ -15,7 +15,6 @@
 #include "core/images.h"
 #include "core/messages.h"
 #include "core/package.h"
-#include "core/reset.h"
 #include "core/sine.h"
 #include "core/text.h"
 
@@ -43,7 +42,6 @@ constexpr MapPicture MAP_PICTURES[] = {
 // Where each planet was drawn by the last map, for a pointer aimed at it.
 SDL_Rect drawnPlanets[PLANET_COUNT];
 int drawnPlanetCount;
-[[maybe_unused]] const bool drawnPlanetsReset = addReset(RESET_GAME, [] { drawnPlanetCount = 0; });
 
 constexpr int SUN_IMAGE = 30;
 constexpr int SUN_X = 370;
@@ -232,3 +230,5 @@ int drawSystemMap(float a, float b, DamageMask* damage) {
     }
     return chosen;
 }
+
+void resetStarmapState() { drawnPlanetCount = 0; }

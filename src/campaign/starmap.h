@@ -17,3 +17,4 @@ bool mapPlanetRect(
     int planet,
     SDL_Rect&
         where); // where the last map drew it; false when it did not                      // its orbit's radius on the map; -1 when it is not on it
+void resetStarmapState(); // as a freshly loaded program has it

@@ -11,7 +11,6 @@
 #include "core/mixer.h"
 #include "core/package.h"
 #include "core/random.h"
-#include "core/reset.h"
 
 const int8_t* soundSwitch = nullptr;
 
@@ -79,7 +78,6 @@ void resetAudio() {
     mixerSetEffectsGain(1.0f);
     mixerSetMusicGain(1.0f);
 }
-[[maybe_unused]] const bool audioResets = addReset(RESET_ENGINE, resetAudio);
 
 bool audioInUse() { return engine.audioChannels != 0; }
 
@@ -243,3 +241,5 @@ void releaseAudioData() {
     for (MixerSample& sample : sounds) sample = {};
     freeMusic();
 }
+
+void resetAudioState() { resetAudio(); }

@@ -63,4 +63,5 @@ SoundEffect effectPlayingOn(int channel); // SFX_NONE when the channel is idle
 void pauseMusic();
 void resumeMusic();
 bool musicPaused();
-bool musicPlaying(); // playing and not paused
+bool musicPlaying();    // playing and not paused
+void resetAudioState(); // as a freshly loaded program has it

@@ -14,7 +14,6 @@
 #include "core/graphicsfailure.h"
 #include "platform/platform.h"
 #include "core/replay.h"
-#include "core/reset.h"
 
 namespace {
 
@@ -145,10 +144,6 @@ namespace {
 // One black strip, blended over the display as many times as an area is high.
 constexpr int SHADE_STRIP_HEIGHT = 64;
 SDL_Surface* shadeStrip;
-[[maybe_unused]] const bool shadeStripResets = addReset(RESET_ENGINE, [] {
-    if (shadeStrip) SDL_FreeSurface(shadeStrip);
-    shadeStrip = nullptr;
-});
 
 } // namespace
 
@@ -326,8 +321,6 @@ void restoreDirtyRects() {
         for (const SDL_Rect& area : restoredAreas) copyArea(backdrop, display, area);
     emptyList();
 }
-
-[[maybe_unused]] const bool dirtyListResets = addReset(RESET_ENGINE, discardDirtyRects);
 
 void discardDirtyRects() {
     emptyList();
@@ -529,4 +522,10 @@ void drawStars() {
         addDirtyRect(x, y, 1, 1);
     }
     unlock(engine.display);
+}
+
+void resetDrawState() {
+    discardDirtyRects();
+    if (shadeStrip) SDL_FreeSurface(shadeStrip);
+    shadeStrip = nullptr;
 }

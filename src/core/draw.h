@@ -70,6 +70,7 @@ struct KeptImage {
 };
 void blitKeptImage(KeptImage& kept, SDL_Surface* image, int x, int y);
 void discardDirtyRects();
+void resetDrawState(); // as a freshly loaded program has it: no dirty rectangles, no shade strip
 void showFrame();
 void drawBevelBox(SDL_Surface* dest, int x, int y, int w, int h, int red, int green, int blue);
 // Writes one pixel in the surface's own pixel size; plots outside the surface are dropped. Inline:

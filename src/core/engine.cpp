@@ -4,7 +4,13 @@
 #include <cstring>
 #include <initializer_list>
 #include "core/random.h"
-#include "core/reset.h"
+#include "core/audio.h"
+#include "core/draw.h"
+#include "core/input.h"
+#include "core/locations.h"
+#include "core/package.h"
+#include "core/replay.h"
+#include "core/text.h"
 
 namespace {
 
@@ -77,7 +83,14 @@ void freeGraphics() {
 }
 
 void resetEngineToLoadState() {
-    runResets(RESET_ENGINE);
+    resetAudioState();
+    resetDrawState();
+    resetInputState();
+    resetLocations();
+    resetPackageState();
+    seedRandom(1);
+    resetReplayState();
+    resetTextState();
     platformForgetEvents();
     platformSetPresentHook(nullptr);
     platformSetHeadless(false);

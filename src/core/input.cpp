@@ -11,7 +11,6 @@
 #include "core/locations.h"
 #include "core/messages.h"
 #include "core/replay.h"
-#include "core/reset.h"
 
 void (*onFullScreenKey)() = nullptr;
 
@@ -23,7 +22,6 @@ const char CHEAT_WORD[] = "quillfrogmazelyn";
 const char CREDITS_WORD[] = "credits";
 
 MouseReport mouseReport;
-[[maybe_unused]] const bool mouseReportResets = addReset(RESET_ENGINE, [] { mouseReport = MouseReport{}; });
 
 void reportMouse(const InputEvent& event, bool click) {
     mouseReport.x = event.x;
@@ -192,3 +190,5 @@ void addTypedKey(const char* keyName) {
         clearTypedText();
     }
 }
+
+void resetInputState() { mouseReport = MouseReport{}; }

@@ -23,3 +23,4 @@ PauseResult pauseStep();
 
 // F11 flips the full-screen switch, which the campaign record keeps; the game sets this.
 extern void (*onFullScreenKey)();
+void resetInputState(); // as a freshly loaded program has it

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include "core/package.h"
-#include "core/reset.h"
 #include "platform/plainfile.h"
 #include "platform/platform.h"
 
@@ -37,7 +36,6 @@ struct Locations {
     std::string dataFolder, configFolder; // the player's
 };
 Locations locations;
-[[maybe_unused]] const bool locationsResets = addReset(RESET_ENGINE, [] { locations = Locations{}; });
 
 // The XDG base directory rules: a variable that is unset, empty or not absolute is ignored.
 std::string absoluteFromEnvironment(const char* name) {
@@ -207,3 +205,5 @@ void reportMissingPackage() {
     platformShowErrorBox("Project: Quorvantide", ("Couldn't access the data file.\n\n" + text).c_str());
     std::exit(1);
 }
+
+void resetLocations() { locations = Locations{}; }

@@ -37,3 +37,4 @@ std::vector<std::string> padMappingFiles();
 // The console lines and the message box for a package found nowhere; exit status 1, and
 // nothing is written anywhere.
 [[noreturn]] void reportMissingPackage();
+void resetLocations(); // as a freshly loaded program has it

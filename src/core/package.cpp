@@ -15,7 +15,6 @@
 #include "core/engine.h"
 #include "core/fatal.h"
 #include "platform/platform.h"
-#include "core/reset.h"
 
 constexpr const char* DEFAULT_PACKAGE = "quorvantide.pak";
 const char* packagePath = DEFAULT_PACKAGE;
@@ -81,7 +80,6 @@ void resetPackageReader() {
     extractedData = {};
     packageIndex = PackageIndex{};
 }
-[[maybe_unused]] const bool packageReaderResets = addReset(RESET_ENGINE, resetPackageReader);
 
 // The change time too: a file written in place with its old times put back still has a new one.
 bool sameFile(const struct stat& a, const struct stat& b) {
@@ -249,3 +247,5 @@ void releaseExtractedData() {
     extractedData.clear();
     extractedData.shrink_to_fit();
 }
+
+void resetPackageState() { resetPackageReader(); }

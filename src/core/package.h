@@ -26,3 +26,4 @@ const uint8_t* extractedBytes(size_t& size);
 // What the last walk over the package found wrong with it ("it is empty", "entry 12 (...)
 // needs 900 bytes, only 40 are left"); empty while the package is whole.
 const char* packageDamage();
+void resetPackageState(); // as a freshly loaded program has it

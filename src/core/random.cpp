@@ -2,7 +2,6 @@
 // state srand() sets up), so that every draw the tuning was made with comes out as before.
 #include "core/random.h"
 #include <cstdint>
-#include "core/reset.h"
 
 namespace {
 
@@ -32,7 +31,6 @@ uint32_t step() {
 
 // A program starts as if seeded with 1.
 [[maybe_unused]] const bool seeded = (seedRandom(1), true);
-[[maybe_unused]] const bool generatorResets = addReset(RESET_ENGINE, [] { seedRandom(1); });
 
 } // namespace
 

@@ -7,7 +7,6 @@
 #include <string>
 #include "core/draw.h"
 #include "core/engine.h"
-#include "core/reset.h"
 #include "core/text.h"
 #include "platform/plainfile.h"
 
@@ -66,7 +65,6 @@ void resetTapes() {
     session = Session{};
     demo = Demo{};
 }
-[[maybe_unused]] const bool tapesReset = addReset(RESET_ENGINE, resetTapes);
 
 void startClock(TapeClock& clock) { clock = {.frame = 0, .poll = 0, .startTicks = platformTicks()}; }
 
@@ -311,3 +309,5 @@ void frameBegins() {
     sessionFrameBegins();
     if (demo.active) demoFrameBegins();
 }
+
+void resetReplayState() { resetTapes(); }

@@ -48,4 +48,5 @@ PlaybackReport demoPlaybackReport();
 
 bool takeInputEvent(InputEvent& event); // what pollInput gets, in place of the platform's poll
 void dropPendingInput();
-void frameBegins(); // showFrame, before presenting
+void frameBegins();      // showFrame, before presenting
+void resetReplayState(); // as a freshly loaded program has it

@@ -1,16 +1,10 @@
 // reset.h: putting the program's mutable globals back to their start values, so that every test
-// can begin from the state a freshly loaded program has, whatever ran before it. A file that
-// keeps state of its own registers how to reset it, next to that state, with addReset; the
-// engine's reset (resetEngineToLoadState) runs the engine group, resetGameState the game group.
+// can begin from the state a freshly loaded program has, whatever ran before it. Each layer has
+// one reset of its own that resets its files' state; the engine's (resetEngineToLoadState) and
+// the state layer's (resetGameState) call theirs directly, and the game's start-up registers the
+// resets of the layers above state here, where resetGameState finds them (connectLayers).
 #pragma once
-#include <cstdint>
-
-enum ResetGroup : int8_t {
-    RESET_ENGINE = 0, // core: the engine record and the services under it
-    RESET_GAME = 1,   // the records of the game and the sections' own state
-    RESET_GROUP_COUNT = 2,
-};
 
 using ResetStep = void (*)();
-bool addReset(ResetGroup group, ResetStep step); // at load; returns true so it can initialise a constant
-void runResets(ResetGroup group);                // in the order they were added
+void addReset(ResetStep step); // once each: a step added again is not added twice
+void runResets();              // in the order they were added

@@ -13,7 +13,6 @@
 #include "core/graphicsfailure.h"
 #include "core/package.h"
 #include "core/images.h"
-#include "core/reset.h"
 
 namespace {
 
@@ -55,7 +54,6 @@ void freeGlyphSheets() {
         sheet = nullptr;
     }
 }
-[[maybe_unused]] const bool glyphSheetsReset = addReset(RESET_ENGINE, freeGlyphSheets);
 
 } // namespace
 
@@ -211,3 +209,5 @@ SDL_Surface* makePromptImage(const char* text) { return makeOutlinedTextImage(te
 void drawPrompt(SDL_Surface* prompt, int y) {
     if (prompt) blitImage(prompt, (SCREEN_WIDTH - prompt->w) / 2, y, engine.display);
 }
+
+void resetTextState() { freeGlyphSheets(); }

@@ -35,3 +35,4 @@ SDL_Surface* makeOutlinedTextImage(const char* text, GlyphColour colour);
 constexpr int PROMPT_Y = 582;
 SDL_Surface* makePromptImage(const char* text); // the caller frees it
 void drawPrompt(SDL_Surface* prompt, int y = PROMPT_Y);
+void resetTextState(); // as a freshly loaded program has it

@@ -23,11 +23,9 @@
 #include "flight/weapons.h"
 #include "state/mission.h"
 #include "core/random.h"
-#include "core/reset.h"
 #include "core/sine.h"
 
 float escortPhase = 0;
-[[maybe_unused]] static const bool escortPhaseResets = addReset(RESET_GAME, [] { escortPhase = 0; });
 
 // Which slots' deaths the current alien update has already reported, so that a craft killed in
 // its own step by what shot it is not reported a second time as dying of that step.
@@ -616,3 +614,5 @@ void killAllEnemies() {
     for (Craft& craft : aliens)
         if (craft.active && (craft.flags & ENEMY) && craft.shield > 0) craft.shield = 0;
 }
+
+void resetAlienState() { escortPhase = 0; }

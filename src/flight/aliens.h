@@ -18,3 +18,4 @@ void breakAsteroid(Craft& craft);     // rocks, and a fragment in slots 10..19
 void moveAndCollide(Craft& craft);
 bool lineOfFire(const Craft& craft);  // may fire at its own target
 bool enemyInLine(const Craft& craft); // some enemy is level with it and in front
+void resetAlienState();               // as a freshly loaded program has it

@@ -9,7 +9,6 @@
 #include "state/ids.h"
 #include "state/mission.h"
 #include "core/random.h"
-#include "core/reset.h"
 
 namespace {
 
@@ -39,7 +38,6 @@ void emptyChatterTables() {
     std::memset(hitByPlayerLines, 0, sizeof hitByPlayerLines);
     std::memset(hitPlayerLines, 0, sizeof hitPlayerLines);
 }
-[[maybe_unused]] const bool chatterTablesReset = addReset(RESET_GAME, emptyChatterTables);
 
 const char* const KILL_REMARKS[KILL_REMARK_COUNT] = {"Chalk another one up for me!",
                                                      "That'll teach you!",
@@ -146,3 +144,5 @@ void playerDeathChatter() {
     const int face = game.hasVurara && randomMod(2) == 0 ? FACE_VURARA : FACE_REZIZO;
     showRadioMessage(face, playerDiedLines[randomMod(PLAYER_DIED_COUNT)], true);
 }
+
+void resetChatterState() { emptyChatterTables(); }

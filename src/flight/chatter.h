@@ -10,3 +10,4 @@ void wingmanKillRemark(Craft& wingman);
 void wingmanComplains(Craft& wingman);
 void wingmanApologises(Craft& wingman);
 void playerDeathChatter();
+void resetChatterState(); // as a freshly loaded program has it

@@ -7,7 +7,6 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cstdint>
-#include "core/reset.h"
 
 namespace {
 
@@ -45,7 +44,6 @@ struct CraftIndex {
 CraftIndex bins;
 
 void resetCraftIndex() { bins = CraftIndex{}; }
-[[maybe_unused]] const bool craftIndexResets = addReset(RESET_GAME, resetCraftIndex);
 
 int bucketOf(int cellX, int cellY) {
     const uint32_t mixed = uint32_t(cellX) * 73856093u ^ uint32_t(cellY) * 19349663u;
@@ -123,3 +121,5 @@ void craftNear(int x, int y, int w, int h, std::vector<int>& slots) {
 }
 
 void useCraftIndex(bool on) { bins.on = on; }
+
+void resetCollisionState() { resetCraftIndex(); }

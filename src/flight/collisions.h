@@ -16,3 +16,4 @@ void reindexCraft(const Craft& craft);
 void craftNear(int x, int y, int w, int h, std::vector<int>& slots);
 // Tests switch the bins off to check that a pass gives what testing every slot gives.
 void useCraftIndex(bool on);
+void resetCollisionState(); // as a freshly loaded program has it

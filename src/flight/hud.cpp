@@ -14,11 +14,9 @@
 #include "state/ids.h"
 #include "platform/platform.h"
 #include "state/mission.h"
-#include "core/reset.h"
 #include "core/text.h"
 
 HudState hud;
-[[maybe_unused]] static const bool hudReset = addReset(RESET_GAME, [] { hud = HudState{}; });
 
 namespace {
 

@@ -1,11 +1,9 @@
 // objectlists.cpp: sentinels, appending and clearing of the four object lists.
 #include "flight/objectlists.h"
 #include "core/draw.h"
-#include "core/reset.h"
 
 ObjectLists lists;
 // A loaded program has no lists yet; start-up allocates them.
-[[maybe_unused]] static const bool listsReset = addReset(RESET_GAME, freeObjectLists);
 
 namespace {
 

@@ -22,7 +22,6 @@
 #include "state/mission.h"
 #include "core/random.h"
 #include "flight/objectlists.h"
-#include "core/reset.h"
 
 enum ProjectileKind : int {
     PROJECTILE_BOLT = 1,
@@ -115,8 +114,6 @@ static SoundEffect fireSound(int kind) {
 
 // Each bad weapon index is reported once a run.
 static bool reportedWeaponIndex[256];
-[[maybe_unused]] static const bool reportedWeaponIndexResets =
-    addReset(RESET_GAME, [] { std::memset(reportedWeaponIndex, 0, sizeof reportedWeaponIndex); });
 
 // A craft's weapon index comes from the class file or the save; a bad one must not index
 // past the table. Each bad value is reported once.
@@ -377,10 +374,6 @@ struct MineEntry {
 };
 static std::vector<MineEntry> mines;
 static Collectable* minesSeenUpTo; // the last node of the list looked at
-[[maybe_unused]] static const bool minesReset = addReset(RESET_GAME, [] {
-    mines.clear();
-    minesSeenUpTo = nullptr;
-});
 
 static void takeUpNewMines() {
     for (Collectable* previous = minesSeenUpTo; Collectable* item = previous->next; previous = item) {
@@ -558,4 +551,10 @@ void fireBeam(Craft& craft) {
     }
     craft.ammo[0]--;
     if (craft.ammo[0] == 0) craft.flags &= ~BEAM_ON;
+}
+
+void resetWeaponState() {
+    std::memset(reportedWeaponIndex, 0, sizeof reportedWeaponIndex);
+    mines.clear();
+    minesSeenUpTo = nullptr;
 }

@@ -19,3 +19,4 @@ void findHomingTarget(Craft& projectile);
 // Overlap of two images placed at whole-pixel positions; touching edges count. A missing
 // image never overlaps anything.
 bool imagesTouch(int ax, int ay, const SDL_Surface* a, int bx, int by, const SDL_Surface* b);
+void resetWeaponState(); // as a freshly loaded program has it

@@ -12,7 +12,6 @@
 #include "core/engine.h"
 #include "core/package.h"
 #include "core/replay.h"
-#include "core/reset.h"
 #include "game/flightloop.h"
 #include "game/replay.h"
 #include "state/gamestate.h"
@@ -31,7 +30,6 @@ struct DemoLibrary {
 };
 
 DemoLibrary library;
-[[maybe_unused]] const bool libraryResets = addReset(RESET_GAME, [] { library = DemoLibrary{}; });
 
 // "demos" in the folder of the package, wherever a link to it points.
 std::string demoFolder() {
@@ -113,3 +111,5 @@ void runAttractDemo() {
     engine.paused = 0;
     if (clock == CLOCK_REAL) platformSetClock(CLOCK_REAL, 0);
 }
+
+void resetAttractState() { library = DemoLibrary{}; }

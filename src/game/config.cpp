@@ -8,7 +8,6 @@
 #include <string>
 #include "core/engine.h"
 #include "core/locations.h"
-#include "core/reset.h"
 #include "platform/plainfile.h"
 #include "platform/playerfile.h"
 #include "state/gamestate.h"
@@ -20,10 +19,6 @@ constexpr size_t CONFIG_READ_MOST = 256; // three numbers; anything longer is no
 
 bool configRead;
 std::string earlierConfig; // conf as an older game left it in the data folder, read this time
-[[maybe_unused]] const bool configReadResets = addReset(RESET_GAME, [] {
-    configRead = false;
-    earlierConfig.clear();
-});
 
 std::string configPath() { return playerConfigFolder() + CONFIG_FILE; }
 
@@ -87,5 +82,10 @@ void writeConfig() {
     }
     // Moved: the settings now live in the config folder alone.
     if (!earlierConfig.empty()) std::remove(earlierConfig.c_str());
+    earlierConfig.clear();
+}
+
+void resetConfigState() {
+    configRead = false;
     earlierConfig.clear();
 }

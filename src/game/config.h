@@ -10,3 +10,4 @@ void writeConfig(); // the chosen settings, only once the file was read, so a fa
 // The numbers of the file's text, read like "%d %d %d": up to three, until the first that is
 // not a number; each out of range value is clamped to 0 or 1. Returns whether any was.
 bool parseConfig(const char* text, size_t length, int values[CONFIG_VALUE_COUNT]);
+void resetConfigState(); // as a freshly loaded program has it

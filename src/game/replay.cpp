@@ -20,7 +20,6 @@
 #include "core/locations.h"
 #include "core/version.h"
 #include "core/random.h"
-#include "core/reset.h"
 #include "flight/aliens.h"
 #include "game/attract.h"
 #include "game/flightloop.h"
@@ -49,7 +48,6 @@ struct SessionPlan {
 };
 
 SessionPlan plan;
-[[maybe_unused]] const bool planResets = addReset(RESET_GAME, [] { plan = SessionPlan{}; });
 
 // [SECTION] The state's checksum
 
@@ -501,3 +499,5 @@ void applyCampaignStart(const RecordingHeader& h) {
     loopState = 0;
     seedRandom(h.startSeed);
 }
+
+void resetSessionState() { plan = SessionPlan{}; }

@@ -31,3 +31,4 @@ void removeStaleReplayFolders();
 // What a campaign-record start sets: the record, the cheats, and everything else the section
 // would otherwise take over from before it, as a fresh start has it; then the generator's seed.
 void applyCampaignStart(const RecordingHeader& header);
+void resetSessionState(); // as a freshly loaded program has it

@@ -27,6 +27,9 @@
 #include "story/pages.h"
 #include "game/title.h"
 #include "story/ending.h"
+#include "story/reset.h"
+#include "campaign/reset.h"
+#include "flight/reset.h"
 #include "story/missions.h"
 #include "flight/objectlists.h"
 #include "flight/weapons.h"
@@ -49,12 +52,6 @@ unsigned engineSeed;
 bool mixerWithoutDevice;
 // A start that failed cleans up in silence: no shutdown trace thanks a player who never played.
 bool engineStarted;
-[[maybe_unused]] const bool fixedSeedResets = addReset(RESET_GAME, [] {
-    fixedSeed = 0;
-    engineSeed = 0;
-    mixerWithoutDevice = false;
-    engineStarted = false;
-});
 
 void traceShutdown(const char* line) {
     if (engineStarted) std::puts(line);
@@ -269,7 +266,20 @@ void toggleFullScreenSetting() {
 
 } // namespace
 
+// The game layer's own state: the attract mode's demos, what conf held, the session's plan and
+// the start-up's seeds.
+static void resetGameFlow() {
+    resetAttractState();
+    resetConfigState();
+    resetSessionState();
+    resetStartupState();
+}
+
 void connectLayers() {
+    addReset(resetCampaign);
+    addReset(resetFlight);
+    addReset(resetGameFlow);
+    addReset(resetStory);
     setMissionEventHandlers({.event = countMissionEvent, .playerLeaving = beginLeaving});
     onFullScreenKey = toggleFullScreenSetting;
     soundSwitch = &game.soundOn;
@@ -381,4 +391,11 @@ void shutDown() {
     engine.display = nullptr; // owned by the platform, freed with it
     platformQuit();
     traceShutdown("Done Cleaning Up...\nThank You for playing Quorvantide");
+}
+
+void resetStartupState() {
+    fixedSeed = 0;
+    engineSeed = 0;
+    mixerWithoutDevice = false;
+    engineStarted = false;
 }

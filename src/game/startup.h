@@ -28,3 +28,4 @@ void connectLayers();
 void startEngineForTests(); // start-up without command line, intro or title, on a fixed seed; newGame()
 // The generator's start for gameMain: the time of day, unless a test or a replay of a run fixes it.
 void setStartupSeed(unsigned seed); // 0: the time of day
+void resetStartupState();           // as a freshly loaded program has it

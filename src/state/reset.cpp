@@ -2,13 +2,18 @@
 #include "state/reset.h"
 #include <cstring>
 #include "core/reset.h"
+#include "state/cheats.h"
 #include "state/craft.h"
 #include "state/gamestate.h"
 #include "state/mission.h"
+#include "state/sections.h"
 
 void resetGameState() {
     game = GameState{};
     for (Planet& planet : planets) planet = Planet{};
+    cheats = Cheats{};
+    chosenSettings = ChosenSettings{};
+    loopState = 0;
     mission = MissionState{};
     missionClock = MissionClock{};
     for (MissionState& definition : missionTable) definition = MissionState{};
@@ -17,5 +22,5 @@ void resetGameState() {
     player = Craft{};
     for (Weapon& weapon : weapons) weapon = Weapon{};
     for (Craft& pod : cargo) pod = Craft{};
-    runResets(RESET_GAME);
+    runResets();
 }

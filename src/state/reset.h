@@ -1,6 +1,6 @@
 // reset.h: the game's mutable globals back to their start values (the engine's have
-// resetEngineToLoadState): the records of this layer, then every reset step that the files above
-// registered in the game group.
+// resetEngineToLoadState): the records of this layer, then the resets of the layers above, as
+// the start-up registered them.
 #pragma once
 
 void resetGameState();

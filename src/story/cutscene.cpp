@@ -17,7 +17,6 @@
 #include "flight/sprites.h"
 #include "core/images.h"
 #include "core/text.h"
-#include "core/reset.h"
 
 namespace {
 
@@ -47,7 +46,6 @@ void resetCutscene() {
     releaseCaptionBox();
     std::memset(captions, 0, sizeof captions);
 }
-[[maybe_unused]] const bool cutsceneResets = addReset(RESET_GAME, resetCutscene);
 
 // A value below zero asks for a random one: x and y below |value|, speed 1..|value|.
 float randomised(float value, bool isSpeed) {
@@ -224,3 +222,5 @@ void playCutscene(int number) {
     SDL_FillRect(engine.display, nullptr, engine.colourBlack);
     showFrame();
 }
+
+void resetCutsceneState() { resetCutscene(); }

@@ -15,3 +15,4 @@ void playCutscene(int number);
 // The captions that follow the actor lines of a cutscene file, until "@none@"; returns how many.
 int readCutsceneCaptions(FILE* file, CutsceneCaption (&captions)[CUTSCENE_CAPTION_COUNT]);
 void readCutsceneFile(int number); // the scene's backdrop, scroll, actors and captions
+void resetCutsceneState();         // as a freshly loaded program has it

@@ -7,15 +7,10 @@
 #include "core/engine.h"
 #include "core/messages.h"
 #include "core/package.h"
-#include "core/reset.h"
 
 void (*postInfoLine)(const char* text, GlyphColour glyphColour) = showInfoLine;
 void (*postRadioLine)(int face, const char* text, bool force) = showRadioMessage;
 // Tests point the two elsewhere to read the messages.
-[[maybe_unused]] static const bool messageHooksReset = addReset(RESET_GAME, [] {
-    postInfoLine = showInfoLine;
-    postRadioLine = showRadioMessage;
-});
 
 namespace {
 
@@ -117,4 +112,9 @@ bool anyPrimaryFailed() {
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++)
         if (mission.primaryStatus[i] < 0) return true;
     return false;
+}
+
+void resetMissionHooks() {
+    postInfoLine = showInfoLine;
+    postRadioLine = showRadioMessage;
 }

@@ -23,3 +23,4 @@ bool revealConcealedObjectives(); // true when nothing was revealed
 // Mission messages go out through these, so tests can read them without a screen.
 extern void (*postInfoLine)(const char* text, GlyphColour glyphColour);
 extern void (*postRadioLine)(int face, const char* text, bool force);
+void resetMissionHooks(); // as a freshly loaded program has it

@@ -11,7 +11,6 @@
 #include "state/ids.h"
 #include "story/missions.h"
 #include "core/random.h"
-#include "core/reset.h"
 
 ScriptEvent scriptEvents[SCRIPT_EVENT_COUNT];
 const char* const INTERCEPTION_TAUNTS[INTERCEPTION_TAUNT_COUNT] = {
@@ -20,8 +19,6 @@ const char* const INTERCEPTION_TAUNTS[INTERCEPTION_TAUNT_COUNT] = {
     "I hope you won't disappoint me this time...",
     "Do you really think you can defeat us?!",
 };
-[[maybe_unused]] static const bool scriptEventsReset =
-    addReset(RESET_GAME, [] { std::memset(scriptEvents, 0, sizeof scriptEvents); });
 
 namespace {
 
@@ -149,3 +146,5 @@ void retimeScriptEvents() {
     for (ScriptEvent& event : scriptEvents)
         if (event.time < 0) event.time = missionClock.seconds - event.time;
 }
+
+void resetScriptState() { std::memset(scriptEvents, 0, sizeof scriptEvents); }

@@ -25,3 +25,4 @@ void loadMissionScript();
 void fireScriptEvents();
 void retimeScriptEvents();
 void readScriptFile(FILE* in, const char* fileName); // records into the table from slot 0
+void resetScriptState();                             // as a freshly loaded program has it

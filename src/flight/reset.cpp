@@ -1,0 +1,19 @@
+// reset.cpp: the flight layer's state back to its start values.
+#include "flight/reset.h"
+#include "flight/aliens.h"
+#include "flight/chatter.h"
+#include "flight/collisions.h"
+#include "flight/flightstate.h"
+#include "flight/hud.h"
+#include "flight/objectlists.h"
+#include "flight/weapons.h"
+
+void resetFlight() {
+    resetAlienState();
+    resetChatterState();
+    resetCollisionState();
+    flight = FlightState{};
+    hud = HudState{};
+    freeObjectLists(); // a loaded program has no lists yet; start-up allocates them
+    resetWeaponState();
+}
