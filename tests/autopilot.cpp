@@ -383,12 +383,34 @@ void sendOneChange(const bool wanted[PILOT_KEY_COUNT]) {
     }
 }
 
+bool padPilot;
+
+// The same wishes as a pad sends them: the stick holds one of its eight directions at a time (a
+// change lets go of the old one first), the buttons are A, B and Y.
+void sendOnePadChange(const bool wanted[PILOT_KEY_COUNT]) {
+    auto press = [](bool down, int button) {
+        scenarioPress(down ? ScenarioInput::ButtonDown : ScenarioInput::ButtonUp, button);
+    };
+    if (wanted[FIRE] != (engine.buttonHeld[PAD_FIRE] != 0)) return press(wanted[FIRE], PAD_FIRE);
+    const int direction = padDirectionButton(wanted[UP], wanted[DOWN], wanted[LEFT], wanted[RIGHT]);
+    for (int held = PAD_UP; held <= PAD_UP_RIGHT; held++)
+        if (engine.buttonHeld[held] && held != direction) return press(false, held);
+    if (direction >= 0 && !engine.buttonHeld[direction]) return press(true, direction);
+    if (wanted[SECONDARY] != (engine.buttonHeld[PAD_SECONDARY] != 0)) return press(wanted[SECONDARY], PAD_SECONDARY);
+    if (wanted[LEAVE] != (engine.buttonHeld[PAD_LEAVE] != 0)) return press(wanted[LEAVE], PAD_LEAVE);
+}
+
 } // namespace
 
 void pilotFlightFrame() {
     decideFlight();
-    sendOneChange(keys);
+    if (padPilot)
+        sendOnePadChange(keys);
+    else
+        sendOneChange(keys);
 }
+
+void pilotWithThePad(bool on) { padPilot = on; }
 
 namespace {
 

@@ -67,6 +67,7 @@ AutopilotResult flyMission(const AutopilotRun& run);
 // frame of flight is presented, it looks at the field and sends at most one key change. It flies
 // boldly while the cheat menu's unlimited shield is on, carefully without it.
 void pilotFlightFrame();
+void pilotWithThePad(bool on); // the pilot's wishes as pad events instead of keys
 void printAutopilotTable(const std::vector<AutopilotResult>& results, FILE* out);
 // Many seeded runs of each mission: its win rate, mean length and how often each timed objective
 // was met, one line per mission.

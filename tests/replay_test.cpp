@@ -56,6 +56,7 @@ RecordingParts sampleRecording() {
     h.campaign.assign(RECORDED_CAMPAIGN_SIZE, 0);
     h.campaign[10] = 42;
     h.demoSetId = 99;
+    h.playSettings = "fire_key = F\nautofire = on\n";
     InputEvent renamed = key(EVENT_KEY_DOWN, 'q');
     std::snprintf(renamed.keyName, sizeof renamed.keyName, "left windows");
     r.events = {
@@ -136,6 +137,7 @@ TEST(RecordingFile, EveryKindOfInputComesBackAsItWent) {
     EXPECT_EQ(b.newestSave, 5);
     EXPECT_EQ(b.campaign, a.campaign);
     EXPECT_EQ(b.demoSetId, a.demoSetId);
+    EXPECT_EQ(b.playSettings, a.playSettings);
     ASSERT_EQ(back.events.size(), original.events.size());
     for (size_t i = 0; i < back.events.size(); i++) {
         EXPECT_EQ(back.events[i].frame, original.events[i].frame) << i;
@@ -184,7 +186,7 @@ TEST(RecordingFile, DamageIsRefusedWithItsReason) {
         const char* reason;
     } cases[] = {
         {"magic", 0, 'X', "not a Quorvantide recording"},
-        {"format", 4, 3, "format 3; this game reads formats 1 to 2"},
+        {"format", 4, 4, "format 4; this game reads formats 1 to 3"},
         {"a byte of the header", 12, 'z', "header is damaged"},
         {"the end mark's checksum", good.size() - 1, uint8_t(good.back() ^ 1), "input is damaged"},
         {"a key code of 0", header + 1, 0, "input is damaged"},

@@ -103,11 +103,16 @@ TEST(CommandLine, HelpAndVersionAnswerWhateverElseIsGivenAndStartNothing) {
                              "  -noaudio       Disables sound and music\n"
                              "  -mono          Mono sound output (best for headphones)\n"
                              "  -cheat         Cheat mode\n"
+                             "  --fullscreen   Plays this run full screen; the Display setting stays as it is\n"
+                             "  --window       Plays this run in a window; the Display setting stays as it is\n"
                              "  --record FILE  Records the run into FILE, to be played back with --replay\n"
                              "  --replay FILE  Plays a recorded run back exactly, in the window\n"
                              "  --fast         With --replay: plays it headless at full speed and prints the outcome\n"
                              "  -h, --help     Shows this help\n"
-                             "  --version      Shows the version\n";
+                             "  --version      Shows the version\n"
+                             "\n"
+                             "The keys and pad buttons, the volumes, the game and display options are set in OPTIONS,\n"
+                             "on the title or at the base, and kept in settings.txt in the config folder.\n";
     struct Case {
         std::vector<std::string> args;
         bool help;

@@ -36,7 +36,7 @@ int brightPixels(SDL_Surface* frame, SDL_Rect area) {
 
 // The highlight bar's top edge is one unbroken white line across the menu column.
 int barTop(SDL_Surface* frame) {
-    for (int y = 300; y < 520; y++) {
+    for (int y = 300; y < 560; y++) {
         bool line = true;
         for (int x = 292; x < 500 && line; x++) {
             FrameColour c = savedFramePixel(frame, x, y);
@@ -160,7 +160,7 @@ void writeSave(int slot, int cash, const char* planet, int ageSeconds) {
 constexpr int barOnLine(int line) { return 326 + 20 * line; }
 constexpr int BAR_ON_ITEM_1 = barOnLine(1);
 constexpr int BAR_ON_ITEM_3 = barOnLine(3);
-constexpr int BAR_ON_SUB_MENU_BACK = barOnLine(6); // item 5, one line lower
+constexpr int BAR_ON_OPTIONS_BACK = barOnLine(10); // item 9, after the four pages, one line lower
 const SDL_Rect VERSION_AREA = {695, 580, 9 * 11, 14};
 const SDL_Rect LOGO_AREA = {150, 200, 500, 120};
 
@@ -442,7 +442,7 @@ TEST(TitleScreen, UpFromTheFirstOptionSelectsBack) {
     Frames f(r);
     ASSERT_EQ(f.images.size(), 3u);
     EXPECT_EQ(barTop(f[0]), BAR_ON_ITEM_1);
-    EXPECT_EQ(barTop(f[1]), BAR_ON_SUB_MENU_BACK);
+    EXPECT_EQ(barTop(f[1]), BAR_ON_OPTIONS_BACK);
     EXPECT_EQ(barTop(f[2]), BAR_ON_ITEM_1);
     EXPECT_GT(brightPixels(f[2], {360, 370, 80, 14}), 40) << "OPTIONS is back: the main menu";
 }

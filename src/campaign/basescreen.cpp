@@ -20,6 +20,7 @@
 #include "campaign/starmap.h"
 #include "campaign/status.h"
 #include "core/audio.h"
+#include "core/bindings.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/fatal.h"
@@ -49,12 +50,9 @@ bool pointerHits(int x1, int y1, int x2, int y2) {
            engine.pointerY + HOT_BOX_FAR >= y1 && engine.pointerY + HOT_BOX_NEAR <= y2;
 }
 
-bool selectHeld() { return engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL] || engine.buttonHeld[PAD_FIRE]; }
+bool selectHeld() { return actionHeld(ACTION_CHOOSE); }
 
-void clearSelectInput() {
-    engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = 0;
-    engine.buttonHeld[PAD_FIRE] = 0;
-}
+void clearSelectInput() { releaseAction(ACTION_CHOOSE); }
 
 void updateCursor() {
     pollInput();
@@ -131,7 +129,7 @@ struct PanelPlace {
 };
 constexpr PanelPlace STATUS_PLACE = {.x = 100, .y = 80, .w = 600, .h = 330};
 constexpr PanelPlace SAVE_PLACE = {.x = 200, .y = 100, .w = 350, .h = 300};
-constexpr PanelPlace OPTIONS_PLACE = {.x = 230, .y = 130, .w = 320, .h = 240};
+constexpr PanelPlace OPTIONS_PLACE = {.x = 230, .y = 130, .w = 320, .h = 300}; // with the pages' buttons
 constexpr PanelPlace COMMS_PLACE = {.x = 170, .y = 70, .w = COMMS_PANEL_WIDTH, .h = COMMS_PANEL_HEIGHT};
 constexpr uint8_t STATUS_ALPHA = 128;
 
@@ -351,7 +349,10 @@ void launchOrSetOff() {
 }
 
 void showMap() {
-    if (engine.keyHeld[KEY_SPACE] || engine.buttonHeld[PAD_FIRE]) base.mapTurning = !base.mapTurning;
+    // Space or the pad's choose button; the right mouse button counts as space.
+    const int padButton = bindings.of[ACTION_CHOOSE].button;
+    if (engine.keyHeld[KEY_SPACE] || (padButton != NO_BUTTON && engine.buttonHeld[padButton]))
+        base.mapTurning = !base.mapTurning;
     if (base.mapTurning) {
         base.mapAngleA += MAP_TURN_STEP;
         base.mapAngleB += MAP_TURN_STEP;
@@ -418,7 +419,7 @@ void runMode() {
         break;
     case BASE_OPTIONS:
         blitPanel(base.optionsPanel, OPTIONS_PLACE);
-        handleOptionsClick(base.optionsPanel);
+        if (handleOptionsClick(base.optionsPanel)) base.fullRedraw = true;
         break;
     case BASE_EXIT: leave(SECTION_TITLE); break;
     case BASE_JOURNEY: travel(); break;

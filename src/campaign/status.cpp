@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include "campaign/basescreen.h"
+#include "campaign/optionspages.h"
 #include "state/gamestate.h"
 #include "core/audio.h"
 #include "core/draw.h"
@@ -150,6 +151,10 @@ namespace {
 
 constexpr int SWITCH_ROW_COUNT = 3;
 constexpr int AUTOSAVE_ROW_Y = 195;
+constexpr int PANEL_LEFT = 230, PANEL_TOP = 130; // where the base screen draws the panel
+// The pages of OPTIONS, two buttons a row below the design's four rows.
+constexpr int PAGE_BUTTON_X = 20, PAGE_BUTTON_Y = 236, PAGE_BUTTON_W = 135, PAGE_BUTTON_H = 22;
+constexpr int PAGE_BUTTON_STEP_X = 145, PAGE_BUTTON_STEP_Y = 30;
 constexpr int LAST_AUTOSAVE_SLOT = 4;
 constexpr int NO_AUTOSAVE = -1;
 
@@ -196,11 +201,28 @@ void switchFullScreen(bool on) {
     game.fullScreen = chosenSettings.fullScreen = on ? 1 : 0;
 }
 
+SDL_Rect pageButton(int page) {
+    return {.x = PAGE_BUTTON_X + PAGE_BUTTON_STEP_X * (page % 2),
+            .y = PAGE_BUTTON_Y + PAGE_BUTTON_STEP_Y * (page / 2),
+            .w = PAGE_BUTTON_W,
+            .h = PAGE_BUTTON_H};
+}
+
+void drawPageButtons(SDL_Surface* panel) {
+    for (int page = 0; page < OPTIONS_PAGE_COUNT; page++) {
+        const SDL_Rect box = pageButton(page);
+        drawBevelBox(panel, box.x, box.y, box.w, box.h, 0, 0, 0);
+        const TextExtent extent = measureOutlinedText(OPTIONS_PAGE_NAMES[page], 0, 0, NO_WRAP, panel->w);
+        drawOutlinedText(OPTIONS_PAGE_NAMES[page], box.x + (box.w - (extent.right - extent.left)) / 2, box.y + 5,
+                         GLYPH_WHITE, NO_WRAP, panel);
+    }
+}
+
 } // namespace
 
 void drawOptionsPanel(SDL_Surface* panel) {
     SDL_FillRect(panel, nullptr, SDL_MapRGB(panel->format, 0, 0, 0));
-    drawBevelBox(panel, 0, 0, 318, 238, 0, 0, 68);
+    drawBevelBox(panel, 0, 0, panel->w - 2, panel->h - 2, 0, 0, 68);
     drawOutlinedText("++ OPTIONS ++", 105, 8, GLYPH_WHITE, NO_WRAP, panel);
     const int8_t state[SWITCH_ROW_COUNT] = {game.soundOn, game.musicOn, game.fullScreen};
     for (int row = 0; row < SWITCH_ROW_COUNT; row++) drawSwitch(panel, SWITCH_ROWS[row], state[row] != 0);
@@ -211,10 +233,20 @@ void drawOptionsPanel(SDL_Surface* panel) {
     char slot[16] = "NONE";
     if (chosen) std::snprintf(slot, sizeof slot, "Slot %d", game.autosaveSlot + 1);
     drawOutlinedText(slot, 225, AUTOSAVE_ROW_Y + 5, GLYPH_WHITE, NO_WRAP, panel);
+    drawPageButtons(panel);
 }
 
-void handleOptionsClick(SDL_Surface* panel) {
-    if (!selectHeld()) return;
+bool handleOptionsClick(SDL_Surface* panel) {
+    if (!selectHeld()) return false;
+    for (int page = 0; page < OPTIONS_PAGE_COUNT; page++) {
+        const SDL_Rect box = pageButton(page);
+        if (!pointerHits(PANEL_LEFT + box.x, PANEL_TOP + box.y, PANEL_LEFT + box.x + box.w, PANEL_TOP + box.y + box.h))
+            continue;
+        clearSelectInput();
+        runOptionsPage(OptionsPage(page), -1);
+        drawOptionsPanel(panel);
+        return true;
+    }
     const int8_t before[] = {game.soundOn, game.musicOn, game.fullScreen};
     if (pointerHits(417, 172, 462, 194)) switchSound(true);
     if (pointerHits(478, 172, 523, 194)) switchSound(false);
@@ -232,4 +264,5 @@ void handleOptionsClick(SDL_Surface* panel) {
     // After the switch, so sound turned on is heard and sound turned off is not.
     if (switched || slotChanged) playEffect(SFX_MENU_CHOOSE);
     drawOptionsPanel(panel);
+    return false;
 }

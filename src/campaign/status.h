@@ -5,4 +5,4 @@
 void buildStatusLines();
 void scrollStatusLines(SDL_Surface* panel);
 void drawOptionsPanel(SDL_Surface* panel);
-void handleOptionsClick(SDL_Surface* panel);
+bool handleOptionsClick(SDL_Surface* panel); // true when a page of OPTIONS was opened and the screen is to be drawn again

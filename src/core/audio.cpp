@@ -13,6 +13,7 @@
 #include "core/random.h"
 
 const int8_t* soundSwitch = nullptr;
+AudioLevels audioLevels;
 
 namespace {
 
@@ -77,6 +78,7 @@ void resetAudio() {
     mixerSetChannelVolume(-1, MIXER_VOLUME_MAX);
     mixerSetEffectsGain(1.0f);
     mixerSetMusicGain(1.0f);
+    audioLevels = AudioLevels{};
 }
 
 bool audioInUse() { return engine.audioChannels != 0; }
@@ -183,7 +185,24 @@ SoundEffect effectPlayingOn(int channel) {
     return SFX_NONE;
 }
 
-bool openAudio(int channels, bool silent) { return mixerOpen(channels, AUDIO_RATE, silent); }
+bool openAudio(int channels, bool silent) {
+    if (!mixerOpen(channels, AUDIO_RATE, silent)) return false;
+    applyAudioLevels();
+    return true;
+}
+
+// Loudness follows amplitude roughly as its 0.6th power: with the square the ten steps are about
+// even to the ear (5 of 10 sounds a little under half as loud as 10), where a straight line would
+// put nearly all the change into the last two.
+float levelGain(int level) {
+    const float share = float(std::clamp(level, 0, AUDIO_LEVEL_MOST)) / AUDIO_LEVEL_MOST;
+    return share * share;
+}
+
+void applyAudioLevels() {
+    mixerSetMusicGain(levelGain(audioLevels.music));
+    mixerSetEffectsGain(levelGain(audioLevels.effects));
+}
 
 void closeAudio() {
     releaseAudioData();

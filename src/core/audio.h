@@ -47,6 +47,18 @@ void closeAudio();
 void playEffect(SoundEffect effect);              // centred; SFX_NONE plays nothing
 void playEffectAt(SoundEffect effect, float pan); // pan -1 left .. 1 right; mono plays both alike
 float panForScreenX(float x);                     // the pan of something drawn at screen x
+
+// The player's levels, 0 (silent) to 10 (full), over the game's own volumes (the mix, the fades);
+// each step is a like change of loudness, as the ear hears it.
+constexpr int AUDIO_LEVEL_MOST = 10;
+struct AudioLevels {
+    int8_t music = AUDIO_LEVEL_MOST;
+    int8_t effects = AUDIO_LEVEL_MOST;
+};
+extern AudioLevels audioLevels;
+void applyAudioLevels(); // gives the mixer the levels as they now are
+float levelGain(int level);
+
 void prepareMusicTrack(const char* name);
 void playMusic(int loops); // starts currentMusic; -1 loops for ever
 void haltMusic();

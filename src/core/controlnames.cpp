@@ -6,32 +6,35 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/bindings.h"
 #include "core/text.h"
 
 namespace {
 
+// The action each control is bound to (ACTION_COUNT: the fly control's four, or the shop's own
+// keys, which no binding moves).
 struct ShownBinding {
     const char* label;
-    const char* key;
+    Action action;
+    const char* key; // without an action
     const char* button;
 };
 
-// The keys and buttons as the game reads them (input.cpp, player.cpp, the pages and panels).
 constexpr ShownBinding SHOWN_BINDINGS[] = {
-    {.label = "Fly", .key = "Arrows", .button = "Stick"},
-    {.label = "Fire", .key = "Ctrl", .button = "A"},
-    {.label = "Secondary", .key = "Space", .button = "B"},
-    {.label = "Spread fire", .key = "Shift", .button = "X"},
-    {.label = "Leave area", .key = "Escape", .button = "Y"},
-    {.label = "Pause", .key = "P", .button = "Start"},
-    {.label = "Abandon", .key = "Escape", .button = "Back"},
-    {.label = "Target arrow", .key = "T", .button = "Back"},
-    {.label = "Continue", .key = "Ctrl", .button = "A"},
-    {.label = "Skip", .key = "Ctrl, Space or Enter", .button = "A"},
-    {.label = "Choose", .key = "Ctrl", .button = "A"},
-    {.label = "Back", .key = "Escape", .button = "B"},
-    {.label = "Buy", .key = "B", .button = "X"},
-    {.label = "Sell", .key = "S", .button = "Y"},
+    {.label = "Fly", .action = ACTION_COUNT, .key = "", .button = ""},
+    {.label = "Fire", .action = ACTION_FIRE, .key = "", .button = ""},
+    {.label = "Secondary", .action = ACTION_SECONDARY, .key = "", .button = ""},
+    {.label = "Spread fire", .action = ACTION_SPREAD, .key = "", .button = ""},
+    {.label = "Leave area", .action = ACTION_LEAVE, .key = "", .button = ""},
+    {.label = "Pause", .action = ACTION_PAUSE, .key = "", .button = ""},
+    {.label = "Abandon", .action = ACTION_ABANDON, .key = "", .button = ""},
+    {.label = "Target arrow", .action = ACTION_TARGET_ARROW, .key = "", .button = ""},
+    {.label = "Continue", .action = ACTION_CHOOSE, .key = "", .button = ""},
+    {.label = "Skip", .action = ACTION_CHOOSE, .key = "", .button = ""},
+    {.label = "Choose", .action = ACTION_CHOOSE, .key = "", .button = ""},
+    {.label = "Back", .action = ACTION_BACK, .key = "", .button = ""},
+    {.label = "Buy", .action = ACTION_COUNT, .key = "B", .button = "X"},
+    {.label = "Sell", .action = ACTION_COUNT, .key = "S", .button = "Y"},
 };
 static_assert(std::size(SHOWN_BINDINGS) == SHOWN_CONTROL_COUNT, "one binding for every shown control");
 
@@ -39,22 +42,45 @@ const ShownBinding& bindingOf(ShownControl control) {
     return SHOWN_BINDINGS[control >= 0 && control < SHOWN_CONTROL_COUNT ? control : SHOWN_CONTINUE];
 }
 
+constexpr Action DIRECTIONS[] = {ACTION_UP, ACTION_DOWN, ACTION_LEFT, ACTION_RIGHT};
+
+// "Arrows" and "Stick" while the four directions have them, else each direction's own, in order.
+ControlNames flyNames() {
+    bool arrows = true, stick = true;
+    std::string keys, buttons;
+    for (Action direction : DIRECTIONS) {
+        const Binding defaults = actionInfo(direction).defaults;
+        arrows = arrows && bindings.of[direction].key == defaults.key;
+        stick = stick && bindings.of[direction].button == defaults.button;
+        keys += (keys.empty() ? "" : "/") + actionKeyName(direction);
+        buttons += (buttons.empty() ? "" : "/") + actionButtonName(direction);
+    }
+    return {.key = arrows ? "Arrows" : keys, .button = stick ? "Stick" : buttons};
+}
+
+} // namespace
+
 std::string inCapitals(std::string text) {
     for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
 
-} // namespace
-
 ControlNames controlNames(ShownControl control) {
     const ShownBinding& binding = bindingOf(control);
-    return {.key = binding.key, .button = binding.button};
+    if (control == SHOWN_FLY) return flyNames();
+    if (binding.action == ACTION_COUNT) return {.key = binding.key, .button = binding.button};
+    ControlNames names = {.key = actionKeyName(binding.action), .button = actionButtonName(binding.action)};
+    // The logos give way to any of the keys a newcomer tries, whatever choose is bound to.
+    if (control == SHOWN_SKIP_LOGOS) names.key = names.key.empty() ? "Space or Enter" : names.key + ", Space or Enter";
+    return names;
 }
 
 const char* controlLabel(ShownControl control) { return bindingOf(control).label; }
 
 std::string controlPrompt(ShownControl control) {
     const ControlNames names = controlNames(control);
+    if (names.button.empty()) return inCapitals(names.key);
+    if (names.key.empty()) return "PAD: " + inCapitals(names.button);
     return inCapitals(names.key) + " (PAD: " + inCapitals(names.button) + ")";
 }
 

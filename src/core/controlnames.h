@@ -32,6 +32,7 @@ const char* controlLabel(ShownControl control); // "Fire", "Spread fire"
 
 // "CTRL (PAD: A)": the key and the button as a prompt names them.
 std::string controlPrompt(ShownControl control);
+std::string inCapitals(std::string text); // as prompts print names
 // "PRESS CTRL (PAD: A) TO CONTINUE": a prompt line with the verb after the names.
 std::string pressPrompt(ShownControl control, const char* toDoWhat);
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include "core/random.h"
 #include "core/audio.h"
+#include "core/bindings.h"
 #include "core/draw.h"
 #include "core/input.h"
 #include "core/locations.h"
@@ -84,6 +85,7 @@ void freeGraphics() {
 
 void resetEngineToLoadState() {
     resetAudioState();
+    resetBindings();
     resetDrawState();
     resetInputState();
     resetLocations();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include "core/bindings.h"
 #include "core/engine.h"
 #include "core/locations.h"
 #include "core/messages.h"
@@ -23,13 +24,15 @@ const char CREDITS_WORD[] = "credits";
 
 MouseReport mouseReport;
 
-void reportMouse(const InputEvent& event, bool click) {
+void reportMouse(const InputEvent& event) {
     mouseReport.x = event.x;
     mouseReport.y = event.y;
-    if (click)
-        mouseReport.clicked = true;
-    else
+    if (event.type == EVENT_MOUSE_MOTION)
         mouseReport.moved = true;
+    else if (event.button == MOUSE_BUTTON_LEFT)
+        mouseReport.clicked = true;
+    else if (event.button == MOUSE_BUTTON_RIGHT)
+        mouseReport.rightClicked = true;
 }
 
 void clearTypedText() {
@@ -89,21 +92,22 @@ bool handleEvent(const InputEvent& event) {
         windowKey(event.key);
         return !plain;
     case EVENT_KEY_UP:
-        // "p" stays held until the pause logic takes it, so one press pauses exactly once.
-        if (event.key > 0 && event.key < KEY_CODE_COUNT && event.key != KEY_P) engine.keyHeld[event.key] = 0;
+        // The pause key stays held until the pause logic takes it, so one press pauses exactly once.
+        if (event.key > 0 && event.key < KEY_CODE_COUNT && !keyIsBoundTo(ACTION_PAUSE, event.key))
+            engine.keyHeld[event.key] = 0;
         return true;
     case EVENT_MOUSE_DOWN:
         if (engine.inputMode != INPUT_POINTER) {
-            if (event.button == MOUSE_BUTTON_LEFT) reportMouse(event, true);
+            reportMouse(event);
             return false;
         }
-        if (event.button == MOUSE_BUTTON_LEFT) engine.keyHeld[KEY_LCTRL] = 1;
+        if (event.button == MOUSE_BUTTON_LEFT) pressAction(ACTION_CHOOSE);
         if (event.button == MOUSE_BUTTON_RIGHT) engine.keyHeld[KEY_SPACE] = 1;
         engine.pointerX = event.x;
         engine.pointerY = event.y;
         return true;
     case EVENT_MOUSE_MOTION:
-        reportMouse(event, false);
+        reportMouse(event);
         if (engine.inputMode == INPUT_POINTER) {
             engine.pointerX = event.x;
             engine.pointerY = event.y;
@@ -115,8 +119,8 @@ bool handleEvent(const InputEvent& event) {
         if (!plain) engine.paused = 0;
         return !plain;
     case EVENT_BUTTON_UP:
-        // Start, like "p", stays held until consumed.
-        if (event.button >= 0 && event.button < BUTTON_COUNT && event.button != PAD_START)
+        // The pause button, like its key, stays held until consumed.
+        if (event.button >= 0 && event.button < BUTTON_COUNT && !buttonIsBoundTo(ACTION_PAUSE, event.button))
             engine.buttonHeld[event.button] = 0;
         return true;
     // Closing the error page is its way out too, and the game still ended on an error.
@@ -147,12 +151,12 @@ bool pollInput() {
 
 MouseReport takeMouseReport() {
     const MouseReport report = mouseReport;
-    mouseReport.moved = mouseReport.clicked = false;
+    mouseReport.moved = mouseReport.clicked = mouseReport.rightClicked = false;
     return report;
 }
 
 void drainInput() {
-    mouseReport.moved = mouseReport.clicked = false;
+    mouseReport.moved = mouseReport.clicked = mouseReport.rightClicked = false;
     std::memset(engine.keyHeld, 0, sizeof engine.keyHeld);
     std::memset(engine.buttonHeld, 0, sizeof engine.buttonHeld);
     dropPendingInput();
@@ -160,14 +164,13 @@ void drainInput() {
 
 PauseResult pauseStep() {
     pollInput();
-    if (engine.keyHeld[KEY_ESCAPE] || engine.buttonHeld[PAD_BACK]) {
+    if (actionHeld(ACTION_ABANDON)) {
         engine.paused = 0;
         return PAUSE_ABANDONED;
     }
-    if (engine.keyHeld[KEY_P] || engine.buttonHeld[PAD_START]) {
-        engine.buttonHeld[PAD_START] = 0;
+    if (actionHeld(ACTION_PAUSE)) {
+        releaseAction(ACTION_PAUSE);
         engine.paused = 0;
-        engine.keyHeld[KEY_P] = 0;
     }
     return PAUSE_GOES_ON;
 }

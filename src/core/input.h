@@ -6,15 +6,17 @@ bool pollInput(); // true when it took a press of a key or button, or the mouse'
 void drainInput();
 void addTypedKey(const char* keyName);
 
-// Outside pointer mode the mouse sets no flags; the title menu reads it here instead: whether
-// it moved or was left-clicked since the last look, and where it is now (800x600 coordinates).
+// Outside pointer mode the mouse sets no flags; the title menu and the option pages read it here
+// instead: whether it moved or was clicked since the last look, and where it is now (800x600).
 struct MouseReport {
     bool moved, clicked;
+    bool rightClicked; // the options' way back
     int x, y;
 };
 MouseReport takeMouseReport(); // and forgets the motion and the click
 
-// One frame of the paused flight: P or Start resumes, Escape or Back abandons the mission.
+// One frame of the paused flight: the pause action resumes (P, Start), abandon ends the mission
+// (Escape, Back).
 enum PauseResult : int8_t {
     PAUSE_GOES_ON = 0,
     PAUSE_ABANDONED = 1,

@@ -149,7 +149,8 @@ struct Reader {
         out = int64_t(raw >> 1) ^ -int64_t(raw & 1);
         return out >= -limit && out <= limit;
     }
-    bool text(size_t limit, std::string& out) {
+    // Printable text; `lines` lets it hold line breaks as well.
+    bool text(size_t limit, std::string& out, bool lines = false) {
         uint64_t length;
         if (!varintUpTo(limit, length)) return false;
         if (size - at < length) {
@@ -159,7 +160,7 @@ struct Reader {
         out.assign(reinterpret_cast<const char*>(data + at), length);
         at += length;
         for (char c : out)
-            if (static_cast<unsigned char>(c) < 32 || c == 127) return false;
+            if ((static_cast<unsigned char>(c) < 32 && !(lines && c == '\n')) || c == 127) return false;
         return true;
     }
 };
@@ -181,7 +182,7 @@ bool readSaves(Reader& r, RecordingHeader& h) {
     return r.byte(h.newestSave) && h.newestSave <= RECORDED_SAVE_SLOTS && (h.newestSave == 0 || seen[h.newestSave]);
 }
 
-bool readHeaderFields(Reader& r, RecordingHeader& h) {
+bool readHeaderFields(Reader& r, uint16_t format, RecordingHeader& h) {
     uint8_t start, switches, channels, settings[3];
     if (!r.text(MAX_TEXT, h.gameVersion) || !r.text(MAX_TEXT, h.buildId)) return false;
     if (!r.u32(h.seed) || !r.u32(h.startSeed) || !r.u32(h.startTicks)) return false;
@@ -202,7 +203,8 @@ bool readHeaderFields(Reader& r, RecordingHeader& h) {
         h.campaign.resize(RECORDED_CAMPAIGN_SIZE);
         if (!r.take(h.campaign.data(), RECORDED_CAMPAIGN_SIZE)) return false;
     }
-    return r.u32(h.demoSetId);
+    if (!r.u32(h.demoSetId)) return false;
+    return format < 3 || r.text(RECORDED_PLAY_SETTINGS_MOST, h.playSettings, true);
 }
 
 bool readOutcome(Reader& r, RecordingOutcome& o) {
@@ -383,6 +385,7 @@ void encodeRecordingHeader(RecordingEncoder& e, const RecordingHeader& h) {
         put(e, campaign.data(), campaign.size());
     }
     putU32(e, h.demoSetId);
+    putText(e, h.playSettings, RECORDED_PLAY_SETTINGS_MOST);
     putPieceCrc(e);
 }
 
@@ -518,7 +521,7 @@ bool readHeader(Reader& r, Recording& out, std::string& error) {
         error = r.cutShort ? "it is cut short inside its header" : text;
         return false;
     }
-    if (!readHeaderFields(r, out.header)) {
+    if (!readHeaderFields(r, out.format, out.header)) {
         error = r.cutShort ? "it is cut short inside its header" : at("its header is damaged", r.at);
         return false;
     }

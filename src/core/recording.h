@@ -13,7 +13,8 @@
 #include <vector>
 #include "platform/platform.h"
 
-constexpr uint16_t RECORDING_FORMAT = 2;                            // what the game writes
+// Format 3 added the play settings to the header; 1 and 2 were recorded with the defaults.
+constexpr uint16_t RECORDING_FORMAT = 3;                            // what the game writes
 constexpr uint16_t RECORDING_OLDEST_FORMAT = 1;                     // read too, to make older recordings again
 constexpr uint32_t RECORDING_MAX_FRAMES = 24 * 60 * 60 * 1000 / 16; // a day of play, at 16 ms a frame
 constexpr uint32_t RECORDING_CHECK_FRAMES = 60;
@@ -21,6 +22,7 @@ constexpr int RECORDED_CAMPAIGN_SIZE = 476; // the campaign record, as a save fi
 constexpr int RECORDED_SAVE_SLOTS = 5;
 constexpr int RECORDED_SAVE_MOST = RECORDED_CAMPAIGN_SIZE + 1; // a byte more tells a file too long to load
 constexpr size_t RECORDING_MAX_BYTES = 64u << 20;
+constexpr size_t RECORDED_PLAY_SETTINGS_MOST = 4096;
 
 enum RecordingStart : uint8_t {
     START_AT_TITLE = 0,   // the whole game from its first frame
@@ -58,6 +60,9 @@ struct RecordingHeader {
     uint8_t newestSave = 0;          // the slot whose file was the newest, 0 none
     std::vector<uint8_t> campaign;   // the campaign record of a record start
     uint32_t demoSetId = 0;          // which attract recordings the game had (0 none)
+    // The settings that change what happens (the bindings, autofire, the target arrow), as the
+    // settings file's "name = value" lines; empty: the defaults, as every older recording had.
+    std::string playSettings;
 };
 
 // Frames count presented frames since the recording began; polls count the input polls made in

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include "core/bindings.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/text.h"
@@ -174,7 +175,7 @@ void stopDemo() {
 // What a stopping demo hands the game: confirm on the pages, no pause, nothing else.
 void leaveTheScreens() {
     engine.paused = 0;
-    if (engine.inputMode != INPUT_PLAIN) engine.keyHeld[KEY_LCTRL] = 1;
+    if (engine.inputMode != INPUT_PLAIN) pressAction(ACTION_CHOOSE);
 }
 
 bool takeDemoEvent(InputEvent& out) {

@@ -7,9 +7,11 @@
 #include "state/ids.h"
 #include "state/rules.h"
 #include "core/audio.h"
+#include "core/bindings.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "flight/hud.h"
+#include "flight/options.h"
 #include "flight/chatter.h"
 #include "flight/explosions.h"
 #include "flight/weapons.h"
@@ -26,42 +28,30 @@ constexpr float FORCED_SCROLL = -6.0f;
 constexpr int WRECK_SHIELD = -100;
 constexpr int DEBRIS_SHIELD = -99;
 
-enum Button : int {
-    BUTTON_UP = 0,
-    BUTTON_UP_LEFT = 1,
-    BUTTON_LEFT = 2,
-    BUTTON_DOWN_LEFT = 3,
-    BUTTON_DOWN = 4,
-    BUTTON_DOWN_RIGHT = 5,
-    BUTTON_RIGHT = 6,
-    BUTTON_UP_RIGHT = 7,
-    BUTTON_START = 8,
-    BUTTON_LEAVE = 9,
-    BUTTON_TOGGLE = 12,
-    BUTTON_FIRE = 13,
-    BUTTON_SECONDARY = 14,
-    BUTTON_ARROW = 15,
+static bool upHeld() { return actionHeld(ACTION_UP); }
+static bool downHeld() { return actionHeld(ACTION_DOWN); }
+static bool leftHeld() { return actionHeld(ACTION_LEFT); }
+static bool rightHeld() { return actionHeld(ACTION_RIGHT); }
+static bool fireHeld() { return actionHeld(ACTION_FIRE); }
+static bool secondaryHeld() { return actionHeld(ACTION_SECONDARY); }
+
+// With autofire a press of fire starts the cannon and the next one stops it.
+struct Autofire {
+    bool fireWasHeld;
+    bool on;
 };
+static Autofire autofire;
 
-static bool held(int key) { return engine.keyHeld[key] != 0; }
-static bool pressed(int button) { return engine.buttonHeld[button] != 0; }
-
-static bool upHeld() {
-    return held(KEY_UP) || pressed(BUTTON_UP) || pressed(BUTTON_UP_LEFT) || pressed(BUTTON_UP_RIGHT);
+static bool cannonFiring() {
+    const bool held = fireHeld();
+    if (!flightOptions.autofire) return held;
+    if (held && !autofire.fireWasHeld) autofire.on = !autofire.on;
+    autofire.fireWasHeld = held;
+    return autofire.on;
 }
-static bool downHeld() {
-    return held(KEY_DOWN) || pressed(BUTTON_DOWN_LEFT) || pressed(BUTTON_DOWN) || pressed(BUTTON_DOWN_RIGHT);
-}
-static bool leftHeld() {
-    return held(KEY_LEFT) || pressed(BUTTON_UP_LEFT) || pressed(BUTTON_LEFT) || pressed(BUTTON_DOWN_LEFT);
-}
-static bool rightHeld() {
-    return held(KEY_RIGHT) || pressed(BUTTON_DOWN_RIGHT) || pressed(BUTTON_RIGHT) || pressed(BUTTON_UP_RIGHT);
-}
-static bool fireHeld() { return held(KEY_LCTRL) || held(KEY_RCTRL) || pressed(BUTTON_FIRE); }
-static bool secondaryHeld() { return held(KEY_SPACE) || pressed(BUTTON_SECONDARY); }
 
 void setUpPlayer() {
+    autofire = Autofire{}; // every flight starts with the cannon quiet
     player.systems = fullShield(game.shieldLevel);
     player.maxShield = player.systems;
     player.active = 1;
@@ -112,7 +102,7 @@ static void fireSecondary() {
 }
 
 static void toggleSpread() {
-    if (!(held(KEY_LSHIFT) || held(KEY_RSHIFT) || pressed(BUTTON_TOGGLE))) return;
+    if (!actionHeld(ACTION_SPREAD)) return;
     bool poweredUp = player.ammo[0] != 0;
     Weapon& weapon = weapons[poweredUp ? 1 : 0];
     int count = weapon.ammo[0];
@@ -136,8 +126,7 @@ static void toggleSpread() {
         }
     }
     if (message) showInfoLine(message, GLYPH_WHITE);
-    engine.keyHeld[KEY_LSHIFT] = engine.keyHeld[KEY_RSHIFT] = 0;
-    engine.buttonHeld[BUTTON_TOGGLE] = 0;
+    releaseAction(ACTION_SPREAD);
 }
 
 static void steer() {
@@ -162,21 +151,19 @@ static void steer() {
 }
 
 static void readFlightCommands() {
-    if ((held(KEY_ESCAPE) || pressed(BUTTON_LEAVE)) && loopState == LOOP_FLYING && engine.inputMode == INPUT_PLAIN &&
+    if (actionHeld(ACTION_LEAVE) && loopState == LOOP_FLYING && engine.inputMode == INPUT_PLAIN &&
         mission.remainingPrimary == 0) {
         playEffectAt(SFX_FLYBY, panOf(player));
         loopState = LOOP_EXIT_DASH;
         reportPlayerLeaving();
     }
-    if (held(KEY_P) || pressed(BUTTON_START)) {
+    if (actionHeld(ACTION_PAUSE)) {
         engine.paused = 1;
-        engine.keyHeld[KEY_P] = 0;
-        engine.buttonHeld[BUTTON_START] = 0;
+        releaseAction(ACTION_PAUSE);
     }
-    if (held(KEY_T) || pressed(BUTTON_ARROW)) {
+    if (actionHeld(ACTION_TARGET_ARROW)) {
         if (game.missionNumber != MISSION_ASTEROIDS) hud.arrowTimer = hud.arrowTimer == -1 ? 0 : -1;
-        engine.keyHeld[KEY_T] = 0;
-        engine.buttonHeld[BUTTON_ARROW] = 0;
+        releaseAction(ACTION_TARGET_ARROW);
     }
 }
 
@@ -215,7 +202,7 @@ static void dyingStep() {
         playEffectAt(SFX_DEATH, panOf(player));
         playEffectAt(SFX_EXPLODE, panOf(player));
     }
-    engine.keyHeld[KEY_UP] = engine.keyHeld[KEY_DOWN] = engine.keyHeld[KEY_LEFT] = engine.keyHeld[KEY_RIGHT] = 0;
+    for (Action direction : {ACTION_UP, ACTION_DOWN, ACTION_LEFT, ACTION_RIGHT}) releaseActionKey(direction);
     for (int key = 0; key < 8; key++) engine.keyHeld[key] = 0;
     if (randomMod(3) == 0) {
         int offsetX = randomBetween(-10, 10);
@@ -232,7 +219,7 @@ static void coolLaser() {
 }
 
 static void flyStep() {
-    if (fireHeld()) fireWeaponSlot(player, 0);
+    if (cannonFiring()) fireWeaponSlot(player, 0);
     fireSecondary();
     toggleSpread();
     for (int8_t& reload : player.reload) reload = reload > 0 ? reload - 1 : 0;
@@ -271,3 +258,5 @@ void updatePlayer() {
     player.dx = engine.scrollVelocityX;
     player.dy = engine.scrollVelocityY;
 }
+
+void resetPlayerState() { autofire = Autofire{}; }

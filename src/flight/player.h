@@ -3,3 +3,4 @@
 
 void setUpPlayer();
 void updatePlayer();
+void resetPlayerState(); // the autofire's latch, as a freshly loaded program has it

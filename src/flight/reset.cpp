@@ -6,6 +6,8 @@
 #include "flight/flightstate.h"
 #include "flight/hud.h"
 #include "flight/objectlists.h"
+#include "flight/options.h"
+#include "flight/player.h"
 #include "flight/weapons.h"
 
 void resetFlight() {
@@ -14,6 +16,8 @@ void resetFlight() {
     resetCollisionState();
     flight = FlightState{};
     hud = HudState{};
+    flightOptions = FlightOptions{};
+    resetPlayerState();
     freeObjectLists(); // a loaded program has no lists yet; start-up allocates them
     resetWeaponState();
 }

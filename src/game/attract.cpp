@@ -1,6 +1,7 @@
 // attract.cpp: the attract mode. A demo is a recording that starts from a campaign record in
 // its mission; it plays on the paced clock whatever the session's clock, so that it goes as it
-// was recorded, with the viewer's sound, music and screen switches, and it never saves.
+// was recorded (with its own bindings and play options), with the viewer's sound, music and screen
+// switches, and it never saves.
 #include "game/attract.h"
 #include "state/cheats.h"
 #include <climits>
@@ -14,6 +15,9 @@
 #include "core/replay.h"
 #include "game/flightloop.h"
 #include "game/replay.h"
+#include "game/settings.h"
+#include "core/bindings.h"
+#include "flight/options.h"
 #include "state/gamestate.h"
 
 namespace {
@@ -47,6 +51,8 @@ bool isPlayableDemo(const Recording& demo) {
 struct SavedSettings {
     int8_t fullScreen, soundOn, musicOn;
     int8_t cheats[5];
+    Bindings bindings;
+    FlightOptions options;
 };
 
 SavedSettings viewerSettings() {
@@ -54,15 +60,20 @@ SavedSettings viewerSettings() {
             .soundOn = game.soundOn,
             .musicOn = game.musicOn,
             .cheats = {cheats.infiniteShield, cheats.infiniteAmmo, cheats.infiniteCash, cheats.infiniteTime,
-                       engine.cheatMenuUnlocked}};
+                       engine.cheatMenuUnlocked},
+            .bindings = bindings,
+            .options = flightOptions};
 }
 
-void restoreCheats(const SavedSettings& s) {
+// The viewer's own, after a demo that played with the recorded bindings and options.
+void restoreViewer(const SavedSettings& s) {
     cheats.infiniteShield = s.cheats[0];
     cheats.infiniteAmmo = s.cheats[1];
     cheats.infiniteCash = s.cheats[2];
     cheats.infiniteTime = s.cheats[3];
     engine.cheatMenuUnlocked = s.cheats[4];
+    bindings = s.bindings;
+    flightOptions = s.options;
 }
 
 } // namespace
@@ -96,6 +107,7 @@ void runAttractDemo() {
     if (clock == CLOCK_REAL) platformSetClock(CLOCK_PACED, platformTicks());
 
     applyCampaignStart(demo.header);
+    applyPlaySettings(demo.header.playSettings);
     game.fullScreen = viewer.fullScreen;
     game.soundOn = viewer.soundOn;
     game.musicOn = viewer.musicOn;
@@ -107,7 +119,7 @@ void runAttractDemo() {
     haltMusic();
     engine.musicLevel = FULL_VOLUME;
     setMusicVolume(FULL_VOLUME);
-    restoreCheats(viewer);
+    restoreViewer(viewer);
     engine.paused = 0;
     if (clock == CLOCK_REAL) platformSetClock(CLOCK_REAL, 0);
 }

@@ -7,6 +7,8 @@
 #include "campaign/progress.h"
 #include "campaign/savegame.h"
 #include "core/audio.h"
+#include "core/bindings.h"
+#include "core/controlnames.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "flight/hud.h"
@@ -16,6 +18,7 @@
 #include "flight/collectables.h"
 #include "flight/explosions.h"
 #include "flight/fleet.h"
+#include "flight/options.h"
 #include "flight/player.h"
 #include "flight/weapons.h"
 #include "story/briefing.h"
@@ -35,15 +38,17 @@
 constexpr float DRIFT_EDGE = -100;
 constexpr float DASH_EDGE = 1600;
 
-// The pad buttons and keys that steer and fire; the exit lets go of them (not of 2, 6, 10, 11).
-constexpr int FLIGHT_BUTTONS[] = {15, 0, 1, 3, 4, 5, 7, 8, 9, 12, 13, 14};
-constexpr int FLIGHT_KEYS[] = {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_SPACE, KEY_RCTRL, KEY_LCTRL};
-constexpr int FIRE_BUTTON = 13;
+// What the exit lets go of: the keys that steer and fire, and every flight button but those of
+// left and right.
+constexpr Action KEYS_RELEASED_BY_EXIT[] = {ACTION_UP,    ACTION_DOWN,      ACTION_LEFT,
+                                            ACTION_RIGHT, ACTION_SECONDARY, ACTION_FIRE};
+constexpr Action BUTTONS_RELEASED_BY_EXIT[] = {ACTION_ABANDON, ACTION_TARGET_ARROW, ACTION_UP,
+                                               ACTION_DOWN,    ACTION_PAUSE,        ACTION_LEAVE,
+                                               ACTION_SPREAD,  ACTION_FIRE,         ACTION_SECONDARY};
 
 static uint32_t now() { return platformTicks(); }
 
 constexpr char PAUSED_TEXT[] = "PAUSED";
-constexpr char PAUSE_PROMPT[] = "PRESS P (PAD: START) TO RESUME, ESCAPE (PAD: BACK) TO ABANDON";
 constexpr int PAUSED_Y = 270;
 constexpr int PAUSE_PROMPT_Y = 292;
 
@@ -51,7 +56,9 @@ constexpr int PAUSE_PROMPT_Y = 292;
 // so the next flight frame restores what was under them.
 static void drawPauseNotice() {
     SDL_Surface* paused = makeOutlinedTextImage(PAUSED_TEXT, GLYPH_YELLOW);
-    SDL_Surface* prompt = makePromptImage(PAUSE_PROMPT);
+    const std::string text =
+        "PRESS " + controlPrompt(SHOWN_PAUSE) + " TO RESUME, " + controlPrompt(SHOWN_ABANDON) + " TO ABANDON";
+    SDL_Surface* prompt = makePromptImage(text.c_str());
     blitImage(paused, (SCREEN_WIDTH - paused->w) / 2, PAUSED_Y, engine.display);
     drawPrompt(prompt, PAUSE_PROMPT_Y);
     SDL_FreeSurface(paused);
@@ -65,6 +72,7 @@ static void prepareMission() {
     clearCargo();
     setUpPlayer();
     setUpFleet();
+    if (!flightOptions.targetArrow) hud.arrowTimer = 0;
     clearHudLines();
     loadMissionScript();
     engine.scrollVelocityY = 0;
@@ -75,13 +83,13 @@ static void prepareMission() {
 }
 
 static void releaseFireInputs() {
-    engine.buttonHeld[FIRE_BUTTON] = 0;
-    engine.keyHeld[KEY_SPACE] = engine.keyHeld[KEY_RCTRL] = engine.keyHeld[KEY_LCTRL] = 0;
+    releaseAction(ACTION_FIRE);
+    releaseActionKey(ACTION_SECONDARY);
 }
 
 static void releaseFlightInputs() {
-    for (int button : FLIGHT_BUTTONS) engine.buttonHeld[button] = 0;
-    for (int key : FLIGHT_KEYS) engine.keyHeld[key] = 0;
+    for (Action action : BUTTONS_RELEASED_BY_EXIT) releaseActionButtons(action);
+    for (Action action : KEYS_RELEASED_BY_EXIT) releaseActionKey(action);
 }
 
 static void fadeMusic() {

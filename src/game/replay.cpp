@@ -23,6 +23,7 @@
 #include "flight/aliens.h"
 #include "game/attract.h"
 #include "game/flightloop.h"
+#include "game/settings.h"
 #include "game/startup.h"
 #include "platform/plainfile.h"
 #include "platform/privatefolder.h"
@@ -158,6 +159,7 @@ void noteStartSettings(RecordingHeader& h) {
     h.soundOn = game.soundOn;
     h.musicOn = game.musicOn;
     h.demoSetId = attractDemoSetId();
+    h.playSettings = playSettingsText();
     h.saves.clear();
     h.newestSave = 0;
     noteSaves(h);
@@ -188,6 +190,8 @@ std::string makePrivateHome(const RecordingHeader& h, std::string& error) {
     char conf[48];
     std::snprintf(conf, sizeof conf, "%d %d %d\n", h.fullScreen, h.soundOn, h.musicOn);
     writeWhole(folder + "conf", conf, std::strlen(conf));
+    // The recorded run's bindings and play options, whatever the viewer's are.
+    if (!h.playSettings.empty()) writeWhole(folder + SETTINGS_FILE, h.playSettings.data(), h.playSettings.size());
     constexpr time_t LONG_AGO = 1000000000;
     for (const RecordedSave& save : h.saves) {
         char path[sizeof engine.homeDirectory + 16];

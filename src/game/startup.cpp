@@ -18,6 +18,7 @@
 #include "core/engine.h"
 #include "core/input.h"
 #include "game/config.h"
+#include "game/settings.h"
 #include "game/flightloop.h"
 #include "core/package.h"
 #include "flight/chatter.h"
@@ -52,6 +53,8 @@ unsigned engineSeed;
 bool mixerWithoutDevice;
 // A start that failed cleans up in silence: no shutdown trace thanks a player who never played.
 bool engineStarted;
+// --fullscreen or --window: this run only, over what conf says.
+int8_t fullScreenThisRun = -1;
 
 void traceShutdown(const char* line) {
     if (engineStarted) std::puts(line);
@@ -66,6 +69,8 @@ const HelpRow HELP_ROWS[] = {
     {"-noaudio", "Disables sound and music"},
     {"-mono", "Mono sound output (best for headphones)"},
     {"-cheat", "Cheat mode"},
+    {"--fullscreen", "Plays this run full screen; the Display setting stays as it is"},
+    {"--window", "Plays this run in a window; the Display setting stays as it is"},
     {"--record FILE", "Records the run into FILE, to be played back with --replay"},
     {"--replay FILE", "Plays a recorded run back exactly, in the window"},
     {"--fast", "With --replay: plays it headless at full speed and prints the outcome"},
@@ -81,6 +86,8 @@ void showHelp(const char* program) {
     std::printf("Project: Quorvantide %s\n\n", GAME_VERSION);
     std::puts("Additional Commands");
     for (const HelpRow& row : HELP_ROWS) std::printf("  %-*s  %s\n", width, row.option, row.text);
+    std::puts("\nThe keys and pad buttons, the volumes, the game and display options are set in OPTIONS,\n"
+              "on the title or at the base, and kept in settings.txt in the config folder.");
 }
 
 void showVersion() {
@@ -124,7 +131,7 @@ void answerHelpOrRefuse(int argc, char** argv) {
                 std::exit(2);
             }
             i++;
-        } else if (!isArgument(argv[i], {"-cheat", "-noaudio", "-mono", "--fast"})) {
+        } else if (!isArgument(argv[i], {"-cheat", "-noaudio", "-mono", "--fast", "--fullscreen", "--window"})) {
             std::fprintf(stderr, "Unknown option: %s (try --help)\n", argv[i]);
             std::exit(2);
         }
@@ -192,6 +199,8 @@ CommandLine readCommandLine(int argc, char** argv) {
             path = argv[++i];
         } else if (std::strcmp(argv[i], "--fast") == 0)
             line.fast = true;
+        else if (isArgument(argv[i], {"--fullscreen", "--window"}))
+            line.fullScreen = std::strcmp(argv[i], "--fullscreen") == 0 ? 1 : 0;
         else
             applySwitch(argv[i], line);
     }
@@ -271,6 +280,7 @@ void toggleFullScreenSetting() {
 static void resetGameFlow() {
     resetAttractState();
     resetConfigState();
+    resetSettingsState();
     resetSessionState();
     resetStartupState();
 }
@@ -283,7 +293,10 @@ void connectLayers() {
     setMissionEventHandlers({.event = countMissionEvent, .playerLeaving = beginLeaving});
     onFullScreenKey = toggleFullScreenSetting;
     soundSwitch = &game.soundOn;
-    onSettingsChanged = writeConfig;
+    onSettingsChanged = [] {
+        writeConfig();
+        writeSettings();
+    };
     stateChecksum = gameStateChecksum;
     onPlaybackEnd = endPlayedBackSession;
 }
@@ -299,6 +312,7 @@ int gameMain(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     prepareEngine();
     CommandLine line = readCommandLine(argc, argv);
+    fullScreenThisRun = line.fullScreen;
     // Before the exit handler exists, so a game that cannot find its data writes nothing.
     if (!locatePackage()) reportMissingPackage();
     removeStaleReplayFolders();
@@ -350,6 +364,8 @@ void openPlatform() {
     }
     loadPadMappings();
     readConfig();
+    readSettings();
+    if (fullScreenThisRun >= 0) game.fullScreen = fullScreenThisRun;
     // SDL2 sets the caption with the window and needs the window before an icon.
     if (!platformOpenWindow(game.fullScreen != 0)) {
         std::fprintf(stderr, "Couldn't set 800x600x16 video mode: %s\n", platformError());
@@ -398,4 +414,5 @@ void resetStartupState() {
     engineSeed = 0;
     mixerWithoutDevice = false;
     engineStarted = false;
+    fullScreenThisRun = -1;
 }

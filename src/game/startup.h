@@ -1,5 +1,6 @@
 // startup.h: the entry of the game: command line, platform, configuration, sections, shutdown.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 #include "state/sections.h"
@@ -9,6 +10,7 @@ struct CommandLine {
     const char* recordPath = nullptr;
     const char* replayPath = nullptr;
     bool fast = false;
+    int8_t fullScreen = -1;            // --fullscreen 1, --window 0, the last given; -1 as conf has it
     std::vector<std::string> switches; // the game's own switches, as a recording keeps them
 };
 

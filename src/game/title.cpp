@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include "state/gamestate.h"
 #include "state/ids.h"
+#include "campaign/optionspages.h"
 #include "campaign/progress.h"
 #include "campaign/savegame.h"
 #include "core/audio.h"
 #include "core/controlnames.h"
+#include "core/bindings.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/input.h"
@@ -49,6 +51,7 @@ enum TitleText : int {
     TEXT_CASH = 20,
     TEXT_TIME = 21,
     TEXT_LOAD_PROBLEM = 22, // why the chosen save did not load
+    TEXT_FIRST_PAGE = 23,   // 23..26: the pages of OPTIONS, CONTROLS to DISPLAY
 };
 
 enum TitleMenu : int8_t {
@@ -73,7 +76,9 @@ enum OptionItem : int8_t {
     ITEM_MUSIC = 2,
     ITEM_FULLSCREEN = 3,
     ITEM_AUTOSAVE = 4,
-    SUB_MENU_BACK = 5,
+    ITEM_FIRST_PAGE = 5, // 5..8: CONTROLS, AUDIO, GAME, DISPLAY
+    OPTIONS_BACK = ITEM_FIRST_PAGE + OPTIONS_PAGE_COUNT,
+    SUB_MENU_BACK = 5, // of the cheat menu
 };
 
 constexpr int TITLE_SHIPS = 15;
@@ -185,6 +190,8 @@ void setTextObjects() {
     rebuildOptionTexts();
     setText(TEXT_BACK, "BACK TO MAIN MENU", SUB_MENU_BACK_Y);
     rebuildCheatTexts();
+    for (int page = 0; page < OPTIONS_PAGE_COUNT; page++)
+        setText(TEXT_FIRST_PAGE + page, OPTIONS_PAGE_NAMES[page], MENU_TOP + (SUB_MENU_SWITCHES + page) * BAR_SPACING);
 }
 
 void releaseLogos(TitleState& title) {
@@ -203,11 +210,7 @@ void drawTextObject(int slot) {
     if (line.image) blitImage(line.image, int(line.x), int(line.y), engine.display);
 }
 
-void clearConfirmKeys() {
-    engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = engine.keyHeld[KEY_SPACE] = 0;
-    engine.keyHeld[KEY_RETURN] = engine.keyHeld[KEY_KP_ENTER] = 0;
-    engine.buttonHeld[PAD_FIRE] = engine.buttonHeld[PAD_START] = 0;
-}
+void clearConfirmKeys() { releaseMenuChoose(); }
 
 void pointShipsAtTheirSprites(const TitleState& title) {
     for (int slot = 0; slot < TITLE_SHIPS; slot++)
@@ -334,13 +337,17 @@ int drawMenuItems(const TitleState& title) {
         drawTextObject(TEXT_BACK);
         return count + 1;
     }
-    default: {
-        const int first = title.menu == MENU_OPTIONS ? TEXT_SOUND : TEXT_SHIELD;
-        for (int item = 0; item < SUB_MENU_SWITCHES; item++) drawTextObject(first + item);
+    case MENU_OPTIONS:
+        for (int item = 0; item < SUB_MENU_SWITCHES; item++) drawTextObject(TEXT_SOUND + item);
+        for (int page = 0; page < OPTIONS_PAGE_COUNT; page++) drawTextObject(TEXT_FIRST_PAGE + page);
+        engine.textLines[TEXT_BACK].y = float(MENU_TOP + BAR_SPACING * OPTIONS_BACK);
+        drawTextObject(TEXT_BACK);
+        return OPTIONS_BACK;
+    default:
+        for (int item = 0; item < SUB_MENU_SWITCHES; item++) drawTextObject(TEXT_SHIELD + item);
         engine.textLines[TEXT_BACK].y = SUB_MENU_BACK_Y;
         drawTextObject(TEXT_BACK);
         return SUB_MENU_BACK;
-    }
     }
 }
 
@@ -449,6 +456,15 @@ void changeOption(int item) {
     rebuildOptionTexts();
 }
 
+// The page draws over the whole screen: the title is drawn afresh from its backdrop after it.
+void openOptionsPage(TitleState& title, OptionsPage page) {
+    runOptionsPage(page, 1);
+    rebuildOptionTexts();
+    SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
+    discardDirtyRects();
+    title.idleSince = platformTicks();
+}
+
 void changeCheat(int item) {
     int8_t* const switches[] = {&cheats.infiniteShield, &cheats.infiniteAmmo, &cheats.infiniteCash,
                                 &cheats.infiniteTime};
@@ -499,8 +515,10 @@ void actOnSelection(TitleState& title) {
             chooseSave(title, item);
         break;
     case MENU_OPTIONS:
-        if (item == SUB_MENU_BACK)
+        if (item == OPTIONS_BACK)
             openMenu(title, MENU_MAIN);
+        else if (item >= ITEM_FIRST_PAGE)
+            openOptionsPage(title, OptionsPage(item - ITEM_FIRST_PAGE));
         else
             changeOption(item);
         break;
@@ -514,12 +532,7 @@ void actOnSelection(TitleState& title) {
     playEffect(SFX_MENU_CHOOSE);
 }
 
-// Ctrl, space and the fire button, and the keys a newcomer tries first: Enter and Start.
-bool confirmHeld() {
-    return engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL] || engine.keyHeld[KEY_SPACE] ||
-           engine.keyHeld[KEY_RETURN] || engine.keyHeld[KEY_KP_ENTER] || engine.buttonHeld[PAD_FIRE] ||
-           engine.buttonHeld[PAD_START];
-}
+bool confirmHeld() { return menuChooseHeld(); }
 
 // The item whose bar row holds the point, 0 for none. Items that are not drawn (LOAD and
 // CONTINUE without a save) cannot be pointed at, so the mouse keeps the keys' selection rules.
@@ -534,13 +547,17 @@ int itemAt(const TitleState& title, int x, int y) {
     return 0;
 }
 
-// The pointer highlights the item under it; a click chooses it. Escape or the pad's B leaves a
-// sub-menu for the main menu, as its BACK item does.
+// The pointer highlights the item under it; a click chooses it. The back action (Escape, the
+// pad's B) leaves a sub-menu for the main menu, as its BACK item does.
 void takeMouseAndBack(TitleState& title) {
     const MouseReport mouse = takeMouseReport();
-    const bool backPressed = engine.keyHeld[KEY_ESCAPE] || engine.buttonHeld[PAD_SECONDARY];
-    engine.keyHeld[KEY_ESCAPE] = engine.buttonHeld[PAD_SECONDARY] = 0;
-    if (!title.introFinished) return;
+    const bool backPressed = menuBackHeld();
+    releaseMenuBack();
+    if (!title.introFinished) {
+        // A click cuts the logos short, as the choose keys do.
+        if (mouse.clicked && title.frameStart - title.startTime <= SKIP_UNTIL) finishIntro(title);
+        return;
+    }
     if (backPressed && title.menu != MENU_MAIN) {
         openMenu(title, MENU_MAIN);
         playEffect(SFX_MENU_CHOOSE);
@@ -591,7 +608,7 @@ void enterTitle(TitleState& title, TitleEntry entry) {
     SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
     loopState = 0;
     drainInput();
-    engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = 0;
+    releaseActionKey(ACTION_CHOOSE);
     if (game.musicOn && audioInUse()) playMusic(1);
 }
 

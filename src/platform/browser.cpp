@@ -17,6 +17,8 @@ EM_JS(void, askPageForFullScreen, (int on), { Module.setFullScreen(on != 0); });
 EM_JS(void, showErrorInPage, (const char* title, const char* message),
       { Module.pageShowsError(UTF8ToString(title), UTF8ToString(message)); });
 
+EM_JS(void, askPageForScale, (int scale), { Module.setScale(scale); });
+
 EM_ASYNC_JS(int, waitForPlayerFiles, (), { return await Module.playerFilesStored() ? 1 : 0; });
 
 // The exit handlers run in a call of their own from the page, which cannot wait: what they write
@@ -47,6 +49,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void browserRequestQuit() {
     event.type = SDL_QUIT;
     SDL_PushEvent(&event);
 }
+
+void browserSetScale(int scale) { askPageForScale(scale); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void platformPressFullScreenKey() {
     SDL_Event event = {};

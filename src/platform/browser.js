@@ -5,17 +5,29 @@
 // (emscripten --pre-js), first of the three: browserstorage.js keeps the player's files,
 // browserrun.js makes the command line and tells how a run ended; browser.cpp is the game's half.
 
-// The largest whole multiple of 800x600 in device pixels that fits, sharp; a page smaller than
-// 800x600 gets the picture shrunk to fit rather than cut.
+// The game's scale setting (platform.h): -1 whole multiples, 0 fit, 1 to 8 whole multiples up to
+// that one. Until the game says, whole multiples, as the page always had them.
+let scaleSetting = -1;
+
+// The largest whole multiple of 800x600 in device pixels that fits, sharp (no more than the
+// multiple chosen), or with "fit" as large as fits; a page smaller than 800x600 gets the picture
+// shrunk to fit rather than cut.
 function fitCanvas() {
   const canvas = Module.canvas;
+  if (!canvas) return;
   const area = canvas.parentElement;
   const ratio = window.devicePixelRatio || 1;
   const fit = Math.min(area.clientWidth * ratio / 800, area.clientHeight * ratio / 600);
-  const scale = fit >= 1 ? Math.floor(fit) : fit;
+  let scale = fit;
+  if (scaleSetting !== 0 && fit >= 1) scale = Math.floor(scaleSetting > 0 ? Math.min(fit, scaleSetting) : fit);
   canvas.style.width = (800 * scale / ratio) + 'px';
   canvas.style.height = (600 * scale / ratio) + 'px';
 }
+
+Module.setScale = scale => {
+  scaleSetting = scale;
+  fitCanvas();
+};
 
 // Full screen shows the picture's area alone. Browsers grant it only soon after a key press or
 // click; a request made without one waits for the next.

@@ -82,10 +82,18 @@ struct PadButtonMapping {
     int button;
 };
 
+// The shoulders, the sticks' clicks and the triggers (below) do nothing until a player binds them.
 const PadButtonMapping PAD_BUTTON_TABLE[] = {
-    {SDL_CONTROLLER_BUTTON_A, PAD_FIRE},      {SDL_CONTROLLER_BUTTON_B, PAD_SECONDARY},
-    {SDL_CONTROLLER_BUTTON_X, PAD_SWITCH},    {SDL_CONTROLLER_BUTTON_Y, PAD_LEAVE},
-    {SDL_CONTROLLER_BUTTON_START, PAD_START}, {SDL_CONTROLLER_BUTTON_BACK, PAD_BACK},
+    {SDL_CONTROLLER_BUTTON_A, PAD_FIRE},
+    {SDL_CONTROLLER_BUTTON_B, PAD_SECONDARY},
+    {SDL_CONTROLLER_BUTTON_X, PAD_SWITCH},
+    {SDL_CONTROLLER_BUTTON_Y, PAD_LEAVE},
+    {SDL_CONTROLLER_BUTTON_START, PAD_START},
+    {SDL_CONTROLLER_BUTTON_BACK, PAD_BACK},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PAD_LEFT_SHOULDER},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PAD_RIGHT_SHOULDER},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, PAD_LEFT_STICK},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, PAD_RIGHT_STICK},
 };
 
 // Half way out on an axis counts as pushed, so a stick held at 45 degrees gives a diagonal.
@@ -101,7 +109,8 @@ struct Pad {
     SDL_GameController* controller;
     int dpad; // DpadBit flags
     int stickX, stickY;
-    int direction; // button now held for the direction, -1 none
+    int direction;                  // button now held for the direction, -1 none
+    bool leftTrigger, rightTrigger; // pulled past the threshold
 };
 
 Pad pads[MAX_PADS];
@@ -119,8 +128,15 @@ Pad* findPad(SDL_JoystickID id, bool create) {
     if (!create) return nullptr;
     for (Pad& pad : pads)
         if (!pad.used) {
-            pad = Pad{
-                .used = true, .id = id, .controller = nullptr, .dpad = 0, .stickX = 0, .stickY = 0, .direction = -1};
+            pad = Pad{.used = true,
+                      .id = id,
+                      .controller = nullptr,
+                      .dpad = 0,
+                      .stickX = 0,
+                      .stickY = 0,
+                      .direction = -1,
+                      .leftTrigger = false,
+                      .rightTrigger = false};
             return &pad;
         }
     return nullptr;
@@ -181,9 +197,21 @@ int translateControllerButton(const SDL_ControllerButtonEvent& e, bool down, Inp
     return 0;
 }
 
+// A trigger is a button to the game: pressed once pulled half way, released below that.
+int translateTrigger(bool& pulled, int value, int button, InputEvent* out, int capacity) {
+    const bool now = value >= STICK_THRESHOLD;
+    if (now == pulled) return 0;
+    pulled = now;
+    return emit(out, capacity, 0, buttonEvent(now ? EVENT_BUTTON_DOWN : EVENT_BUTTON_UP, button));
+}
+
 int translateControllerAxis(const SDL_ControllerAxisEvent& e, InputEvent* out, int capacity) {
     Pad* pad = findPad(e.which, true);
     if (!pad) return 0;
+    if (e.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
+        return translateTrigger(pad->leftTrigger, e.value, PAD_LEFT_TRIGGER, out, capacity);
+    if (e.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+        return translateTrigger(pad->rightTrigger, e.value, PAD_RIGHT_TRIGGER, out, capacity);
     if (e.axis == SDL_CONTROLLER_AXIS_LEFTX)
         pad->stickX = e.value;
     else if (e.axis == SDL_CONTROLLER_AXIS_LEFTY)
@@ -242,7 +270,7 @@ InputEvent pointerEvent(InputEventType type, int button, int windowX, int window
     event.button = button;
     int w, h;
     platformWindowSize(w, h);
-    windowToScreen(windowX, windowY, w, h, event.x, event.y);
+    windowToScreen(windowX, windowY, w, h, event.x, event.y, platformScale());
     return event;
 }
 

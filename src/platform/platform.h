@@ -30,6 +30,7 @@ struct InputEvent {
 
 // Game key codes used by name.
 enum : int {
+    KEY_BACKSPACE = 8,
     KEY_RETURN = 13,
     KEY_ESCAPE = 27,
     KEY_SPACE = 32,
@@ -60,11 +61,17 @@ enum : int {
     PAD_RIGHT = 6,
     PAD_UP_RIGHT = 7,
     PAD_START = 8,
-    PAD_LEAVE = 9,      // controller Y
-    PAD_SWITCH = 12,    // controller X
-    PAD_FIRE = 13,      // controller A
-    PAD_SECONDARY = 14, // controller B
-    PAD_BACK = 15,      // controller Back
+    PAD_LEAVE = 9,           // controller Y
+    PAD_LEFT_SHOULDER = 10,  // controller LB
+    PAD_RIGHT_SHOULDER = 11, // controller RB
+    PAD_SWITCH = 12,         // controller X
+    PAD_FIRE = 13,           // controller A
+    PAD_SECONDARY = 14,      // controller B
+    PAD_BACK = 15,           // controller Back
+    PAD_LEFT_STICK = 16,     // the left stick pressed in
+    PAD_RIGHT_STICK = 17,
+    PAD_LEFT_TRIGGER = 18, // pulled half way
+    PAD_RIGHT_TRIGGER = 19,
     PAD_BUTTON_COUNT = 20,
 };
 
@@ -83,6 +90,22 @@ const char* platformBasePath(); // the executable's folder with a trailing '/', 
 // A message box for errors met before the game has a window or a font; nothing when there is
 // no display or a headless driver was asked for. Returns when the player closes it.
 void platformShowErrorBox(const char* title, const char* message);
+// How the 800x600 picture fills the window or the screen: to fit, keeping its shape, at any size;
+// or by whole multiples only, sharp and even, with black bars. A chosen multiple is also the
+// window's size (no larger than the desktop has room for); "whole" opens it at the largest.
+enum : int {
+    SCALE_WHOLE = -1,
+    SCALE_FIT = 0,
+    SCALE_MOST = 8, // the largest multiple that can be chosen
+};
+#ifdef __EMSCRIPTEN__
+constexpr int SCALE_DEFAULT = SCALE_WHOLE; // what the page always did
+#else
+constexpr int SCALE_DEFAULT = SCALE_FIT;
+#endif
+void platformSetScale(int scale); // SCALE_FIT, SCALE_WHOLE or 1..SCALE_MOST; at once on an open window
+int platformScale();
+int platformLargestScale();               // the largest whole multiple that fits the desktop, 1 at least
 bool platformOpenWindow(bool fullScreen); // opens the window and the 800x600 display surface
 SDL_Surface* platformDisplay();
 void platformPresent(SDL_Surface* display);
@@ -139,7 +162,10 @@ struct ScreenRect {
 };
 int windowScaleFor(int usableWidth, int usableHeight); // largest whole multiple of 800x600 that fits
 ScreenRect letterboxRect(int outputWidth, int outputHeight);
-void windowToScreen(int windowX, int windowY, int windowWidth, int windowHeight, int& x, int& y);
+// Where the picture goes in an output of that size at a scale setting: letterboxed to fit, or the
+// largest whole multiple that fits (letterboxed when not even 1x does).
+ScreenRect pictureRect(int outputWidth, int outputHeight, int scale);
+void windowToScreen(int windowX, int windowY, int windowWidth, int windowHeight, int& x, int& y, int scale = SCALE_FIT);
 int translateKeycode(SDL_Keycode key); // game key code, 0 when the game has none
 void gameKeyName(int code, char* out, size_t size);
 int padDirectionButton(bool up, bool down, bool left, bool right);            // PAD_UP.., -1 centred

@@ -2,6 +2,7 @@
 // (scaled, letterboxed, crisp) through the window's own surface, full screen, the icon and PNG screenshots.
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@ struct Video {
     bool headless;
     uint32_t presentedFrames;
     void (*presentHook)(SDL_Surface*);
+    int scale = SCALE_DEFAULT;
 };
 
 Video video;
@@ -210,8 +212,15 @@ ScreenRect letterboxRect(int outputWidth, int outputHeight) {
     return {0, (outputHeight - h) / 2, outputWidth, h};
 }
 
-void windowToScreen(int windowX, int windowY, int windowWidth, int windowHeight, int& x, int& y) {
-    ScreenRect area = letterboxRect(windowWidth, windowHeight);
+ScreenRect pictureRect(int outputWidth, int outputHeight, int scale) {
+    if (scale == SCALE_FIT) return letterboxRect(outputWidth, outputHeight);
+    const int multiple = std::min(outputWidth / 800, outputHeight / 600);
+    if (multiple < 1) return letterboxRect(outputWidth, outputHeight);
+    return {(outputWidth - 800 * multiple) / 2, (outputHeight - 600 * multiple) / 2, 800 * multiple, 600 * multiple};
+}
+
+void windowToScreen(int windowX, int windowY, int windowWidth, int windowHeight, int& x, int& y, int scale) {
+    ScreenRect area = pictureRect(windowWidth, windowHeight, scale);
     if (area.w <= 0 || area.h <= 0) {
         x = y = 0;
         return;
@@ -225,15 +234,44 @@ void windowToScreen(int windowX, int windowY, int windowWidth, int windowHeight,
     y = y < 0 ? 0 : y > 599 ? 599 : y;
 }
 
+int platformLargestScale() {
+    SDL_Rect usable;
+    return SDL_GetDisplayUsableBounds(0, &usable) == 0 ? windowScaleFor(usable.w, usable.h) : 1;
+}
+
+namespace {
+
+// The window's multiple of 800x600 for the scale setting.
+int windowMultiple() {
+    const int largest = platformLargestScale();
+    return video.scale >= 1 ? std::min(video.scale, largest) : largest;
+}
+
+} // namespace
+
+int platformScale() { return video.scale; }
+
+void platformSetScale(int scale) {
+    video.scale = scale == SCALE_WHOLE || (scale >= SCALE_FIT && scale <= SCALE_MOST) ? scale : SCALE_DEFAULT;
+#ifdef __EMSCRIPTEN__
+    browserSetScale(video.scale);
+#else
+    if (!video.window || video.scale < 1 || (SDL_GetWindowFlags(video.window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
+    stopSharingPixels();
+    const int multiple = windowMultiple();
+    SDL_SetWindowSize(video.window, 800 * multiple, 600 * multiple);
+#endif
+}
+
 bool platformOpenWindow(bool fullScreen) {
     int scale = 1;
 #ifdef __EMSCRIPTEN__
     // In a page the canvas stays 800x600; the page scales it and owns full screen.
     Uint32 flags = 0;
     if (fullScreen) browserSetFullScreen(true);
+    browserSetScale(video.scale);
 #else
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = windowScaleFor(usable.w, usable.h);
+    scale = windowMultiple();
     Uint32 flags = SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 #endif
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); // see below
@@ -320,7 +358,7 @@ void platformPresent(SDL_Surface* display) {
     if (window && (video.shared || (display == video.display && startSharingPixels(window)))) {
         SDL_UpdateWindowSurface(video.window);
     } else if (window) {
-        ScreenRect area = letterboxRect(window->w, window->h);
+        ScreenRect area = pictureRect(window->w, window->h, video.scale);
         SDL_Rect picture = {area.x, area.y, area.w, area.h};
         if (area.w != window->w || area.h != window->h) fillBars(window, picture);
         if (area.w == 800 && area.h == 600)

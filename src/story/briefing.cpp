@@ -4,9 +4,11 @@
 #include "state/sections.h"
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include "state/gamestate.h"
 #include "core/audio.h"
 #include "core/controlnames.h"
+#include "core/bindings.h"
 #include "story/missionmusic.h"
 #include "core/draw.h"
 #include "core/engine.h"
@@ -39,7 +41,6 @@ constexpr int CONTROLS_X = 150;
 constexpr int CONTROLS_WIDTH = PANEL_WIDTH - 20;
 constexpr int CONTROLS_COLUMNS = 2;
 
-constexpr int CONFIRM_BUTTON = 13;
 constexpr int SHIELD_BONUS_PER_POINT = 10;
 constexpr int FIRST_HUD_LABEL = 4;
 const char BRIEFING_BACKDROP[] = "gfx/briefing.jpg";
@@ -91,16 +92,14 @@ void drawPanelBox(int top, int titleRed, int titleGreen, int titleBlue, int red,
     drawBevelBox(engine.display, PANEL_X, top + TITLE_HEIGHT, PANEL_WIDTH, BODY_HEIGHT, red, green, blue);
 }
 
-bool confirmHeld() {
-    return engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL] || engine.buttonHeld[CONFIRM_BUTTON];
-}
+// The choose action, or a click for a player with the mouse alone.
+bool confirmHeld() { return actionHeld(ACTION_CHOOSE) || takeMouseReport().clicked; }
 
-// Shows the page and waits for Ctrl or the confirm button, ignoring presses made before it.
+// Shows the page and waits for the choose action, ignoring presses made before it.
 void waitForConfirm() {
     showFrame();
     drainInput();
-    engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = 0;
-    engine.buttonHeld[CONFIRM_BUTTON] = 0;
+    releaseAction(ACTION_CHOOSE);
     loopState = 0;
     uint32_t frameStart = platformTicks();
     do {

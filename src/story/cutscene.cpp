@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include "core/bindings.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/messages.h"
@@ -171,8 +172,8 @@ void playCutscene(int number) {
     SDL_FillRect(engine.display, nullptr, engine.colourBlack);
     platformDelay(1000);
 
-    engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = engine.keyHeld[KEY_SPACE] = 0;
-    engine.buttonHeld[PAD_FIRE] = 0;
+    releaseAction(ACTION_CHOOSE);
+    engine.keyHeld[KEY_SPACE] = 0;
     engine.scrollVelocityX = -0.5f;
     engine.scrollVelocityY = 0;
     discardDirtyRects();
@@ -212,7 +213,7 @@ void playCutscene(int number) {
         if (showing) blitImage(captionBox, (SCREEN_WIDTH - FACED_BOX_WIDTH) / 2, CAPTION_Y, engine.display);
         drawPrompt(prompt);
         paceFrame(frameStart);
-        if (engine.keyHeld[KEY_ESCAPE] || engine.buttonHeld[PAD_BACK]) break;
+        if (engine.keyHeld[KEY_ESCAPE] || engine.buttonHeld[PAD_BACK] || takeMouseReport().clicked) break;
     }
 
     SDL_FreeSurface(prompt);

@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 #include "state/gamestate.h"
 #include "core/audio.h"
+#include "core/bindings.h"
+#include "core/controlnames.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/input.h"
@@ -46,22 +49,12 @@ struct CreditLine {
 
 bool musicAvailable() { return game.musicOn && engine.audioChannels != 0; }
 
-const char INTRO_PROMPT[] = "PRESS CTRL, SPACE OR ENTER (PAD: A) TO SKIP";
 const char CREDITS_PROMPT[] = "PRESS ESCAPE (PAD: BACK) TO SKIP";
-const char GAME_OVER_PROMPT[] = "PRESS CTRL, SPACE OR ENTER (PAD: A) TO CONTINUE";
 
-// Ctrl, space and the fire button, and the keys a newcomer tries first: Enter and Start.
-bool confirmHeld() {
-    return engine.keyHeld[KEY_LCTRL] || engine.keyHeld[KEY_RCTRL] || engine.keyHeld[KEY_SPACE] ||
-           engine.keyHeld[KEY_RETURN] || engine.keyHeld[KEY_KP_ENTER] || engine.buttonHeld[PAD_FIRE] ||
-           engine.buttonHeld[PAD_START];
-}
+// The choose action and the keys a newcomer tries first (menuChooseHeld), or a click.
+bool confirmHeld() { return menuChooseHeld() || takeMouseReport().clicked; }
 
-void releaseConfirmKeys() {
-    engine.keyHeld[KEY_LCTRL] = engine.keyHeld[KEY_RCTRL] = engine.keyHeld[KEY_SPACE] = 0;
-    engine.keyHeld[KEY_RETURN] = engine.keyHeld[KEY_KP_ENTER] = 0;
-    engine.buttonHeld[PAD_FIRE] = engine.buttonHeld[PAD_START] = 0;
-}
+void releaseConfirmKeys() { releaseMenuChoose(); }
 
 // Every page starts from empty image tables and no leftover rectangles.
 void startPage() {
@@ -141,7 +134,7 @@ void scrollCredits(std::vector<CreditLine>& lines) {
         showFrame();
         restoreDirtyRects();
         pollInput();
-        if (engine.keyHeld[KEY_ESCAPE] || engine.buttonHeld[PAD_BACK]) break;
+        if (engine.keyHeld[KEY_ESCAPE] || engine.buttonHeld[PAD_BACK] || takeMouseReport().clicked) break;
         for (CreditLine& line : lines) {
             if (line.y > CREDITS_TOP && line.y < CREDITS_BOTTOM)
                 blitImage(line.image, int(line.x), int(line.y), engine.display);
@@ -170,7 +163,7 @@ void playIntro() {
     drainInput();
     releaseConfirmKeys();
 
-    SDL_Surface* prompt = makePromptImage(INTRO_PROMPT);
+    SDL_Surface* prompt = makePromptImage(pressPrompt(SHOWN_SKIP_LOGOS, "TO SKIP").c_str());
     uint32_t frameStart = platformTicks();
     for (;;) {
         showFrame();
@@ -240,7 +233,7 @@ void showGameOver() {
     releaseConfirmKeys();
     pollInput();
 
-    SDL_Surface* prompt = makePromptImage(GAME_OVER_PROMPT);
+    SDL_Surface* prompt = makePromptImage(pressPrompt(SHOWN_SKIP_LOGOS, "TO CONTINUE").c_str());
     uint32_t frameStart = platformTicks();
     while (!confirmHeld()) {
         showFrame();

@@ -15,7 +15,12 @@
 
 #include "autopilot.h"
 #include "campaign/basescreen.h"
+#include "campaign/optionspages.h"
 #include "campaign/progress.h"
+#include "core/audio.h"
+#include "core/bindings.h"
+#include "core/images.h"
+#include "game/title.h"
 #include "game/startup.h"
 #include "platform/platform.h"
 #include "scenario.h"
@@ -163,6 +168,50 @@ int tourTheStoryPages(const std::string& folder) {
                            {{40, "16_game_over"}});
 }
 
+ScenarioInput keyUpAt(int frame, int key) { return {.frame = frame, .kind = ScenarioInput::KeyUp, .code = key}; }
+
+// The title's OPTIONS menu, and each page of it over the title's backdrop: the Controls page with
+// fire just moved onto Space, swapped with the secondary weapon.
+int tourTheOptions(const std::string& folder) {
+    std::vector<ScenarioInput> toOptions;
+    toOptions.push_back(keyAt(20, KEY_DOWN)); // without a save, OPTIONS is next to START NEW GAME
+    toOptions.push_back(keyAt(28, KEY_RETURN));
+    toOptions.push_back(keyUpAt(29, KEY_RETURN));
+    int taken = runPart(
+        folder,
+        [] {
+            startEngineForTests();
+            runTitleScreen(TITLE_MENU_AT_ONCE);
+            std::exit(0);
+        },
+        {{40, "17_title_options"}}, toOptions);
+    const char* const names[OPTIONS_PAGE_COUNT] = {"18_controls", "19_audio", "20_game", "21_display"};
+    for (int page = 0; page < OPTIONS_PAGE_COUNT; page++) {
+        std::vector<ScenarioInput> inputs;
+        if (page == PAGE_CONTROLS) {
+            int frame = 4;
+            for (int line = 0; line < ACTION_FIRE; line++, frame += 2) inputs.push_back(keyAt(frame, KEY_DOWN));
+            inputs.push_back(keyAt(frame, KEY_RETURN));
+            inputs.push_back(keyUpAt(frame + 1, KEY_RETURN));
+            inputs.push_back(keyAt(frame + 3, KEY_SPACE));
+            inputs.push_back(keyUpAt(frame + 4, KEY_SPACE));
+        }
+        if (page == PAGE_AUDIO)
+            for (int frame : {4, 6, 8}) inputs.push_back(keyAt(frame, KEY_DOWN));
+        taken += runPart(
+            folder,
+            [page] {
+                startEngineForTests();
+                replaceBackdrop("gfx/spirit.jpg");
+                if (page == PAGE_AUDIO) audioLevels.effects = 6;
+                runOptionsPage(OptionsPage(page), 1);
+                std::exit(0);
+            },
+            {{40, names[page]}}, inputs);
+    }
+    return taken;
+}
+
 // The README's pictures: half size, so they sit side by side.
 bool writeHalfSize(const std::string& from, const std::string& to) {
     SDL_Surface* full = IMG_Load(from.c_str());
@@ -195,9 +244,10 @@ int main(int argc, char** argv) {
     }
     std::string folder = argv[1];
     fs::create_directories(folder);
-    constexpr int kExpected = 18;
+    constexpr int kExpected = 23;
     int taken = tourTheOpening(folder) + tourACutscene(folder) + tourAMission(folder) + tourTheBase(folder) +
-                tourTheFirstBriefing(folder) + tourTheStatusScroll(folder) + tourTheStoryPages(folder);
+                tourTheFirstBriefing(folder) + tourTheStatusScroll(folder) + tourTheStoryPages(folder) +
+                tourTheOptions(folder);
     taken += fs::exists(folder + "/08_summary.png");
     std::printf("screentour: %d of %d screens into %s\n", taken, kExpected, folder.c_str());
     if (argc == 3) {

@@ -1,0 +1,4 @@
+// options.cpp: the game options' record.
+#include "flight/options.h"
+
+FlightOptions flightOptions;
