@@ -114,7 +114,7 @@ function watchPlayerFiles() {
   const rename = FS.rename, unlink = FS.unlink, rmdir = FS.rmdir;
   FS.rename = (from, to) => {
     rename(from, to);
-    const [source, target] = [PATH_FS.resolve(from), PATH_FS.resolve(to)];
+    const source = PATH_FS.resolve(from), target = PATH_FS.resolve(to);
     if (isInHome(source)) forgetFile(source);
     if (isInHome(target)) storeFile(target);
   };
