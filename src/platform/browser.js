@@ -118,11 +118,11 @@ function showingError() {
 // emscripten tells the download as "Downloading data... (loaded/total)", then "Running...".
 Module.setStatus = text => {
   const counts = /\((\d+)\/(\d+)\)/.exec(text);
-  page.progress.hidden = !counts;
+  page.progress.hidden = !counts || waitingShown;
   if (counts) {
     const share = Math.min(1, Number(counts[1]) / Math.max(1, Number(counts[2])));
     page.progress.value = share;
-    showStatus(`Loading the game: ${Math.floor(share * 100)}%`);
+    showStatus(waitingShown ? 'Waiting for the other tab' : `Loading the game: ${Math.floor(share * 100)}%`);
   } else if (text) {
     showStatus(text.startsWith('Running') ? 'Starting...' : text);
   }
@@ -135,8 +135,11 @@ Module.pageShowsWaiting = waiting => {
   if (waiting) {
     showMessage('Quorvantide is already open in another tab or window of this browser.',
                 'It starts here as soon as that one is closed.');
+    showStatus('Waiting for the other tab');
+    page.progress.hidden = true;
   } else if (waitingShown) {
     hideMessage();
+    showStatus('Starting...');
   }
   waitingShown = waiting;
 };

@@ -131,9 +131,9 @@ function controls() {
 function showRunControls() {
   if (pageRun.refused.length) {
     showMessage('This address asks for something the page does not take',
-                `The address names ${pageRun.refused.map(word => `"${word}"`).join(', ')}. It may carry only the game's ` +
-                    `switches ${ADDRESS_SWITCHES.join(', ')}, as in quorvantide.html?-mono; recordings are made and ` +
-                    'played with the page\'s Record and Replay buttons.',
+                `The address names ${pageRun.refused.map(word => `"${word}"`).join(', ')}. After its "?" it may ` +
+                    `carry only the game's switches ${ADDRESS_SWITCHES.join(', ')}, such as ?-mono; recordings are ` +
+                    'made and played with the page\'s Record and Replay buttons.',
                 true);
   }
   if (Module.pageControls === false) return;
@@ -178,7 +178,7 @@ function showRunEnd(status) {
     c.stop.hidden = c.recording.hidden = true;
     c.record.hidden = c.replay.hidden = pageRun.refused.length > 0;
   }
-  showStatus('Thank you for playing. Reload the page to play again.');
+  showStatus(status === 0 ? 'Thank you for playing. Reload the page to play again.' : '');
   const printed = pageRun.printed;
   let reportStart = -1;
   for (let i = printed.length - 1; i >= 0 && reportStart < 0; i--) {
