@@ -244,6 +244,22 @@ TEST(BaseScreen, JourneyRules) {
 }
 
 // Each icon opens its panel over the backdrop: most of the panel's area changes from the map.
+// Pixels of the line under icon slot k that are lit, and that are yellow.
+int pixelsUnderIcon(const std::string& frame, int slot, bool (*counts)(FrameColour)) {
+    SDL_Surface* shot = loadSavedFrame(frame);
+    int count = 0;
+    for (int y = 536; shot && y < 552; y++)
+        for (int x = iconX(slot) - 40; x < iconX(slot) + 40; x++) count += counts(savedFramePixel(shot, x, y));
+    if (shot) SDL_FreeSurface(shot);
+    return count;
+}
+int litUnderIcon(const std::string& frame, int slot) {
+    return pixelsUnderIcon(frame, slot, [](FrameColour c) { return c.r > 200 && c.g > 200; });
+}
+int yellowUnderIcon(const std::string& frame, int slot) {
+    return pixelsUnderIcon(frame, slot, [](FrameColour c) { return c.r > 200 && c.g > 200 && c.b < 60; });
+}
+
 TEST(BaseScreen, IconsOpenTheirPanels) {
     ASSERT_ENGINE_STARTS();
     struct Panel {
@@ -267,9 +283,14 @@ TEST(BaseScreen, IconsOpenTheirPanels) {
     }
     ScenarioResult r = runBase([] { placeCampaign(1, 0, 3); }, inputs, frame + 2);
     ASSERT_EQ(r.screenshots.size(), 1 + std::size(panels)) << r.output;
+    // Each icon is named under it, the open panel's name in yellow.
+    EXPECT_GT(yellowUnderIcon(r.screenshots[0], 1), 30) << "the map is open";
+    for (int slot = 0; slot < 8; slot++) EXPECT_GT(litUnderIcon(r.screenshots[0], slot), 30) << "slot " << slot;
     for (size_t n = 0; n < std::size(panels); n++) {
         const SDL_Rect& a = panels[n].area;
         EXPECT_GT(changedPixels(r.screenshots[0], r.screenshots[n + 1], a), a.w * a.h / 2) << "slot " << panels[n].slot;
+        EXPECT_GT(yellowUnderIcon(r.screenshots[n + 1], panels[n].slot), 30) << "slot " << panels[n].slot;
+        EXPECT_EQ(yellowUnderIcon(r.screenshots[n + 1], 1), 0) << "the map is no longer open";
     }
     removeTree(folder);
 }

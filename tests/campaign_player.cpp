@@ -30,8 +30,7 @@ namespace {
 
 // [SECTION] What the player sees of each screen
 
-// The base screen's icon bar, the shop's buy button, the comms rows and the save panel, where the
-// game draws them.
+// The base screen's icon bar, the comms rows and the save panel, where the game draws them.
 constexpr int ICON_X = 80, ICON_STEP = 90, ICON_Y = 500, ICON_SIZE = 32;
 enum BaseIcon {
     ICON_LAUNCH = 0,
@@ -43,7 +42,6 @@ enum BaseIcon {
     ICON_OPTIONS = 6,
     ICON_EXIT = 7
 };
-constexpr int BUY_X = 72, BUY_Y = 358, SELL_X = 712;
 constexpr int COMMS_ROW_X = 385, COMMS_ROW_Y = 205, COMMS_ROW_STEP = 60;
 constexpr int COMMS_RETURN_X = 250, COMMS_RETURN_Y = 450;
 constexpr int SAVE_ROW_X = 375, SAVE_ROW_Y = 127, SAVE_ROW_STEP = 30;
@@ -313,7 +311,8 @@ std::function<bool()> shopSession() {
             if (shopSelection != s.choice.item) giveUp("the shop did not select the item clicked");
             s.cashBefore = game.cash;
             s.price = priceOf(s.choice.item);
-            clickAt(s.choice.sell ? SELL_X : BUY_X, BUY_Y);
+            const ShopButton& button = s.choice.sell ? SHOP_SELL_BUTTON : SHOP_BUY_BUTTON;
+            clickAt(button.x + button.w / 2, button.y + button.h / 2);
             s.phase = 2;
         } else {
             const ShopItem& item = shopCatalogue[s.choice.item];
@@ -365,7 +364,7 @@ void planShopping() {
         cashBefore = game.cash;
         price = shopCatalogue[item].price;
     }));
-    me.steps.push_back(click(BUY_X, BUY_Y));
+    me.steps.push_back(click(SHOP_BUY_BUTTON.x + SHOP_BUY_BUTTON.w / 2, SHOP_BUY_BUTTON.y + SHOP_BUY_BUTTON.h / 2));
     me.steps.push_back(run([item] {
         if (!me.shopped) picture("shop.png");
         if (game.cash != cashBefore - price) giveUp("a purchase did not cost its price");

@@ -26,7 +26,7 @@ enum class Device { PAD, MOUSE };
 // save panel, the options panel's AUDIO button and, on the Audio page, the music volume's bar.
 constexpr int ICON_X = 80, ICON_STEP = 90, ICON_Y = 500, ICON_SIZE = 32;
 constexpr int ICON_SAVE = 3, ICON_SHOP = 4, ICON_OPTIONS = 6, ICON_EXIT = 7;
-constexpr int BUY_X = 72, BUY_Y = 358;
+constexpr int BUY_X = SHOP_BUY_BUTTON.x + SHOP_BUY_BUTTON.w / 2, BUY_Y = SHOP_BUY_BUTTON.y + SHOP_BUY_BUTTON.h / 2;
 constexpr int SAVE_ROW_X = 375, SAVE_ROW_Y = 127, SAVE_BUTTON_X = 265, SAVE_BUTTON_Y = 377;
 constexpr int AUDIO_BUTTON_X = 230 + 165 + 67, AUDIO_BUTTON_Y = 130 + 236 + 11;
 constexpr int MUSIC_LEVEL_ROW_Y = 237, LEVEL_SEGMENT_X = 430 + 7, LEVEL_SEGMENT_STEP = 17;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "campaign/basescreen.h"
+#include "campaign/shop.h"
 #include "core/audio.h"
 #include "core/engine.h"
 #include "core/mixer.h"
@@ -105,8 +106,9 @@ TEST(ScreenSounds, TheBaseScreenSoundsItsIconsTheShopAndTheSavePanel) {
     Inputs in;
     in.click(SHOP_ICON_X, ICON_Y); // onto the icon, then chosen
     in.click(100 + 16, 258 + 12);  // the plasma cannon: chosen
-    in.click(60 + 12, 350 + 8);    // bought for 2000 of the 3000
-    in.click(60 + 12, 350 + 8);    // another is more than is left
+    constexpr int BUY_X = SHOP_BUY_BUTTON.x + SHOP_BUY_BUTTON.w / 2, BUY_Y = SHOP_BUY_BUTTON.y + SHOP_BUY_BUTTON.h / 2;
+    in.click(BUY_X, BUY_Y);        // bought for 2000 of the 3000
+    in.click(BUY_X, BUY_Y);        // another is more than is left
     in.click(SAVE_ICON_X, ICON_Y); // onto the save icon, chosen
     in.click(300, 127);            // the first slot
     in.click(265, 377);            // SAVE

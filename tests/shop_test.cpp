@@ -357,7 +357,7 @@ void click(std::vector<ScenarioInput>& inputs, int frame, int x, int y) {
 }
 
 constexpr Point SHOP_ICON = {440 + 16, 500 + 16}, EXIT_ICON = {710 + 16, 500 + 16};
-constexpr Point BUY_BUTTON = {60 + 12, 350 + 8};
+constexpr Point BUY_BUTTON = {SHOP_BUY_BUTTON.x + SHOP_BUY_BUTTON.w / 2, SHOP_BUY_BUTTON.y + SHOP_BUY_BUTTON.h / 2};
 
 TEST(ShopOnScreen, BuyingThroughTheBaseScreen) {
     Scenario s;
@@ -383,6 +383,88 @@ TEST(ShopOnScreen, BuyingThroughTheBaseScreen) {
     ASSERT_EQ(r.exitStatus, 0) << r.output;
     EXPECT_NE(r.output.find("section 0 cash 3000 shots 2 output 2 weapon 5 selection -2"), std::string::npos)
         << r.output;
+}
+
+// What the base screen's shop comes to after the inputs: the cash, the cannon's shots per firing
+// and the selection.
+ScenarioResult runTheShop(std::vector<ScenarioInput> inputs) {
+    Scenario s;
+    s.entry = [] {
+        startEngineForTests();
+        game.musicOn = 0;
+        game.cash = 5000;
+        runBaseScreen();
+        std::printf("cash %d shots %d selection %d\n", game.cash, weapons[0].ammo[0], shopSelection);
+        std::exit(0);
+    };
+    s.inputs = std::move(inputs);
+    click(s.inputs, 150, EXIT_ICON.x, EXIT_ICON.y);
+    s.maxFrames = 300;
+    return runScenario(s);
+}
+
+constexpr Point PLASMA_CANNON = {100 + 26, 258 + 14}, PLASMA_CELLS = {350 + 26, 198 + 14};
+
+// B or the pad's X buys the chosen item as BUY does, S or the pad's Y sells it as SELL does; with
+// nothing chosen they do nothing.
+TEST(ShopOnScreen, KeysAndPadButtonsBuyAndSell) {
+    struct Case {
+        const char* what;
+        ScenarioInput::Kind kind;
+        int buy, sell;
+    } cases[] = {
+        {"keys", ScenarioInput::KeyDown, KEY_B, KEY_S},
+        {"pad", ScenarioInput::ButtonDown, PAD_SWITCH, PAD_LEAVE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ScenarioInput> inputs;
+        click(inputs, 5, SHOP_ICON.x, SHOP_ICON.y);
+        inputs.push_back({.frame = 12, .kind = c.kind, .code = c.buy}); // nothing chosen yet
+        click(inputs, 20, PLASMA_CANNON.x, PLASMA_CANNON.y);
+        inputs.push_back({.frame = 30, .kind = c.kind, .code = c.buy}); // 2000: one more barrel
+        inputs.push_back({.frame = 40, .kind = c.kind, .code = c.buy}); // 4000: too dear now
+        click(inputs, 50, PLASMA_CANNON.x, PLASMA_CANNON.y);
+        inputs.push_back({.frame = 60, .kind = c.kind, .code = c.sell}); // half of 2000 back
+        ScenarioResult r = runTheShop(inputs);
+        ASSERT_EQ(r.exitStatus, 0) << r.output;
+        EXPECT_NE(r.output.find("cash 4000 shots 1 selection 5"), std::string::npos) << r.output;
+    }
+}
+
+// The information panel, its buttons left out: what it says while the pointer is on an item
+// that nothing has chosen, and once that item is chosen and the pointer has left it.
+std::string informationText(const std::string& shot) {
+    SDL_Surface* frame = loadSavedFrame(shot);
+    std::string pixels;
+    for (int y = 304 + 22; frame && y < SHOP_BUY_BUTTON.y; y++)
+        for (int x = 100; x < 700; x++) {
+            const FrameColour c = savedFramePixel(frame, x, y);
+            pixels += char(c.r > 200 || c.g > 200 || c.b > 200 ? '#' : '.');
+        }
+    if (frame) SDL_FreeSurface(frame);
+    return pixels;
+}
+
+TEST(ShopOnScreen, TheItemUnderThePointerIsNamedAndPricedBeforeItIsChosen) {
+    const std::string folder = makeTempDir("qv-shop-hover");
+    std::vector<ScenarioInput> inputs;
+    click(inputs, 5, SHOP_ICON.x, SHOP_ICON.y);
+    inputs.push_back({.frame = 14, .kind = ScenarioInput::Screenshot, .path = folder + "/idle.png"});
+    inputs.push_back(
+        {.frame = 16, .kind = ScenarioInput::PointerMove, .x = PLASMA_CELLS.x - 16, .y = PLASMA_CELLS.y - 16});
+    inputs.push_back({.frame = 20, .kind = ScenarioInput::Screenshot, .path = folder + "/hovered.png"});
+    click(inputs, 24, PLASMA_CELLS.x, PLASMA_CELLS.y);
+    inputs.push_back({.frame = 30, .kind = ScenarioInput::PointerMove, .x = 400 - 16, .y = 100 - 16});
+    inputs.push_back({.frame = 36, .kind = ScenarioInput::Screenshot, .path = folder + "/chosen.png"});
+    ScenarioResult r = runTheShop(inputs);
+    ASSERT_EQ(r.exitStatus, 0) << r.output;
+    ASSERT_EQ(r.screenshots.size(), 3u) << r.output;
+    const std::string idle = informationText(folder + "/idle.png");
+    const std::string hovered = informationText(folder + "/hovered.png");
+    EXPECT_NE(hovered, idle) << "the pointer on an item changes what the panel says";
+    EXPECT_EQ(hovered, informationText(folder + "/chosen.png")) << "it says what choosing the item says";
+    removeTree(folder);
 }
 
 } // namespace

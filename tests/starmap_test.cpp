@@ -211,7 +211,7 @@ TEST_F(StarmapTest, HoveringShowsTheNameAndSelectChoosesThePlanet) {
         pointAtPlanet(1);
         clearDisplay();
         EXPECT_EQ(drawSystemMap(300.0f, 300.0f), 0) << "hovering alone chooses nothing";
-        const std::vector<int> label = litColumns(engine.display, 545 + GLYPH_ROW, 0, SCREEN_WIDTH);
+        const std::vector<int> label = litColumns(engine.display, HOVER_LABEL_Y + GLYPH_ROW, 0, SCREEN_WIDTH);
         ASSERT_FALSE(label.empty()) << "the name shows under the map";
         const int centredX = (800 - 9 * 24) / 2;
         EXPECT_LE(std::abs(label.front() - centredX), 3);
@@ -230,6 +230,39 @@ TEST_F(StarmapTest, HoveringShowsTheNameAndSelectChoosesThePlanet) {
             EXPECT_STREQ(game.currentPlanetName, "Aa");
             EXPECT_STREQ(game.targetPlanetName, "Twenty_four_letters");
         }
+    }
+}
+
+// Every planet is named under it without a pointer on it; a planet with a mission to fly now is
+// marked in yellow, its name too, and a locked or finished one is not.
+TEST_F(StarmapTest, PlanetsAreNamedAndThoseWithAMissionMarked) {
+    loadSystem(3); // orbits 83 pixels apart: no planet's mark or name lies near another
+    for (Planet& p : planets) p.image = engine.sharedImage[FIRST_PLANET_IMAGE + (&p - planets)];
+    for (Planet& p : planets) p.missionId = -1;
+    planets[0].missionId = 7; // open
+    planets[0].missionState = PLANET_OPEN;
+    planets[1].missionId = 8; // locked
+    planets[1].missionState = -1;
+    planets[2].missionId = 9; // done
+    planets[2].missionState = PLANET_DONE;
+    clearDisplay();
+    drawSystemMap(300.0f, 300.0f);
+    const uint32_t yellow = SDL_MapRGB(engine.display->format, 255, 255, 0);
+    for (int k = 0; k < 3; k++) {
+        int x = 0, y = 0;
+        ASSERT_TRUE(findPlanet(k, x, y)) << "planet " << k;
+        int yellowPixels = 0, lit = 0;
+        for (int py = y - 8; py < y + PLANET_SIZE + 30; py++)
+            for (int px = x - 20; px < x + PLANET_SIZE + 20; px++) {
+                if (px < 0 || py < 0 || px >= SCREEN_WIDTH || py >= SCREEN_HEIGHT) continue;
+                yellowPixels += pixelAt(engine.display, px, py) == yellow;
+                lit += py >= y + PLANET_SIZE + 1 && !isBlack(engine.display, px, py);
+            }
+        EXPECT_GT(lit, 20) << "planet " << k << " is named under it";
+        if (k == 0)
+            EXPECT_GT(yellowPixels, 40) << "the open mission's planet is marked";
+        else
+            EXPECT_EQ(yellowPixels, 0) << "planet " << k << " has no mission to fly now";
     }
 }
 
@@ -441,7 +474,7 @@ TEST(StarmapEndToEnd, InSpiritClickingAPlanetStationsThePlayerThere) {
     EXPECT_NE(r.output.find("stationed 2 Oskrel, target 2, mission 3\n"), std::string::npos) << r.output;
     SDL_Surface* hover = IMG_Load((folder + "/hover.png").c_str());
     ASSERT_NE(hover, nullptr);
-    EXPECT_FALSE(litColumns(hover, 545 + 7, 340, 460).empty()) << "the planet's name under the map";
+    EXPECT_FALSE(litColumns(hover, HOVER_LABEL_Y + 7, 340, 460).empty()) << "the planet's name under the map";
     SDL_FreeSurface(hover);
     if (const char* keep = std::getenv("QV_SCENARIO_FRAMES")) {
         for (const char* name : {"hover.png", "chosen.png"})

@@ -69,7 +69,8 @@ constexpr int SOL_HUNT_PLANET = 2;     // interceptions in Sol only while its mi
 constexpr int INTERCEPTION_BASE = 300; // the period is this divided by the system number
 constexpr int FASTEST_JOURNEY = 5;
 constexpr float MAP_START_ANGLE = 300.0f;
-constexpr float MAP_TURN_STEP = 0.01f;
+// Slow enough that a planet can be read and pointed at as it turns.
+constexpr float MAP_TURN_STEP = 0.005f;
 
 constexpr int ICON_COUNT = 8;
 constexpr int NO_ICON = -1;
@@ -94,6 +95,14 @@ const char* const ICON_LABELS[ICON_COUNT] = {
     "Start Next Mission", "View System Map", "Current Status", "Save Game",
     "Upgrade RAZIRUD",    "Comms",           "Options",        "Exit to Title Screen",
 };
+// Under each icon all the time, so the bar says what it holds before anything is hovered; the
+// open panel's name is yellow. The launch slot's second name is for a journey.
+const char* const ICON_NAMES[ICON_COUNT] = {"Launch", "Map", "Status", "Save", "Shop", "Comms", "Options", "Exit"};
+const char ICON_NAME_TRAVEL[] = "Travel";
+constexpr int ICON_NAME_TRAVEL_SLOT = ICON_COUNT; // the names' table has the journey's after the eight
+constexpr int ICON_NAME_Y = 536;
+const char MAP_LEGEND[] = "A mission waits at each planet marked in yellow";
+constexpr int MAP_LEGEND_Y = 33;
 
 const char* const SYSTEM_BACKGROUNDS[SYSTEM_COUNT] = {
     "gfx/spirit.jpg",
@@ -141,6 +150,8 @@ struct BaseScreen {
     SDL_Surface* commsPanel;
     SDL_Surface* label[LABEL_COUNT];
     int labelX[LABEL_COUNT];
+    SDL_Surface* iconName[ICON_COUNT + 1][2]; // white, and yellow for the open panel
+    SDL_Surface* mapLegend;
     int speed;    // journey progress per frame
     int progress; // journey progress, arrives at JOURNEY_LENGTH
     int period;   // interception chance 1 in period per journey frame
@@ -165,10 +176,9 @@ const char* planetName(int index) {
     return planet ? planet->name : "None";
 }
 
-// A planet without a mission can still read 0 from a save file; it has nothing to launch.
 bool hasOpenMission(int index) {
     const Planet* planet = planetAt(index);
-    return planet && planet->missionState == PLANET_OPEN && planet->missionId >= 0 && planet->missionId < MISSION_COUNT;
+    return planet && offersMission(*planet);
 }
 
 bool atTarget() { return game.currentPlanet == game.targetPlanet; }
@@ -191,7 +201,17 @@ void setDestinationLabel() {
     setLabel(LABEL_DESTINATION, text);
 }
 
+void makeIconNames() {
+    for (int k = 0; k <= ICON_COUNT; k++) {
+        const char* name = k == ICON_NAME_TRAVEL_SLOT ? ICON_NAME_TRAVEL : ICON_NAMES[k];
+        base.iconName[k][0] = makeOutlinedTextImage(name, GLYPH_WHITE);
+        base.iconName[k][1] = makeOutlinedTextImage(name, GLYPH_YELLOW);
+    }
+    base.mapLegend = makeOutlinedTextImage(MAP_LEGEND, GLYPH_YELLOW);
+}
+
 void makeLabels() {
+    makeIconNames();
     for (int k = 0; k < ICON_COUNT; k++) setLabel(LABEL_ICON_FIRST + k, ICON_LABELS[k]);
     char text[80];
     std::snprintf(text, sizeof text, "System : %s", systemNames[currentSystem()]);
@@ -254,6 +274,9 @@ void freePanelsAndLabels() {
     freeSurface(base.optionsPanel);
     freeSurface(base.commsPanel);
     for (SDL_Surface*& label : base.label) freeSurface(label);
+    for (auto& names : base.iconName)
+        for (SDL_Surface*& name : names) freeSurface(name);
+    freeSurface(base.mapLegend);
 }
 
 void resetBaseScreen() {
@@ -348,6 +371,10 @@ void launchOrSetOff() {
     base.mode = BASE_JOURNEY;
 }
 
+void drawMapLegend() {
+    if (base.mapLegend) blitImage(base.mapLegend, (SCREEN_WIDTH - base.mapLegend->w) / 2, MAP_LEGEND_Y, engine.display);
+}
+
 void showMap() {
     // Space or the pad's choose button; the right mouse button counts as space.
     const int padButton = bindings.of[ACTION_CHOOSE].button;
@@ -367,6 +394,7 @@ void showMap() {
     }
     drawLabel(LABEL_STATIONED, 90, 450);
     if (currentSystem() != SYSTEM_SPIRIT && !atTarget()) drawLabel(LABEL_DESTINATION, 550, 450);
+    drawMapLegend();
 }
 
 void arrive() {
@@ -388,6 +416,7 @@ void travel() {
     drawLabel(LABEL_STATIONED, 135, 480);
     if (const Planet* to = planetAt(game.targetPlanet)) blitImage(to->image, 650, 450, engine.display);
     drawLabel(LABEL_DESTINATION, 635, 480);
+    drawMapLegend();
 
     base.progress += base.speed;
     SDL_Rect bar = {.x = 180, .y = 450, .w = base.progress, .h = 20};
@@ -446,6 +475,12 @@ void drawHoverLabel(int slot) {
 }
 
 // The bar is the base screen's menu: the pointer coming onto an icon blips, choosing it clicks.
+void drawIconName(int slot, int iconX) {
+    const int name = slot == BASE_LAUNCH && !atTarget() ? ICON_NAME_TRAVEL_SLOT : slot;
+    SDL_Surface* image = base.iconName[name][slot == base.mode ? 1 : 0];
+    if (image) blitImage(image, iconX + (ICON_SIZE - image->w) / 2, ICON_NAME_Y, engine.display);
+}
+
 void runIconBar() {
     int hovered = NO_ICON;
     for (int slot = 0; slot < ICON_COUNT; slot++) {
@@ -453,6 +488,7 @@ void runIconBar() {
         if (slot == BASE_LAUNCH && !icon) continue;
         const int x = ICON_X + ICON_STEP * slot;
         blitImage(icon, x, ICON_Y, engine.display);
+        drawIconName(slot, x);
         if (!pointerHits(x, ICON_Y, x + ICON_SIZE, ICON_Y + ICON_SIZE)) continue;
         hovered = slot;
         drawHoverLabel(slot);

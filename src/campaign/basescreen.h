@@ -18,7 +18,7 @@ enum BaseMode : int {
 
 constexpr int JOURNEY_LENGTH = 450;     // progress at which a journey arrives
 constexpr int BASE_SYSTEM_LABEL_Y = 15; // the "System : ..." header, a text image above the map
-constexpr int HOVER_LABEL_Y = 545;      // the line naming what the pointer is over: an icon, a planet
+constexpr int HOVER_LABEL_Y = 560;      // the line naming what the pointer is over: an icon, a planet
 
 Section runBaseScreen(); // the section; returns 2 (mission) or 0 (title)
 void updateCursor();     // polls input, clamps the pointer and draws it

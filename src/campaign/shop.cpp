@@ -11,9 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 #include "campaign/basescreen.h"
 #include "state/gamestate.h"
 #include "core/audio.h"
+#include "core/controlnames.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/package.h"
@@ -282,7 +285,7 @@ constexpr PanelPlace PANEL_PLACES[SHOP_PANEL_COUNT] = {
     {.x = 530, .y = 395, .w = 246, .h = 91},  // secondary
     {.x = 100, .y = 180, .w = 601, .h = 121}, // items
     {.x = 100, .y = 50, .w = 601, .h = 101},  // stores
-    {.x = 100, .y = 320, .w = 601, .h = 56},  // information
+    {.x = 100, .y = 304, .w = 601, .h = 88},  // information, with the BUY and SELL buttons
 };
 
 struct Rgb {
@@ -295,15 +298,26 @@ constexpr Rgb STORES_PLAIN = {0, 0, 51}, STORES_MARKED = {51, 0, 0};
 constexpr Rgb INFO_TITLE = {0, 153, 0}, INFO_BODY = {0, 51, 0};
 constexpr uint8_t STORES_ALPHA = 128;
 
-// Each icon is drawn 10 pixels right of and 2 below its hit box.
+// Each icon is drawn 10 pixels right of and 2 below the item's place, and it is where the pointer
+// finds the item: the place itself lay 10 pixels left of the icon, so the icon's right edge did
+// not take a click and the empty space left of it did.
 constexpr int ICON_OFFSET_X = 10, ICON_OFFSET_Y = 2;
-constexpr int ITEM_HIT_W = 32, ITEM_HIT_H = 25;
+constexpr int ITEM_ICON_W = 32, ITEM_ICON_H = 25;
 
 constexpr int BUY_ICON = 27, SELL_ICON = 28, SHIP_IMAGE = 29;
-constexpr int BUY_X = 60, BUY_Y = 350, SELL_X = 710, SELL_Y = 350;
-// The sell button's hit box starts left of where its icon is drawn.
-constexpr int BUY_HIT_X = 60, SELL_HIT_X = 700, BUTTON_HIT_Y = 350, BUTTON_HIT_W = 24, BUTTON_HIT_H = 16;
 constexpr float SHIP_X = 380, SHIP_Y = 95;
+
+// Inside the information panel: two lines of text, then the buttons.
+constexpr int INFO_FIRST_LINE_Y = 24, INFO_SECOND_LINE_Y = 42;
+constexpr Rgb BUY_COLOUR = {0, 110, 0}, SELL_COLOUR = {120, 40, 0}, BUTTON_IDLE = {45, 45, 45};
+constexpr int BUTTON_ICON_X = 5, BUTTON_ICON_Y = 4, BUTTON_TEXT_X = 32, BUTTON_TEXT_Y = 5;
+constexpr int NOTHING_HOVERED = -1;
+
+// A frame round the icon the pointer is on, and another round the chosen one.
+constexpr int ICON_FRAME_GAP = 2;
+
+// The item under the pointer, whose name and price the information panel shows.
+int8_t shopHover = NOTHING_HOVERED;
 
 // Which panel shows what an item changes; its frame turns red while the item is selected.
 int panelOfItem(int item) {
@@ -433,33 +447,116 @@ const char* messageText(int code) {
     }
 }
 
-void drawInformationPanel(SDL_Surface* panel) {
-    box(panel, 0, 0, 600, 35, INFO_TITLE);
-    box(panel, 0, 20, 600, 35, INFO_BODY);
-    text(panel, 5, 4, "Information");
+void describeItem(SDL_Surface* panel, int index) {
+    const ShopItem& item = shopCatalogue[index];
+    char line[sizeof item.label + 24];
+    if (item.price == 0)
+        std::snprintf(line, sizeof line, "%s (N/A)", item.label);
+    else
+        std::snprintf(line, sizeof line, "%s ($%d)", item.label, item.price);
+    text(panel, 5, INFO_FIRST_LINE_Y, item.description);
+    text(panel, 20, INFO_SECOND_LINE_Y, line, GLYPH_CYAN);
+}
+
+void describeSelection(SDL_Surface* panel) {
     if (isItem(shopSelection)) {
-        const ShopItem& item = shopCatalogue[shopSelection];
-        char line[sizeof item.label + 24];
-        if (item.price == 0)
-            std::snprintf(line, sizeof line, "%s (N/A)", item.label);
-        else
-            std::snprintf(line, sizeof line, "%s ($%d)", item.label, item.price);
-        text(panel, 5, 22, item.description);
-        text(panel, 20, 38, line, GLYPH_CYAN);
+        describeItem(panel, shopSelection);
     } else if (shopSelection == SHOP_CAPACITY_REACHED) {
-        text(panel, 5, 22, "Cannot upgrade ship");
-        text(panel, 20, 38, "Hardware capacity has been reached", GLYPH_CYAN);
-    } else if (shopSelection == SHOP_NO_ROCKETS_FOR_BEAM) {
-        text(panel, 5, 30, messageText(shopSelection));
+        text(panel, 5, INFO_FIRST_LINE_Y, "Cannot upgrade ship");
+        text(panel, 20, INFO_SECOND_LINE_Y, "Hardware capacity has been reached", GLYPH_CYAN);
+    } else if (shopSelection == SHOP_NOTHING_SELECTED) {
+        text(panel, 5, INFO_FIRST_LINE_Y, "Point at an item to see what it is and what it costs;");
+        text(panel, 20, INFO_SECOND_LINE_Y, "choose it, then BUY or SELL", GLYPH_CYAN);
     } else {
-        text(panel, 20, 30, messageText(shopSelection));
+        text(panel, shopSelection == SHOP_NO_ROCKETS_FOR_BEAM ? 5 : 20, INFO_FIRST_LINE_Y + 8,
+             messageText(shopSelection));
     }
+}
+
+// A button of the panel: its icon, its name and what else presses it; grey while nothing is chosen.
+void drawButton(SDL_Surface* panel, const ShopButton& where, Rgb colour, int icon, const char* name,
+                ShownControl control) {
+    const PanelPlace& place = PANEL_PLACES[PANEL_INFORMATION];
+    const int x = where.x - place.x, y = where.y - place.y;
+    box(panel, x, y, where.w - 1, where.h - 1, isItem(shopSelection) ? colour : BUTTON_IDLE);
+    blitImage(engine.sharedImage[icon], x + BUTTON_ICON_X, y + BUTTON_ICON_Y, panel);
+    text(panel, x + BUTTON_TEXT_X, y + BUTTON_TEXT_Y, name);
+    const ControlNames names = controlNames(control);
+    const std::string keys = "(" + names.key + ", pad " + names.button + ")";
+    const int keysX = x + BUTTON_TEXT_X + GLYPH_ADVANCE * (int(std::strlen(name)) + 1);
+    text(panel, keysX, y + BUTTON_TEXT_Y, keys.c_str(), GLYPH_CYAN);
+}
+
+void drawInformationPanel(SDL_Surface* panel) {
+    const PanelPlace& place = PANEL_PLACES[PANEL_INFORMATION];
+    box(panel, 0, 0, place.w - 1, 20, INFO_TITLE);
+    box(panel, 0, 20, place.w - 1, place.h - 21, INFO_BODY);
+    text(panel, 5, 4, "Information");
+    // What the pointer is on comes first: an item tells its name and price before it is chosen.
+    if (isItem(shopHover))
+        describeItem(panel, shopHover);
+    else
+        describeSelection(panel);
+    drawButton(panel, SHOP_BUY_BUTTON, BUY_COLOUR, BUY_ICON, "BUY", SHOWN_BUY);
+    drawButton(panel, SHOP_SELL_BUTTON, SELL_COLOUR, SELL_ICON, "SELL", SHOWN_SELL);
 }
 
 SDL_Surface* panelSurface(int which) {
     SDL_Surface*& panel = engine.shopPanel[which];
     if (!panel) panel = createDisplaySurface(PANEL_PLACES[which].w, PANEL_PLACES[which].h);
     return panel;
+}
+
+int itemUnderPointer() {
+    for (int i = 0; i < shopItemsOffered(); i++) {
+        const int x = shopCatalogue[i].x + ICON_OFFSET_X, y = shopCatalogue[i].y + ICON_OFFSET_Y;
+        if (pointerHits(x, y, x + ITEM_ICON_W, y + ITEM_ICON_H)) return i;
+    }
+    return NOTHING_HOVERED;
+}
+
+// The information panel follows the pointer from item to item.
+void followThePointer() {
+    const int hovered = itemUnderPointer();
+    if (hovered == shopHover) return;
+    shopHover = int8_t(hovered);
+    drawInformationPanel(panelSurface(PANEL_INFORMATION));
+}
+
+void frame(int x, int y, int w, int h, uint32_t colour) {
+    const SDL_Rect edges[] = {{x, y, w, 1}, {x, y + h - 1, w, 1}, {x, y, 1, h}, {x + w - 1, y, 1, h}};
+    for (const SDL_Rect& edge : edges) SDL_FillRect(engine.display, &edge, colour);
+    addDirtyRect(x, y, w, h);
+}
+
+void frameIcon(int index, uint32_t colour) {
+    const ShopItem& item = shopCatalogue[index];
+    frame(item.x + ICON_OFFSET_X - ICON_FRAME_GAP, item.y + ICON_OFFSET_Y - ICON_FRAME_GAP,
+          ITEM_ICON_W + 2 * ICON_FRAME_GAP, ITEM_ICON_H + 2 * ICON_FRAME_GAP, colour);
+}
+
+bool buttonHit(const ShopButton& button) {
+    return pointerHits(button.x, button.y, button.x + button.w - 1, button.y + button.h - 1);
+}
+
+// A button that would act now shows it is under the pointer.
+void frameHoveredButtons() {
+    if (!isItem(shopSelection)) return;
+    for (const ShopButton& button : {SHOP_BUY_BUTTON, SHOP_SELL_BUTTON})
+        if (buttonHit(button)) frame(button.x, button.y, button.w, button.h, engine.colourYellow);
+}
+
+bool takeShortcut(int key, int padButton) {
+    if (!engine.keyHeld[key] && !engine.buttonHeld[padButton]) return false;
+    engine.keyHeld[key] = 0;
+    engine.buttonHeld[padButton] = 0;
+    return true;
+}
+
+void trade(void (*deal)(int item)) {
+    if (!isItem(shopSelection)) return;
+    deal(shopSelection);
+    redrawShop();
 }
 
 } // namespace
@@ -544,38 +641,35 @@ void sellItem(int item) {
 }
 
 void runShopFrame() {
+    followThePointer();
     for (int which = 0; which < SHOP_PANEL_COUNT; which++)
         blitImage(engine.shopPanel[which], PANEL_PLACES[which].x, PANEL_PLACES[which].y, engine.display);
-    if (shopSelection >= 0) {
-        blitImage(engine.sharedImage[BUY_ICON], BUY_X, BUY_Y, engine.display);
-        blitImage(engine.sharedImage[SELL_ICON], SELL_X, SELL_Y, engine.display);
-    }
+    if (isItem(shopHover)) frameIcon(shopHover, engine.colourWhite);
+    if (isItem(shopSelection)) frameIcon(shopSelection, engine.colourYellow);
+    frameHoveredButtons();
     blitImage(engine.sharedImage[SHIP_IMAGE], int(player.x), int(player.y), engine.display);
 
+    if (takeShortcut(KEY_B, PAD_SWITCH)) trade(buyItem);
+    if (takeShortcut(KEY_S, PAD_LEAVE)) trade(sellItem);
     if (!selectHeld()) return;
-    for (int i = 0; i < shopItemsOffered(); i++) {
-        const ShopItem& item = shopCatalogue[i];
-        if (pointerHits(item.x, item.y, item.x + ITEM_HIT_W, item.y + ITEM_HIT_H)) {
-            clearSelectInput();
-            shopSelection = int8_t(i);
-            redrawShop();
-            playEffect(SFX_MENU_CHOOSE);
-        }
-    }
-    if (shopSelection < 0) return;
-    if (pointerHits(BUY_HIT_X, BUTTON_HIT_Y, BUY_HIT_X + BUTTON_HIT_W, BUTTON_HIT_Y + BUTTON_HIT_H)) {
-        buyItem(shopSelection);
+    if (const int item = itemUnderPointer(); item != NOTHING_HOVERED) {
         clearSelectInput();
+        shopSelection = int8_t(item);
         redrawShop();
+        playEffect(SFX_MENU_CHOOSE);
     }
-    if (pointerHits(SELL_HIT_X, BUTTON_HIT_Y, SELL_HIT_X + BUTTON_HIT_W, BUTTON_HIT_Y + BUTTON_HIT_H)) {
-        sellItem(shopSelection);
+    if (buttonHit(SHOP_BUY_BUTTON)) {
         clearSelectInput();
-        redrawShop();
+        trade(buyItem);
+    }
+    if (buttonHit(SHOP_SELL_BUTTON)) {
+        clearSelectInput();
+        trade(sellItem);
     }
 }
 
 void resetShopState() {
     std::memset(shopCatalogue, 0, sizeof shopCatalogue);
     shopSelection = SHOP_NOTHING_SELECTED;
+    shopHover = NOTHING_HOVERED;
 }

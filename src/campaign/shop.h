@@ -6,7 +6,7 @@ constexpr int SHOP_ITEM_COUNT = 17;
 
 // One item of the catalogue; what it does is fixed by its index.
 struct ShopItem {
-    int32_t x, y;         // screen position of the icon's hit box
+    int32_t x, y;         // screen position of the icon, less (10, 2)
     int32_t price;        // compared with cash as unsigned
     char description[50]; // first line of the information panel
     char label[255];      // second line, shown with the price
@@ -25,6 +25,14 @@ enum ShopMessage : int8_t {
     SHOP_ALREADY_FITTED = -8,
     SHOP_WEAPON_AMMO_LIMIT = -9,
 };
+
+// The buttons inside the information panel, in screen coordinates; B or the pad's X buys the
+// selected item as BUY does, S or the pad's Y sells it as SELL does.
+struct ShopButton {
+    int x, y, w, h;
+};
+constexpr ShopButton SHOP_BUY_BUTTON = {.x = 352, .y = 364, .w = 172, .h = 24};
+constexpr ShopButton SHOP_SELL_BUTTON = {.x = 528, .y = 364, .w = 172, .h = 24};
 
 extern ShopItem shopCatalogue[SHOP_ITEM_COUNT];
 extern int8_t shopSelection; // -1 none, 0..16 an item, -2..-9 a ShopMessage

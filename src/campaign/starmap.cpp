@@ -17,6 +17,7 @@
 #include "core/package.h"
 #include "core/sine.h"
 #include "core/text.h"
+#include "state/mission.h"
 
 namespace {
 
@@ -42,6 +43,19 @@ constexpr MapPicture MAP_PICTURES[] = {
 // Where each planet was drawn by the last map, for a pointer aimed at it.
 SDL_Rect drawnPlanets[PLANET_COUNT];
 int drawnPlanetCount;
+
+// Each planet's name as the map writes it under the planet, made again only when it changes.
+struct PlanetLabel {
+    SDL_Surface* image;
+    char text[sizeof Planet::name];
+    bool marked;
+};
+PlanetLabel planetLabels[PLANET_COUNT];
+
+constexpr int NAME_GAP = 1; // between a planet and its name
+constexpr int MARK_GAP = 3; // between a planet and its mission's corner marks
+constexpr int MARK_ARM = 6; // the length of each arm of a corner mark
+constexpr int MARK_WIDTH = 2;
 
 constexpr int SUN_IMAGE = 30;
 constexpr int SUN_X = 370;
@@ -179,7 +193,52 @@ bool drawPlanet(int k, int radius, float a, float b) {
     return true;
 }
 
+SDL_Surface* labelOf(int k, bool marked) {
+    PlanetLabel& label = planetLabels[k];
+    if (label.image && label.marked == marked && std::strcmp(label.text, planets[k].name) == 0) return label.image;
+    if (label.image) SDL_FreeSurface(label.image);
+    copyText(label.text, planets[k].name);
+    label.marked = marked;
+    label.image = makeOutlinedTextImage(label.text, marked ? GLYPH_YELLOW : GLYPH_WHITE);
+    return label.image;
+}
+
+void fillMark(int x, int y, int w, int h) {
+    SDL_Rect area = {.x = x, .y = y, .w = w, .h = h};
+    SDL_FillRect(engine.display, &area, engine.colourYellow);
+    addDirtyRect(x, y, w, h);
+}
+
+// Four yellow corners round a planet that has a mission for the player.
+void markMission(const SDL_Rect& planet) {
+    const int left = planet.x - MARK_GAP - MARK_WIDTH, right = planet.x + planet.w + MARK_GAP;
+    const int top = planet.y - MARK_GAP - MARK_WIDTH, bottom = planet.y + planet.h + MARK_GAP;
+    for (int x : {left, right})
+        for (int y : {top, bottom}) {
+            const int armX = x == left ? left : right + MARK_WIDTH - MARK_ARM;
+            const int armY = y == top ? top : bottom + MARK_WIDTH - MARK_ARM;
+            fillMark(armX, y, MARK_ARM, MARK_WIDTH);
+            fillMark(x, armY, MARK_WIDTH, MARK_ARM);
+        }
+}
+
+// After every orbit, so that none is drawn across a name.
+void nameThePlanets() {
+    for (int k = 0; k < drawnPlanetCount; k++) {
+        const SDL_Rect& where = drawnPlanets[k];
+        const bool marked = offersMission(planets[k]);
+        if (marked) markMission(where);
+        SDL_Surface* label = labelOf(k, marked);
+        const int x = std::clamp(where.x + (where.w - label->w) / 2, 0, SCREEN_WIDTH - label->w);
+        blitImage(label, x, where.y + where.h + NAME_GAP + (marked ? MARK_GAP + MARK_WIDTH : 0), engine.display);
+    }
+}
+
 } // namespace
+
+bool offersMission(const Planet& planet) {
+    return planet.missionState == PLANET_OPEN && planet.missionId >= 0 && planet.missionId < MISSION_COUNT;
+}
 
 bool mapPlanetRect(int planet, SDL_Rect& where) {
     if (planet < 0 || planet >= drawnPlanetCount) return false;
@@ -228,7 +287,13 @@ int drawSystemMap(float a, float b, DamageMask* damage) {
         drawOrbit(radius, damage);
         if (drawPlanet(k, radius, a, b)) chosen = 1;
     }
+    nameThePlanets();
     return chosen;
 }
 
-void resetStarmapState() { drawnPlanetCount = 0; }
+void resetStarmapState() {
+    drawnPlanetCount = 0;
+    for (PlanetLabel& label : planetLabels)
+        if (label.image) SDL_FreeSurface(label.image);
+    std::memset(planetLabels, 0, sizeof planetLabels);
+}

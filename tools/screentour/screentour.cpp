@@ -17,6 +17,7 @@
 #include "campaign/basescreen.h"
 #include "campaign/optionspages.h"
 #include "campaign/progress.h"
+#include "campaign/shop.h"
 #include "core/audio.h"
 #include "core/bindings.h"
 #include "core/images.h"
@@ -122,6 +123,34 @@ int tourTheBase(const std::string& folder) {
             std::exit(0);
         },
         shots, clicks);
+}
+
+// The pointer's hot box centred on a screen point, moved there or clicking there.
+ScenarioInput pointAt(int frame, int x, int y) {
+    return {.frame = frame, .kind = ScenarioInput::PointerMove, .x = x - 16, .y = y - 16};
+}
+ScenarioInput clickAt(int frame, int x, int y) {
+    return {.frame = frame, .kind = ScenarioInput::MouseDown, .code = 1, .x = x - 16, .y = y - 16};
+}
+
+// The shop as a newcomer meets it: an item named and priced under the pointer, then one chosen
+// with the pointer on its BUY button.
+int tourTheShop(const std::string& folder) {
+    constexpr int PLASMA_CELLS_X = 350 + 26, PLASMA_CELLS_Y = 198 + 14;
+    constexpr int CANNON_X = 100 + 26, CANNON_Y = 258 + 14;
+    return runPart(folder,
+                   [] {
+                       startEngineForTests();
+                       game.system = 1;
+                       assignSystemMissions(1);
+                       game.currentPlanet = game.targetPlanet = 0;
+                       game.cash = 3000;
+                       runBaseScreen();
+                       std::exit(0);
+                   },
+                   {{30, "12a_base_shop_hover"}, {50, "12b_base_shop_chosen"}},
+                   {clickIcon(10, 4), pointAt(25, PLASMA_CELLS_X, PLASMA_CELLS_Y), clickAt(35, CANNON_X, CANNON_Y),
+                    pointAt(40, SHOP_BUY_BUTTON.x + 60, SHOP_BUY_BUTTON.y + 12)});
 }
 
 // The first mission's briefing, which teaches the controls in its empty information box.
@@ -244,10 +273,10 @@ int main(int argc, char** argv) {
     }
     std::string folder = argv[1];
     fs::create_directories(folder);
-    constexpr int kExpected = 23;
+    constexpr int kExpected = 25;
     int taken = tourTheOpening(folder) + tourACutscene(folder) + tourAMission(folder) + tourTheBase(folder) +
-                tourTheFirstBriefing(folder) + tourTheStatusScroll(folder) + tourTheStoryPages(folder) +
-                tourTheOptions(folder);
+                tourTheShop(folder) + tourTheFirstBriefing(folder) + tourTheStatusScroll(folder) +
+                tourTheStoryPages(folder) + tourTheOptions(folder);
     taken += fs::exists(folder + "/08_summary.png");
     std::printf("screentour: %d of %d screens into %s\n", taken, kExpected, folder.c_str());
     if (argc == 3) {
