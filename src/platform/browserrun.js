@@ -77,8 +77,9 @@ function planRun() {
     Module.noInitialRun = true;
     Module.arguments = [];
   } else if (next && next.kind === 'replay') {
-    // A recording brings its own switches.
-    Object.assign(pageRun, {kind: 'replay', name: next.name, bytes: next.bytes});
+    // A recording brings its own switches. Its name was made safe before; it is a file name
+    // alone all the same, whatever put it there.
+    Object.assign(pageRun, {kind: 'replay', name: recordingFileName(String(next.name)), bytes: String(next.bytes)});
     Module.arguments = ['--replay', next.name];
   } else if (next && next.kind === 'record') {
     Object.assign(pageRun, {kind: 'record', name: newRecordingName()});
