@@ -103,9 +103,8 @@ TEST_F(Script, RecordsPastTheTenthAreSkippedWithOneLineEach) {
     std::string console = read(text + "0\n");
     EXPECT_EQ(scriptEvents[9].time, 10);
     EXPECT_STREQ(scriptEvents[9].text, "Line 10");
-    EXPECT_NE(console.find("data/script5.txt"), std::string::npos);
-    EXPECT_NE(console.find("record 11"), std::string::npos);
-    EXPECT_NE(console.find("record 12"), std::string::npos);
+    EXPECT_NE(console.find("data/script5.txt:11: skipped"), std::string::npos) << console;
+    EXPECT_NE(console.find("data/script5.txt:12: skipped"), std::string::npos) << console;
     EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), 2);
 }
 

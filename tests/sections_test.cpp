@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include "core/engine.h"
-#include "core/fatal.h"
+#include "game/fatalpage.h"
 #include "game/startup.h"
 #include "scenario.h"
 

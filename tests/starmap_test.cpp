@@ -131,7 +131,7 @@ TEST_F(StarmapTest, LoaderKeepsEachFieldAndLeavesTheMissionsAlone) {
     EXPECT_EQ(std::strlen(planets[1].name), sizeof planets[1].name - 1) << "a long name is cut to the field";
     EXPECT_EQ(planets[2].orbit, -1);
     EXPECT_EQ(planets[2].image, nullptr) << "an index past the image table gives no picture";
-    EXPECT_NE(printed.find("image index 150"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("data/planets_spirit.dat:3: image 150 is outside 0..99"), std::string::npos) << printed;
     EXPECT_EQ(planets[9].image, engine.sharedImage[34]);
 
     EXPECT_EQ(planets[0].briefNumber, 12);

@@ -518,7 +518,7 @@ void restoreScreen() {
     discardDirtyRects();
     if (SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr) < 0) {
         std::fprintf(stderr, "BlitSurface error: %s\n", SDL_GetError());
-        showFatalError(FATAL_GRAPHICS, "");
+        endFatally(FATAL_GRAPHICS, "");
     }
     addDirtyRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
 }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <climits>
 #include <cstring>
+#include <iterator>
 
 #include "campaign/basescreen.h"
 #include "state/gamestate.h"
@@ -12,12 +14,22 @@
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/messages.h"
+#include "core/datafile.h"
 #include "core/package.h"
 #include "state/mission.h"
 #include "core/images.h"
 #include "core/text.h"
 
 int8_t commsPage;
+
+const DataField CONVERSATION_FIELDS[] = {
+    {"name", FIELD_TEXT, 0, 1023, "who the player speaks with, shown in the title"},
+    {"count", FIELD_INTEGER, INT_MIN, INT_MAX, "how many lines follow; the rest of its line is not read"},
+    {"line", FIELD_TEXT, 0, 1023, "a face (FACE_RUZ...) shown beside the paragraphs after it, or a paragraph"},
+};
+const DataSchema CONVERSATION_FILE = {"data/brief%d.txt", "a conversation of the comms panel",
+                                      "its name, its count, then that many lines, each on a line of its own",
+                                      CONVERSATION_FIELDS, int(std::size(CONVERSATION_FIELDS))};
 
 namespace {
 
@@ -57,13 +69,10 @@ const char* currentPlanetName() {
     return game.currentPlanetName;
 }
 
-// One line of the conversation file without its line ending; false at its end.
-bool readLine(FILE* in, char (&line)[LINE_BUFFER]) {
-    if (!std::fgets(line, sizeof line, in)) return false;
-    const size_t length = std::strcspn(line, "\r\n");
-    if (line[length] == '\0' && !std::feof(in))
-        for (int c = std::fgetc(in); c != '\n' && c != EOF; c = std::fgetc(in)) {}
-    line[length] = '\0';
+// One line of the conversation file, to its end or its first carriage return; false at its end.
+bool readLine(DataReader& file, const DataField& field, char (&line)[LINE_BUFFER]) {
+    if (readText(file, field, line, sizeof line) == READ_MISSING) return false;
+    line[std::strcspn(line, "\r")] = '\0';
     return true;
 }
 
@@ -74,12 +83,12 @@ void drawReturnButton(SDL_Surface* panel) {
 
 // The lines after the count: faces beside the paragraphs that follow them, drawn when there is a
 // panel. The extent covers the paragraphs.
-TextExtent layOutConversationLines(FILE* in, int count, SDL_Surface* panel, const ParagraphVisit& visit) {
+TextExtent layOutConversationLines(DataReader& file, int count, SDL_Surface* panel, const ParagraphVisit& visit) {
     const int width = panel ? panel->w : COMMS_PANEL_WIDTH;
     int y = FIRST_LINE_Y;
     TextExtent all = {TEXT_INDENT, y, TEXT_INDENT, y, y};
     char line[LINE_BUFFER];
-    for (int i = 0; i < count && readLine(in, line); i++) {
+    for (int i = 0; i < count && readLine(file, CONVERSATION_FIELDS[2], line); i++) {
         const int face = findFaceIndex(line);
         if (face != -1) {
             if (panel) blitImage(faceImage(face), 10, y, panel);
@@ -127,8 +136,9 @@ void drawCommsList(SDL_Surface* panel) {
 }
 
 ConversationLayout layOutConversation(FILE* in, SDL_Surface* panel, const ParagraphVisit& visit) {
+    DataReader file = openDataReader(in, "conversation file");
     char name[LINE_BUFFER];
-    if (!readLine(in, name)) name[0] = '\0';
+    if (!readLine(file, CONVERSATION_FIELDS[0], name)) name[0] = '\0';
     char title[LINE_BUFFER + 40];
     std::snprintf(title, sizeof title, "+++ Communication with %s +++", name);
     const int width = panel ? panel->w : COMMS_PANEL_WIDTH;
@@ -138,9 +148,9 @@ ConversationLayout layOutConversation(FILE* in, SDL_Surface* panel, const Paragr
     if (panel) drawOutlinedText(title, titleX, TITLE_Y, GLYPH_GREEN, NO_WRAP, panel);
 
     int count = 0;
-    if (std::fscanf(in, "%d", &count) != 1) count = 0;
-    for (int c = std::fgetc(in); c != '\n' && c != EOF; c = std::fgetc(in)) {}
-    layout.text = layOutConversationLines(in, count, panel, visit);
+    if (readInteger(file, CONVERSATION_FIELDS[1], count) == READ_MISSING) count = 0;
+    skipLine(file);
+    layout.text = layOutConversationLines(file, count, panel, visit);
     return layout;
 }
 
@@ -157,7 +167,7 @@ void openConversation(SDL_Surface* panel, int row) {
 
     drawBevelBox(panel, 0, 0, panel->w - 1, panel->h - 1, 0, 0, 37);
     char fileName[32];
-    std::snprintf(fileName, sizeof fileName, "data/brief%d.txt", brief);
+    std::snprintf(fileName, sizeof fileName, CONVERSATION_FILE.file, brief);
     FILE* in = openPackageEntry(fileName, true);
     layOutConversation(in, panel, {});
     std::fclose(in);

@@ -2,6 +2,7 @@
 #pragma once
 #include <SDL.h>
 #include <cstdio>
+#include "core/datafile.h"
 #include "core/text.h"
 
 constexpr int COMMS_PANEL_WIDTH = 450;
@@ -34,3 +35,5 @@ struct ParagraphVisit {
 };
 ConversationLayout layOutConversation(FILE* in, SDL_Surface* panel, const ParagraphVisit& visit);
 void resetCommsState(); // as a freshly loaded program has it
+
+extern const DataSchema CONVERSATION_FILE; // data/brief%d.txt

@@ -19,6 +19,8 @@
 #include "core/controlnames.h"
 #include "core/draw.h"
 #include "core/engine.h"
+#include "core/datafile.h"
+#include "core/fatal.h"
 #include "core/package.h"
 #include "state/craft.h"
 #include "state/ids.h"
@@ -47,7 +49,6 @@ enum ShopItemIndex : int {
     ITEM_FIRST_SECONDARY = 10,
 };
 
-constexpr const char* ITEM_FILE = "data/shop.dat";
 constexpr int PRICE_MOST = 1000000;
 
 constexpr int NO_ROCKET_LIMIT = -1;
@@ -229,40 +230,50 @@ bool isItem(int item) { return item >= 0 && item < SHOP_ITEM_COUNT; }
 
 // [SECTION] The item file
 
-void readLine(FILE* in, char* out, size_t size) {
-    char line[512];
-    if (!std::fgets(line, sizeof line, in)) line[0] = '\0';
-    line[std::strcspn(line, "\r\n")] = '\0';
-    std::snprintf(out, size, "%s", line);
+// A line of the file, to its end or its first carriage return; a missing one is empty.
+void readShopLine(DataReader& file, const DataField& field, char* out, size_t size) {
+    if (readText(file, field, out, size) == READ_MISSING) out[0] = '\0';
+    out[std::strcspn(out, "\r")] = '\0';
 }
 
-void skipRestOfLine(FILE* in) {
-    for (int c = std::fgetc(in); c != EOF && c != '\n'; c = std::fgetc(in)) {}
+int readShopNumber(DataReader& file, const DataField& field) {
+    int value = 0;
+    if (readInteger(file, field, value) == READ_MISSING) endFatally(FATAL_BAD_DATA, file.lastProblem.c_str());
+    return clampInt(value, field.least, field.most);
 }
+
+} // namespace
+
+const DataField SHOP_FIELDS[] = {
+    {"description", FIELD_TEXT, 0, int(sizeof(ShopItem::description)) - 1,
+     "the information panel's first line; cut to fit"},
+    {"label", FIELD_TEXT, 0, int(sizeof(ShopItem::label)) - 1, "its second line, shown with the price; cut to fit"},
+    {"price", FIELD_INTEGER, 0, PRICE_MOST, "what it costs; kept within the range"},
+    {"image", FIELD_INTEGER, 0, 255, "the shared image of its icon"},
+    {"x", FIELD_INTEGER, 0, SCREEN_WIDTH, "where its icon is drawn; kept within the screen"},
+    {"y", FIELD_INTEGER, 0, SCREEN_HEIGHT, "likewise"},
+};
+const DataSchema SHOP_FILE = {"data/shop.dat", "an item: its description and its label, each a line, then its numbers",
+                              "the 17 items of the shop in order; what follows the numbers on their line is not read",
+                              SHOP_FIELDS, int(std::size(SHOP_FIELDS))};
+
+namespace {
 
 void loadCatalogue() {
-    FILE* in = openPackageEntry(ITEM_FILE, true);
-    for (int i = 0; i < SHOP_ITEM_COUNT; i++) {
-        ShopItem& item = shopCatalogue[i];
-        readLine(in, item.description, sizeof item.description);
-        readLine(in, item.label, sizeof item.label);
-        int price, image, x, y;
-        if (std::fscanf(in, "%d %d %d %d", &price, &image, &x, &y) != 4) {
-            std::fprintf(stderr, "%s ends early: item %d of %d is incomplete\n", ITEM_FILE, i, SHOP_ITEM_COUNT);
-            std::fclose(in);
-            std::exit(1);
-        }
-        skipRestOfLine(in);
-        // Where the icon goes and what it costs, kept to the screen and to sums cash can hold.
-        item.price = clampInt(price, 0, PRICE_MOST);
+    DataReader file = openDataReader(openPackageEntry(SHOP_FILE.file, true), SHOP_FILE.file);
+    for (ShopItem& item : shopCatalogue) {
+        readShopLine(file, SHOP_FIELDS[0], item.description, sizeof item.description);
+        readShopLine(file, SHOP_FIELDS[1], item.label, sizeof item.label);
+        item.price = readShopNumber(file, SHOP_FIELDS[2]);
+        int image = 0;
+        if (readInteger(file, SHOP_FIELDS[3], image) == READ_MISSING)
+            endFatally(FATAL_BAD_DATA, file.lastProblem.c_str());
         item.image = uint8_t(image);
-        item.x = clampInt(x, 0, SCREEN_WIDTH);
-        item.y = clampInt(y, 0, SCREEN_HEIGHT);
-        if (item.price != price || item.x != x || item.y != y)
-            std::fprintf(stderr, "%s: item %d at (%d, %d) for %d is moved to (%d, %d) for %d\n", ITEM_FILE, i, x, y,
-                         price, item.x, item.y, item.price);
+        item.x = readShopNumber(file, SHOP_FIELDS[4]);
+        item.y = readShopNumber(file, SHOP_FIELDS[5]);
+        skipLine(file);
     }
-    std::fclose(in);
+    closeDataReader(file);
 }
 
 // [SECTION] Panels

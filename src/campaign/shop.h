@@ -1,5 +1,6 @@
 // shop.h: the upgrade shop of the base screen.
 #pragma once
+#include "core/datafile.h"
 #include <cstdint>
 
 constexpr int SHOP_ITEM_COUNT = 17;
@@ -45,3 +46,5 @@ void sellItem(int item);
 void updateShopPrices(); // the prices that follow the upgrades bought so far
 int shopItemsOffered();  // how many items the current star system sells
 void resetShopState();   // as a freshly loaded program has it
+
+extern const DataSchema SHOP_FILE; // data/shop.dat

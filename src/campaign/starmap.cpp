@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <climits>
 #include <cstring>
+#include <iterator>
 
 #include "campaign/basescreen.h"
 #include "state/gamestate.h"
@@ -14,6 +16,7 @@
 #include "core/fatal.h"
 #include "core/images.h"
 #include "core/messages.h"
+#include "core/datafile.h"
 #include "core/package.h"
 #include "core/sine.h"
 #include "core/text.h"
@@ -69,6 +72,26 @@ constexpr int32_t OFF_MAP = -1;
 constexpr float OUTWARD_SLOWDOWN = 0.75f;
 constexpr int LINE_BUFFER = 512;
 
+} // namespace
+
+const DataField PLANET_FIELDS[] = {
+    {"orbit", FIELD_INTEGER, INT_MIN, INT_MAX, "the map: its orbit's distance from the one before; -1 ends the map"},
+    {"name", FIELD_WORD, 0, int(sizeof(Planet::name)) - 1, "the planet's name, one word; cut to fit"},
+    {"image", FIELD_INTEGER, 0, SHARED_IMAGE_COUNT - 1, "the shared image of its picture; outside: none"},
+    {"brief", FIELD_INTEGER, -128, 127, "comms: the conversation file (data/brief%d.txt) of its message"},
+    {"row", FIELD_INTEGER, -128, 127, "comms: the message's row 0..3 in the list; -1 no message"},
+    {"face", FIELD_WORD, 0, 511, "comms: the sender's face (FACE_RUZ...); the rest of its line is not read"},
+    {"subject", FIELD_TEXT, 0, int(sizeof(Planet::subject)) - 1, "comms: the message's first line; cut to fit"},
+    {"message", FIELD_TEXT, 0, int(sizeof(Planet::message)) - 1, "comms: its second line; cut to fit"},
+};
+const DataSchema PLANET_FILE = {
+    "data/planets_<system>.dat", "a planet of the system",
+    "the ten planets' orbit, name and image, one a line; then for each planet in order its brief, row and face on "
+    "a line, its subject on the next, its message on the one after",
+    PLANET_FIELDS, int(std::size(PLANET_FIELDS))};
+
+namespace {
+
 // Keeps what fits the field: names and message lines are cut, never run over.
 template <size_t N> void copyText(char (&field)[N], const char* text) {
     const size_t length = std::min(std::strlen(text), N - 1);
@@ -76,60 +99,59 @@ template <size_t N> void copyText(char (&field)[N], const char* text) {
     field[length] = '\0';
 }
 
-void skipRestOfLine(FILE* in) {
-    for (int c = std::fgetc(in); c != '\n' && c != EOF; c = std::fgetc(in)) {}
+enum PlanetField : int {
+    FIELD_ORBIT,
+    FIELD_NAME,
+    FIELD_IMAGE,
+    FIELD_BRIEF,
+    FIELD_ROW,
+    FIELD_FACE,
+    FIELD_SUBJECT,
+    FIELD_MESSAGE,
+};
+
+// A field the file must have: without it the planets cannot be read on.
+void need(DataReader& file, FieldRead read) {
+    if (read == READ_MISSING) endFatally(FATAL_BAD_DATA, file.lastProblem.c_str());
 }
 
-// One whole line without its line ending; false at the end of the entry.
-bool readLine(FILE* in, char (&line)[LINE_BUFFER]) {
-    if (!std::fgets(line, sizeof line, in)) return false;
-    const size_t length = std::strcspn(line, "\r\n");
-    // A line longer than the buffer: the rest of it is dropped, not read as the next line.
-    if (line[length] == '\0' && !std::feof(in)) skipRestOfLine(in);
-    line[length] = '\0';
-    return true;
+int readPlanetNumber(DataReader& file, PlanetField field) {
+    int value = 0;
+    need(file, readInteger(file, PLANET_FIELDS[field], value));
+    return value;
 }
 
-// A picture index from the file; one outside the image table leaves the planet without one.
-SDL_Surface* planetImage(const char* fileName, int index) {
-    if (index >= 0 && index < SHARED_IMAGE_COUNT) return engine.sharedImage[index];
-    std::fprintf(stderr, "%s: image index %d is outside 0..%d\n", fileName, index, SHARED_IMAGE_COUNT - 1);
-    return nullptr;
+// One whole line, to its end or its first carriage return.
+template <size_t N> void readPlanetLine(DataReader& file, PlanetField field, char (&out)[N]) {
+    char line[LINE_BUFFER];
+    need(file, readText(file, PLANET_FIELDS[field], line, sizeof line));
+    line[std::strcspn(line, "\r")] = '\0';
+    copyText(out, line);
 }
 
-[[noreturn]] void planetFileEndsEarly(FILE* in, const char* fileName, int planet) {
-    std::fprintf(stderr, "%s ends early: planet %d of %d is incomplete\n", fileName, planet, PLANET_COUNT);
-    std::fclose(in);
-    std::exit(1);
-}
-
-void readOrbits(FILE* in, const char* fileName) {
-    for (int k = 0; k < PLANET_COUNT; k++) {
-        Planet& planet = planets[k];
+void readOrbits(DataReader& file) {
+    for (Planet& planet : planets) {
+        planet.orbit = readPlanetNumber(file, FIELD_ORBIT);
         char name[LINE_BUFFER];
-        int image = 0;
-        if (std::fscanf(in, "%d %511s %d", &planet.orbit, name, &image) != 3) planetFileEndsEarly(in, fileName, k);
+        need(file, readWord(file, PLANET_FIELDS[FIELD_NAME], name, sizeof name));
         copyText(planet.name, name);
-        planet.image = planetImage(fileName, image);
+        // An index outside the image table leaves the planet without a picture.
+        const int image = readPlanetNumber(file, FIELD_IMAGE);
+        planet.image = image >= 0 && image < SHARED_IMAGE_COUNT ? engine.sharedImage[image] : nullptr;
     }
-    skipRestOfLine(in);
+    skipLine(file);
 }
 
-void readMessages(FILE* in, const char* fileName) {
-    for (int k = 0; k < PLANET_COUNT; k++) {
-        Planet& planet = planets[k];
-        int brief = 0, row = 0;
+void readMessages(DataReader& file) {
+    for (Planet& planet : planets) {
+        planet.briefNumber = int8_t(readPlanetNumber(file, FIELD_BRIEF));
+        planet.messageRow = int8_t(readPlanetNumber(file, FIELD_ROW));
         char face[LINE_BUFFER];
-        if (std::fscanf(in, "%d %d %511s", &brief, &row, face) != 3) planetFileEndsEarly(in, fileName, k);
-        skipRestOfLine(in);
-        planet.briefNumber = int8_t(brief);
-        planet.messageRow = int8_t(row);
+        need(file, readWord(file, PLANET_FIELDS[FIELD_FACE], face, sizeof face));
+        skipLine(file);
         planet.face = int8_t(findFaceIndex(face));
-        char line[LINE_BUFFER];
-        if (!readLine(in, line)) planetFileEndsEarly(in, fileName, k);
-        copyText(planet.subject, line);
-        if (!readLine(in, line)) planetFileEndsEarly(in, fileName, k);
-        copyText(planet.message, line);
+        readPlanetLine(file, FIELD_SUBJECT, planet.subject);
+        readPlanetLine(file, FIELD_MESSAGE, planet.message);
     }
 }
 
@@ -139,7 +161,7 @@ void drawOrbit(int radius, const DamageMask* damage) {
     const uint32_t grey = SDL_MapRGB(screen->format, ORBIT_GREY, ORBIT_GREY, ORBIT_GREY);
     if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0) {
         std::fprintf(stderr, "Can't lock screen: %s\n", SDL_GetError());
-        showFatalError(FATAL_GRAPHICS, "");
+        endFatally(FATAL_GRAPHICS, "");
     }
     int x = 0, y = radius, decision = 1 - radius;
     while (x <= y) {
@@ -261,8 +283,9 @@ int mapOrbitRadius(int planet) {
 }
 
 void readPlanetFile(FILE* in, const char* fileName) {
-    readOrbits(in, fileName);
-    readMessages(in, fileName);
+    DataReader file = openDataReader(in, fileName);
+    readOrbits(file);
+    readMessages(file);
 }
 
 void loadPlanets() {

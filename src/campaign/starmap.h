@@ -1,5 +1,6 @@
 // starmap.h: the planet files of the four systems and the turning system map.
 #pragma once
+#include "core/datafile.h"
 #include <SDL.h>
 #include <cstdio>
 
@@ -21,3 +22,5 @@ struct Planet;
 // read 0 from a save file: it has nothing to launch.)
 bool offersMission(const Planet& planet);
 void resetStarmapState(); // as a freshly loaded program has it
+
+extern const DataSchema PLANET_FILE; // data/planets_spirit.dat and the three others

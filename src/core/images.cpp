@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -14,8 +15,18 @@
 #include "core/fatal.h"
 #include "core/gif.h"
 #include "core/jpeg.h"
+#include "core/datafile.h"
 #include "core/package.h"
 #include "core/png.h"
+
+const DataField RESOURCE_FIELDS[] = {
+    {"index", FIELD_INTEGER, 0, CRAFT_IMAGE_COUNT - 1,
+     "the slot of the image table (shared images 0..99, a system's craft images 0..59); -1 ends the list"},
+    {"image", FIELD_WORD, 0, PACKAGE_NAME_FIELD - 1, "the picture's name in the package"},
+};
+const DataSchema RESOURCE_FILE = {"data/resources_<list>.dat", "an image of the list",
+                                  "pairs until the index -1; a pair outside the table is skipped", RESOURCE_FIELDS,
+                                  int(std::size(RESOURCE_FIELDS))};
 
 namespace {
 
@@ -155,20 +166,29 @@ bool probePicture(const uint8_t* bytes, size_t size, PictureKind& kind, const ch
     return true;
 }
 
-// Reads "%d %s" pairs up to the index -1 into table[index]; indices outside 0..limit-1 are
-// skipped, since a list could otherwise write past the table.
+// Pairs up to the index -1 into table[index]; an index outside 0..limit-1 is skipped, since a list
+// could otherwise write past the table.
 void readResourceList(const char* listName, SDL_Surface** table, int limit) {
-    FILE* in = openPackageEntry(listName, true);
-    int index = 0;
+    DataReader file = openDataReader(openPackageEntry(listName, true), listName);
+    DataField index = RESOURCE_FIELDS[0];
+    index.most = limit - 1;
+    int at = 0;
     char name[PACKAGE_NAME_FIELD];
-    while (std::fscanf(in, "%d %55s", &index, name) == 2 && index != LIST_END) {
-        if (index < 0 || index >= limit) {
-            std::fprintf(stderr, "%s: image index %d is outside 0..%d, skipped\n", listName, index, limit - 1);
+    while (true) {
+        file.quiet = true; // the list's end, -1, is outside the range too
+        const FieldRead read = readInteger(file, index, at);
+        file.quiet = false;
+        if (read == READ_MISSING || at == LIST_END) break;
+        if (readWord(file, RESOURCE_FIELDS[1], name, sizeof name) == READ_MISSING) break;
+        if (read == READ_OUT_OF_RANGE) {
+            char what[64];
+            std::snprintf(what, sizeof what, "index %d is outside 0..%d, skipped", at, limit - 1);
+            tellProblem(file, what);
             continue;
         }
-        storeImage(table[index], decodePackedImage(name));
+        storeImage(table[at], decodePackedImage(name));
     }
-    std::fclose(in);
+    closeDataReader(file);
 }
 
 } // namespace
@@ -188,7 +208,7 @@ SDL_Surface* decodePackedImage(const char* name) {
     releaseExtractedData();
     if (!decoded) {
         std::fprintf(stderr, "Couldn't load %s: %s\n", name, problem);
-        showFatalError(FATAL_MISSING_FILE, name);
+        endFatally(FATAL_MISSING_FILE, name);
     }
     return keyedDisplayImage(decoded);
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <cstddef>
 #include <cstdint>
+#include "core/datafile.h"
 
 // The package's pictures are PNG, JPEG, GIF or BMP, none wider or taller than this.
 constexpr int PICTURE_SIDE_MOST = 4096;
@@ -19,3 +20,5 @@ void storeImage(SDL_Surface*& slot, SDL_Surface* image); // frees what the slot 
 // hit-flash copy of each), the shared list and the system's backdrop.
 enum HitFlashCopies : bool { WITHOUT_HIT_FLASH = false, WITH_HIT_FLASH = true };
 void loadImageSet(const char* systemList, const char* background, HitFlashCopies copies);
+
+extern const DataSchema RESOURCE_FILE; // data/resources_all.dat and each system's list

@@ -180,10 +180,10 @@ bool readEntry(FILE* package, const EntryLocation& entry, std::vector<uint8_t>& 
     if (!packageIndex.damage.empty()) {
         std::fprintf(stderr, "The data package %s is damaged: %s; %s cannot be read\n", packagePath,
                      packageIndex.damage.c_str(), name);
-        if (pageCanShow) showFatalError(FATAL_DAMAGED_PACKAGE, packageIndex.damage.c_str());
+        if (pageCanShow) endFatally(FATAL_DAMAGED_PACKAGE, packageIndex.damage.c_str());
         std::exit(1);
     }
-    if (pageCanShow) showFatalError(FATAL_MISSING_FILE, name);
+    if (pageCanShow) endFatally(FATAL_MISSING_FILE, name);
     std::exit(1);
 }
 

@@ -2,10 +2,13 @@
 // fleet: the fleet file, the mission's arrangements, random reinforcements and the wingmen.
 #include "flight/fleet.h"
 #include "flight/flightstate.h"
+#include <climits>
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include "state/gamestate.h"
 #include "core/engine.h"
+#include "core/datafile.h"
 #include "core/fatal.h"
 #include "core/package.h"
 #include "state/ids.h"
@@ -15,10 +18,45 @@
 #include "core/random.h"
 #include "flight/hud.h"
 
+// Shields, cash and fire chances beyond these are no craft the game can fly: a shield of
+// hundreds of thousands never falls, and its wreck limit (three times it) would overflow.
+constexpr int CLASS_SHIELD_MOST = 100000, CLASS_CASH_MOST = 100000, FIRE_CHANCE_MOST = 1000;
+
+const DataField CLASS_FIELDS[] = {
+    {"class id", FIELD_INTEGER, -128, 127,
+     "what objectives and rules name the craft by: the row's number, 101 the courier"},
+    {"behaviour", FIELD_INTEGER, -128, 127,
+     "how it moves at each decision: 0 sits, 1 chases, 2 stops often, 3 presses, "
+     "4 skittish, 5 drifts"},
+    {"speed", FIELD_INTEGER, -128, 127, "the most pixels it moves a frame"},
+    {"shield", FIELD_INTEGER, 0, CLASS_SHIELD_MOST, "hit points; kept within the range"},
+    {"max shield", FIELD_INTEGER, 0, CLASS_SHIELD_MOST, "its ceiling; kept within the range"},
+    {"sprite right", FIELD_INTEGER, 0, HIT_FLASH_OFFSET - 1, "the craft image facing right; outside: none"},
+    {"sprite left", FIELD_INTEGER, 0, HIT_FLASH_OFFSET - 1, "the craft image facing left; outside: none"},
+    {"weapon 0", FIELD_INTEGER, 0, WEAPON_COUNT - 1, "the weapon of its first gun; outside: the gun never fires"},
+    {"weapon 1", FIELD_INTEGER, 0, WEAPON_COUNT - 1, "the weapon of its second gun; outside: the gun never fires"},
+    {"fire chance 0", FIELD_INTEGER, 0, FIRE_CHANCE_MOST, "per 1000 a frame that the first gun fires; kept within"},
+    {"fire chance 1", FIELD_INTEGER, 0, FIRE_CHANCE_MOST, "the same for the second gun"},
+    {"cash value", FIELD_INTEGER, 0, CLASS_CASH_MOST, "what destroying it pays; kept within the range"},
+    {"drop chance", FIELD_INTEGER, -128, 127, "percent chance that it drops pickups when destroyed"},
+    {"drop kind", FIELD_INTEGER, -128, 127, "the pickup kind it drops"},
+    {"drop value", FIELD_INTEGER, 0, 255, "the value its pickups share"},
+    {"flags", FIELD_INTEGER, 0, INT_MAX, "sum of the ship flag bits (docs/classes.md)"},
+};
+constexpr int CLASS_FIELD_COUNT = int(std::size(CLASS_FIELDS));
+const DataSchema CLASS_FILE = {"data/aliens.dat", "an alien class template",
+                               "40 templates, one a line, the row their index", CLASS_FIELDS, CLASS_FIELD_COUNT};
+
+const DataField FLEET_FIELDS[] = {
+    {"slot", FIELD_INTEGER, 0, ALIEN_SLOT_COUNT - 1, "the alien slot the craft takes; -1 ends the fleet"},
+    {"template", FIELD_INTEGER, 0, CLASS_COUNT - 1, "the class template it is made from"},
+};
+const DataSchema FLEET_FILE = {"data/aliens%d.dat", "a craft of the mission's fleet",
+                               "pairs until a slot of -1 or the file's end; a pair outside the tables is skipped",
+                               FLEET_FIELDS, int(std::size(FLEET_FIELDS))};
+
 namespace {
 
-const char* const CLASS_FILE = "data/aliens.dat";
-constexpr int CLASS_FIELD_COUNT = 16;
 constexpr int FLEET_END = -1;
 constexpr int PLACEMENT_TRIES = 1000;
 constexpr int FLEET_WRECK_FLOOR = -350;
@@ -28,33 +66,14 @@ constexpr int LARGER_PARTS_OFFSET = 15;
 constexpr int DEFECTOR_TRUE_COLOURS = 29;
 constexpr int SKITTISH_BEHAVIOUR = 4;
 
-bool readInteger(FILE* in, int& value) { return std::fscanf(in, "%d", &value) == 1; }
-
-void checkClassWeapon(int templateIndex, int weapon) {
-    if (weapon < 0 || weapon >= WEAPON_COUNT)
-        std::fprintf(stderr, "%s: class %d uses weapon %d, outside 0..%d; that gun will not fire\n", CLASS_FILE,
-                     templateIndex, weapon, WEAPON_COUNT - 1);
+// A value outside its field's range is kept within it; a sprite outside its range is none (an
+// index at or above the hit-flash offset would make its red copy run past the table), a weapon
+// outside the table is a gun that never fires.
+int kept(const int (&field)[CLASS_FIELD_COUNT], int f) {
+    return clampInt(field[f], CLASS_FIELDS[f].least, CLASS_FIELDS[f].most);
 }
 
-// Indices at or above the hit-flash offset would make their red copy run past the table.
-uint8_t classSpriteIndex(int templateIndex, int value) {
-    if (value >= 0 && value < HIT_FLASH_OFFSET) return uint8_t(value);
-    std::fprintf(stderr, "%s: class %d sprite index %d is outside 0..%d, left without a sprite\n", CLASS_FILE,
-                 templateIndex, value, HIT_FLASH_OFFSET - 1);
-    return NO_SPRITE;
-}
-
-// Shields, cash and fire chances beyond these are no craft the game can fly: a shield of
-// hundreds of thousands never falls, and its wreck limit (three times it) would overflow.
-constexpr int CLASS_SHIELD_MOST = 100000, CLASS_CASH_MOST = 100000, FIRE_CHANCE_MOST = 1000;
-
-int classValue(int templateIndex, const char* what, int value, int most) {
-    const int kept = clampInt(value, 0, most);
-    if (kept != value)
-        std::fprintf(stderr, "%s: class %d %s %d is outside 0..%d, %d is used\n", CLASS_FILE, templateIndex, what,
-                     value, most, kept);
-    return kept;
-}
+uint8_t classSpriteIndex(int value) { return value >= 0 && value < HIT_FLASH_OFFSET ? uint8_t(value) : NO_SPRITE; }
 
 void fillTemplate(int index, const int (&field)[CLASS_FIELD_COUNT]) {
     CraftClass& t = craftClasses[index];
@@ -62,17 +81,15 @@ void fillTemplate(int index, const int (&field)[CLASS_FIELD_COUNT]) {
     t.classId = int8_t(field[0]);
     t.behaviour = int8_t(field[1]);
     t.speed = int8_t(field[2]);
-    t.shield = classValue(index, "shield", field[3], CLASS_SHIELD_MOST);
-    t.maxShield = classValue(index, "maximum shield", field[4], CLASS_SHIELD_MOST);
-    t.spriteIndex[0] = classSpriteIndex(index, field[5]);
-    t.spriteIndex[1] = classSpriteIndex(index, field[6]);
+    t.shield = kept(field, 3);
+    t.maxShield = kept(field, 4);
+    t.spriteIndex[0] = classSpriteIndex(field[5]);
+    t.spriteIndex[1] = classSpriteIndex(field[6]);
     t.weapon[0] = int8_t(field[7]);
     t.weapon[1] = int8_t(field[8]);
-    checkClassWeapon(index, field[7]);
-    checkClassWeapon(index, field[8]);
-    t.fireChance[0] = classValue(index, "fire chance", field[9], FIRE_CHANCE_MOST);
-    t.fireChance[1] = classValue(index, "fire chance", field[10], FIRE_CHANCE_MOST);
-    t.cashValue = classValue(index, "cash value", field[11], CLASS_CASH_MOST);
+    t.fireChance[0] = kept(field, 9);
+    t.fireChance[1] = kept(field, 10);
+    t.cashValue = kept(field, 11);
     t.dropChance = int8_t(field[12]);
     t.dropKind = int8_t(field[13]);
     t.dropValue = uint8_t(field[14]);
@@ -88,7 +105,7 @@ int clampWreckLimit(int maxShield, int floor) {
 // a broken data file.
 void placeUntilClear(Craft& craft) {
     for (int tries = 0; !placeCraftRandomly(craft); tries++)
-        if (tries >= PLACEMENT_TRIES) showFatalError(FATAL_GRAPHICS, "");
+        if (tries >= PLACEMENT_TRIES) endFatally(FATAL_GRAPHICS, "");
 }
 
 void applyClassRules(Craft& craft, int slot, int& escortNumber) {
@@ -313,19 +330,15 @@ bool alliedShipFlies(int missionNumber) {
 } // namespace
 
 void loadClassTemplates() {
-    FILE* in = openPackageEntry(CLASS_FILE, true);
+    DataReader file = openDataReader(openPackageEntry(CLASS_FILE.file, true), CLASS_FILE.file);
     for (int index = 0; index < CLASS_COUNT; index++) {
         int field[CLASS_FIELD_COUNT];
-        for (int& value : field) {
-            if (!readInteger(in, value)) {
-                std::fprintf(stderr, "%s ends early: class %d of %d is incomplete\n", CLASS_FILE, index, CLASS_COUNT);
-                std::fclose(in);
-                std::exit(1);
-            }
-        }
+        for (int f = 0; f < CLASS_FIELD_COUNT; f++)
+            if (readInteger(file, CLASS_FIELDS[f], field[f]) == READ_MISSING)
+                endFatally(FATAL_BAD_DATA, file.lastProblem.c_str());
         fillTemplate(index, field);
     }
-    std::fclose(in);
+    closeDataReader(file);
 }
 
 void attachClassSprites() {
@@ -338,7 +351,7 @@ void attachClassSprites() {
         if (!image) {
             if (t.classId != 0 || t.spriteIndex[0] != 0)
                 std::fprintf(stderr, "%s: class %d (id %d) has no image %d in this system; it is not drawn\n",
-                             CLASS_FILE, index, t.classId, t.spriteIndex[0]);
+                             CLASS_FILE.file, index, t.classId, t.spriteIndex[0]);
             continue;
         }
         t.flameX = image->w;
@@ -351,17 +364,28 @@ void loadFleetFile() {
     std::snprintf(name, sizeof name, "data/aliens%d.dat", game.missionNumber);
     FILE* in = openPackageEntry(name, false);
     if (!in) return;
+    DataReader file = openDataReader(in, name);
     int escortNumber = 1;
     int slot = 0, templateIndex = 0;
-    while (readInteger(in, slot) && slot != FLEET_END && readInteger(in, templateIndex)) {
-        if (slot < 0 || slot >= ALIEN_SLOT_COUNT || templateIndex < 0 || templateIndex >= CLASS_COUNT) {
-            std::fprintf(stderr, "%s: entry slot %d, class %d is outside the tables, skipped\n", name, slot,
-                         templateIndex);
+    // One line for a pair outside the tables, whichever of its two numbers is.
+    file.quiet = true;
+    while (true) {
+        const FieldRead slotRead = readInteger(file, FLEET_FIELDS[0], slot);
+        if (slotRead == READ_MISSING || slot == FLEET_END) break;
+        const FieldRead templateRead = readInteger(file, FLEET_FIELDS[1], templateIndex);
+        if (templateRead == READ_MISSING) break;
+        if (slotRead != READ_OK || templateRead != READ_OK) {
+            char what[96];
+            std::snprintf(what, sizeof what, "slot %d, template %d is outside the tables, skipped", slot,
+                          templateIndex);
+            file.quiet = false;
+            tellProblem(file, what);
+            file.quiet = true;
             continue;
         }
         addFleetCraft(slot, templateIndex, escortNumber);
     }
-    std::fclose(in);
+    closeDataReader(file);
     arrangeMultiPartCraft();
 }
 

@@ -1,5 +1,9 @@
 // fleet.h: the alien class templates and each mission's fleet.
 #pragma once
+#include "core/datafile.h"
+
+extern const DataSchema CLASS_FILE; // data/aliens.dat
+extern const DataSchema FLEET_FILE; // data/aliens%d.dat
 #include "state/craft.h"
 
 void loadClassTemplates(); // "data/aliens.dat" into craftClasses

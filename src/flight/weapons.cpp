@@ -3,15 +3,19 @@
 #include "flight/weapons.h"
 #include "state/cheats.h"
 #include "flight/hud.h"
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 #include "state/gamestate.h"
 #include "state/ids.h"
 #include "core/audio.h"
 #include "core/draw.h"
 #include "core/engine.h"
+#include "core/datafile.h"
+#include "core/fatal.h"
 #include "core/package.h"
 #include "core/messages.h"
 #include "flight/aliens.h"
@@ -39,7 +43,6 @@ constexpr int IMAGE_ROCK = 4;
 constexpr int BEHAVIOUR_SKITTISH = 4;
 constexpr int BEAM_LENGTH = 800;
 constexpr int BEAM_THICKNESS = 3;
-constexpr int WEAPON_FIELD_COUNT = 8;
 
 bool imagesTouch(int ax, int ay, const SDL_Surface* a, int bx, int by, const SDL_Surface* b) {
     if (!a || !b) return false;
@@ -52,19 +55,30 @@ static bool touches(const Craft& p, const Craft& other) {
 
 static bool isWingman(const Craft& craft) { return craft.classId == CLASS_REZIZO || craft.classId == CLASS_VURARA; }
 
+const DataField WEAPON_FIELDS[] = {
+    {"kind", FIELD_INTEGER, -128, 127,
+     "the projectile: 1 bolt, 2 rocket, 3 beam or bomb, 4 laser, 5 flame, 6 charge, 9 stream"},
+    {"shots", FIELD_INTEGER, 0, 255, "projectiles each shot fires"},
+    {"damage", FIELD_INTEGER, 0, 255, "shield points a hit takes (the charger's come from its charge)"},
+    {"reload", FIELD_INTEGER, 0, 127, "frames between shots"},
+    {"speed", FIELD_INTEGER, -128, 127, "pixels a frame"},
+    {"friendly sprite", FIELD_INTEGER, 0, SHARED_IMAGE_COUNT - 1,
+     "the shared image of its projectile fired by the player's side; outside: none"},
+    {"enemy sprite", FIELD_INTEGER, 0, SHARED_IMAGE_COUNT - 1, "the same fired by the enemy; outside: none"},
+    {"flags", FIELD_INTEGER, 0, INT_MAX,
+     "sum of: 1 parallel rows, 2 spread, 4 wide spread, 8 wobble, 16 random speed, 32 homing, 128 hits friends, "
+     "256 hits enemies, 512 aimed, 1024 disabling, 2048 shockwave"},
+};
+const DataSchema WEAPON_FILE = {"data/weapons.dat", "a weapon", "20 weapons, the table's rows in order, one a line",
+                                WEAPON_FIELDS, int(std::size(WEAPON_FIELDS))};
+
 void readWeaponTable() {
-    const char* const fileName = "data/weapons.dat";
-    FILE* in = openPackageEntry(fileName, true);
-    for (int entry = 0; entry < WEAPON_COUNT; entry++) {
-        int field[WEAPON_FIELD_COUNT];
-        for (int f = 0; f < WEAPON_FIELD_COUNT; f++) {
-            if (std::fscanf(in, "%d", &field[f]) != 1) {
-                std::fprintf(stderr, "%s ends early: weapon %d of %d is incomplete\n", fileName, entry, WEAPON_COUNT);
-                std::fclose(in);
-                std::exit(1);
-            }
-        }
-        Weapon& weapon = weapons[entry];
+    DataReader file = openDataReader(openPackageEntry(WEAPON_FILE.file, true), WEAPON_FILE.file);
+    for (Weapon& weapon : weapons) {
+        int field[std::size(WEAPON_FIELDS)];
+        for (size_t f = 0; f < std::size(WEAPON_FIELDS); f++)
+            if (readInteger(file, WEAPON_FIELDS[f], field[f]) == READ_MISSING)
+                endFatally(FATAL_BAD_DATA, file.lastProblem.c_str());
         weapon.kind = int8_t(field[0]);
         weapon.ammo[0] = uint8_t(field[1]);
         weapon.damage = uint8_t(field[2]);
@@ -72,17 +86,12 @@ void readWeaponTable() {
         weapon.speed = int8_t(field[4]);
         for (int side = 0; side < 2; side++) {
             const int sprite = field[5 + side];
-            if (sprite < 0 || sprite >= SHARED_IMAGE_COUNT) {
-                std::fprintf(stderr, "%s: weapon %d sprite index %d is outside 0..%d, left without a sprite\n",
-                             fileName, entry, sprite, SHARED_IMAGE_COUNT - 1);
-                weapon.spriteIndex[side] = NO_SPRITE;
-            } else {
-                weapon.spriteIndex[side] = uint8_t(sprite);
-            }
+            const bool shown = sprite >= 0 && sprite < SHARED_IMAGE_COUNT;
+            weapon.spriteIndex[side] = shown ? uint8_t(sprite) : NO_SPRITE;
         }
         weapon.flags = uint32_t(field[7]);
     }
-    std::fclose(in);
+    closeDataReader(file);
 }
 
 void losePlasmaPowerUps() {

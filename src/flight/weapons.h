@@ -1,10 +1,12 @@
 // weapons.h: the weapon table, firing, projectiles, area blasts and the charged beam.
 #pragma once
+#include "core/datafile.h"
 #include "state/craft.h"
 
 // A weapon sprite index that names no shared image (the file gave one outside the table).
 constexpr uint8_t NO_SPRITE = 255;
 
+extern const DataSchema WEAPON_FILE;
 void readWeaponTable(); // "data/weapons.dat" into weapons
 // The player's plasma cannon back as bought: what power-ups raised goes with the last cell.
 void losePlasmaPowerUps();

@@ -27,6 +27,7 @@
 #include "story/cutscene.h"
 #include "story/pages.h"
 #include "game/title.h"
+#include "game/fatalpage.h"
 #include "story/ending.h"
 #include "story/reset.h"
 #include "campaign/reset.h"
@@ -298,6 +299,7 @@ void connectLayers() {
         writeSettings();
     };
     stateChecksum = gameStateChecksum;
+    onFatalError = showFatalError;
     onPlaybackEnd = endPlayedBackSession;
 }
 

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include "core/bindings.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/messages.h"
 #include "core/input.h"
+#include "core/datafile.h"
 #include "core/package.h"
 #include "flight/explosions.h"
 #include "flight/fleet.h"
@@ -18,6 +20,27 @@
 #include "flight/sprites.h"
 #include "core/images.h"
 #include "core/text.h"
+
+constexpr int ACTOR_VALUE_RANGE = 10000; // beyond it no actor is seen, and the arithmetic of a wrap fails
+constexpr int SCROLL_MOST = 50;
+const DataField CUTSCENE_FIELDS[] = {
+    {"backdrop", FIELD_WORD, 0, PACKAGE_NAME_FIELD - 1, "the picture behind the scene, by its name in the package"},
+    {"scroll x", FIELD_NUMBER, -SCROLL_MOST, SCROLL_MOST, "the stars' drift in pixels a frame; kept within the range"},
+    {"scroll y", FIELD_NUMBER, -SCROLL_MOST, SCROLL_MOST, "likewise"},
+    {"slot", FIELD_INTEGER, 0, ALIEN_SLOT_COUNT - 1, "an actor: the alien slot it takes"},
+    {"image", FIELD_INTEGER, -1, CRAFT_IMAGE_COUNT - 1, "its craft image; -1 no actor on this line"},
+    {"x", FIELD_NUMBER, -ACTOR_VALUE_RANGE, ACTOR_VALUE_RANGE, "where it starts; negative: at random below the value"},
+    {"y", FIELD_NUMBER, -ACTOR_VALUE_RANGE, ACTOR_VALUE_RANGE, "likewise"},
+    {"speed", FIELD_NUMBER, -ACTOR_VALUE_RANGE, ACTOR_VALUE_RANGE, "pixels a frame; negative: at random, 1..the value"},
+    {"face", FIELD_WORD, 0, 63, "a caption: who speaks (FACE_RUZ...), the first word of its line"},
+    {"caption", FIELD_TEXT, 0, CUTSCENE_CAPTION_SIZE - 1,
+     "what is said, the rest of the line; @none@ ends the captions"},
+};
+const DataSchema CUTSCENE_FILE = {
+    "data/cutscene%d.dat", "a scene: its backdrop and scroll, then its actors, a line each, then its captions",
+    "the backdrop and the two scrolls first; up to 15 actor lines of slot, image, x, y and speed; then up to the "
+    "captions' count of caption lines, to the file's end",
+    CUTSCENE_FIELDS, int(std::size(CUTSCENE_FIELDS))};
 
 namespace {
 
@@ -31,8 +54,6 @@ constexpr float WRAP_AROUND_X = 850.0f;
 constexpr char NO_CAPTION[] = "@none@";
 // Positions and speeds a scene may give: far off the screen either way, and whole numbers of
 // pixels that a float turns into an int without overflow.
-constexpr float ACTOR_VALUE_MOST = 10000.0f;
-constexpr float SCROLL_MOST = 50.0f;
 constexpr char SKIP_PROMPT[] = "PRESS ESCAPE (PAD: BACK) TO SKIP";
 
 CutsceneCaption captions[CUTSCENE_CAPTION_COUNT];
@@ -57,27 +78,60 @@ float randomised(float value, bool isSpeed) {
 
 // NaN, which fails every comparison, makes a still scene.
 float scrollWithin(float velocity) {
-    return std::isnan(velocity) ? 0.0f : clampFloat(velocity, -SCROLL_MOST, SCROLL_MOST);
+    return std::isnan(velocity) ? 0.0f : clampFloat(velocity, -float(SCROLL_MOST), float(SCROLL_MOST));
 }
 
-void readActors(FILE* file, int number) {
+enum CutsceneField : int {
+    FIELD_BACKDROP,
+    FIELD_SCROLL_X,
+    FIELD_SCROLL_Y,
+    FIELD_ACTOR_SLOT,
+    FIELD_ACTOR_IMAGE,
+    FIELD_ACTOR_X,
+    FIELD_ACTOR_Y,
+    FIELD_ACTOR_SPEED,
+    FIELD_CAPTION_FACE,
+    FIELD_CAPTION_TEXT,
+};
+
+const DataField& cutsceneField(CutsceneField field) { return CUTSCENE_FILE.fields[field]; }
+
+// Each of a line's numbers, and the line as read: one line told for the whole of a bad one.
+bool readActorNumbers(DataReader& file, int& slot, int& image, float (&place)[3], bool& inRange) {
+    file.quiet = true;
+    FieldRead read = readInteger(file, cutsceneField(FIELD_ACTOR_SLOT), slot);
+    if (read != READ_MISSING) read = readInteger(file, cutsceneField(FIELD_ACTOR_IMAGE), image);
+    inRange = true;
+    for (int i = 0; i < 3 && read != READ_MISSING; i++) {
+        read = readNumber(file, cutsceneField(CutsceneField(FIELD_ACTOR_X + i)), place[i]);
+        inRange = inRange && read == READ_OK;
+    }
+    file.quiet = false;
+    return read != READ_MISSING;
+}
+
+void readActors(DataReader& file) {
     for (int line = 0; line < ACTOR_LINES; ++line) {
         int slot = -1, image = -1;
-        float x = 0, y = 0, dx = 0;
-        if (std::fscanf(file, "%d %d %f %f %f", &slot, &image, &x, &y, &dx) != 5) return;
-        if (!(std::fabs(x) <= ACTOR_VALUE_MOST && std::fabs(y) <= ACTOR_VALUE_MOST &&
-              std::fabs(dx) <= ACTOR_VALUE_MOST)) {
-            std::fprintf(stderr, "CUTSCENE: [data/cutscene%d.dat] actor line %d skipped: x %g, y %g, speed %g\n",
-                         number, line + 1, double(x), double(y), double(dx));
+        float place[3] = {0, 0, 0};
+        bool inRange = true;
+        skipSpaces(file);
+        const int at = file.line;
+        if (!readActorNumbers(file, slot, image, place, inRange)) return;
+        char what[160];
+        if (!inRange) {
+            std::snprintf(what, sizeof what, "actor skipped: x %g, y %g, speed %g", double(place[0]), double(place[1]),
+                          double(place[2]));
+            tellProblem(file, what, at);
             continue;
         }
-        x = randomised(x, false);
-        y = randomised(y, false);
-        dx = randomised(dx, true);
+        const float x = randomised(place[0], false);
+        const float y = randomised(place[1], false);
+        const float dx = randomised(place[2], true);
         if (image < 0) continue;
         if (slot < 0 || slot >= ALIEN_SLOT_COUNT || image >= CRAFT_IMAGE_COUNT) {
-            std::fprintf(stderr, "CUTSCENE: [data/cutscene%d.dat] actor line %d skipped: slot %d, image %d\n", number,
-                         line + 1, slot, image);
+            std::snprintf(what, sizeof what, "actor skipped: slot %d, image %d", slot, image);
+            tellProblem(file, what, at);
             continue;
         }
         Craft& actor = aliens[slot];
@@ -132,14 +186,17 @@ bool advanceCaptions(int& countdown, bool& showing, int& index) {
 
 } // namespace
 
-int readCutsceneCaptions(FILE* file, CutsceneCaption (&into)[CUTSCENE_CAPTION_COUNT]) {
+int readCutsceneCaptions(DataReader& file, CutsceneCaption (&into)[CUTSCENE_CAPTION_COUNT]) {
     for (int k = 0; k < CUTSCENE_CAPTION_COUNT; ++k) {
         char faceName[64] = "";
         char text[CUTSCENE_CAPTION_SIZE] = "";
-        if (std::fscanf(file, "%63s%*c", faceName) != 1) return k;
-        if (std::fscanf(file, "%255[^\n]", text) != 1) text[0] = 0;
-        int rest;
-        while ((rest = std::fgetc(file)) != EOF && rest != '\n') {} // a longer caption is cut
+        file.quiet = true; // the captions end with the file
+        const FieldRead face = readWord(file, cutsceneField(FIELD_CAPTION_FACE), faceName, sizeof faceName);
+        file.quiet = false;
+        if (face == READ_MISSING) return k;
+        // The one character after the face is its separator, whatever it is.
+        if (file.in && std::fgetc(file.in) == '\n') file.line++;
+        readText(file, cutsceneField(FIELD_CAPTION_TEXT), text, sizeof text); // a longer caption is cut
         if (std::strcmp(text, NO_CAPTION) == 0) return k;
         into[k].face = findFaceIndex(faceName);
         std::snprintf(into[k].text, sizeof into[k].text, "%s", text);
@@ -147,22 +204,30 @@ int readCutsceneCaptions(FILE* file, CutsceneCaption (&into)[CUTSCENE_CAPTION_CO
     return CUTSCENE_CAPTION_COUNT;
 }
 
+int readCutsceneCaptions(FILE* in, CutsceneCaption (&into)[CUTSCENE_CAPTION_COUNT]) {
+    DataReader file = openDataReader(in, "cutscene file");
+    return readCutsceneCaptions(file, into);
+}
+
 void readCutsceneFile(int number) {
     char name[64];
-    std::snprintf(name, sizeof name, "data/cutscene%d.dat", number);
-    FILE* file = openPackageEntry(name, true);
-    if (!file) return;
+    std::snprintf(name, sizeof name, CUTSCENE_FILE.file, number);
+    FILE* in = openPackageEntry(name, true);
+    if (!in) return;
+    DataReader file = openDataReader(in, name);
     char backdropName[PACKAGE_NAME_FIELD] = "";
-    if (std::fscanf(file, "%55s", backdropName) == 1) replaceBackdrop(backdropName);
+    if (readWord(file, cutsceneField(FIELD_BACKDROP), backdropName, sizeof backdropName) != READ_MISSING)
+        replaceBackdrop(backdropName);
     // A file without its two velocities keeps the default the cutscene set.
     float scrollX, scrollY;
-    if (std::fscanf(file, "%f %f", &scrollX, &scrollY) == 2) {
+    if (readNumber(file, cutsceneField(FIELD_SCROLL_X), scrollX) != READ_MISSING &&
+        readNumber(file, cutsceneField(FIELD_SCROLL_Y), scrollY) != READ_MISSING) {
         engine.scrollVelocityX = scrollWithin(scrollX);
         engine.scrollVelocityY = scrollWithin(scrollY);
     }
-    readActors(file, number);
+    readActors(file);
     readCutsceneCaptions(file, captions);
-    std::fclose(file);
+    closeDataReader(file);
 }
 
 void playCutscene(int number) {

@@ -3,14 +3,38 @@
 #include "story/missions.h"
 #include "state/mission.h"
 #include "core/random.h"
+#include <climits>
 #include <cstring>
+#include <iterator>
 #include "core/engine.h"
 #include "core/messages.h"
+#include "core/datafile.h"
 #include "core/package.h"
 
 void (*postInfoLine)(const char* text, GlyphColour glyphColour) = showInfoLine;
 void (*postRadioLine)(int face, const char* text, bool force) = showRadioMessage;
 // Tests point the two elsewhere to read the messages.
+
+// Counts (craft, cash) and the reinforcement period in frames: far above any mission, far from
+// overflowing when the flight counts them down.
+constexpr int32_t COUNT_MOST = 1000000;
+
+const DataField MISSION_FIELDS[] = {
+    {"text", FIELD_TEXT, 0, OBJECTIVE_TEXT_SIZE - 1,
+     "what the objective asks, as the briefing and the HUD show it; cut to fit"},
+    {"kind", FIELD_INTEGER, -128, 127,
+     "0 none, 1 clear all, 2 destroy, 3 collect, 4 keep items, 5 keep alive, 6 disable, 7 flee"},
+    {"target", FIELD_INTEGER, -128, 127, "the class or the pickup kind it counts; 100 any"},
+    {"count", FIELD_INTEGER, -1, COUNT_MOST, "events still needed; kept within the range"},
+    {"time limit", FIELD_INTEGER, -128, 127, "minutes allowed; below -1 untimed"},
+    {"status", FIELD_INTEGER, INT_MIN, INT_MAX, "0 open, 1 achieved, 3 standing, 4 concealed"},
+    {"reinforcement period", FIELD_INTEGER, -1, COUNT_MOST,
+     "after the six objectives: frames between reinforcements, -1 none; kept within the range"},
+};
+const DataSchema MISSION_FILE = {
+    "data/mission%.2d.dat", "an objective: its text on a line, then its five numbers on the next",
+    "six objectives, the three primary ones first, then the reinforcement period; a number missing keeps its default",
+    MISSION_FIELDS, int(std::size(MISSION_FIELDS))};
 
 namespace {
 
@@ -18,9 +42,6 @@ constexpr int8_t DEFAULT_TARGET = -1;
 constexpr int32_t DEFAULT_COUNT = -1;
 constexpr int8_t UNTIMED = -2;
 constexpr int32_t NO_REINFORCEMENTS = -1;
-// Counts (craft, cash) and the reinforcement period in frames: far above any mission, far from
-// overflowing when the flight counts them down.
-constexpr int32_t COUNT_MOST = 1000000;
 
 void clearDefinition(MissionState& definition) {
     std::memset(&definition, 0, sizeof definition);
@@ -34,29 +55,33 @@ void clearDefinition(MissionState& definition) {
     definition.reinforcementPeriod = NO_REINFORCEMENTS;
 }
 
-// The rest of the line, newline consumed; a longer line than the field holds is cut to fit.
-void readTextLine(FILE* in, char* text, int fieldSize) {
-    int length = 0;
-    for (int c = std::fgetc(in); c != EOF && c != '\n'; c = std::fgetc(in))
-        if (length < fieldSize - 1) text[length++] = static_cast<char>(c);
-    text[length] = '\0';
-}
+enum MissionField : int {
+    FIELD_OBJECTIVE_TEXT,
+    FIELD_OBJECTIVE_KIND,
+    FIELD_OBJECTIVE_TARGET,
+    FIELD_OBJECTIVE_COUNT,
+    FIELD_OBJECTIVE_TIME_LIMIT,
+    FIELD_OBJECTIVE_STATUS,
+    FIELD_REINFORCEMENT_PERIOD,
+};
 
 // An integer, or the fallback when the file has none here.
-int readInt(FILE* in, int fallback) {
+int readInt(DataReader& file, MissionField field, int fallback) {
     int value = fallback;
-    return std::fscanf(in, "%d", &value) == 1 ? value : fallback;
+    return readInteger(file, MISSION_FIELDS[field], value) == READ_MISSING ? fallback : value;
 }
 
-void readObjective(FILE* in, char* text, int8_t& kind, int8_t& target, int32_t& count, int8_t& timeLimit,
+void readObjective(DataReader& file, char* text, int8_t& kind, int8_t& target, int32_t& count, int8_t& timeLimit,
                    int32_t& status) {
-    readTextLine(in, text, OBJECTIVE_TEXT_SIZE);
-    kind = static_cast<int8_t>(readInt(in, kind));
-    target = static_cast<int8_t>(readInt(in, target));
-    count = clampInt(readInt(in, count), DEFAULT_COUNT, COUNT_MOST);
-    timeLimit = static_cast<int8_t>(readInt(in, timeLimit));
-    status = readInt(in, status);
-    std::fgetc(in); // the line end after the status, so the next text starts on its own line
+    int length = 0;
+    readText(file, MISSION_FIELDS[FIELD_OBJECTIVE_TEXT], text, OBJECTIVE_TEXT_SIZE, &length);
+    kind = static_cast<int8_t>(readInt(file, FIELD_OBJECTIVE_KIND, kind));
+    target = static_cast<int8_t>(readInt(file, FIELD_OBJECTIVE_TARGET, target));
+    count = clampInt(readInt(file, FIELD_OBJECTIVE_COUNT, count), DEFAULT_COUNT, COUNT_MOST);
+    timeLimit = static_cast<int8_t>(readInt(file, FIELD_OBJECTIVE_TIME_LIMIT, timeLimit));
+    status = readInt(file, FIELD_OBJECTIVE_STATUS, status);
+    // The line end after the status, so the next text starts on its own line.
+    if (std::fgetc(file.in) == '\n') file.line++;
 }
 
 int countOpen(const int32_t status[OBJECTIVES_PER_GROUP]) {
@@ -68,25 +93,32 @@ int countOpen(const int32_t status[OBJECTIVES_PER_GROUP]) {
 
 } // namespace
 
-void readMissionDefinition(FILE* in, MissionState& d) {
+void readMissionDefinition(DataReader& file, MissionState& d) {
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++)
-        readObjective(in, d.primaryText[i], d.primaryKind[i], d.primaryTarget[i], d.primaryCount[i],
+        readObjective(file, d.primaryText[i], d.primaryKind[i], d.primaryTarget[i], d.primaryCount[i],
                       d.primaryTimeLimit[i], d.primaryStatus[i]);
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++)
-        readObjective(in, d.secondaryText[i], d.secondaryKind[i], d.secondaryTarget[i], d.secondaryCount[i],
+        readObjective(file, d.secondaryText[i], d.secondaryKind[i], d.secondaryTarget[i], d.secondaryCount[i],
                       d.secondaryTimeLimit[i], d.secondaryStatus[i]);
-    d.reinforcementPeriod = clampInt(readInt(in, d.reinforcementPeriod), NO_REINFORCEMENTS, COUNT_MOST);
+    d.reinforcementPeriod =
+        clampInt(readInt(file, FIELD_REINFORCEMENT_PERIOD, d.reinforcementPeriod), NO_REINFORCEMENTS, COUNT_MOST);
+}
+
+void readMissionDefinition(FILE* in, MissionState& definition) {
+    DataReader file = openDataReader(in, "mission file");
+    readMissionDefinition(file, definition);
 }
 
 void loadMissionDefinitions() {
     for (MissionState& definition : missionTable) clearDefinition(definition);
     for (int n = 0; n < MISSION_COUNT; n++) {
         char name[32];
-        std::snprintf(name, sizeof name, "data/mission%.2d.dat", n);
+        std::snprintf(name, sizeof name, MISSION_FILE.file, n);
         FILE* in = openPackageEntry(name, true);
         if (!in) continue;
-        readMissionDefinition(in, missionTable[n]);
-        std::fclose(in);
+        DataReader file = openDataReader(in, name);
+        readMissionDefinition(file, missionTable[n]);
+        closeDataReader(file);
     }
 }
 

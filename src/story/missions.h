@@ -2,13 +2,16 @@
 // events, the countdown and the outcome.
 #pragma once
 #include <cstdio>
+#include "core/datafile.h"
 #include "core/engine.h"
 #include "state/mission.h"
 
 void loadMissionDefinitions();
 void beginMission(int missionNumber);
 bool anyPrimaryFailed();
-void readMissionDefinition(FILE* in, MissionState& definition); // one mission file's blocks
+extern const DataSchema MISSION_FILE;
+void readMissionDefinition(DataReader& file, MissionState& definition); // one mission file's blocks
+void readMissionDefinition(FILE* in, MissionState& definition);
 
 // Mission events and outcome. countMissionEvent is the handler behind reportMissionEvent.
 void countMissionEvent(ObjectiveKind kind, int target, int amount);

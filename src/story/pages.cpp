@@ -4,7 +4,9 @@
 #include "state/sections.h"
 #include <cstdio>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 #include "state/gamestate.h"
@@ -14,6 +16,7 @@
 #include "core/draw.h"
 #include "core/engine.h"
 #include "core/input.h"
+#include "core/datafile.h"
 #include "core/package.h"
 #include "state/mission.h"
 #include "core/random.h"
@@ -41,6 +44,28 @@ constexpr uint32_t CREDITS_OPENING_MS = 3000 + 10000;
 
 constexpr int PAGE_TEXT_SIZE = 255;
 constexpr int LINE_GAP_MOST = SCREEN_HEIGHT; // a gap between lines: a page at most, never below 0
+
+} // namespace
+
+const DataField INTRO_FIELDS[] = {
+    {"gap", FIELD_INTEGER, 0, LINE_GAP_MOST,
+     "pixels down from the line before; kept within the range; -1 ends the page"},
+    {"text", FIELD_TEXT, 0, PAGE_TEXT_SIZE - 1, "the line, centred; cut to fit"},
+};
+const DataSchema INTRO_FILE = {"data/intro.txt", "a line of the intro's page", "lines until a gap of -1, at most 70",
+                               INTRO_FIELDS, int(std::size(INTRO_FIELDS))};
+const DataField CREDITS_FIELDS[] = {
+    {"opening", FIELD_TEXT, 0, PAGE_TEXT_SIZE - 1, "one of the six lines that stand while the credits roll"},
+    {"count", FIELD_INTEGER, 0, INT_MAX, "how many rolling lines follow"},
+    {"gap", FIELD_INTEGER, 0, LINE_GAP_MOST, "a rolling line: pixels down from the one before; kept within the range"},
+    {"text", FIELD_TEXT, 0, PAGE_TEXT_SIZE - 1, "the line, centred; cut to fit"},
+};
+const DataSchema CREDITS_FILE = {"data/credits.txt", "a line of the credits",
+                                 "six opening lines, then the count of rolling lines on a line, then each rolling "
+                                 "line's gap and text",
+                                 CREDITS_FIELDS, int(std::size(CREDITS_FIELDS))};
+
+namespace {
 
 struct CreditLine {
     SDL_Surface* image;
@@ -82,44 +107,53 @@ void holdPage(uint32_t ms) {
     }
 }
 
-// Reads one "%[^\n]%*c" line; an empty line reads as empty text.
-void readTextLine(FILE* file, char* text) {
-    text[0] = 0;
-    if (std::fscanf(file, "%254[^\n]", text) != 1) text[0] = 0;
-    std::fgetc(file);
+// A line's text, up to its end; an empty line reads as empty text, a longer one is cut.
+void readPageText(DataReader& file, const DataField& field, char (&text)[PAGE_TEXT_SIZE]) {
+    if (readText(file, field, text, sizeof text) == READ_MISSING) text[0] = 0;
+}
+
+// A gap and the white space after it, as "%d " reads: the text begins at the next word.
+bool readGap(DataReader& file, const DataField& field, int& gap) {
+    if (readInteger(file, field, gap) == READ_MISSING) return false;
+    skipSpaces(file);
+    return true;
 }
 
 void readIntroLines(int& count) {
     count = 0;
-    FILE* file = openPackageEntry("data/intro.txt", true);
-    if (!file) return;
+    FILE* in = openPackageEntry(INTRO_FILE.file, true);
+    if (!in) return;
+    DataReader file = openDataReader(in, INTRO_FILE.file);
     int y = INTRO_START_Y;
     char text[PAGE_TEXT_SIZE];
     int gap = 0;
-    while (count < TEXT_LINE_COUNT && std::fscanf(file, "%d ", &gap) == 1 && gap != -1) {
-        readTextLine(file, text);
+    file.quiet = true; // the -1 that ends the file is outside the gaps' range
+    while (count < TEXT_LINE_COUNT && readGap(file, INTRO_FIELDS[0], gap) && gap != -1) {
+        file.quiet = false;
+        readPageText(file, INTRO_FIELDS[1], text);
         y += clampInt(gap, 0, LINE_GAP_MOST);
         renderTextImage(count, text, -1, y, GLYPH_WHITE);
         ++count;
+        file.quiet = true;
     }
-    std::fclose(file);
+    closeDataReader(file);
 }
 
-std::vector<CreditLine> readCredits(FILE* file) {
+std::vector<CreditLine> readCredits(DataReader& file) {
     char text[PAGE_TEXT_SIZE];
     for (int k = 0; k < CREDITS_OPENING_LINES; ++k) {
-        readTextLine(file, text);
+        readPageText(file, CREDITS_FIELDS[0], text);
         drawOutlinedText(text, -1, CREDITS_OPENING_Y + 20 * k, GLYPH_WHITE, NO_WRAP, engine.display);
     }
     int count = 0;
-    if (std::fscanf(file, "%d", &count) != 1 || count < 0) count = 0;
-    std::fgetc(file);
+    if (readInteger(file, CREDITS_FIELDS[1], count) == READ_MISSING || count < 0) count = 0;
+    if (file.in && std::fgetc(file.in) == '\n') file.line++;
     std::vector<CreditLine> lines;
     int y = CREDITS_SCROLL_START_Y;
     for (int j = 0; j < count; ++j) {
         int gap = 0;
-        if (std::fscanf(file, "%d ", &gap) != 1) break;
-        readTextLine(file, text);
+        if (!readGap(file, CREDITS_FIELDS[2], gap)) break;
+        readPageText(file, CREDITS_FIELDS[3], text);
         y += clampInt(gap, 0, LINE_GAP_MOST);
         SDL_Surface* image = makeOutlinedTextImage(text, GLYPH_WHITE);
         lines.push_back({image, float((SCREEN_WIDTH - image->w) / 2), float(y)});
@@ -195,11 +229,12 @@ void showCredits() {
     blankScreenThenWait(1000);
     blitImage(engine.backdrop, 0, 0, engine.display);
 
-    FILE* file = openPackageEntry("data/credits.txt", true);
+    FILE* in = openPackageEntry(CREDITS_FILE.file, true);
     std::vector<CreditLine> lines;
-    if (file) {
+    if (in) {
+        DataReader file = openDataReader(in, CREDITS_FILE.file);
         lines = readCredits(file);
-        std::fclose(file);
+        closeDataReader(file);
     }
     if (musicAvailable()) {
         setMusicVolume(100);

@@ -2,10 +2,13 @@
 // firing them by the mission clock, and re-timing those that wait for a story moment.
 #include "story/script.h"
 #include "state/mission.h"
+#include <climits>
 #include <cstring>
+#include <iterator>
 #include "state/gamestate.h"
 #include "core/engine.h"
 #include "core/messages.h"
+#include "core/datafile.h"
 #include "core/package.h"
 #include "state/craft.h"
 #include "state/ids.h"
@@ -38,17 +41,6 @@ void clearEvents() {
     }
 }
 
-// The rest of the line, newline consumed; returns its full length, which may exceed the field.
-int readRadioText(FILE* in, char* text) {
-    int length = 0;
-    for (int c = std::fgetc(in); c != EOF && c != '\n'; c = std::fgetc(in)) {
-        if (length < SCRIPT_TEXT_SIZE - 1) text[length] = static_cast<char>(c);
-        length++;
-    }
-    text[length < SCRIPT_TEXT_SIZE - 1 ? length : SCRIPT_TEXT_SIZE - 1] = '\0';
-    return length;
-}
-
 void bringIntoPlay(Craft& craft) {
     craft.active = 1;
     craft.x = static_cast<float>(static_cast<int>(player.x) + 400 + randomMod(401));
@@ -64,42 +56,58 @@ void changeFlags(Craft& craft, int32_t change) {
         craft.flags &= ~static_cast<uint32_t>(-static_cast<int64_t>(change));
 }
 
+enum ScriptField : int {
+    FIELD_TIME,
+    FIELD_FACE,
+    FIELD_SLOT,
+    FIELD_FLAG_CHANGE,
+    FIELD_RADIO_TEXT,
+};
+
 } // namespace
 
+const DataField SCRIPT_FIELDS[] = {
+    {"time", FIELD_INTEGER, -SCRIPT_TIME_MOST, SCRIPT_TIME_MOST,
+     "the mission second it fires at; negative: that many seconds after the story's moment; 0 ends the script"},
+    {"face", FIELD_WORD, 0, FACE_NAME_SIZE - 1, "who speaks (FACE_RUZ...); an unknown name shows no face"},
+    {"slot", FIELD_INTEGER, -1, ALIEN_SLOT_COUNT - 1, "the alien slot it changes; -1 none"},
+    {"flag change", FIELD_INTEGER, INT_MIN, INT_MAX,
+     "flags to set (positive) or clear (negative) on that craft; -1048576 brings it into play"},
+    {"text", FIELD_TEXT, 0, SCRIPT_TEXT_SIZE - 1, "the radio line, the rest of the line; @none@: no line"},
+};
+const DataSchema SCRIPT_FILE = {"data/script%d.txt", "an event of the mission's script, a line",
+                                "events until a time of 0; a record outside its ranges is skipped, at most 10 are kept",
+                                SCRIPT_FIELDS, int(std::size(SCRIPT_FIELDS))};
+
 void readScriptFile(FILE* in, const char* fileName) {
+    DataReader file = openDataReader(in, fileName);
     int slot = 0;
-    int record = 0;
     int time = 0;
-    while (std::fscanf(in, "%d ", &time) == 1 && time != 0) {
-        record++;
+    while (true) {
+        const FieldRead timeRead = readInteger(file, SCRIPT_FIELDS[FIELD_TIME], time);
+        if (timeRead == READ_MISSING || time == 0) break;
+        const int recordLine = file.line;
+        skipSpaces(file);
         char faceName[FACE_NAME_SIZE] = "";
         int alienSlot = -1;
         int flagChange = 0;
-        if (std::fscanf(in, "%31s %d %d ", faceName, &alienSlot, &flagChange) != 3) {
-            std::fprintf(stderr, "SCRIPT: [%s] record %d is incomplete, the rest of the file is ignored\n", fileName,
-                         record);
+        const FieldRead faceRead = readWord(file, SCRIPT_FIELDS[FIELD_FACE], faceName, sizeof faceName);
+        const FieldRead slotRead =
+            faceRead == READ_MISSING ? READ_MISSING : readInteger(file, SCRIPT_FIELDS[FIELD_SLOT], alienSlot);
+        const FieldRead flagsRead =
+            slotRead == READ_MISSING ? READ_MISSING : readInteger(file, SCRIPT_FIELDS[FIELD_FLAG_CHANGE], flagChange);
+        if (flagsRead == READ_MISSING) {
+            tellProblem(file, "the record is incomplete; the rest of the file is ignored", recordLine);
             return;
         }
+        skipSpaces(file);
         char text[SCRIPT_TEXT_SIZE];
-        int length = readRadioText(in, text);
+        readText(file, SCRIPT_FIELDS[FIELD_RADIO_TEXT], text, sizeof text);
         if (slot == SCRIPT_EVENT_COUNT) {
-            std::fprintf(stderr, "SCRIPT: [%s] record %d skipped: a script holds at most %d events\n", fileName, record,
-                         SCRIPT_EVENT_COUNT);
+            tellProblem(file, "skipped: a script holds at most 10 events", recordLine);
             continue;
         }
-        if (time < -SCRIPT_TIME_MOST || time > SCRIPT_TIME_MOST) {
-            std::fprintf(stderr, "SCRIPT: [%s] record %d skipped: time %d is outside -%d to %d\n", fileName, record,
-                         time, SCRIPT_TIME_MOST, SCRIPT_TIME_MOST);
-            continue;
-        }
-        if (alienSlot < -1 || alienSlot >= ALIEN_SLOT_COUNT) {
-            std::fprintf(stderr, "SCRIPT: [%s] record %d skipped: alien slot %d is outside -1 to %d\n", fileName,
-                         record, alienSlot, ALIEN_SLOT_COUNT - 1);
-            continue;
-        }
-        if (length > SCRIPT_TEXT_SIZE - 1)
-            std::fprintf(stderr, "SCRIPT: [%s] record %d: radio text cut to %d characters\n", fileName, record,
-                         SCRIPT_TEXT_SIZE - 1);
+        if (timeRead != READ_OK || slotRead != READ_OK) continue; // told with its field
         ScriptEvent& event = scriptEvents[slot++];
         event.time = time;
         std::memcpy(event.text, text, sizeof text);

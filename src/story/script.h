@@ -1,5 +1,6 @@
 // script.h: a mission's timed radio lines and staged arrivals.
 #pragma once
+#include "core/datafile.h"
 #include <cstdint>
 #include <cstdio>
 
@@ -26,3 +27,5 @@ void fireScriptEvents();
 void retimeScriptEvents();
 void readScriptFile(FILE* in, const char* fileName); // records into the table from slot 0
 void resetScriptState();                             // as a freshly loaded program has it
+
+extern const DataSchema SCRIPT_FILE; // data/script%d.txt
