@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/audio.h"
 #include "core/mixer.h"
 #include "platform/platform.h"
 #include "scenario.h"
@@ -22,15 +23,18 @@ struct Capture {
     std::vector<int16_t> buffer;
 };
 
-void takeFrameOfSound(Capture& capture, const std::string& path, MixPart part, const std::vector<uint8_t>& track) {
+void takeFrameOfSound(Capture& capture, const std::string& path, MixPart part, const std::vector<uint8_t>& track,
+                      MixLevels levels) {
     const int rate = mixerRate(), channels = mixerChannels();
     if (rate == 0) return;
     const uint32_t now = platformTicks();
     if (!capture.out) {
         platformLockAudio();
         std::atexit(platformUnlockAudio);
-        mixerSetMusicGain(part == MIX_EFFECTS_ALONE ? 0.0f : 1.0f);
-        mixerSetEffectsGain(part == MIX_MUSIC_ALONE ? 0.0f : 1.0f);
+        // The player's levels as the game gives them to the mixer, the part left out silent.
+        audioLevels = {.music = int8_t(part == MIX_EFFECTS_ALONE ? 0 : levels.music),
+                       .effects = int8_t(part == MIX_MUSIC_ALONE ? 0 : levels.effects)};
+        applyAudioLevels();
         if (!track.empty() && !mixerMusicLoaded() && mixerLoadMusic(track.data(), track.size()))
             mixerPlayMusic(MIXER_LOOP_FOREVER);
         capture.out = std::fopen(path.c_str(), "wb");
@@ -50,14 +54,14 @@ void takeFrameOfSound(Capture& capture, const std::string& path, MixPart part, c
 
 } // namespace
 
-MixCapture captureMix(const std::string& run, MixPart part, const std::vector<uint8_t>& track) {
+MixCapture captureMix(const std::string& run, MixPart part, const std::vector<uint8_t>& track, MixLevels levels) {
     const std::string folder = makeTempDir("qv_mix_capture");
     const std::string path = folder + "/mix.raw";
     Scenario s;
     s.args = {"--replay", std::filesystem::absolute(run).string(), "--fast"};
-    s.onFrame = [path, part, track](int) {
+    s.onFrame = [path, part, track, levels](int) {
         static Capture capture;
-        takeFrameOfSound(capture, path, part, track);
+        takeFrameOfSound(capture, path, part, track, levels);
     };
     s.seed = 1;
     ScenarioResult r = runScenario(s);

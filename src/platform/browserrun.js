@@ -6,7 +6,7 @@
 
 // The switches a player may put in the address (quorvantide.html?-mono). Never a file name: the
 // address is anyone's to write, and a path after --record would overwrite a player's file.
-const ADDRESS_SWITCHES = ['-noaudio', '-mono', '-cheat'];
+const ADDRESS_SWITCHES = ['-noaudio', '-mono', '-cheat', '--fullscreen', '--window'];
 // Recordings live in the page's memory, apart from the player's files and their storage.
 const RECORDINGS = '/recordings';
 // Set just before a reload: what this tab's next run is (sessionStorage is the tab's own).

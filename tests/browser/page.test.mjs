@@ -1,6 +1,7 @@
 // page.test.mjs: the game's page as players meet it: its address takes the game's play switches
 // and nothing else, it says why the game could not start or stopped and how far the download is,
-// and a run recorded in the page replays in the desktop build with the same checksums, and back.
+// a run recorded in the page replays in the desktop build with the same checksums, and back, and
+// the Display page's scale reaches the page's own scaling.
 //
 // QV_NATIVE_BUILD the native build whose game replays the page's recording; QV_BROWSER_REFERENCE
 // the folder where the native suite left its recording (BrowserRuns.*).
@@ -158,5 +159,38 @@ test('a run recorded by the desktop build replays in the page to the same checks
   const over = await waitForMessage(page, 'The replay is over', 60000);
   assert.ok(!over.error, over.text);
   assert.ok(over.text.includes(`Checksum ${native.checksum}, as recorded`), `${over.text}\nnatively:\n${native.output}`);
+  await closePage(page);
+});
+
+test('the Display page\'s scale reaches the page and is kept, and the address takes --window and --fullscreen', async () => {
+  const page = await openGame(served, {address: '?--window'});
+  await waitForFrames(page, 10);
+  assert.equal(await shownMessage(page), null, '--window is a play switch');
+  const canvasWidth = () => page.evaluate(() => parseFloat(Module.canvas.style.width));
+  assert.equal(await canvasWidth(), 800, 'whole multiples in a 1000x700 page: 1x');
+  // Off the intro and the logos, OPTIONS (no save yet), its DISPLAY page, SCALE one step on: fit.
+  for (const key of [' ', ' ', 'ArrowDown', 'Enter', ...Array(7).fill('ArrowDown'), 'Enter', 'ArrowDown', 'ArrowRight']) {
+    await page.keyboard.press(key);
+    await page.waitForTimeout(300);
+  }
+  // Fit: the largest 4:3 picture the page's area holds, at any size.
+  const fitWidth = () => page.evaluate(() => {
+    const area = Module.canvas.parentElement;
+    return Math.min(area.clientWidth, area.clientHeight * 4 / 3);
+  });
+  const fitted = await fitWidth();
+  assert.ok(fitted > 850, `the area holds more than 1x: ${fitted}`);
+  await page.waitForFunction(() => parseFloat(Module.canvas.style.width) > 800, null, {timeout: 10000});
+  assert.ok(Math.abs(await canvasWidth() - fitted) < 1, 'fit fills the page\'s area');
+  const settings = await storedFile(page, '/home/web_user/.config/quorvantide/settings.txt');
+  assert.ok(settings && settings.includes('\nscale = fit\n'), `settings.txt: ${settings}`);
+  await page.reload();
+  await waitForFrames(page, 10);
+  assert.ok(Math.abs(await canvasWidth() - fitted) < 1, 'and is kept for the next visit');
+
+  await page.goto(`${served.base}/quorvantide.html?--fullscreen`);
+  await waitForFrames(page, 10);
+  await page.keyboard.press('ArrowDown'); // full screen needs the player's key; the first one
+  await page.waitForFunction(() => document.fullscreenElement !== null, null, {timeout: 5000});
   await closePage(page);
 });

@@ -4,7 +4,9 @@
 // EBU R128 meter reads them, and how far the effects sit under the music. A run recorded with the
 // music off (the autopilot's demos) gets TRACK, looping at the game's music volume from its first
 // frame; a run with its own music plays that as soon as the game starts it.
-// Usage: mixcheck RUN.qvr OUTDIR [TRACK]. Review figures, not part of the package.
+// With --levels it does the same at each of the player's ten volume steps (music and effects moved
+// together, and each alone at its step) and prints the integrated loudness of every one.
+// Usage: mixcheck [--levels] RUN.qvr OUTDIR [TRACK]. Review figures, not part of the package.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/audio.h"
 #include "mixcapture.h"
 
 namespace fs = std::filesystem;
@@ -69,11 +72,40 @@ bool measure(const fs::path& wav, Loudness& loudness) {
     return pclose(pipe) == 0 && found == 3;
 }
 
+// The three parts at every step, from full to silent: "mix_level_10_both_integrated: -17.2 LUFS".
+int measureLevels(const fs::path& run, const fs::path& folder, const std::vector<uint8_t>& track) {
+    for (int step = AUDIO_LEVEL_MOST; step >= 0; step--) {
+        for (int part = 0; part < MIX_PART_COUNT; part++) {
+            const MixCapture mix = captureMix(run.string(), MixPart(part), track, {.music = step, .effects = step});
+            const fs::path wav = folder / (std::string(PART_NAMES[part]) + "-" + std::to_string(step) + ".wav");
+            Loudness loudness;
+            if (!mix.played) {
+                std::fprintf(stderr, "mixcheck: the run did not play to its end with sound\n%s", mix.output.c_str());
+                return 1;
+            }
+            writeWav(wav, mix);
+            // A silent render has no gated loudness: ffmpeg reads -70.
+            if (!measure(wav, loudness)) {
+                std::fprintf(stderr, "mixcheck: ffmpeg could not measure %s\n", wav.c_str());
+                return 1;
+            }
+            std::printf("mix_level_%d_%s_integrated: %.1f LUFS\n", step, PART_NAMES[part], loudness.integrated);
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool levels = argc > 1 && std::string(argv[1]) == "--levels";
+    if (levels) {
+        argc--;
+        argv++;
+    }
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: mixcheck RUN.qvr OUTDIR [TRACK]\n");
+        std::fprintf(stderr, "usage: mixcheck [--levels] RUN.qvr OUTDIR [TRACK]\n");
         return 2;
     }
     std::vector<uint8_t> track;
@@ -87,6 +119,7 @@ int main(int argc, char** argv) {
     }
     const fs::path run = fs::absolute(argv[1]), folder = fs::absolute(argv[2]);
     fs::create_directories(folder);
+    if (levels) return measureLevels(run, folder, track);
     Loudness loudness[MIX_PART_COUNT];
     for (int part = 0; part < MIX_PART_COUNT; part++) {
         const MixCapture mix = captureMix(run.string(), MixPart(part), track);
