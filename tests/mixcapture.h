@@ -22,5 +22,4 @@ struct MixLevels {
 // Plays `run` (--replay --fast) and keeps `part` of what its mixer made. A run recorded with the
 // music off (the autopilot's demos) gets `track`, a module's bytes, looping at the game's music
 // volume from its first frame; a run with music of its own plays that once the game starts it.
-MixCapture captureMix(const std::string& run, MixPart part, const std::vector<uint8_t>& track,
-                      MixLevels levels = {});
+MixCapture captureMix(const std::string& run, MixPart part, const std::vector<uint8_t>& track, MixLevels levels = {});

@@ -217,3 +217,49 @@ TEST(OptionsPages, ARunOnReboundKeysPlaysBackExactlyOnTheDefaults) {
     EXPECT_EQ(back.exitStatus, 0) << back.output << back.errors;
     EXPECT_NE(back.output.find(", as recorded;"), std::string::npos) << back.output;
 }
+
+TEST(OptionsPages, TypedCodesStayOnTheLettersWhateverTheFlightBindings) {
+    ASSERT_ENGINE_STARTS();
+    const std::string folder = makeTempDir("qv-letters");
+    // The cheat word's letters given to flight: typed on the title they are still letters.
+    writeFile(folder + "/settings.txt", "fire_key = q\nup_key = u\nleft_key = i\nspread_key = l\n");
+    std::deque<Press> presses = {{SCREEN_INTRO, KEY_RETURN}, {SCREEN_TITLE, KEY_RETURN}};
+    for (const char* c = "quillfrogmazelyn"; *c; c++) presses.push_back({SCREEN_TITLE, *c});
+    Scenario s = scenarioOf(presses, nullptr, 600);
+    s.workDir = folder;
+    s.onFrame = [presses, started = false](int) mutable {
+        if (!started) {
+            script = Script{.presses = presses};
+            started = true;
+        }
+        step();
+        if (script.presses.empty() && script.gap < -5) {
+            std::printf("unlocked %d, fire on %s\n", engine.cheatMenuUnlocked, actionKeyName(ACTION_FIRE).c_str());
+            std::exit(0);
+        }
+    };
+    ScenarioResult r = runScenario(s);
+    EXPECT_NE(r.output.find("unlocked 1, fire on Q\n"), std::string::npos) << r.output;
+}
+
+TEST(OptionsPages, FullscreenAndWindowChooseForOneRunAndConfKeepsThePlayersChoice) {
+    ASSERT_ENGINE_STARTS();
+    struct Case {
+        const char* option;
+        const char* conf;
+        int thisRun;
+    } cases[] = {{"--fullscreen", "0 1 1\n", 1}, {"--window", "1 1 1\n", 0}};
+    for (const Case& c : cases) {
+        Scenario s;
+        s.workDir = makeTempDir("qv-display-switch");
+        writeFile(s.workDir + "/conf", c.conf);
+        s.args = {c.option};
+        s.maxFrames = 3;
+        s.onFrame = [](int frame) {
+            if (frame == 2) std::printf("full screen %d\n", game.fullScreen);
+        };
+        ScenarioResult r = runScenario(s);
+        EXPECT_NE(r.output.find("full screen " + std::to_string(c.thisRun) + "\n"), std::string::npos) << c.option;
+        EXPECT_EQ(readFile(s.workDir + "/conf"), c.conf) << c.option << ": the setting stays as it was";
+    }
+}

@@ -53,6 +53,36 @@ TEST(Window, PointerMapsThroughTheLetterboxAndClamps) {
     }
 }
 
+// The scale setting: fit letterboxes at any size; whole multiples and a chosen multiple draw the
+// largest whole multiple the output holds, centred (shrunk to fit only when not even 1x does), and
+// the pointer maps through the same picture.
+TEST(Window, WholeMultiplesCentreTheLargestThatFitsAndThePointerFollows) {
+    struct Case {
+        int w, h, scale;
+        ScreenRect expected;
+    } cases[] = {
+        {1000, 700, SCALE_FIT, {33, 0, 933, 700}},
+        {1000, 700, SCALE_WHOLE, {100, 50, 800, 600}},
+        {1700, 1300, 2, {50, 50, 1600, 1200}},
+        {1920, 1080, 3, {560, 240, 800, 600}}, // a 3x window made full screen on a smaller screen
+        {700, 500, SCALE_WHOLE, {17, 0, 666, 500}},
+    };
+    for (const Case& c : cases) {
+        const ScreenRect r = pictureRect(c.w, c.h, c.scale);
+        EXPECT_EQ(r.x, c.expected.x) << c.w << "x" << c.h << " at " << c.scale;
+        EXPECT_EQ(r.y, c.expected.y) << c.w << "x" << c.h << " at " << c.scale;
+        EXPECT_EQ(r.w, c.expected.w) << c.w << "x" << c.h << " at " << c.scale;
+        EXPECT_EQ(r.h, c.expected.h) << c.w << "x" << c.h << " at " << c.scale;
+    }
+    int x = -1, y = -1;
+    windowToScreen(100, 50, 1000, 700, x, y, SCALE_WHOLE);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    windowToScreen(899, 649, 1000, 700, x, y, SCALE_WHOLE);
+    EXPECT_EQ(x, 799);
+    EXPECT_EQ(y, 599);
+}
+
 TEST(Keys, TableGivesTheGameCodes) {
     struct Case {
         SDL_Keycode key;
