@@ -102,6 +102,7 @@ struct Player {
     int screen = SCREEN_NONE;
     int framesOnScreen = 0;
     int titleVisits = 0;
+    int cameFrom = SCREEN_NONE;             // the screen before this one
     std::vector<ScenarioInput> titleScript; // frames counted from the title's first frame
     int flightMission = -1;
     int missionsWon = 0, interceptions = 0, journeys = 0, journeysSinceWin = 0;
@@ -143,13 +144,16 @@ void scriptPress(int& at, int key) {
 
 // What to do on this visit of the title: the first starts a campaign (with the cheats turned on
 // unless the run is to lose), the one after leaving the base continues the saved one, any other
-// chooses QUIT. A press of fire first cuts the logos short.
+// chooses QUIT. A press of fire first cuts the logos short; after a game over the menu is up at
+// once.
 void planTitle() {
     me.titleScript.clear();
     me.titleVisits++;
     int at = 6;
-    scriptPress(at, KEY_LCTRL);
-    at += 4;
+    if (me.cameFrom != SCREEN_GAME_OVER) {
+        scriptPress(at, KEY_LCTRL);
+        at += 4;
+    }
     if (me.titleVisits == 1) {
         if (playing->goal != CampaignRun::GAME_OVER && playing->cheats) {
             for (const char* c = CHEAT_WORD; *c; c++) scriptPress(at, *c);
@@ -571,9 +575,10 @@ void onFlightStart() {
 void onFlight() {
     if (me.framesOnScreen == 0) onFlightStart();
     if (playing->goal == CampaignRun::GAME_OVER) {
-        // Pause, then abandon the mission: that counts as losing it.
+        // Pause, then abandon the mission and say yes when asked: that counts as losing it.
         if (me.framesOnScreen == 60) keyDown(KEY_P);
         if (me.framesOnScreen == 66) keyDown(KEY_ESCAPE);
+        if (me.framesOnScreen == 72) keyDown('y');
         return;
     }
     pilotFlightFrame();
@@ -611,6 +616,7 @@ void onCredits() {
 }
 
 void onScreenChange(int from, int to) {
+    me.cameFrom = from;
     if (from == SCREEN_FLIGHT) onFlightEnd(to);
     if (from == SCREEN_TITLE && to != SCREEN_TITLE && playing->goal != CampaignRun::GAME_OVER && me.titleVisits == 1) {
         if (playing->cheats != (cheats.infiniteShield && cheats.infiniteAmmo))

@@ -119,7 +119,10 @@ TEST(FleetEndToEnd, AFleetMissionFightsOnItsOwnAndRefillsItsWave) {
             std::printf("clock %d\n", missionClock.seconds);
             scenarioPress(ScenarioInput::KeyDown, KEY_P);
         }
-        if (flightFrame == FIGHT_FRAMES + 2) scenarioPress(ScenarioInput::KeyDown, KEY_ESCAPE);
+        if (flightFrame == FIGHT_FRAMES + 2) {
+            scenarioPress(ScenarioInput::KeyDown, KEY_ESCAPE);
+            scenarioPress(ScenarioInput::KeyDown, 'y'); // abandon: yes
+        }
         flightFrame++;
     };
     ScenarioResult result = runScenario(scenario);
@@ -134,7 +137,7 @@ TEST(FleetEndToEnd, AFleetMissionFightsOnItsOwnAndRefillsItsWave) {
     EXPECT_EQ(playerKills, 0) << "the player never fired";
     EXPECT_GT(std::atoi(values["arrivals"].c_str()), 0) << "losses are refilled while the mission runs";
     EXPECT_GE(std::atoi(values["clock"].c_str()), 90) << "6000 frames are 96 seconds of mission time";
-    EXPECT_EQ(values["returned"], "0");
+    EXPECT_EQ(values["returned"], "4") << "lost: the title's menu at once";
 }
 
 } // namespace

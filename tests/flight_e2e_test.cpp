@@ -153,10 +153,15 @@ Scenario flightScenario(std::function<void(int)> script, std::function<void()> p
     return scenario;
 }
 
-// The quickest way out of a flight: pause, then abandon.
+// What a lost mission leads to: the title, its menu up at once.
+const char* const LOST = "4";
+static_assert(SECTION_TITLE_MENU == 4);
+
+// The quickest way out of a flight: pause, abandon, and yes when asked.
 void abandonAt(int flightFrame, int now) {
     if (now == flightFrame) scenarioPress(ScenarioInput::KeyDown, KEY_P);
     if (now == flightFrame + 2) scenarioPress(ScenarioInput::KeyDown, KEY_ESCAPE);
+    if (now == flightFrame + 4) scenarioPress(ScenarioInput::KeyDown, 'y');
 }
 
 // "key value" lines printed by the child.
@@ -208,7 +213,66 @@ TEST_F(FlightEndToEnd, ALaunchedShipMovesInItsBoxAndTheWorldScrollsPast) {
     EXPECT_LT(markerX, -200) << "the world moved left past the ship";
     EXPECT_LT(markerY, 0);
     EXPECT_EQ(values["back"], "100 500 facing 1");
-    EXPECT_EQ(values["returned"], "0") << "abandoning counts as a loss";
+    EXPECT_EQ(values["returned"], LOST) << "abandoning counts as a loss";
+}
+
+// Abandoning asks once: yes by Y, by Ctrl or the pad's A on YES, or by a click on it, ends the
+// mission as lost; no by N, Escape, the pad's B, or choosing while the bar is on NO, where it
+// starts, keeps the pause. The pause page says what abandoning does, in red.
+TEST_F(FlightEndToEnd, TheAbandonQuestionTakesItsAnswerByKeysPadOrMouse) {
+    using In = ScenarioInput;
+    constexpr int YES_X = 325, YES_Y = 393; // the middle of the question's YES
+    struct Case {
+        const char* name;
+        std::vector<In> answer; // from flight frame 14 on, one every other frame
+        bool abandoned;
+    } cases[] = {
+        {"Y", {{.kind = In::KeyDown, .code = 'y'}}, true},
+        {"N", {{.kind = In::KeyDown, .code = 'n'}}, false},
+        {"Escape", {{.kind = In::KeyDown, .code = KEY_ESCAPE}}, false},
+        {"Ctrl on NO", {{.kind = In::KeyDown, .code = KEY_LCTRL}}, false},
+        {"left, Ctrl", {{.kind = In::KeyDown, .code = KEY_LEFT}, {.kind = In::KeyDown, .code = KEY_LCTRL}}, true},
+        {"pad left, A", {{.kind = In::ButtonDown, .code = PAD_LEFT}, {.kind = In::ButtonDown, .code = PAD_FIRE}}, true},
+        {"pad B", {{.kind = In::ButtonDown, .code = PAD_SECONDARY}}, false},
+        {"a click on YES", {{.kind = In::MouseDown, .code = MOUSE_BUTTON_LEFT, .x = YES_X, .y = YES_Y}}, true},
+    };
+    const std::string folder = makeTempDir("qv-abandon");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<In> answer = c.answer;
+        const std::string shots = folder;
+        Scenario scenario = flightScenario([answer, shots](int f) {
+            if (f == 10) scenarioPress(In::KeyDown, KEY_P);
+            if (f == 12) scenarioPress(In::ButtonDown, PAD_BACK); // the pad's abandon
+            if (f == 13) scenarioInject({.kind = In::Screenshot, .path = shots + "/asked.png"});
+            for (size_t i = 0; i < answer.size(); i++)
+                if (f == 14 + 2 * int(i)) scenarioInject(answer[i]);
+            if (f == 40) std::printf("after %s\n", engine.paused ? "paused" : "flying");
+            if (f == 44) scenarioPress(In::KeyDown, KEY_ESCAPE);
+            if (f == 46) scenarioPress(In::KeyDown, 'y');
+        });
+        ScenarioResult result = runScenario(scenario);
+        auto values = reported(result);
+        EXPECT_EQ(values["after"], c.abandoned ? "" : "paused") << result.output;
+        EXPECT_EQ(values["returned"], LOST);
+    }
+    SDL_Surface* asked = loadSavedFrame(folder + "/asked.png");
+    ASSERT_NE(asked, nullptr);
+    int red = 0, question = 0;
+    for (int y = 310; y < 326; y++)
+        for (int x = 100; x < 700; x++) {
+            const FrameColour p = savedFramePixel(asked, x, y);
+            red += p.r > 200 && p.g < 60 && p.b < 60;
+        }
+    for (int y = 352; y < 366; y++)
+        for (int x = 200; x < 600; x++) {
+            const FrameColour p = savedFramePixel(asked, x, y);
+            question += p.r > 200 && p.g > 200 && p.b > 200;
+        }
+    SDL_FreeSurface(asked);
+    EXPECT_GT(red, 200) << "the pause page says abandoning ends the game";
+    EXPECT_GT(question, 200) << "the question";
+    removeTree(folder);
 }
 
 TEST_F(FlightEndToEnd, EachWeaponFiresInItsPattern) {
@@ -382,7 +446,7 @@ TEST_F(FlightEndToEnd, ThePlayersDeathEndsTheFlightSevenSecondsLater) {
     EXPECT_NEAR(double(frames), 7000 / 16.0, 3) << "the flight went on for seven seconds of frames";
     EXPECT_NEAR(std::stoi(values["music"].substr(values["music"].rfind('|') + 1)), 100 - 0.2 * frames, 1.5)
         << "the music faded by 0.2 a frame";
-    EXPECT_EQ(values["returned"], "0");
+    EXPECT_EQ(values["returned"], LOST);
 }
 
 TEST_F(FlightEndToEnd, EscapeWithNoPrimaryObjectiveOpenPlaysTheExitDash) {
@@ -504,9 +568,9 @@ TEST_F(FlightEndToEnd, TheEndTimerAndTheExitFollowTheOutcome) {
         const char* returned;
     } cases[] = {
         {"completion: four seconds, drift, dash", 3, 10, -1, false, "0 3 2", 4000, "1"},
-        {"death after completion keeps the completion's end", 3, 10, 70, false, "0", 4000, "0"},
-        {"failure ends four seconds later", 3, 10, -1, true, "0", 4000, "0"},
-        {"a failure alone never ends mission 5", 5, 10, -1, true, "0", -1, "0"},
+        {"death after completion keeps the completion's end", 3, 10, 70, false, "0", 4000, LOST},
+        {"failure ends four seconds later", 3, 10, -1, true, "0", 4000, LOST},
+        {"a failure alone never ends mission 5", 5, 10, -1, true, "0", -1, LOST},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -81,7 +81,7 @@ TEST_F(MissionFlight, ClearedFieldIsWonPaidAndRecorded) {
 TEST_F(MissionFlight, TimedObjectiveFailsWhenItsMinuteRunsOut) {
     std::string output = run(missionFile({"Destroy the raiders in time\n2 100 5 1 0\n"}, -1),
                              "2 FACE_RUZ -1 0 One minute, Reziv. Make it count.\n0\n");
-    EXPECT_NE(output.find("next section 0, planet state 0"), std::string::npos) << output;
+    EXPECT_NE(output.find("next section 4, planet state 0"), std::string::npos) << "lost: the title's menu" << output;
     EXPECT_NE(output.find("failed 1"), std::string::npos) << output;
     EXPECT_NE(output.find("radio 'One minute, Reziv. Make it count.'"), std::string::npos) << output;
 }

@@ -15,6 +15,7 @@
 #include "campaign/savegame.h"
 #include "core/audio.h"
 #include "core/engine.h"
+#include "game/flightloop.h"
 #include "game/startup.h"
 #include "scenario.h"
 #include "game/title.h"
@@ -530,4 +531,38 @@ TEST(TitleScreen, ReturnAndEnterChooseEscapeLeavesASubMenuAndTheMouseHighlightsA
         ASSERT_EQ(f.images.size(), c.bars.size()) << c.name;
         for (size_t i = 0; i < c.bars.size(); i++) EXPECT_EQ(barTop(f[i]), c.bars[i]) << c.name << ", frame " << i;
     }
+}
+
+// Back from a game over the menu is up at once, as after a demo: no black second, no logos.
+TEST(TitleScreen, AfterAGameOverTheMenuIsUpAtOnce) {
+    ASSERT_ENGINE_STARTS();
+    Scenario s;
+    s.package = startupPackage();
+    s.entry = [] {
+        startEngineForTests();
+        game.musicOn = 0;
+        runSections(runMission());
+    };
+    s.onFrame = [](int) {
+        static int onScreen = 0, screen = SCREEN_NONE;
+        onScreen = engine.screen == screen ? onScreen + 1 : 0;
+        screen = engine.screen;
+        // The briefing and the game-over page go on at Ctrl; the flight is abandoned at once.
+        if ((screen == SCREEN_BRIEFING || screen == SCREEN_GAME_OVER) && onScreen == 5)
+            scenarioPress(ScenarioInput::KeyDown, KEY_LCTRL);
+        if (screen == SCREEN_FLIGHT && onScreen == 5) scenarioPress(ScenarioInput::KeyDown, KEY_P);
+        if (screen == SCREEN_FLIGHT && onScreen == 7) scenarioPress(ScenarioInput::KeyDown, KEY_ESCAPE);
+        if (screen == SCREEN_FLIGHT && onScreen == 9) scenarioPress(ScenarioInput::KeyDown, 'y');
+        if (screen == SCREEN_TITLE && onScreen == 3) {
+            scenarioInject({.frame = 0, .kind = ScenarioInput::Screenshot, .path = "title.png"});
+            scenarioInject({.frame = 0, .kind = ScenarioInput::Quit});
+        }
+    };
+    s.maxFrames = 3000;
+    s.keepWorkDir = true;
+    ScenarioResult r = runScenario(s);
+    ASSERT_EQ(r.screenshots.size(), 1u) << r.output;
+    Frames f(r);
+    EXPECT_EQ(barTop(f[0]), BAR_ON_ITEM_1) << "the bar on START NEW GAME, three frames into the title";
+    EXPECT_GT(brightPixels(f[0], LOGO_AREA), 1000) << "the product logo";
 }

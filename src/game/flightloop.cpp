@@ -8,7 +8,6 @@
 #include "campaign/savegame.h"
 #include "core/audio.h"
 #include "core/bindings.h"
-#include "core/controlnames.h"
 #include "core/draw.h"
 #include "core/engine.h"
 #include "flight/hud.h"
@@ -30,8 +29,8 @@
 #include "story/pages.h"
 #include "story/script.h"
 #include "core/random.h"
-#include "core/text.h"
 #include "core/replay.h"
+#include "game/pausepage.h"
 #include "game/replay.h"
 #include "flight/objectlists.h"
 
@@ -47,23 +46,6 @@ constexpr Action BUTTONS_RELEASED_BY_EXIT[] = {ACTION_ABANDON, ACTION_TARGET_ARR
                                                ACTION_SPREAD,  ACTION_FIRE,         ACTION_SECONDARY};
 
 static uint32_t now() { return platformTicks(); }
-
-constexpr char PAUSED_TEXT[] = "PAUSED";
-constexpr int PAUSED_Y = 270;
-constexpr int PAUSE_PROMPT_Y = 292;
-
-// Over the frozen flight, on the very frame the pause begins; blitted with dirty rectangles,
-// so the next flight frame restores what was under them.
-static void drawPauseNotice() {
-    SDL_Surface* paused = makeOutlinedTextImage(PAUSED_TEXT, GLYPH_YELLOW);
-    const std::string text =
-        "PRESS " + controlPrompt(SHOWN_PAUSE) + " TO RESUME, " + controlPrompt(SHOWN_ABANDON) + " TO ABANDON";
-    SDL_Surface* prompt = makePromptImage(text.c_str());
-    blitImage(paused, (SCREEN_WIDTH - paused->w) / 2, PAUSED_Y, engine.display);
-    drawPrompt(prompt, PAUSE_PROMPT_Y);
-    SDL_FreeSurface(paused);
-    SDL_FreeSurface(prompt);
-}
 
 static void prepareMission() {
     resetLists();
@@ -195,7 +177,8 @@ static Section routeAfterMission() {
     int number = game.missionNumber;
     if (!missionWon()) {
         showGameOver();
-        return SECTION_TITLE;
+        // The player has just seen the game end: the logos would only keep them from trying again.
+        return SECTION_TITLE_MENU;
     }
     // The win is kept the moment the summary is over: closing the window during a cutscene
     // ends the game at once, and must not take the campaign's progress with it.
@@ -237,12 +220,14 @@ void flyMission() {
         if (flight.blinkCounter < 0) flight.blinkCounter = 60;
         if (engine.paused) drawPauseNotice();
         while (engine.paused) {
-            if (pauseStep() == PAUSE_ABANDONED) {
+            if (pauseStep() != PAUSE_ABANDONED) {
+                loopState = LOOP_FLYING;
+            } else if (abandonConfirmed(frameStart)) {
                 // Abandoning the mission counts as losing it.
                 player.shield = 0;
                 loopState = LOOP_FINISHED;
             } else {
-                loopState = LOOP_FLYING;
+                engine.paused = 1;
             }
             showFrame();
             paceFrame(frameStart);

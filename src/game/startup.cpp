@@ -253,6 +253,8 @@ void startEngine(bool cheat, unsigned seed) {
         } else if (section == SECTION_DEMO) {
             runAttractDemo();
             section = runTitleScreen(TITLE_MENU_AT_ONCE);
+        } else if (section == SECTION_TITLE_MENU) {
+            section = runTitleScreen(TITLE_MENU_AT_ONCE);
         } else {
             section = runTitleScreen();
         }

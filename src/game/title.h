@@ -5,7 +5,7 @@
 
 enum TitleEntry : int8_t {
     TITLE_FROM_THE_START = 0, // the black second and the logos first
-    TITLE_MENU_AT_ONCE = 1,   // back from the attract mode's demo
+    TITLE_MENU_AT_ONCE = 1,   // back from the attract mode's demo or a game over
 };
 
 // Runs the title screen until a choice: 2 start a new game, 1 a game was loaded, 0 loading

@@ -90,8 +90,14 @@ int tourAMission(const std::string& folder) {
     run.confirmAfterFrame = 120;
     run.stayForSummary = true;
     run.summaryPicture = folder + "/08_summary.png";
-    run.extraInputs = {shotAt(100, folder + "/05_briefing.png"), shotAt(880, folder + "/06_battle.png"),
-                       keyAt(1000, KEY_P), shotAt(1002, folder + "/07_paused.png"), keyAt(1010, KEY_P)};
+    run.extraInputs = {shotAt(100, folder + "/05_briefing.png"),
+                       shotAt(880, folder + "/06_battle.png"),
+                       keyAt(1000, KEY_P),
+                       shotAt(1002, folder + "/07_paused.png"),
+                       keyAt(1004, KEY_ESCAPE),
+                       shotAt(1006, folder + "/07a_abandon_question.png"),
+                       keyAt(1008, 'n'),
+                       keyAt(1010, KEY_P)};
     return static_cast<int>(flyMission(run).screenshots.size());
 }
 
@@ -273,7 +279,7 @@ int main(int argc, char** argv) {
     }
     std::string folder = argv[1];
     fs::create_directories(folder);
-    constexpr int kExpected = 25;
+    constexpr int kExpected = 26;
     int taken = tourTheOpening(folder) + tourACutscene(folder) + tourAMission(folder) + tourTheBase(folder) +
                 tourTheShop(folder) + tourTheFirstBriefing(folder) + tourTheStatusScroll(folder) +
                 tourTheStoryPages(folder) + tourTheOptions(folder);
