@@ -1,14 +1,20 @@
 // The pages of OPTIONS in the real game: fire rebound on the Controls page flies by its new key and
 // not the old one, a clash swapped and the defaults given back, the settings file written at once;
-// a recording of a run on rebound keys plays back exactly on the defaults.
+// a recording of a run on rebound keys plays back exactly on the defaults; the typed codes keep
+// their letters; --fullscreen and --window for one run; the Audio page heard as it changes.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include "campaign/optionspages.h"
+#include "core/audio.h"
 #include "core/bindings.h"
 #include "core/controlnames.h"
 #include "core/engine.h"
+#include "core/images.h"
+#include "core/mixer.h"
+#include "game/startup.h"
 #include "scenario.h"
 #include "state/gamestate.h"
 
@@ -262,4 +268,43 @@ TEST(OptionsPages, FullscreenAndWindowChooseForOneRunAndConfKeepsThePlayersChoic
         EXPECT_NE(r.output.find("full screen " + std::to_string(c.thisRun) + "\n"), std::string::npos) << c.option;
         EXPECT_EQ(readFile(s.workDir + "/conf"), c.conf) << c.option << ": the setting stays as it was";
     }
+}
+
+// What a frame started on any channel, named; each is silenced once noted, so a sound started
+// again later is heard again.
+static void noteSounds(int) {
+    for (int channel = 0; channel < MIXER_CHANNELS; channel++) {
+        const SoundEffect heard = effectPlayingOn(channel);
+        if (heard == SFX_MENU_MOVE) std::printf("sound move\n");
+        if (heard == SFX_MENU_CHOOSE) std::printf("sound choose\n");
+        if (heard == SFX_ITEM) std::printf("sound sample at %d\n", audioLevels.effects);
+    }
+    mixerStopChannels();
+}
+
+TEST(OptionsPages, TheAudioPageIsHeardAtOnceAndAnEffectsStepPlaysASampleAtItsLevel) {
+    ASSERT_ENGINE_STARTS();
+    Scenario s;
+    s.package = startupPackage();
+    s.entry = [] {
+        startEngineForTests();
+        game.soundOn = 1;
+        game.musicOn = 0;
+        replaceBackdrop("gfx/spirit.jpg");
+        runOptionsPage(PAGE_AUDIO, 1);
+        std::exit(0);
+    };
+    int frame = 3;
+    for (int key : {KEY_DOWN, KEY_LEFT, KEY_LEFT, KEY_DOWN, KEY_DOWN, KEY_LEFT, KEY_ESCAPE}) {
+        s.inputs.push_back({.frame = frame, .kind = ScenarioInput::KeyDown, .code = key});
+        s.inputs.push_back({.frame = frame + 1, .kind = ScenarioInput::KeyUp, .code = key});
+        frame += 10;
+    }
+    s.onFrame = noteSounds;
+    s.maxFrames = frame + 20;
+    ScenarioResult r = runScenario(s);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_NE(r.output.find("sound move\nsound sample at 9\nsound sample at 8\nsound move\nsound move\nsound choose\n"),
+              std::string::npos)
+        << r.output;
 }

@@ -401,14 +401,25 @@ void restoreLineDefault(Action action) {
     changed();
 }
 
+// Each change is heard as the menus' choice, after it is made (so sound switched on is heard and
+// switched off is not); an effects level plays a sample of its own at its new step.
+void turnRow(Row& row, bool on) {
+    if (!row.turn(on)) return say("This run has no sound: -noaudio, or no audio device", GLYPH_RED);
+    playEffect(SFX_MENU_CHOOSE);
+}
+
+void setRowLevel(Row& row, int level) {
+    row.setLevel(std::clamp(level, 0, int(AUDIO_LEVEL_MOST)));
+    if (row.setLevel != setEffectsLevel) playEffect(SFX_MENU_CHOOSE);
+}
+
 // Choose on a row: a switch turns over, a level steps up (round to silent after full), a choice
 // steps on, a binding starts waiting.
 void actOn(Row& row) {
+    if (row.kind != ROW_SWITCH && row.kind != ROW_LEVEL) playEffect(SFX_MENU_CHOOSE);
     switch (row.kind) {
-    case ROW_SWITCH:
-        if (!row.turn(!row.isOn())) say("This run has no sound: -noaudio, or no audio device", GLYPH_RED);
-        break;
-    case ROW_LEVEL: row.setLevel(row.level() >= AUDIO_LEVEL_MOST ? 0 : row.level() + 1); break;
+    case ROW_SWITCH: turnRow(row, !row.isOn()); break;
+    case ROW_LEVEL: setRowLevel(row, row.level() >= AUDIO_LEVEL_MOST ? 0 : row.level() + 1); break;
     case ROW_CHOICE: row.step(1); break;
     case ROW_BINDING: beginWaiting(); break;
     case ROW_COMMAND: row.run(); break;
@@ -416,11 +427,14 @@ void actOn(Row& row) {
     }
 }
 
+// Left and right: a switch to ON or OFF (as they are drawn), a level or a choice a step.
 void stepRow(Row& row, int direction) {
-    if (row.kind == ROW_SWITCH && !row.turn(direction > 0 ? false : true))
-        say("This run has no sound: -noaudio, or no audio device", GLYPH_RED);
-    if (row.kind == ROW_LEVEL) row.setLevel(std::clamp(row.level() + direction, 0, AUDIO_LEVEL_MOST));
-    if (row.kind == ROW_CHOICE) row.step(direction);
+    if (row.kind == ROW_SWITCH) turnRow(row, direction < 0);
+    if (row.kind == ROW_LEVEL) setRowLevel(row, row.level() + direction);
+    if (row.kind == ROW_CHOICE) {
+        row.step(direction);
+        playEffect(SFX_MENU_CHOOSE);
+    }
 }
 
 bool inside(const SDL_Rect& area, int x, int y) {
@@ -440,17 +454,13 @@ int rowAt(int x, int y) {
 void clickOn(Row& row, int x, int y) {
     if (row.kind == ROW_SWITCH) {
         for (bool box : {true, false})
-            if (inside(switchBox(row, box), x, y)) {
-                if (!row.turn(box)) say("This run has no sound: -noaudio, or no audio device", GLYPH_RED);
-                return;
-            }
+            if (inside(switchBox(row, box), x, y)) return turnRow(row, box);
     }
     if (row.kind == ROW_LEVEL) {
         const int right = VALUE_X + AUDIO_LEVEL_MOST * (SEGMENT_W + SEGMENT_GAP);
-        if (x >= VALUE_X - SEGMENT_W && x < right) {
-            row.setLevel(std::clamp((x - VALUE_X) / (SEGMENT_W + SEGMENT_GAP) + 1, 0, AUDIO_LEVEL_MOST));
-            return;
-        }
+        // Just left of the first segment is silent; on segment k, k + 1 steps.
+        if (x >= VALUE_X - SEGMENT_W && x < right)
+            return setRowLevel(row, x < VALUE_X ? 0 : (x - VALUE_X) / (SEGMENT_W + SEGMENT_GAP) + 1);
     }
     actOn(row);
 }
@@ -463,7 +473,10 @@ void takeMouse() {
     }
     const int row = rowAt(mouse.x, mouse.y);
     if (row < 0 || !(mouse.moved || mouse.clicked)) return;
-    if (row != state.selected) state.message.clear();
+    if (row != state.selected) {
+        state.message.clear();
+        playEffect(SFX_MENU_MOVE);
+    }
     state.selected = row;
     if (mouse.clicked) clickOn(selectedRow(), mouse.x, mouse.y);
 }
@@ -475,10 +488,12 @@ void takeInput(bool pressed) {
     if (take(KEY_UP, PAD_UP)) {
         state.selected = (state.selected + count - 1) % count;
         state.message.clear();
+        playEffect(SFX_MENU_MOVE);
     }
     if (take(KEY_DOWN, PAD_DOWN)) {
         state.selected = (state.selected + 1) % count;
         state.message.clear();
+        playEffect(SFX_MENU_MOVE);
     }
     if (take(KEY_LEFT, PAD_LEFT)) stepRow(selectedRow(), -1);
     if (take(KEY_RIGHT, PAD_RIGHT)) stepRow(selectedRow(), 1);

@@ -243,6 +243,7 @@ bool handleOptionsClick(SDL_Surface* panel) {
         if (!pointerHits(PANEL_LEFT + box.x, PANEL_TOP + box.y, PANEL_LEFT + box.x + box.w, PANEL_TOP + box.y + box.h))
             continue;
         clearSelectInput();
+        playEffect(SFX_MENU_CHOOSE);
         runOptionsPage(OptionsPage(page), -1);
         drawOptionsPanel(panel);
         return true;
