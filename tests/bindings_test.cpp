@@ -114,6 +114,7 @@ TEST_F(ActionBindings, KeysTheWindowOrTheMenusKeepAreRefused) {
         {ACTION_BACK, KEY_UP, "arrow keys"},
         {ACTION_BACK, KEY_RETURN, "Enter always chooses"},
         {ACTION_CHOOSE, KEY_ESCAPE, "Escape always goes back"},
+        {ACTION_BACK, KEY_BACKSPACE, "Controls page"},
     };
     for (const Case& c : cases) {
         const BindOutcome outcome = bindKey(c.action, c.key);

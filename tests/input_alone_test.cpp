@@ -193,9 +193,6 @@ void runSteps() {
     while (!drive.steps.empty()) {
         std::function<bool()> step = drive.steps.front();
         drive.steps.pop_front();
-        if (std::getenv("QV_DRIVE_TRACE"))
-            std::printf("step at %d,%d left %zu, selection %d cash %d\n", engine.pointerX, engine.pointerY,
-                        drive.steps.size(), shopSelection, game.cash);
         if (!step()) {
             drive.steps.push_front(step); // not done yet: again next frame
             return;
@@ -237,7 +234,6 @@ void onFrame(int) {
         return;
     }
     if (engine.screen != drive.screen) {
-        if (std::getenv("QV_DRIVE_TRACE")) std::printf("screen %d -> %d\n", drive.screen, engine.screen);
         drive.screen = engine.screen;
         drive.framesOnScreen = 0;
         // The base screen drops what was pressed while it opened.

@@ -43,8 +43,6 @@ void step() {
         script.screen = engine.screen;
         script.gap = 8;
     }
-    if (std::getenv("QV_SCRIPT_TRACE"))
-        std::printf("screen %d gap %d left %zu\n", engine.screen, script.gap, script.presses.size());
     if (script.releaseKey) {
         scenarioPress(ScenarioInput::KeyUp, script.releaseKey);
         script.releaseKey = 0;

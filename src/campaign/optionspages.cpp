@@ -79,8 +79,6 @@ constexpr int SEGMENT_W = 14, SEGMENT_GAP = 3, SEGMENT_H = 14;
 
 bool audioInUse() { return engine.audioChannels != 0; }
 
-void changed() { settingsChanged(); }
-
 // [SECTION] Rows of each page
 
 bool soundIsOn() { return game.soundOn != 0; }
@@ -90,14 +88,14 @@ bool fullScreenIsOn() { return game.fullScreen != 0; }
 bool turnSound(bool on) {
     if (!audioInUse()) return false;
     game.soundOn = chosenSettings.soundOn = on ? 1 : 0;
-    changed();
+    settingsChanged();
     return true;
 }
 
 bool turnMusic(bool on) {
     if (!audioInUse()) return false;
     game.musicOn = chosenSettings.musicOn = on ? 1 : 0;
-    changed();
+    settingsChanged();
     if (!on)
         pauseMusic();
     else if (musicPaused())
@@ -110,7 +108,7 @@ bool turnMusic(bool on) {
 bool turnFullScreen(bool on) {
     game.fullScreen = chosenSettings.fullScreen = on ? 1 : 0;
     platformSetFullScreen(on);
-    changed();
+    settingsChanged();
     return true;
 }
 
@@ -122,19 +120,19 @@ void setEffectsLevel(int level) {
     audioLevels.effects = int8_t(level);
     applyAudioLevels();
     playEffect(SFX_ITEM);
-    changed();
+    settingsChanged();
 }
 
 void setMusicLevel(int level) {
     audioLevels.music = int8_t(level);
     applyAudioLevels();
-    changed();
+    settingsChanged();
 }
 
 template <bool FlightOptions::*option> bool optionIsOn() { return flightOptions.*option; }
 template <bool FlightOptions::*option> bool turnOption(bool on) {
     flightOptions.*option = on;
-    changed();
+    settingsChanged();
     return true;
 }
 
@@ -169,12 +167,12 @@ void stepScale(int direction) {
     const int index = at == choices.end() ? 0 : int(at - choices.begin());
     const int count = int(choices.size());
     platformSetScale(choices[size_t(((index + direction) % count + count) % count)]);
-    changed();
+    settingsChanged();
 }
 
 void resetControls() {
     resetBindings();
-    changed();
+    settingsChanged();
     state.message = "EVERY CONTROL IS BACK TO ITS DEFAULT";
     state.messageColour = GLYPH_GREEN;
 }
@@ -353,7 +351,7 @@ void tellOutcome(Action action, const BindOutcome& outcome, const std::string& w
     }
     case BIND_REFUSED: say(outcome.reason + ": not changed", GLYPH_RED); break;
     }
-    if (outcome.result == BIND_DONE || outcome.result == BIND_SWAPPED) changed();
+    if (outcome.result == BIND_DONE || outcome.result == BIND_SWAPPED) settingsChanged();
 }
 
 void stopWaiting(const char* why) {
@@ -398,7 +396,7 @@ void restoreLineDefault(Action action) {
     say(std::string(actionInfo(action).label) + ": back to " + keyName(defaults.key) + " and " +
             buttonName(defaults.button),
         GLYPH_GREEN);
-    changed();
+    settingsChanged();
 }
 
 // Each change is heard as the menus' choice, after it is made (so sound switched on is heard and
@@ -537,4 +535,9 @@ void runOptionsPage(OptionsPage page, int musicLoops) {
     engine.screen = screen;
     engine.inputMode = mode;
     drainInput();
+}
+
+void resetOptionsPagesState() {
+    state = PageState{};
+    musicLoopsForPage = -1;
 }

@@ -19,3 +19,4 @@ extern const char* const OPTIONS_PAGE_NAMES[OPTIONS_PAGE_COUNT]; // "CONTROLS", 
 // Runs the page until the player backs out of it, over the screen's backdrop; the caller draws its
 // own screen again afterwards. Music switched on starts the caller's track with `musicLoops`.
 void runOptionsPage(OptionsPage page, int musicLoops);
+void resetOptionsPagesState(); // as a freshly loaded program has it

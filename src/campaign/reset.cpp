@@ -2,6 +2,7 @@
 #include "campaign/reset.h"
 #include "campaign/basescreen.h"
 #include "campaign/comms.h"
+#include "campaign/optionspages.h"
 #include "campaign/savegame.h"
 #include "campaign/shop.h"
 #include "campaign/starmap.h"
@@ -9,6 +10,7 @@
 void resetCampaign() {
     resetBaseScreenState();
     resetCommsState();
+    resetOptionsPagesState();
     resetSaveState();
     resetShopState();
     resetStarmapState();

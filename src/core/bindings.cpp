@@ -227,6 +227,7 @@ std::string keyRefusal(Action action, int code) {
     if ((code == KEY_RETURN || code == KEY_KP_ENTER || code == KEY_SPACE) && action != ACTION_CHOOSE)
         return keyName(code) + " always chooses";
     if (code == KEY_ESCAPE && action != ACTION_BACK) return "Escape always goes back";
+    if (code == KEY_BACKSPACE) return "Backspace gives a line of the Controls page its default";
     return "";
 }
 

@@ -548,10 +548,10 @@ int itemAt(const TitleState& title, int x, int y) {
 }
 
 // The pointer highlights the item under it; a click chooses it. The back action (Escape, the
-// pad's B) leaves a sub-menu for the main menu, as its BACK item does.
+// pad's B) or a right click leaves a sub-menu for the main menu, as its BACK item does.
 void takeMouseAndBack(TitleState& title) {
     const MouseReport mouse = takeMouseReport();
-    const bool backPressed = menuBackHeld();
+    const bool backPressed = menuBackHeld() || mouse.rightClicked; // a right click as on the pages of OPTIONS
     releaseMenuBack();
     if (!title.introFinished) {
         // A click cuts the logos short, as the choose keys do.
