@@ -100,6 +100,36 @@ TEST_F(HudTest, AnExpiringLineLetsTheLinesAboveItMoveDown) {
     EXPECT_EQ(lineText(2), "next") << "the free row takes the next line";
 }
 
+// A count's line takes the place of its own last one while that shows, in its row and with a
+// fresh life, wherever the lines have moved it; another count and plain lines stack as usual.
+TEST_F(HudTest, ACountReplacesItsOwnLineInPlace) {
+    constexpr int KILLS = 0, PODS = 4;
+    showCountLine(KILLS, "5 more to go...", GLYPH_CYAN);
+    showInfoLine("Laser Overheat!!", GLYPH_WHITE);
+    engine.textLines[0].life = 30;
+    showCountLine(KILLS, "Destroy 4 more...", GLYPH_CYAN);
+    EXPECT_EQ(lineText(0), "Destroy 4 more...") << "not over the 5 left before";
+    EXPECT_EQ(lineLife(0), 240);
+    EXPECT_EQ(lineText(1), "Laser Overheat!!");
+    EXPECT_EQ(lineLife(2), 0);
+
+    showCountLine(PODS, "Collect 2 more...", GLYPH_YELLOW);
+    EXPECT_EQ(lineText(2), "Collect 2 more...") << "another count has a line of its own";
+
+    // The oldest gives way to a fourth line; the pods' line has moved down and is still theirs.
+    showInfoLine("Warning: Mine damage to shield!!", GLYPH_RED);
+    EXPECT_EQ(lineText(0), "Laser Overheat!!");
+    showCountLine(PODS, "1 more to go...", GLYPH_YELLOW);
+    EXPECT_EQ(lineText(1), "1 more to go...");
+    EXPECT_EQ(lineText(2), "Warning: Mine damage to shield!!");
+
+    // Once its line is gone, a count starts a line again.
+    for (int slot : {0, 1, 2}) engine.textLines[slot].life = 0;
+    showCountLine(PODS, "Collect 1 more...", GLYPH_YELLOW);
+    EXPECT_EQ(lineText(0), "Collect 1 more...");
+    EXPECT_EQ(lineLife(1), 0);
+}
+
 TEST_F(HudTest, InfoLinesAreDrawnCentredFromTheBottomRowUp) {
     showInfoLine("AAAA", GLYPH_WHITE);
     showInfoLine("BB", GLYPH_WHITE);

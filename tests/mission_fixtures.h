@@ -29,6 +29,7 @@ inline std::vector<PostedLine> postedInfo;
 inline std::vector<PostedLine> postedRadio;
 
 inline void recordInfo(const char* text, GlyphColour glyphColour) { postedInfo.push_back({text, glyphColour}); }
+inline void recordCount(int, const char* text, GlyphColour glyphColour) { recordInfo(text, glyphColour); }
 inline void recordRadio(int face, const char* text, bool) { postedRadio.push_back({text, face}); }
 
 enum Group { PRIMARY, SECONDARY };
@@ -79,6 +80,7 @@ protected:
 
     void SetUp() override {
         postInfoLine = recordInfo;
+        postCountLine = recordCount;
         postRadioLine = recordRadio;
         postedInfo.clear();
         postedRadio.clear();
@@ -97,6 +99,7 @@ protected:
     }
     void TearDown() override {
         postInfoLine = showInfoLine;
+        postCountLine = showCountLine;
         postRadioLine = showRadioMessage;
     }
     // Recounts the way a launch does, so remainingPrimary/Secondary match the definition.

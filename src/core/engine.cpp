@@ -9,6 +9,7 @@
 #include "core/draw.h"
 #include "core/input.h"
 #include "core/locations.h"
+#include "core/messages.h"
 #include "core/package.h"
 #include "core/replay.h"
 #include "core/text.h"
@@ -89,6 +90,7 @@ void resetEngineToLoadState() {
     resetDrawState();
     resetInputState();
     resetLocations();
+    resetMessagesState();
     resetPackageState();
     seedRandom(1);
     resetReplayState();

@@ -37,16 +37,11 @@ SDL_Surface* makeRadioBox(SDL_Surface* face, const char* text) {
     return box;
 }
 
-} // namespace
+// Which count each info line shows, NO_COUNT for a line of its own; it moves with its line.
+constexpr int8_t NO_COUNT = -1;
+int8_t lineCount[INFO_LINE_COUNT] = {NO_COUNT, NO_COUNT, NO_COUNT};
 
-void showInfoLine(const char* text, GlyphColour glyphColour) {
-    int slot = 0;
-    while (slot < INFO_LINE_COUNT && engine.textLines[slot].life != 0) slot++;
-    if (slot == INFO_LINE_COUNT) {
-        copyInfoLine(1, 0);
-        copyInfoLine(2, 1);
-        slot = INFO_LINE_COUNT - 1;
-    }
+void setInfoLine(int slot, const char* text, GlyphColour glyphColour) {
     InfoLine& line = engine.textLines[slot];
     std::snprintf(line.text, sizeof line.text, "%s", text);
     line.y = 0;
@@ -55,9 +50,45 @@ void showInfoLine(const char* text, GlyphColour glyphColour) {
     line.life = MESSAGE_LIFE;
 }
 
+// The slot a new line goes into: the first free one, or the newest once the oldest gave way.
+int takeInfoSlot() {
+    int slot = 0;
+    while (slot < INFO_LINE_COUNT && engine.textLines[slot].life != 0) slot++;
+    if (slot == INFO_LINE_COUNT) {
+        copyInfoLine(1, 0);
+        copyInfoLine(2, 1);
+        slot = INFO_LINE_COUNT - 1;
+    }
+    return slot;
+}
+
+} // namespace
+
+void showInfoLine(const char* text, GlyphColour glyphColour) {
+    const int slot = takeInfoSlot();
+    lineCount[slot] = NO_COUNT;
+    setInfoLine(slot, text, glyphColour);
+}
+
+void showCountLine(int count, const char* text, GlyphColour glyphColour) {
+    for (int slot = 0; slot < INFO_LINE_COUNT; slot++) {
+        if (engine.textLines[slot].life == 0 || lineCount[slot] != count) continue;
+        setInfoLine(slot, text, glyphColour);
+        return;
+    }
+    const int slot = takeInfoSlot();
+    lineCount[slot] = int8_t(count);
+    setInfoLine(slot, text, glyphColour);
+}
+
+void resetMessagesState() {
+    for (int8_t& count : lineCount) count = NO_COUNT;
+}
+
 void copyInfoLine(int from, int to) {
     const InfoLine& source = engine.textLines[from];
     InfoLine& line = engine.textLines[to];
+    if (from < INFO_LINE_COUNT && to < INFO_LINE_COUNT) lineCount[to] = lineCount[from];
     std::memcpy(line.text, source.text, sizeof line.text);
     line.glyphColour = source.glyphColour;
     line.life = source.life;

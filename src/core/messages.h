@@ -27,6 +27,10 @@ int facedBoxTextX(bool withFace);
 SDL_Surface* makeFacedTextBox(SDL_Surface* face, const char* text); // face may be null
 
 void showInfoLine(const char* text, GlyphColour glyphColour); // shown for 240 frames; the oldest gives way
+// A count's line ("4 more to go..."): it takes the place of the same count's line while that one
+// shows, so counts do not stack up; `count` names which count it is (0 and up).
+void showCountLine(int count, const char* text, GlyphColour glyphColour);
+void resetMessagesState(); // as a freshly loaded program has it
 void copyInfoLine(int from, int to);
 void showRadioMessage(int face, const char* text, bool force); // without force a showing line stays
 int findFaceIndex(const char* name);                           // "FACE_RUZ" -> FACE_RUZ, -1 unknown

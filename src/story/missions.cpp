@@ -12,6 +12,7 @@
 #include "core/package.h"
 
 void (*postInfoLine)(const char* text, GlyphColour glyphColour) = showInfoLine;
+void (*postCountLine)(int count, const char* text, GlyphColour glyphColour) = showCountLine;
 void (*postRadioLine)(int face, const char* text, bool force) = showRadioMessage;
 // Tests point the two elsewhere to read the messages.
 
@@ -148,5 +149,6 @@ bool anyPrimaryFailed() {
 
 void resetMissionHooks() {
     postInfoLine = showInfoLine;
+    postCountLine = showCountLine;
     postRadioLine = showRadioMessage;
 }

@@ -19,11 +19,15 @@ void countMissionEvent(ObjectiveKind kind, int target, int amount);
 // whether the mission is complete. Twice a frame (ending.h, clocks.h): each message is tied to a
 // status change, so the second settling repeats none.
 bool settleObjectives();
-void applyObjectiveProgress(ObjectiveKind kind, int target, int32_t& status, int32_t count, GlyphColour glyphColour);
+// `objective` is 0..2 for the primary objectives and 3..5 for the secondary ones: its counts
+// replace one another on the screen.
+void applyObjectiveProgress(int objective, ObjectiveKind kind, int target, int32_t& status, int32_t count,
+                            GlyphColour glyphColour);
 void applyTimeLimits();           // fails timed-out objectives, recomputes timerActive
 bool revealConcealedObjectives(); // true when nothing was revealed
 
 // Mission messages go out through these, so tests can read them without a screen.
 extern void (*postInfoLine)(const char* text, GlyphColour glyphColour);
+extern void (*postCountLine)(int count, const char* text, GlyphColour glyphColour); // showCountLine
 extern void (*postRadioLine)(int face, const char* text, bool force);
 void resetMissionHooks(); // as a freshly loaded program has it

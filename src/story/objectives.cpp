@@ -35,10 +35,12 @@ bool matches(int32_t status, int8_t objectiveKind, int8_t objectiveTarget, int k
            (objectiveTarget == target || objectiveTarget == TARGET_ANY);
 }
 
-void showCounter(const char* text, const char* alternative, int n, GlyphColour glyphColour) {
+// The count's line replaces the same objective's last one, so that "4 more to go..." does not
+// stand over "5 more to go...". Which of its two wordings it takes is drawn, as it always was.
+void showCounter(int objective, const char* text, const char* alternative, int n, GlyphColour glyphColour) {
     char line[64];
     std::snprintf(line, sizeof line, (nextRandom() & 1) == 0 ? alternative : text, n);
-    postInfoLine(line, glyphColour);
+    postCountLine(objective, line, glyphColour);
 }
 
 void sendRadio(const MissionRadio& radio) {
@@ -179,7 +181,7 @@ void countMissionEvent(ObjectiveKind kind, int target, int amount) {
         if (!matches(mission.primaryStatus[i], mission.primaryKind[i], mission.primaryTarget[i], kind, target))
             continue;
         mission.primaryCount[i] -= amount;
-        applyObjectiveProgress(kind, target, mission.primaryStatus[i], mission.primaryCount[i], GLYPH_CYAN);
+        applyObjectiveProgress(i, kind, target, mission.primaryStatus[i], mission.primaryCount[i], GLYPH_CYAN);
         matched = true;
     }
     if (matched) return;
@@ -188,7 +190,8 @@ void countMissionEvent(ObjectiveKind kind, int target, int amount) {
         if (!matches(mission.secondaryStatus[i], mission.secondaryKind[i], mission.secondaryTarget[i], kind, target))
             continue;
         mission.secondaryCount[i] -= amount;
-        applyObjectiveProgress(kind, target, mission.secondaryStatus[i], mission.secondaryCount[i], GLYPH_YELLOW);
+        applyObjectiveProgress(OBJECTIVES_PER_GROUP + i, kind, target, mission.secondaryStatus[i],
+                               mission.secondaryCount[i], GLYPH_YELLOW);
         return;
     }
 
@@ -197,7 +200,8 @@ void countMissionEvent(ObjectiveKind kind, int target, int amount) {
 
 // applyObjectiveProgress: the completion, failure or counter message of one matched objective
 // whose count has just been lowered to n.
-void applyObjectiveProgress(ObjectiveKind kind, int target, int32_t& status, int32_t n, GlyphColour glyphColour) {
+void applyObjectiveProgress(int objective, ObjectiveKind kind, int target, int32_t& status, int32_t n,
+                            GlyphColour glyphColour) {
     if (n <= 0 && kind != OBJECTIVE_KEEP_ALIVE) {
         if (kind != OBJECTIVE_KEEP_ITEMS) {
             status = STATUS_NEWLY_ACHIEVED;
@@ -210,13 +214,13 @@ void applyObjectiveProgress(ObjectiveKind kind, int target, int32_t& status, int
     }
     switch (kind) {
     case OBJECTIVE_DESTROY:
-        if (n <= 10 || n % 10 == 0) showCounter("Destroy %d more...", "%d more to go...", n, glyphColour);
+        if (n <= 10 || n % 10 == 0) showCounter(objective, "Destroy %d more...", "%d more to go...", n, glyphColour);
         break;
     case OBJECTIVE_COLLECT:
         if (target == PICKUP_CARGO || target == PICKUP_ORE)
-            showCounter("Collect %d more...", "%d more to go...", n, glyphColour);
+            showCounter(objective, "Collect %d more...", "%d more to go...", n, glyphColour);
         else if (target == PICKUP_CASH)
-            showCounter("Collect $%d more...", "$%d more to go...", n, glyphColour);
+            showCounter(objective, "Collect $%d more...", "$%d more to go...", n, glyphColour);
         break;
     case OBJECTIVE_KEEP_ITEMS: reportItemLost(target, status, glyphColour); break;
     case OBJECTIVE_KEEP_ALIVE:
@@ -225,7 +229,7 @@ void applyObjectiveProgress(ObjectiveKind kind, int target, int32_t& status, int
     case OBJECTIVE_DISABLE: {
         char line[64];
         std::snprintf(line, sizeof line, "Disable %d more...", n);
-        postInfoLine(line, glyphColour);
+        postCountLine(objective, line, glyphColour);
         break;
     }
     default: break;
