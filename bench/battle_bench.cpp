@@ -104,7 +104,7 @@ void startHeadless() {
     loadClassTemplates();
     mapColourTable();
     fillChatterTables();
-    game.soundOn = game.musicOn = 0;
+    campaignOptions.soundOn = campaignOptions.musicOn = 0;
     game.shieldLevel = 4;
     game.maxPlasmaCells = 250;
     game.maxRockets = 50;

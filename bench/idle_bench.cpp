@@ -22,6 +22,8 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "campaign/savegame.h"
+#include "state/savefile.h"
 #include "campaign/progress.h"
 #include "state/craft.h"
 #include "core/engine.h"
@@ -213,13 +215,11 @@ void writeBaseSave(const std::string& folder) {
     packagePath = QV_PAK_FILE;
     newGame();
     game.currentPlanet = game.targetPlanet = 0;
-    storeCraft(weapons[0], game.savedPrimaryWeapon);
-    storeCraft(weapons[1], game.savedPowerupWeapon);
-    storeCraft(player, game.savedPlayer);
-    for (int i = 0; i < PLANET_COUNT; i++) game.planetStates[i] = planets[i].missionState;
+    uint8_t bytes[SAVE_RECORD_SIZE];
+    storeSaveRecord(currentSaveRecord(), bytes);
     FILE* out = std::fopen((folder + "/save01.dat").c_str(), "wb");
     if (out) {
-        std::fwrite(&game, 1, sizeof game, out);
+        std::fwrite(bytes, 1, sizeof bytes, out);
         std::fclose(out);
     }
 }

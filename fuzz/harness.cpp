@@ -89,7 +89,7 @@ void startFuzzing(const FuzzSetup& setup) {
     mapColourTable();
     engine.audioChannels = 0;
     if (setup.audio && openAudio(2, true)) engine.audioChannels = 2;
-    game.soundOn = game.musicOn = 1;
+    campaignOptions.soundOn = campaignOptions.musicOn = 1;
     if (setup.font) {
         useFuzzedEntry({"gfx/smallFont.bmp"}, "", nullptr, 0);
         buildGlyphSheets();
@@ -184,5 +184,5 @@ void forgetInput() {
     std::memcpy(engine.glyphSheet, keptGlyphs, sizeof keptGlyphs);
     engine.audioChannels = keptAudioChannels;
     loopState = 0;
-    game.soundOn = game.musicOn = 1;
+    campaignOptions.soundOn = campaignOptions.musicOn = 1;
 }

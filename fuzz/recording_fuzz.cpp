@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "campaign/savegame.h"
+#include "state/savefile.h"
 #include "core/engine.h"
 #include "core/recording.h"
 #include "flight/hud.h"
@@ -44,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     expectSameAgain(recording);
     const RecordingHeader& header = recording.header;
     if (header.start == START_AT_TITLE) return 0;
-    GameState record;
-    std::memcpy(static_cast<void*>(&record), header.campaign.data(), sizeof record);
+    SaveRecord record;
+    restoreSaveRecord(record, header.campaign.data());
     if (!isPlausibleCampaign(record)) return 0;
     runGuarded([&] {
         applyCampaignStart(header);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "state/savefile.h"
 #include "campaign/progress.h"
 #include "campaign/savegame.h"
 #include "core/engine.h"
@@ -99,7 +100,7 @@ void writeSaveSeeds() {
         char name[16];
         std::snprintf(name, sizeof name, "save%.2d.dat", slot);
         FILE* in = std::fopen((folder + "/" + name).c_str(), "rb");
-        std::string bytes(GAME_STATE_SIZE, '\0');
+        std::string bytes(SAVE_RECORD_SIZE, '\0');
         if (in && std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size()) writeSeed("save", name, bytes);
         if (in) std::fclose(in);
         std::remove((folder + "/" + name).c_str());

@@ -75,8 +75,8 @@ protected:
         openVideo();
         savedPath = packagePath;
         usePackage(packageBytes(audioEntries()));
-        game.soundOn = 1;
-        game.musicOn = 1;
+        campaignOptions.soundOn = 1;
+        campaignOptions.musicOn = 1;
         game.system = 0;
         game.missionNumber = 1;
     }
@@ -195,10 +195,10 @@ TEST_F(AudioTest, EveryFixedChannelOfTheTableIsOneOfTheMixers) {
 
 TEST_F(AudioTest, NothingPlaysWithSoundOffOrForEffectsPastTheTable) {
     openAudio(1); // mono works the same way
-    game.soundOn = 0;
+    campaignOptions.soundOn = 0;
     playEffect(SFX_EXPLODE);
     EXPECT_EQ(channelsPlaying(), 0);
-    game.soundOn = 1;
+    campaignOptions.soundOn = 1;
     playEffect(SFX_COUNT);
     playEffect(SFX_NONE);
     EXPECT_EQ(channelsPlaying(), 0);
@@ -269,10 +269,10 @@ TEST_F(AudioTest, AModuleThePlayerCannotReadLeavesNoTrack) {
 
 TEST_F(AudioTest, MissionMusicStartsOnlyWithMusicOn) {
     openAudio();
-    game.musicOn = 0;
+    campaignOptions.musicOn = 0;
     playMissionMusic();
     EXPECT_FALSE(engine.currentMusic);
-    game.musicOn = 1;
+    campaignOptions.musicOn = 1;
     playMissionMusic();
     EXPECT_TRUE(musicPlaying());
 }

@@ -587,9 +587,9 @@ void applyLoadout(const AutopilotRun& run) {
 
 void flyInChild() {
     startEngineForTests();
-    game.musicOn = 0;
+    campaignOptions.musicOn = 0;
     applyLoadout(*flying);
-    game.autosaveSlot = static_cast<int8_t>(flying->autosaveSlot);
+    campaignOptions.autosaveSlot = static_cast<int8_t>(flying->autosaveSlot);
     std::atexit([] { report("quit"); });
     if (!flying->recordTo.empty()) recordFromCampaign(flying->recordTo.c_str(), flying->seed);
     seedRandom(flying->seed);

@@ -214,8 +214,8 @@ TEST(BaseScreen, OptionsAutosaveRowCyclesThroughTheFiveSlotsBackToNone) {
     ScenarioResult r = runBase([] { placeCampaign(0, 0, 0); }, inputs, 100,
                                [](int) {
                                    static int shown = -2;
-                                   if (game.autosaveSlot != shown)
-                                       std::printf("autosave %d\n", shown = game.autosaveSlot);
+                                   if (campaignOptions.autosaveSlot != shown)
+                                       std::printf("autosave %d\n", shown = campaignOptions.autosaveSlot);
                                });
     EXPECT_TRUE(contains(r.output, "autosave -1\nautosave 0\nautosave 1\nautosave 2\nautosave 3\nautosave 4\n"
                                    "autosave -1\nbase returned 0"))
@@ -318,7 +318,7 @@ TEST(BaseScreen, AFailedAutosaveOpensTheScreenOnTheSavePanelSayingSo) {
     ScenarioResult r = runBase(
         [] {
             placeCampaign(0, 0, 0);
-            game.autosaveSlot = 0;
+            campaignOptions.autosaveSlot = 0;
             fs::create_directory("save01.dat"); // a folder where the save should go
             autosave();
         },

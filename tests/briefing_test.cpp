@@ -46,7 +46,7 @@ void defineBriefedMission() {
 
 void flyBriefingAndSummary() {
     startEngineForTests();
-    game.musicOn = 0;
+    campaignOptions.musicOn = 0;
     game.missionNumber = MISSION_DISABLE_SHIPS;
     game.hasVurara = 1;
     defineBriefedMission();

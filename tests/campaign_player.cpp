@@ -5,6 +5,8 @@
 // saves, quits to the title, continues and travels from mission to mission.
 #include "campaign_player.h"
 #include "state/cheats.h"
+#include "state/savefile.h"
+#include "campaign/savegame.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -115,7 +117,8 @@ struct Player {
     int attempts[MISSION_COUNT] = {};
     int interceptionsLost = 0;
     bool pictured[SCREEN_FATAL + 1] = {};
-    GameState savedRecord{};
+    std::string savedCampaign; // the campaign's own bytes as the save held them
+    CampaignOptions savedOptions{};
     int8_t savedPlanetStates[PLANET_COUNT] = {};
     // The base screen's plan for this visit: steps run in turn, each until it says it is done.
     std::deque<std::function<bool()>> steps;
@@ -123,6 +126,12 @@ struct Player {
 };
 
 Player me;
+
+std::string campaignBytes() {
+    uint8_t bytes[SAVE_RECORD_SIZE];
+    storeCampaign(game, bytes);
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
 
 void sayAttempts() {
     std::string line;
@@ -415,13 +424,16 @@ void planSave(bool quitAfter, int slot = nextSaveSlot()) {
         std::snprintf(name, sizeof name, "save%.2d.dat", slot);
         std::ifstream file(name, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (bytes.size() != sizeof(GameState) || std::memcmp(bytes.data(), &game, sizeof game) != 0)
+        uint8_t expected[SAVE_RECORD_SIZE];
+        storeSaveRecord(currentSaveRecord(), expected);
+        if (bytes != std::string(reinterpret_cast<const char*>(expected), sizeof expected))
             giveUp("the save file does not hold the campaign");
         // Without the cheats every save is told, so that the account shows each slot used.
         if (!quitAfter && !playing->cheats)
             say("saved to slot %d in %s at %s", slot, systemNames[game.system], game.currentPlanetName);
         if (!quitAfter) return;
-        std::memcpy(static_cast<void*>(&me.savedRecord), &game, sizeof game);
+        me.savedCampaign = campaignBytes();
+        me.savedOptions = campaignOptions;
         for (int k = 0; k < PLANET_COUNT; k++) me.savedPlanetStates[k] = planets[k].missionState;
         picture("save.png");
         say("saved to slot %d in %s at %s", slot, systemNames[game.system], game.currentPlanetName);
@@ -432,7 +444,7 @@ void planSave(bool quitAfter, int slot = nextSaveSlot()) {
 
 // After a continue, on the base screen's first frame: the campaign is the one saved.
 void checkContinued() {
-    bool same = std::memcmp(&game, &me.savedRecord, sizeof game) == 0;
+    bool same = campaignBytes() == me.savedCampaign && campaignOptions.autosaveSlot == me.savedOptions.autosaveSlot;
     for (int k = 0; k < PLANET_COUNT; k++) same = same && planets[k].missionState == me.savedPlanetStates[k];
     if (!same) giveUp("the campaign continued from the slot differs from the one saved");
     say("continued from slot %d: the loaded campaign equals the saved one", me.lastSlot);
@@ -454,7 +466,7 @@ void planStatusAndOptions() {
         me.steps.push_back(clickIcon(ICON_OPTIONS));
         me.steps.push_back(click(AUTOSAVE_ROW_X, AUTOSAVE_ROW_Y));
         me.steps.push_back(run([] {
-            if (game.autosaveSlot != 0) giveUp("the options panel did not set the autosave slot");
+            if (campaignOptions.autosaveSlot != 0) giveUp("the options panel did not set the autosave slot");
             picture("options.png");
             say("chose autosave slot 1 in the options");
             me.choseAutosave = true;

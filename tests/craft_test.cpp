@@ -1,5 +1,6 @@
 // The craft record's stored form, the table-wide operations and the heap-list helpers.
 #include <gtest/gtest.h>
+#include "state/savefile.h"
 #include <cstring>
 #include "state/gamestate.h"
 #include "core/engine.h"
@@ -138,10 +139,14 @@ TEST(CraftStoredForm, RoundTripKeepsEveryValueAndDropsPointers) {
 }
 
 TEST(CraftStoredForm, SaveRecordKeepsThePlayerThroughItsSlot) {
-    Craft ship = everyFieldSet();
-    storeCraft(ship, game.savedPlayer);
-    Craft back;
-    restoreCraft(back, game.savedPlayer);
+    SaveRecord record{};
+    record.player = everyFieldSet();
+    const Craft& ship = record.player;
+    uint8_t bytes[SAVE_RECORD_SIZE];
+    storeSaveRecord(record, bytes);
+    SaveRecord read;
+    restoreSaveRecord(read, bytes);
+    const Craft& back = read.player;
     EXPECT_EQ(back.maxShield, ship.maxShield);
     EXPECT_EQ(back.ammo[0], ship.ammo[0]);
     EXPECT_EQ(back.x, ship.x);

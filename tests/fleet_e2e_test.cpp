@@ -79,7 +79,7 @@ TEST(FleetEndToEnd, AFleetMissionFightsOnItsOwnAndRefillsItsWave) {
         // The child starts as a copy of the test process: nothing of an earlier test may show.
         std::memset(aliens, 0, sizeof aliens);
         player.sprite[0] = nullptr;
-        game.musicOn = 0;
+        campaignOptions.musicOn = 0;
         game.missionNumber = FLEET_MISSION;
         game.hasRezizo = 1;
         cheats.infiniteShield = 1;

@@ -127,7 +127,7 @@ Scenario flightScenario(std::function<void(int)> script, std::function<void()> p
         // The child inherits whatever earlier tests left in the ship; the launch must set it.
         player = Craft{};
         startEngineForTests();
-        game.musicOn = 0;
+        campaignOptions.musicOn = 0;
         game.missionNumber = FLIGHT_MISSION;
         player.shield = 50;
         if (prepare) prepare();

@@ -343,7 +343,7 @@ TEST(HudInFlight, AnInfoLineShowsForItsLifeAndTheStripsStay) {
     s.maxFrames = 3000;
     s.entry = [] {
         startEngineForTests();
-        game.musicOn = 0;
+        campaignOptions.musicOn = 0;
         game.missionNumber = 1;
         runMission();
         std::exit(0);

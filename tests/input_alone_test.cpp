@@ -16,6 +16,7 @@
 #include "core/engine.h"
 #include "platform/platform.h"
 #include "scenario.h"
+#include "state/savefile.h"
 #include "state/gamestate.h"
 
 namespace {
@@ -150,7 +151,7 @@ void planBase() {
     drive.steps.push_back(check([] {
         std::ifstream file("save01.dat", std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (bytes.size() == sizeof(GameState)) say("saved to slot 1");
+        if (bytes.size() == size_t(SAVE_RECORD_SIZE)) say("saved to slot 1");
     }));
     drive.steps.push_back(icon(ICON_OPTIONS));
     drive.steps.push_back(pointAndChoose(AUDIO_BUTTON_X, AUDIO_BUTTON_Y));

@@ -73,8 +73,8 @@ ScenarioResult runWithSound(void (*screen)(), const Inputs& inputs) {
     s.package = startupPackage();
     s.entry = [screen] {
         startEngineForTests();
-        game.soundOn = 1;
-        game.musicOn = 0;
+        campaignOptions.soundOn = 1;
+        campaignOptions.musicOn = 0;
         screen();
         std::exit(0);
     };

@@ -26,7 +26,7 @@ std::string firstRadioLine;
 
 void flyTheMission() {
     startEngineForTests();
-    game.musicOn = 0;
+    campaignOptions.musicOn = 0;
     game.currentPlanet = FLOWN_PLANET;
     game.missionNumber = FLOWN_MISSION;
     int next = runMission();

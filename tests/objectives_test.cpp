@@ -621,7 +621,7 @@ TEST_F(MissionTest, ChaseMissionSpeaksWhenThePrimariesAreDone) {
 
 TEST_F(MissionTest, RivalMissionRevealBringsTheRivalAndItsScript) {
     game.missionNumber = MISSION_RIVAL_APPEARS;
-    game.musicOn = 0;
+    campaignOptions.musicOn = 0;
     define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1});
     define({PRIMARY, 1, OBJECTIVE_DESTROY, 10, 1, -2, STATUS_CONCEALED});
     recount();

@@ -260,7 +260,7 @@ TEST(OptionsPages, FullscreenAndWindowChooseForOneRunAndConfKeepsThePlayersChoic
         s.args = {c.option};
         s.maxFrames = 3;
         s.onFrame = [](int frame) {
-            if (frame == 2) std::printf("full screen %d\n", game.fullScreen);
+            if (frame == 2) std::printf("full screen %d\n", campaignOptions.fullScreen);
         };
         ScenarioResult r = runScenario(s);
         EXPECT_NE(r.output.find("full screen " + std::to_string(c.thisRun) + "\n"), std::string::npos) << c.option;
@@ -286,8 +286,8 @@ TEST(OptionsPages, TheAudioPageIsHeardAtOnceAndAnEffectsStepPlaysASampleAtItsLev
     s.package = startupPackage();
     s.entry = [] {
         startEngineForTests();
-        game.soundOn = 1;
-        game.musicOn = 0;
+        campaignOptions.soundOn = 1;
+        campaignOptions.musicOn = 0;
         replaceBackdrop("gfx/spirit.jpg");
         runOptionsPage(PAGE_AUDIO, 1);
         std::exit(0);

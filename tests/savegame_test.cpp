@@ -18,11 +18,35 @@
 #include "autopilot.h"
 #include "campaign/progress.h"
 #include "campaign/savegame.h"
+#include "state/rules.h"
+#include "state/savefile.h"
 #include "core/package.h"
 #include "file_obstacles.h"
 #include "mission_fixtures.h"
 
 namespace {
+
+// A save's bytes and the record they hold, as the game writes and reads them.
+std::string bytesOfRecord(const SaveRecord& record) {
+    uint8_t bytes[SAVE_RECORD_SIZE];
+    storeSaveRecord(record, bytes);
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+SaveRecord recordOf(const std::string& bytes) {
+    uint8_t whole[SAVE_RECORD_SIZE] = {};
+    std::memcpy(whole, bytes.data(), std::min(bytes.size(), sizeof whole));
+    SaveRecord record;
+    restoreSaveRecord(record, whole);
+    return record;
+}
+
+bool sameCampaign(const GameState& a, const GameState& b) {
+    uint8_t first[SAVE_RECORD_SIZE], second[SAVE_RECORD_SIZE];
+    storeCampaign(a, first);
+    storeCampaign(b, second);
+    return std::memcmp(first, second, sizeof first) == 0;
+}
 
 namespace fs = std::filesystem;
 
@@ -52,15 +76,8 @@ protected:
         return folder / name;
     }
     void writeBytes(int slot, const std::string& bytes) const { putBytes(file(slot), bytes); }
-    void writeRecord(int slot, const GameState& record) const {
-        writeBytes(slot, std::string(reinterpret_cast<const char*>(&record), sizeof record));
-    }
-    GameState storedRecord(int slot) const {
-        GameState stored{};
-        const std::string bytes = bytesOf(file(slot));
-        std::memcpy(&stored, bytes.data(), std::min(bytes.size(), sizeof stored));
-        return stored;
-    }
+    void writeRecord(int slot, const SaveRecord& record) const { writeBytes(slot, bytesOfRecord(record)); }
+    SaveRecord storedRecord(int slot) const { return recordOf(bytesOf(file(slot))); }
     template <typename Action> static std::string quietly(Action action) {
         testing::internal::CaptureStderr();
         action();
@@ -74,20 +91,24 @@ TEST_F(SaveFiles, LoadReturnsTheCampaignAsItWasSaved) {
     game.kills = 77;
     game.shieldLevel = 3;
     game.maxRockets = 30;
-    game.autosaveSlot = 2;
-    game.musicOn = 1;
+    campaignOptions.autosaveSlot = 2;
+    campaignOptions.musicOn = 1;
     assignSystemMissions(2);
     planets[4].missionState = 0;
     planets[0].missionState = 1;
     player.shield = player.maxShield = 75;
     ASSERT_TRUE(saveGame(3));
-    ASSERT_EQ(fs::file_size(file(3)), static_cast<uintmax_t>(GAME_STATE_SIZE));
+    ASSERT_EQ(fs::file_size(file(3)), static_cast<uintmax_t>(SAVE_RECORD_SIZE));
 
-    GameState saved = game;
-    std::memset(&game, 0, sizeof game);
+    const GameState saved = game;
+    const CampaignOptions savedOptions = campaignOptions;
+    game = GameState{};
+    campaignOptions = CampaignOptions{};
     assignSystemMissions(0);
     ASSERT_TRUE(loadGame(3));
-    EXPECT_EQ(std::memcmp(&game, &saved, sizeof game), 0);
+    EXPECT_TRUE(sameCampaign(game, saved));
+    EXPECT_EQ(campaignOptions.autosaveSlot, savedOptions.autosaveSlot);
+    EXPECT_EQ(campaignOptions.musicOn, savedOptions.musicOn);
     EXPECT_EQ(planets[4].missionState, 0);
     EXPECT_EQ(planets[0].missionState, 1);
     EXPECT_EQ(planets[4].missionId, 17) << "the system's missions are assigned before the states";
@@ -136,7 +157,7 @@ TEST_F(SaveFiles, SlotListDescribesEveryStateAndNamesTheNewest) {
 
     game.system = 1;
     saveGame(2);
-    writeBytes(4, std::string(GAME_STATE_SIZE - 1, '\0'));
+    writeBytes(4, std::string(SAVE_RECORD_SIZE - 1, '\0'));
     struct utimbuf older {
         .actime = 1000000, .modtime = 1000000
     };
@@ -152,76 +173,95 @@ TEST_F(SaveFiles, SlotListDescribesEveryStateAndNamesTheNewest) {
 // Each case changes one thing of a good record to what the game never writes there.
 struct Damage {
     const char* name;
-    std::function<void(GameState&)> apply;
+    std::function<void(SaveRecord&)> apply;
 };
 
-void setPlayer(GameState& s, const std::function<void(Craft&)>& change) {
-    Craft ship;
-    restoreCraft(ship, s.savedPlayer);
-    change(ship);
-    storeCraft(ship, s.savedPlayer);
-}
-
-void setWeapon(uint8_t* stored, const std::function<void(Weapon&)>& change) {
-    Weapon weapon;
-    restoreCraft(weapon, stored);
-    change(weapon);
-    storeCraft(weapon, stored);
-}
-
 const Damage DAMAGES[] = {
-    {"a star system past the last", [](GameState& s) { s.system = 4; }},
-    {"a mission past the last", [](GameState& s) { s.missionNumber = MISSION_COUNT; }},
-    {"an option that is neither on nor off", [](GameState& s) { s.fullScreen = 2; }},
-    {"an autosave slot past the last", [](GameState& s) { s.autosaveSlot = 127; }},
-    {"a debt deeper than the story's two payments", [](GameState& s) { s.cash = DEEPEST_DEBT - 1; }},
-    {"a counter about to overflow", [](GameState& s) { s.shotsFired = INT32_MAX; }},
-    {"a wingman flag of 2", [](GameState& s) { s.hasVurara = 2; }},
-    {"the experimental fighter stronger than it starts", [](GameState& s) { s.experimentalFighterShield = 1001; }},
-    {"a planet locked more steps than any", [](GameState& s) { s.planetStates[2] = -6; }},
-    {"a planet past the ten", [](GameState& s) { s.currentPlanet = PLANET_COUNT; }},
-    {"a planet name without its end", [](GameState& s) { std::memset(s.currentPlanetName, 'x', 20); }},
-    {"a journey past its arrival", [](GameState& s) { s.travelProgress = 450; }},
-    {"a reload limit faster than the shop sells", [](GameState& s) { s.powerupReloadLimit = 5; }},
-    {"a damage limit past the shop's", [](GameState& s) { s.powerupDamageLimit = 6; }},
-    {"room for fewer cells than the ship starts with", [](GameState& s) { s.maxPlasmaCells = 90; }},
-    {"room for more rockets than the shop sells", [](GameState& s) { s.maxRockets = 51; }},
-    {"shield level 255", [](GameState& s) { s.shieldLevel = 255; }},
-    {"a shield that stalls the shield bar", [](GameState& s) { setPlayer(s, [](Craft& c) { c.shield = INT32_MAX; }); }},
-    {"a maximum shield of no level", [](GameState& s) { setPlayer(s, [](Craft& c) { c.maxShield = 30; }); }},
-    {"a secondary weapon the shop never fits", [](GameState& s) { setPlayer(s, [](Craft& c) { c.weapon[1] = 3; }); }},
-    {"more cells than the hold", [](GameState& s) { setPlayer(s, [](Craft& c) { c.ammo[0] = 101; }); }},
-    {"more rockets than any weapon holds", [](GameState& s) { setPlayer(s, [](Craft& c) { c.ammo[1] = 201; }); }},
+    {"a star system past the last", [](SaveRecord& s) { s.campaign.system = 4; }},
+    {"a mission past the last", [](SaveRecord& s) { s.campaign.missionNumber = MISSION_COUNT; }},
+    {"an option that is neither on nor off", [](SaveRecord& s) { s.options.fullScreen = 2; }},
+    {"an autosave slot past the last", [](SaveRecord& s) { s.options.autosaveSlot = 127; }},
+    {"a debt deeper than the story's two payments", [](SaveRecord& s) { s.campaign.cash = DEEPEST_DEBT - 1; }},
+    {"a counter about to overflow", [](SaveRecord& s) { s.campaign.shotsFired = INT32_MAX; }},
+    {"a wingman flag of 2", [](SaveRecord& s) { s.campaign.hasVurara = 2; }},
+    {"the experimental fighter stronger than it starts",
+     [](SaveRecord& s) { s.campaign.experimentalFighterShield = 1001; }},
+    {"a planet locked more steps than any", [](SaveRecord& s) { s.planetStates[2] = -6; }},
+    {"a planet past the ten", [](SaveRecord& s) { s.campaign.currentPlanet = PLANET_COUNT; }},
+    {"a planet name without its end", [](SaveRecord& s) { std::memset(s.campaign.currentPlanetName, 'x', 20); }},
+    {"a journey past its arrival", [](SaveRecord& s) { s.campaign.travelProgress = 450; }},
+    {"a reload limit faster than the shop sells", [](SaveRecord& s) { s.campaign.powerupReloadLimit = 5; }},
+    {"a damage limit past the shop's", [](SaveRecord& s) { s.campaign.powerupDamageLimit = 6; }},
+    {"room for fewer cells than the ship starts with", [](SaveRecord& s) { s.campaign.maxPlasmaCells = 90; }},
+    {"room for more rockets than the shop sells", [](SaveRecord& s) { s.campaign.maxRockets = 51; }},
+    {"shield level 255", [](SaveRecord& s) { s.campaign.shieldLevel = 255; }},
+    {"a shield that stalls the shield bar",
+     [](SaveRecord& s) {
+         Craft& c = s.player;
+         c.shield = INT32_MAX;
+     }},
+    {"a maximum shield of no level",
+     [](SaveRecord& s) {
+         Craft& c = s.player;
+         c.maxShield = 30;
+     }},
+    {"a secondary weapon the shop never fits",
+     [](SaveRecord& s) {
+         Craft& c = s.player;
+         c.weapon[1] = 3;
+     }},
+    {"more cells than the hold",
+     [](SaveRecord& s) {
+         Craft& c = s.player;
+         c.ammo[0] = 101;
+     }},
+    {"more rockets than any weapon holds",
+     [](SaveRecord& s) {
+         Craft& c = s.player;
+         c.ammo[1] = 201;
+     }},
     {"a plasma weapon of no damage",
-     [](GameState& s) { setWeapon(s.savedPrimaryWeapon, [](Weapon& w) { w.damage = 0; }); }},
+     [](SaveRecord& s) {
+         Weapon& w = s.plasma;
+         w.damage = 0;
+     }},
     {"a plasma weapon with more shots than power-ups give",
-     [](GameState& s) { setWeapon(s.savedPowerupWeapon, [](Weapon& w) { w.ammo[0] = 6; }); }},
+     [](SaveRecord& s) {
+         Weapon& w = s.plasmaPowered;
+         w.ammo[0] = 6;
+     }},
     {"a plasma weapon flag the game has not",
-     [](GameState& s) { setWeapon(s.savedPowerupWeapon, [](Weapon& w) { w.flags |= 0x40000000; }); }},
+     [](SaveRecord& s) {
+         Weapon& w = s.plasmaPowered;
+         w.flags |= 0x40000000;
+     }},
     {"a plasma sprite past the images",
-     [](GameState& s) { setWeapon(s.savedPrimaryWeapon, [](Weapon& w) { w.spriteIndex[0] = 100; }); }},
+     [](SaveRecord& s) {
+         Weapon& w = s.plasma;
+         w.spriteIndex[0] = 100;
+     }},
 };
 
 TEST_F(SaveFiles, ARecordTheGameCouldNotHaveWrittenIsRefusedAndShownAsDamaged) {
     ASSERT_TRUE(saveGame(1));
-    const GameState good = storedRecord(1);
+    const SaveRecord good = storedRecord(1);
     game.cash = 500;
     const GameState before = game;
     for (const Damage& damage : DAMAGES) {
-        GameState bad = good;
+        SaveRecord bad = good;
         damage.apply(bad);
         writeRecord(5, bad);
         EXPECT_EQ(quietly([] { EXPECT_FALSE(loadGame(5)); }),
                   "Save game error. The file was not of the expected format.\n")
             << damage.name;
-        EXPECT_EQ(std::memcmp(&game, &before, sizeof game), 0) << damage.name << ": the campaign is untouched";
+        EXPECT_TRUE(sameCampaign(game, before)) << damage.name << ": the campaign is untouched";
         scanSaveSlots();
         EXPECT_STREQ(saveSlotText[4], "05 - Corrupt Game Data") << damage.name;
     }
     writeRecord(5, good);
     EXPECT_TRUE(loadGame(5)) << "the good record itself loads";
-    GameState inDebt = good;
-    inDebt.cash = DEEPEST_DEBT;
+    SaveRecord inDebt = good;
+    inDebt.campaign.cash = DEEPEST_DEBT;
     writeRecord(5, inDebt);
     EXPECT_TRUE(loadGame(5)) << "the story's two payments can leave the player this deep in debt";
     EXPECT_EQ(game.cash, DEEPEST_DEBT);
@@ -234,10 +274,10 @@ TEST_F(SaveFiles, AShortFileIsRefusedAndALongerOneReadsItsRecord) {
     game.cash = 1234;
     ASSERT_TRUE(saveGame(1));
     const std::string good = bytesOf(file(1));
-    GameState damaged = storedRecord(1);
-    damaged.system = 4;
-    const std::string damagedBytes(reinterpret_cast<const char*>(&damaged), sizeof damaged);
-    for (const std::string& bytes : {good.substr(0, GAME_STATE_SIZE - 1), std::string(), damagedBytes + "more"}) {
+    SaveRecord damaged = storedRecord(1);
+    damaged.campaign.system = 4;
+    const std::string damagedBytes = bytesOfRecord(damaged);
+    for (const std::string& bytes : {good.substr(0, SAVE_RECORD_SIZE - 1), std::string(), damagedBytes + "more"}) {
         writeBytes(2, bytes);
         EXPECT_EQ(quietly([] { EXPECT_FALSE(loadGame(2)); }),
                   "Save game error. The file was not of the expected format.\n")
@@ -311,10 +351,9 @@ Found readSlot(const fs::path& path) {
     char buffer[1024];
     for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, size_t(got));
     close(fd);
-    GameState record;
-    if (bytes.size() != sizeof record) return Found::Damaged;
-    std::memcpy(static_cast<void*>(&record), bytes.data(), sizeof record);
-    const bool known = record.cash == FIRST_WRITERS_CASH || record.cash == FIRST_WRITERS_CASH + 1;
+    if (bytes.size() != size_t(SAVE_RECORD_SIZE)) return Found::Damaged;
+    const SaveRecord record = recordOf(bytes);
+    const bool known = record.campaign.cash == FIRST_WRITERS_CASH || record.campaign.cash == FIRST_WRITERS_CASH + 1;
     return known && isPlausibleCampaign(record) ? Found::WholeSave : Found::Damaged;
 }
 
@@ -365,7 +404,7 @@ TEST_F(SaveFiles, TwoGamesKilledWhileSavingOneSlotLeaveAWholeSaveAndTheNextSaveT
     EXPECT_EQ(damaged, 0) << "of " << ROUNDS << " rounds";
     game.cash = 4321;
     ASSERT_TRUE(saveGame(3));
-    EXPECT_EQ(storedRecord(3).cash, 4321);
+    EXPECT_EQ(storedRecord(3).campaign.cash, 4321);
     EXPECT_TRUE(temporariesOf(file(3)).empty()) << "the killed games' temporaries go with the next save";
 }
 
@@ -389,7 +428,7 @@ TEST_F(SaveFiles, ASaveRemovesOnlyTheTemporariesOfWritersThatAreGone) {
 
     game.cash = 321;
     ASSERT_TRUE(saveGame(2));
-    EXPECT_EQ(storedRecord(2).cash, 321);
+    EXPECT_EQ(storedRecord(2).campaign.cash, 321);
     EXPECT_FALSE(fs::exists(temporary(dead, "aaaaaa")));
     EXPECT_TRUE(fs::exists(temporary(alive, "bbbbbb")));
     EXPECT_TRUE(fs::exists(temporary(dead, "cccccc")));
@@ -413,22 +452,22 @@ TEST(SaveFromTheGame, TheAutosaveOfAWonMissionLoadsExactlyAsWritten) {
     ASSERT_TRUE(result.won) << result.output;
     const fs::path saved = fs::path(run.workDir) / "save02.dat";
     const std::string written = bytesOf(saved);
-    ASSERT_EQ(written.size(), size_t(GAME_STATE_SIZE)) << result.output;
+    ASSERT_EQ(written.size(), size_t(SAVE_RECORD_SIZE)) << result.output;
 
     std::snprintf(engine.homeDirectory, sizeof engine.homeDirectory, "%s/", run.workDir.c_str());
     engine.inputMode = INPUT_POINTER; // the slot list needs no images
     packagePath = QV_PAK_FILE;
     newGame();
     ASSERT_TRUE(loadGame(2));
-    GameState stored;
-    std::memcpy(&stored, written.data(), sizeof stored);
+    const SaveRecord record = recordOf(written);
+    const GameState& stored = record.campaign;
     EXPECT_EQ(game.system, 0);
     EXPECT_EQ(game.missionNumber, 1);
     EXPECT_EQ(game.currentPlanet, 0);
     EXPECT_EQ(game.targetPlanet, 0);
     EXPECT_STREQ(game.currentPlanetName, "Hail");
     EXPECT_STREQ(game.targetPlanetName, "None");
-    EXPECT_EQ(game.autosaveSlot, 1);
+    EXPECT_EQ(campaignOptions.autosaveSlot, 1);
     EXPECT_EQ(game.shieldLevel, 1);
     EXPECT_GT(game.kills, 0);
     EXPECT_EQ(game.cash, stored.cash);
@@ -437,9 +476,9 @@ TEST(SaveFromTheGame, TheAutosaveOfAWonMissionLoadsExactlyAsWritten) {
     EXPECT_EQ(game.timePlayed, stored.timePlayed);
     EXPECT_EQ(player.weapon[1], 5);
     EXPECT_EQ(weapons[0].reload[0], 15);
-    for (int i = 0; i < PLANET_COUNT; i++) EXPECT_EQ(planets[i].missionState, stored.planetStates[i]) << i;
+    for (int i = 0; i < PLANET_COUNT; i++) EXPECT_EQ(planets[i].missionState, record.planetStates[i]) << i;
 
-    game.autosaveSlot = 1;
+    campaignOptions.autosaveSlot = 1;
     ASSERT_TRUE(saveGame(2));
     EXPECT_EQ(bytesOf(saved), written) << "saving the loaded campaign writes the same bytes";
     engine.homeDirectory[0] = '\0';
@@ -459,9 +498,8 @@ TEST(SaveFromTheGame, ClosingTheWindowDuringTheCutsceneAfterAWinKeepsTheWin) {
     const AutopilotResult result = flyMission(run);
     ASSERT_TRUE(result.won) << result.output;
     const std::string written = bytesOf(fs::path(run.workDir) / "save01.dat");
-    ASSERT_EQ(written.size(), size_t(GAME_STATE_SIZE)) << result.output;
-    GameState stored;
-    std::memcpy(&stored, written.data(), sizeof stored);
+    ASSERT_EQ(written.size(), size_t(SAVE_RECORD_SIZE)) << result.output;
+    const GameState stored = recordOf(written).campaign;
     EXPECT_EQ(stored.system, 1);
     EXPECT_EQ(stored.missionNumber, 6);
     EXPECT_STREQ(stored.currentPlanetName, "Nerod");
@@ -470,3 +508,33 @@ TEST(SaveFromTheGame, ClosingTheWindowDuringTheCutsceneAfterAWinKeepsTheWin) {
 }
 
 } // namespace
+
+// Saves that the game wrote before its records were its own (tests/saves: autosaves of won
+// missions, as the autopilot left them): each reads back field for field, stores back to its
+// very bytes, and loads into the game.
+TEST_F(SaveFiles, SavesOfEarlierVersionsLoadAndKeepTheirBytes) {
+    struct Kept {
+        const char* file;
+        int system, missionNumber, cash, kills, shieldLevel;
+        const char* planet;
+    } saves[] = {
+        {"spirit-finale-won.dat", 1, 6, 2495, 9, 2, "Nerod"},
+        {"rival-appears-won-with-cheats.dat", 2, 12, 3825, 3, 3, "Odeon"},
+        {"mordor-finale-won.dat", 3, 19, 3193, 20, 4, "Pluto"},
+        {"chase-zodadiv-won.dat", 3, 25, 2419, 18, 4, ""},
+    };
+    for (const Kept& kept : saves) {
+        const std::string bytes = bytesOf(fs::path(QV_SOURCE_DIR) / "tests" / "saves" / kept.file);
+        ASSERT_EQ(bytes.size(), size_t(SAVE_RECORD_SIZE)) << kept.file;
+        EXPECT_EQ(bytesOfRecord(recordOf(bytes)), bytes) << kept.file << ": read and stored again, byte for byte";
+        writeBytes(4, bytes);
+        ASSERT_TRUE(loadGame(4)) << kept.file;
+        EXPECT_EQ(game.system, kept.system) << kept.file;
+        EXPECT_EQ(game.missionNumber, kept.missionNumber) << kept.file;
+        EXPECT_EQ(game.cash, kept.cash) << kept.file;
+        EXPECT_EQ(game.kills, kept.kills) << kept.file;
+        EXPECT_EQ(game.shieldLevel, kept.shieldLevel) << kept.file;
+        EXPECT_STREQ(game.currentPlanetName, kept.planet) << kept.file;
+        EXPECT_EQ(player.maxShield, fullShield(kept.shieldLevel)) << kept.file;
+    }
+}

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include "campaign/basescreen.h"
+#include "state/savefile.h"
 #include "state/gamestate.h"
 #include "campaign/progress.h"
 #include "campaign/savegame.h"
@@ -69,11 +70,11 @@ protected:
         return folder / name;
     }
     int storedCash(int slot) const {
-        GameState stored{};
         std::string bytes = gfx::readBytes(file(slot).string());
-        if (bytes.size() != sizeof stored) return -1;
-        std::memcpy(&stored, bytes.data(), sizeof stored);
-        return stored.cash;
+        if (bytes.size() != size_t(SAVE_RECORD_SIZE)) return -1;
+        SaveRecord stored;
+        restoreSaveRecord(stored, reinterpret_cast<const uint8_t*>(bytes.data()));
+        return stored.campaign.cash;
     }
 
     // What the panel shows: which rows are red, whether the buttons are there, which line of
@@ -255,7 +256,7 @@ TEST(SavePanelOnScreen, SavingFromTheBaseScreenWritesTheChosenSlot) {
     Scenario s;
     s.entry = [] {
         startEngineForTests();
-        game.musicOn = 0;
+        campaignOptions.musicOn = 0;
         game.cash = 4321;
         std::snprintf(game.currentPlanetName, sizeof game.currentPlanetName, "Hail");
         int section = runBaseScreen();
@@ -275,11 +276,11 @@ TEST(SavePanelOnScreen, SavingFromTheBaseScreenWritesTheChosenSlot) {
     ASSERT_EQ(r.exitStatus, 0) << r.output;
     EXPECT_NE(r.output.find("section 0"), std::string::npos) << r.output;
     std::string saved = readFile(file(r.workDir, 2).string());
-    ASSERT_EQ(saved.size(), size_t(GAME_STATE_SIZE)) << "only slot 2 is written";
-    GameState stored{};
-    std::memcpy(&stored, saved.data(), sizeof stored);
-    EXPECT_EQ(stored.cash, 4321);
-    EXPECT_STREQ(stored.currentPlanetName, "Hail");
+    ASSERT_EQ(saved.size(), size_t(SAVE_RECORD_SIZE)) << "only slot 2 is written";
+    SaveRecord stored;
+    restoreSaveRecord(stored, reinterpret_cast<const uint8_t*>(saved.data()));
+    EXPECT_EQ(stored.campaign.cash, 4321);
+    EXPECT_STREQ(stored.campaign.currentPlanetName, "Hail");
     for (int slot : {1, 3, 4, 5}) EXPECT_FALSE(fs::exists(file(r.workDir, slot))) << slot;
     removeTree(r.workDir);
 }

@@ -29,6 +29,7 @@
 #include "flight/flightstate.h"
 #include "flight/hud.h"
 #include "state/cheats.h"
+#include "state/reset.h"
 #include "state/sections.h"
 
 namespace fs = std::filesystem;
@@ -114,24 +115,9 @@ void sendScreenshotList() {
 // A forked child inherits whatever earlier tests in this process left in the game's records;
 // the game expects them as a fresh program has them.
 void resetGameRecords() {
+    resetGameState();
     resetEngineToLoadState();
     packagePath = "quorvantide.pak";
-    std::memset(static_cast<void*>(&game), 0, sizeof game);
-    std::memset(static_cast<void*>(&mission), 0, sizeof mission);
-    std::memset(static_cast<void*>(missionTable), 0, sizeof missionTable);
-    std::memset(static_cast<void*>(planets), 0, sizeof planets);
-    std::memset(static_cast<void*>(&player), 0, sizeof player);
-    std::memset(static_cast<void*>(aliens), 0, sizeof aliens);
-    std::memset(static_cast<void*>(craftClasses), 0, sizeof craftClasses);
-    std::memset(static_cast<void*>(weapons), 0, sizeof weapons);
-    std::memset(static_cast<void*>(cargo), 0, sizeof cargo);
-    flight = FlightState{};
-    hud = HudState{};
-    missionClock = MissionClock{};
-    cheats = Cheats{};
-    loopState = 0;
-    platformForgetEvents();
-    platformSetPresentHook(nullptr);
 }
 
 [[noreturn]] void runChild(const Scenario& scenario, const std::string& workDir, const std::string& package,

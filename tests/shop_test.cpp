@@ -363,7 +363,7 @@ TEST(ShopOnScreen, BuyingThroughTheBaseScreen) {
     Scenario s;
     s.entry = [] {
         startEngineForTests();
-        game.musicOn = 0;
+        campaignOptions.musicOn = 0;
         game.cash = 5000;
         int section = runBaseScreen();
         std::printf("section %d cash %d shots %d output %d weapon %d selection %d\n", section, game.cash,
@@ -391,7 +391,7 @@ ScenarioResult runTheShop(std::vector<ScenarioInput> inputs) {
     Scenario s;
     s.entry = [] {
         startEngineForTests();
-        game.musicOn = 0;
+        campaignOptions.musicOn = 0;
         game.cash = 5000;
         runBaseScreen();
         std::printf("cash %d shots %d selection %d\n", game.cash, weapons[0].ammo[0], shopSelection);

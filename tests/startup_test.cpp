@@ -343,7 +343,7 @@ TEST(Config, OnlyThePlayersOwnChoiceChangesTheStoredSettings) {
             std::snprintf(engine.homeDirectory, sizeof engine.homeDirectory, "%s/", s.workDir.c_str());
             engine.inputMode = INPUT_POINTER;
             newGame();
-            game.soundOn = game.musicOn = game.fullScreen = 0;
+            campaignOptions.soundOn = campaignOptions.musicOn = campaignOptions.fullScreen = 0;
             game.currentPlanet = game.targetPlanet = 0;
             std::snprintf(game.currentPlanetName, sizeof game.currentPlanetName, "Hail");
             ASSERT_TRUE(saveGame(1));

@@ -156,26 +156,26 @@ protected:
 };
 
 TEST_F(OptionsPanel, SwitchesSetTheirFieldsAndRedMarksTheState) {
-    game.soundOn = 0;
+    campaignOptions.soundOn = 0;
     clickAt(440, 183);
-    EXPECT_EQ(game.soundOn, 1);
+    EXPECT_EQ(campaignOptions.soundOn, 1);
     EXPECT_TRUE(redAt(192, 64)); // ON box of the SOUND row
     EXPECT_FALSE(redAt(252, 64));
     clickAt(500, 183);
-    EXPECT_EQ(game.soundOn, 0);
+    EXPECT_EQ(campaignOptions.soundOn, 0);
     EXPECT_TRUE(redAt(252, 64));
 
     // Without an audio device MUSIC ON is remembered but plays nothing.
     clickAt(440, 233);
-    EXPECT_EQ(game.musicOn, 1);
+    EXPECT_EQ(campaignOptions.musicOn, 1);
     EXPECT_FALSE(musicPlaying());
 
     // ON while already full screen changes nothing; OFF switches it off.
-    game.fullScreen = 1;
+    campaignOptions.fullScreen = 1;
     clickAt(440, 283);
-    EXPECT_EQ(game.fullScreen, 1);
+    EXPECT_EQ(campaignOptions.fullScreen, 1);
     clickAt(500, 283);
-    EXPECT_EQ(game.fullScreen, 0);
+    EXPECT_EQ(campaignOptions.fullScreen, 0);
 }
 
 int settingsWrites;
@@ -184,8 +184,8 @@ TEST_F(OptionsPanel, AClickThatChangesASettingHasItWrittenAtOnce) {
     void (*const writer)() = onSettingsChanged;
     onSettingsChanged = [] { settingsWrites++; };
     settingsWrites = 0;
-    game.soundOn = game.musicOn = 1;
-    game.fullScreen = 0;
+    campaignOptions.soundOn = campaignOptions.musicOn = 1;
+    campaignOptions.fullScreen = 0;
     clickAt(440, 183); // SOUND ON, as it is
     clickAt(500, 283); // FULLSCREEN OFF, as it is
     clickAt(460, 333); // the autosave slot is the campaign's, not a setting
@@ -198,21 +198,21 @@ TEST_F(OptionsPanel, AClickThatChangesASettingHasItWrittenAtOnce) {
 }
 
 TEST_F(OptionsPanel, AutosaveRowCyclesFromNoneThroughFiveSlotsBackToNone) {
-    game.autosaveSlot = -1;
+    campaignOptions.autosaveSlot = -1;
     const int expected[] = {0, 1, 2, 3, 4, -1};
     for (int slot : expected) {
         clickAt(460, 333);
-        EXPECT_EQ(game.autosaveSlot, slot);
+        EXPECT_EQ(campaignOptions.autosaveSlot, slot);
         EXPECT_EQ(redAt(192, 214), slot != -1) << "slot " << slot;
     }
 }
 
 TEST_F(OptionsPanel, NothingChangesWithoutTheSelectInput) {
-    game.soundOn = 0;
+    campaignOptions.soundOn = 0;
     engine.pointerX = 440 - 16;
     engine.pointerY = 183 - 16;
     handleOptionsClick(options);
-    EXPECT_EQ(game.soundOn, 0);
+    EXPECT_EQ(campaignOptions.soundOn, 0);
 }
 
 } // namespace

@@ -168,7 +168,7 @@ Scenario pageScenario(const std::string& package, const char* name, void (*page)
     s.package = package;
     s.entry = [name, page] {
         startEngineForTests();
-        game.musicOn = 0;
+        campaignOptions.musicOn = 0;
         const uint32_t frames = platformPresentedFrames(), start = platformTicks();
         page();
         std::printf("%s frames %u ms %u\n", name, platformPresentedFrames() - frames, platformTicks() - start);
@@ -269,7 +269,7 @@ TEST(StoryPages, TheCreditsOpeningKeepsPresentingFramesAndEscapeEndsTheRoll) {
     quitting.package = startupPackage();
     quitting.entry = [] {
         startEngineForTests();
-        game.musicOn = 0;
+        campaignOptions.musicOn = 0;
         static uint32_t start = platformTicks();
         std::atexit([] { std::printf("quit after %u ms\n", platformTicks() - start); });
         showCredits();

@@ -385,8 +385,8 @@ TEST(TitleScreen, SoundAndMusicChangeOnlyWithAudio) {
         int channels = c.audioChannels;
         run.setup = [channels] {
             engine.audioChannels = int8_t(channels);
-            game.soundOn = game.musicOn = 1;
-            game.fullScreen = 0;
+            campaignOptions.soundOn = campaignOptions.musicOn = 1;
+            campaignOptions.fullScreen = 0;
         };
         run.script.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL); // OPTIONS
         run.script.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL);
@@ -419,7 +419,7 @@ TEST(TitleScreen, EachSettingIsInConfAsSoonAsItChanges) {
 TEST(TitleScreen, MusicOffPausesTheTitleTrackAndOnResumesIt) {
     ASSERT_ENGINE_STARTS();
     TitleRun run;
-    run.setup = [] { game.musicOn = 1; };
+    run.setup = [] { campaignOptions.musicOn = 1; };
     run.script.press(KEY_LCTRL).press(KEY_DOWN).press(KEY_LCTRL).press(KEY_DOWN); // OPTIONS, MUSIC
     run.script.press(KEY_LCTRL).wait(4).press(KEY_LCTRL).wait(4);
     run.onFrame = [](int) {
@@ -540,7 +540,7 @@ TEST(TitleScreen, AfterAGameOverTheMenuIsUpAtOnce) {
     s.package = startupPackage();
     s.entry = [] {
         startEngineForTests();
-        game.musicOn = 0;
+        campaignOptions.musicOn = 0;
         runSections(runMission());
     };
     s.onFrame = [](int) {

@@ -313,7 +313,7 @@ void openBaseScreen() {
     drawOptionsPanel(base.optionsPanel);
     drawCommsList(base.commsPanel);
     base.period = interceptionPeriod();
-    if (engine.audioChannels && game.musicOn) playMusic(-1);
+    if (engine.audioChannels && campaignOptions.musicOn) playMusic(-1);
     makeLabels();
 
     player.maxShield = fullShield(game.shieldLevel);

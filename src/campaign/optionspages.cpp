@@ -81,20 +81,20 @@ bool audioInUse() { return engine.audioChannels != 0; }
 
 // [SECTION] Rows of each page
 
-bool soundIsOn() { return game.soundOn != 0; }
-bool musicIsOn() { return game.musicOn != 0; }
-bool fullScreenIsOn() { return game.fullScreen != 0; }
+bool soundIsOn() { return campaignOptions.soundOn != 0; }
+bool musicIsOn() { return campaignOptions.musicOn != 0; }
+bool fullScreenIsOn() { return campaignOptions.fullScreen != 0; }
 
 bool turnSound(bool on) {
     if (!audioInUse()) return false;
-    game.soundOn = chosenSettings.soundOn = on ? 1 : 0;
+    campaignOptions.soundOn = chosenSettings.soundOn = on ? 1 : 0;
     settingsChanged();
     return true;
 }
 
 bool turnMusic(bool on) {
     if (!audioInUse()) return false;
-    game.musicOn = chosenSettings.musicOn = on ? 1 : 0;
+    campaignOptions.musicOn = chosenSettings.musicOn = on ? 1 : 0;
     settingsChanged();
     if (!on)
         pauseMusic();
@@ -106,7 +106,7 @@ bool turnMusic(bool on) {
 }
 
 bool turnFullScreen(bool on) {
-    game.fullScreen = chosenSettings.fullScreen = on ? 1 : 0;
+    campaignOptions.fullScreen = chosenSettings.fullScreen = on ? 1 : 0;
     platformSetFullScreen(on);
     settingsChanged();
     return true;

@@ -97,18 +97,16 @@ void copyPlanetName(char (&field)[20], const char* name) { std::snprintf(field, 
 void newGame() {
     game.system = 0;
     game.missionNumber = 0;
-    game.reserved[0] = game.reserved[1] = 0;
     if (engine.audioChannels == 0) {
-        game.soundOn = 0;
-        game.musicOn = 0;
+        campaignOptions.soundOn = 0;
+        campaignOptions.musicOn = 0;
     }
     game.targetPlanet = -1;
-    game.autosaveSlot = -1;
+    campaignOptions.autosaveSlot = -1;
     game.currentPlanet = -1;
     // Every counter from cash to timePlayed, laid out one after another.
     std::memset(&game.cash, 0, offsetof(GameState, timePlayed) + sizeof game.timePlayed - offsetof(GameState, cash));
     game.experimentalFighterShield = EXPERIMENTAL_FIGHTER_SHIELD; // the one counter that does not start at zero
-    std::memset(game.planetStates, 0, sizeof game.planetStates);
     game.travelProgress = 0;
 
     game.powerupReloadLimit = POWERUP_RELOAD_SLOWEST;

@@ -17,6 +17,7 @@
 #include "state/ids.h"
 #include "state/mission.h"
 #include "state/rules.h"
+#include "state/savefile.h"
 #include "core/text.h"
 #include "core/locations.h"
 #include "flight/weapons.h"
@@ -76,9 +77,7 @@ bool countersInRange(const GameState& s) {
     return true;
 }
 
-bool plasmaWeaponInRange(const uint8_t stored[CRAFT_RECORD_SIZE]) {
-    Weapon weapon;
-    restoreCraft(weapon, stored);
+bool plasmaWeaponInRange(const Weapon& weapon) {
     auto spriteOk = [](uint8_t index) { return index < SHARED_IMAGE_COUNT || index == NO_SPRITE; };
     return within(weapon.kind, 1, PLASMA_KIND_MOST) && within(weapon.ammo[0], 1, POWERUP_LIMIT_MOST) &&
            within(weapon.damage, 1, POWERUP_LIMIT_MOST) &&
@@ -88,9 +87,7 @@ bool plasmaWeaponInRange(const uint8_t stored[CRAFT_RECORD_SIZE]) {
 
 // The ship as the base screen or the autosave leaves it; a system change raises the level
 // just before the autosave, so the stored maximum may still be the old one.
-bool playerInRange(const GameState& s) {
-    Craft ship;
-    restoreCraft(ship, s.savedPlayer);
+bool playerInRange(const Craft& ship, const GameState& s) {
     const int full = fullShield(s.shieldLevel);
     const bool knownSecondary = std::find(std::begin(SECONDARY_WEAPONS), std::end(SECONDARY_WEAPONS), ship.weapon[1]) !=
                                 std::end(SECONDARY_WEAPONS);
@@ -99,11 +96,16 @@ bool playerInRange(const GameState& s) {
            ship.ammo[0] <= std::max<int>(s.maxPlasmaCells, BOOST_CELLS) && ship.ammo[1] <= SECONDARY_AMMO_MOST;
 }
 
-bool isCampaignRecord(const GameState& s) {
+bool optionsInRange(const CampaignOptions& o) {
+    return isFlag(o.fullScreen) && isFlag(o.musicOn) && isFlag(o.soundOn) &&
+           within(o.autosaveSlot, -1, SAVE_SLOT_COUNT - 1);
+}
+
+bool isCampaignRecord(const SaveRecord& record) {
+    const GameState& s = record.campaign;
     bool planetsOk = true;
-    for (int8_t state : s.planetStates) planetsOk = planetsOk && within(state, PLANET_LOCKED_MOST, 1);
-    return within(s.system, 0, SYSTEM_COUNT - 1) && s.missionNumber < MISSION_COUNT && isFlag(s.fullScreen) &&
-           isFlag(s.musicOn) && isFlag(s.soundOn) && within(s.autosaveSlot, -1, SAVE_SLOT_COUNT - 1) &&
+    for (int8_t state : record.planetStates) planetsOk = planetsOk && within(state, PLANET_LOCKED_MOST, 1);
+    return within(s.system, 0, SYSTEM_COUNT - 1) && s.missionNumber < MISSION_COUNT && optionsInRange(record.options) &&
            countersInRange(s) && isFlag(s.hasRezizo) && isFlag(s.hasVurara) &&
            within(s.experimentalFighterShield, 0, EXPERIMENTAL_FIGHTER_SHIELD) && planetsOk &&
            within(s.currentPlanet, -1, PLANET_COUNT - 1) && within(s.targetPlanet, -1, PLANET_COUNT - 1) &&
@@ -114,17 +116,23 @@ bool isCampaignRecord(const GameState& s) {
            within(s.powerupDamageLimit, POWERUP_LIMIT_LEAST, POWERUP_LIMIT_MOST) &&
            within(s.powerupOutputLimit, POWERUP_LIMIT_LEAST, POWERUP_LIMIT_MOST) &&
            within(s.maxPlasmaCells, PLASMA_CAPACITY_LEAST, PLASMA_CAPACITY_MOST) &&
-           s.maxRockets <= ROCKET_CAPACITY_MOST && within(s.shieldLevel, 1, SHIELD_LEVEL_MOST) && playerInRange(s) &&
-           plasmaWeaponInRange(s.savedPrimaryWeapon) && plasmaWeaponInRange(s.savedPowerupWeapon);
+           s.maxRockets <= ROCKET_CAPACITY_MOST && within(s.shieldLevel, 1, SHIELD_LEVEL_MOST) &&
+           playerInRange(record.player, s) && plasmaWeaponInRange(record.plasma) &&
+           plasmaWeaponInRange(record.plasmaPowered);
 }
 
 // [SECTION] Files
 
 // A whole record; false for a shorter file. What follows it is left unread: a later version of
 // the game may write more there.
-bool readRecord(FILE* in, GameState& state) { return std::fread(&state, 1, sizeof state, in) == sizeof state; }
+bool readRecord(FILE* in, SaveRecord& record) {
+    uint8_t bytes[SAVE_RECORD_SIZE];
+    if (std::fread(bytes, 1, sizeof bytes, in) != sizeof bytes) return false;
+    restoreSaveRecord(record, bytes);
+    return true;
+}
 
-bool readCampaign(FILE* in, GameState& state) { return readRecord(in, state) && isCampaignRecord(state); }
+bool readCampaign(FILE* in, SaveRecord& record) { return readRecord(in, record) && isCampaignRecord(record); }
 
 struct timespec modificationTime(const char* path) {
     struct stat info {};
@@ -138,25 +146,29 @@ bool isLater(const struct timespec& a, const struct timespec& b) {
 
 } // namespace
 
-void storeCampaignRecord() {
-    storeCraft(weapons[0], game.savedPrimaryWeapon);
-    storeCraft(weapons[1], game.savedPowerupWeapon);
-    storeCraft(player, game.savedPlayer);
-    for (int i = 0; i < PLANET_COUNT; i++) game.planetStates[i] = planets[i].missionState;
+SaveRecord currentSaveRecord() {
+    SaveRecord record{.campaign = game,
+                      .options = campaignOptions,
+                      .player = player,
+                      .plasma = weapons[WEAPON_PLASMA],
+                      .plasmaPowered = weapons[WEAPON_PLASMA_POWERED]};
+    for (int i = 0; i < PLANET_COUNT; i++) record.planetStates[i] = planets[i].missionState;
+    return record;
 }
 
-bool isPlausibleCampaign(const GameState& state) { return isCampaignRecord(state); }
+bool isPlausibleCampaign(const SaveRecord& record) { return isCampaignRecord(record); }
 
-void applyCampaignRecord(const GameState& loaded) {
-    game = loaded;
-    restoreCraft(weapons[0], game.savedPrimaryWeapon);
-    restoreCraft(weapons[1], game.savedPowerupWeapon);
-    restoreCraft(player, game.savedPlayer);
+void applyCampaignRecord(const SaveRecord& loaded) {
+    game = loaded.campaign;
+    campaignOptions = loaded.options;
+    weapons[WEAPON_PLASMA] = loaded.plasma;
+    weapons[WEAPON_PLASMA_POWERED] = loaded.plasmaPowered;
+    player = loaded.player;
     // A loaded campaign starts with a whole shield, also when it was saved in the middle of a
     // journey (where the base screen leaves the shield as an interception left it).
     player.maxShield = player.shield = fullShield(game.shieldLevel);
     assignSystemMissions(game.system);
-    for (int i = 0; i < PLANET_COUNT; i++) planets[i].missionState = game.planetStates[i];
+    for (int i = 0; i < PLANET_COUNT; i++) planets[i].missionState = loaded.planetStates[i];
 }
 
 bool saveGame(int slot) {
@@ -164,11 +176,12 @@ bool saveGame(int slot) {
         std::fprintf(stderr, "Error - Saves may only be 1 to 5\n");
         return false;
     }
-    storeCampaignRecord();
+    uint8_t bytes[SAVE_RECORD_SIZE];
+    storeSaveRecord(currentSaveRecord(), bytes);
 
     char path[sizeof engine.homeDirectory + 16];
     savePath(slot, path, sizeof path);
-    const bool saved = preparePlayerFolder(engine.homeDirectory) && writePlayerFile(path, &game, sizeof game);
+    const bool saved = preparePlayerFolder(engine.homeDirectory) && writePlayerFile(path, bytes, sizeof bytes);
     if (!saved) std::fprintf(stderr, "Error Saving Game to Slot %d\n", slot);
 
     scanSaveSlots();
@@ -177,7 +190,7 @@ bool saveGame(int slot) {
 }
 
 void autosave() {
-    if (game.autosaveSlot >= 0 && !saveGame(game.autosaveSlot + 1)) autosaveFailed = true;
+    if (campaignOptions.autosaveSlot >= 0 && !saveGame(campaignOptions.autosaveSlot + 1)) autosaveFailed = true;
 }
 
 bool takeAutosaveFailure() {
@@ -188,7 +201,7 @@ bool takeAutosaveFailure() {
 
 // Into a scratch record, so a refused file leaves the campaign in memory untouched; a damaged
 // file is told on the console, a missing one is not.
-static bool readSave(int slot, GameState& loaded) {
+static bool readSave(int slot, SaveRecord& loaded) {
     char path[sizeof engine.homeDirectory + 16];
     savePath(slot, path, sizeof path);
     FILE* in = openPlainFile(path);
@@ -200,12 +213,12 @@ static bool readSave(int slot, GameState& loaded) {
 }
 
 bool saveLoads(int slot) {
-    GameState loaded;
+    SaveRecord loaded;
     return readSave(slot, loaded);
 }
 
 bool loadGame(int slot) {
-    GameState loaded;
+    SaveRecord loaded;
     if (!readSave(slot, loaded)) return false;
     applyCampaignRecord(loaded);
     return true;
@@ -233,12 +246,12 @@ int scanSaveSlots() {
         FILE* in = openPlainFile(path, opened);
         if (opened == PLAIN_FILE_NOT_PLAIN) tellNotPlainFile(path);
         const bool there = opened == PLAIN_FILE_OPENED || opened == PLAIN_FILE_NOT_PLAIN;
-        GameState stored;
+        SaveRecord stored;
         if (!there) {
             std::snprintf(text, SAVE_SLOT_TEXT_SIZE, "%.2d - Empty", slot);
         } else if (in && readCampaign(in, stored)) {
-            std::snprintf(text, SAVE_SLOT_TEXT_SIZE, "%.2d - %s, %s", slot, systemNames[stored.system],
-                          stored.currentPlanetName);
+            std::snprintf(text, SAVE_SLOT_TEXT_SIZE, "%.2d - %s, %s", slot, systemNames[stored.campaign.system],
+                          stored.campaign.currentPlanetName);
         } else {
             std::snprintf(text, SAVE_SLOT_TEXT_SIZE, "%.2d - Corrupt Game Data", slot);
         }

@@ -7,18 +7,17 @@ constexpr int SAVE_SLOT_TEXT_SIZE = 64;
 
 extern char saveSlotText[SAVE_SLOT_COUNT][SAVE_SLOT_TEXT_SIZE]; // one line per slot, slot 1 first
 
-struct GameState;
+struct SaveRecord;
 
 bool saveGame(int slot);  // false when the file could not be written; the old one is then kept
 bool loadGame(int slot);  // false for a missing file or one that is not a whole, valid record
 bool saveLoads(int slot); // whether loadGame would load it; the campaign in memory is untouched
-// The record a save holds: the player's ship and plasma weapons and the planets' states stored
-// into the campaign record, and from a record back into the game.
-void storeCampaignRecord();
-bool isPlausibleCampaign(const GameState& state);  // every value one the game itself could write
-void applyCampaignRecord(const GameState& record); // a plausible record
-int scanSaveSlots();                               // rebuilds saveSlotText; the newest slot, 0 when none
-bool deleteSave(int slot);                         // removes the slot's file; a missing file is no error
+// The record a save holds, made of the campaign as it stands, and from a record back into the game.
+SaveRecord currentSaveRecord();
+bool isPlausibleCampaign(const SaveRecord& record); // every value one the game itself could write
+void applyCampaignRecord(const SaveRecord& record); // a plausible record
+int scanSaveSlots();                                // rebuilds saveSlotText; the newest slot, 0 when none
+bool deleteSave(int slot);                          // removes the slot's file; a missing file is no error
 // After a won story mission: saves into autosaveSlot + 1 when one is chosen. A failure is kept
 // for the base screen, which opens on the save panel to tell the player.
 void autosave();

@@ -182,10 +182,10 @@ void drawSwitch(SDL_Surface* panel, const SwitchRow& row, bool on) {
     drawOutlinedText("OFF", 263, row.y + 5, GLYPH_WHITE, NO_WRAP, panel);
 }
 
-void switchSound(bool on) { game.soundOn = chosenSettings.soundOn = on ? 1 : 0; }
+void switchSound(bool on) { campaignOptions.soundOn = chosenSettings.soundOn = on ? 1 : 0; }
 
 void switchMusic(bool on) {
-    game.musicOn = chosenSettings.musicOn = on ? 1 : 0;
+    campaignOptions.musicOn = chosenSettings.musicOn = on ? 1 : 0;
     if (!engine.audioChannels) return;
     if (!on)
         pauseMusic();
@@ -196,9 +196,9 @@ void switchMusic(bool on) {
 }
 
 void switchFullScreen(bool on) {
-    if ((game.fullScreen != 0) == on) return;
+    if ((campaignOptions.fullScreen != 0) == on) return;
     platformSetFullScreen(on);
-    game.fullScreen = chosenSettings.fullScreen = on ? 1 : 0;
+    campaignOptions.fullScreen = chosenSettings.fullScreen = on ? 1 : 0;
 }
 
 SDL_Rect pageButton(int page) {
@@ -224,14 +224,15 @@ void drawOptionsPanel(SDL_Surface* panel) {
     SDL_FillRect(panel, nullptr, SDL_MapRGB(panel->format, 0, 0, 0));
     drawBevelBox(panel, 0, 0, panel->w - 2, panel->h - 2, 0, 0, 68);
     drawOutlinedText("++ OPTIONS ++", 105, 8, GLYPH_WHITE, NO_WRAP, panel);
-    const int8_t state[SWITCH_ROW_COUNT] = {game.soundOn, game.musicOn, game.fullScreen};
+    const int8_t state[SWITCH_ROW_COUNT] = {campaignOptions.soundOn, campaignOptions.musicOn,
+                                            campaignOptions.fullScreen};
     for (int row = 0; row < SWITCH_ROW_COUNT; row++) drawSwitch(panel, SWITCH_ROWS[row], state[row] != 0);
 
     drawRowName(panel, "AUTOSAVE SLOT", AUTOSAVE_ROW_Y);
-    const bool chosen = game.autosaveSlot != NO_AUTOSAVE;
+    const bool chosen = campaignOptions.autosaveSlot != NO_AUTOSAVE;
     drawBevelBox(panel, 190, AUTOSAVE_ROW_Y, 110, 22, chosen ? 255 : 0, 0, 0);
     char slot[16] = "NONE";
-    if (chosen) std::snprintf(slot, sizeof slot, "Slot %d", game.autosaveSlot + 1);
+    if (chosen) std::snprintf(slot, sizeof slot, "Slot %d", campaignOptions.autosaveSlot + 1);
     drawOutlinedText(slot, 225, AUTOSAVE_ROW_Y + 5, GLYPH_WHITE, NO_WRAP, panel);
     drawPageButtons(panel);
 }
@@ -248,18 +249,20 @@ bool handleOptionsClick(SDL_Surface* panel) {
         drawOptionsPanel(panel);
         return true;
     }
-    const int8_t before[] = {game.soundOn, game.musicOn, game.fullScreen};
+    const int8_t before[] = {campaignOptions.soundOn, campaignOptions.musicOn, campaignOptions.fullScreen};
     if (pointerHits(417, 172, 462, 194)) switchSound(true);
     if (pointerHits(478, 172, 523, 194)) switchSound(false);
     if (pointerHits(417, 222, 462, 244)) switchMusic(true);
     if (pointerHits(478, 222, 523, 244)) switchMusic(false);
     if (pointerHits(417, 272, 462, 294)) switchFullScreen(true);
     if (pointerHits(478, 272, 523, 294)) switchFullScreen(false);
-    const bool switched = before[0] != game.soundOn || before[1] != game.musicOn || before[2] != game.fullScreen;
+    const bool switched = before[0] != campaignOptions.soundOn || before[1] != campaignOptions.musicOn ||
+                          before[2] != campaignOptions.fullScreen;
     if (switched) settingsChanged();
     const bool slotChanged = pointerHits(417, 322, 517, 344);
     if (slotChanged) {
-        game.autosaveSlot = game.autosaveSlot >= LAST_AUTOSAVE_SLOT ? NO_AUTOSAVE : int8_t(game.autosaveSlot + 1);
+        campaignOptions.autosaveSlot =
+            campaignOptions.autosaveSlot >= LAST_AUTOSAVE_SLOT ? NO_AUTOSAVE : int8_t(campaignOptions.autosaveSlot + 1);
         clearSelectInput();
     }
     // After the switch, so sound turned on is heard and sound turned off is not.

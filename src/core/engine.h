@@ -104,6 +104,21 @@ struct EngineState {
 };
 
 extern EngineState engine;
+
+// What of the engine record play depends on: the input as the game holds it and the star field's
+// drift. The display, the images and the audio are what is seen and heard of it.
+template <typename Walk> void walkPlayFields(const EngineState& e, Walk& walk) {
+    walk.value(e.scrollVelocityX);
+    walk.value(e.scrollVelocityY);
+    walk.value(e.musicLevel);
+    walk.value(e.pointerX);
+    walk.value(e.pointerY);
+    walk.value(e.paused);
+    walk.value(e.inputMode);
+    walk.value(e.keyHeld);
+    walk.value(e.buttonHeld);
+    walk.value(e.cheatMenuUnlocked);
+}
 extern char typedText[26];
 extern Star stars[STAR_COUNT];
 

@@ -25,8 +25,6 @@
 #include "core/random.h"
 #include "core/sine.h"
 
-float escortPhase = 0;
-
 // Which slots' deaths the current alien update has already reported, so that a craft killed in
 // its own step by what shot it is not reported a second time as dying of that step.
 static bool deathReported[ALIEN_SLOT_COUNT];
@@ -274,8 +272,8 @@ void liveStep(Craft& craft) {
         playEffectAt(SFX_CLOAK, panOf(craft));
     }
     if (craft.classId == CLASS_ESCORT) {
-        craft.dx = float(sine(craft.speed + escortPhase)) * 60 - 10;
-        craft.dy = float(cosine(craft.speed + escortPhase)) * 40 + 20;
+        craft.dx = float(sine(craft.speed + flight.escortPhase)) * 60 - 10;
+        craft.dy = float(cosine(craft.speed + flight.escortPhase)) * 40 + 20;
     }
     if (craft.classId == CLASS_REPAIR) {
         Craft& key = aliens[SLOT_KEY_CRAFT];
@@ -408,7 +406,7 @@ void craftDestroyed(Craft* killer, Craft& craft) {
 } // namespace
 
 void updateAliens() {
-    escortPhase += 0.2f;
+    flight.escortPhase += 0.2f;
     flight.enemiesCleared = 1;
     // Craft collide with the craft near them: each moved craft takes its new place in the bins.
     indexCraft();
@@ -615,4 +613,4 @@ void killAllEnemies() {
         if (craft.active && (craft.flags & ENEMY) && craft.shield > 0) craft.shield = 0;
 }
 
-void resetAlienState() { escortPhase = 0; }
+void resetAlienState() {}

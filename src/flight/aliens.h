@@ -2,8 +2,6 @@
 #pragma once
 #include "state/craft.h"
 
-extern float escortPhase; // shared circle phase of the escorts, +0.2 a frame
-
 void updateAliens();
 void killAllEnemies();                              // every active enemy with shield above 0 gets shield 0
 void destroyCraft(Craft& projectile, Craft& craft); // craft has just been destroyed by projectile (or a beam's firer)

@@ -15,6 +15,15 @@ struct HudState {
 };
 extern HudState hud;
 
+template <typename Walk> void walkFields(const HudState& h, Walk& walk) {
+    walk.value(h.shieldLowMark);
+    walk.value(h.shieldMidMark);
+    walk.value(h.targetBarScale);
+    walk.value(h.targetSlot);
+    walk.value(h.arrowImage);
+    walk.value(h.arrowTimer);
+}
+
 void drawHud();
 void setHudTarget(int slot); // HUD target, bar scale and arrow
 void drawTargetArrow();

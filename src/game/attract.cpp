@@ -56,9 +56,9 @@ struct SavedSettings {
 };
 
 SavedSettings viewerSettings() {
-    return {.fullScreen = game.fullScreen,
-            .soundOn = game.soundOn,
-            .musicOn = game.musicOn,
+    return {.fullScreen = campaignOptions.fullScreen,
+            .soundOn = campaignOptions.soundOn,
+            .musicOn = campaignOptions.musicOn,
             .cheats = {cheats.infiniteShield, cheats.infiniteAmmo, cheats.infiniteCash, cheats.infiniteTime,
                        engine.cheatMenuUnlocked},
             .bindings = bindings,
@@ -108,10 +108,10 @@ void runAttractDemo() {
 
     applyCampaignStart(demo.header);
     applyPlaySettings(demo.header.playSettings);
-    game.fullScreen = viewer.fullScreen;
-    game.soundOn = viewer.soundOn;
-    game.musicOn = viewer.musicOn;
-    game.autosaveSlot = -1;
+    campaignOptions.fullScreen = viewer.fullScreen;
+    campaignOptions.soundOn = viewer.soundOn;
+    campaignOptions.musicOn = viewer.musicOn;
+    campaignOptions.autosaveSlot = -1;
     beginDemoPlayback(demo);
     flyMission();
     endDemoPlayback();

@@ -65,9 +65,9 @@ void readConfig() {
             std::fprintf(stderr, "conf: settings must be 0 or 1, using %d %d %d\n", values[0], values[1], values[2]);
     }
     chosenSettings = {.fullScreen = int8_t(values[0]), .soundOn = int8_t(values[1]), .musicOn = int8_t(values[2])};
-    game.fullScreen = chosenSettings.fullScreen;
-    game.soundOn = chosenSettings.soundOn;
-    game.musicOn = chosenSettings.musicOn;
+    campaignOptions.fullScreen = chosenSettings.fullScreen;
+    campaignOptions.soundOn = chosenSettings.soundOn;
+    campaignOptions.musicOn = chosenSettings.musicOn;
     configRead = true;
 }
 

@@ -3,6 +3,7 @@
 // same input makes the same run; a replay gives it the same settings, saves and start as well,
 // in a private folder, so that nothing of the viewer's reaches it and nothing of theirs changes.
 #include "game/replay.h"
+#include "state/savefile.h"
 #include "state/sections.h"
 #include "state/cheats.h"
 #include "flight/hud.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <filesystem>
 #include "campaign/progress.h"
 #include "campaign/savegame.h"
@@ -33,7 +35,7 @@
 #include "flight/objectlists.h"
 #include "story/pages.h"
 
-static_assert(RECORDED_CAMPAIGN_SIZE == GAME_STATE_SIZE, "a recording keeps the campaign record whole");
+static_assert(RECORDED_CAMPAIGN_SIZE == SAVE_RECORD_SIZE, "a recording keeps the campaign record whole");
 
 namespace {
 
@@ -54,72 +56,33 @@ SessionPlan plan;
 
 struct StateHash {
     uint32_t crc = 0;
+    uint32_t since = 0; // times are hashed as their distance from the start, so that a demo hashes
+                        // alike whenever it plays
     void bytes(const void* data, size_t size) { crc = crc32Bytes(crc, data, size); }
     template <typename T> void value(const T& v) { bytes(&v, sizeof v); }
+    void tick(uint32_t t) { value(t ? t - since : 0u); }
+    template <typename Record> void record(const Record& r) { walkFields(r, *this); }
     void craft(const Craft& c) {
         uint8_t stored[CRAFT_RECORD_SIZE];
         storeCraft(c, stored);
         bytes(stored, sizeof stored);
     }
-    void list(const Craft* head) {
-        for (const Craft* c = head ? head->next : nullptr; c; c = c->next) craft(*c);
+    template <typename Node> void list(const Node* head) {
+        for (const Node* node = head ? head->next : nullptr; node; node = node->next) {
+            if constexpr (std::is_same_v<Node, Craft>)
+                craft(*node);
+            else
+                record(*node);
+        }
     }
-    // A time as its distance from the start, so that a demo hashes alike whenever it plays.
-    void time(uint32_t tick, uint32_t since) { value(tick ? tick - since : 0u); }
 };
 
+// The campaign whole, in the save's form; its options are the viewer's, not the run's: they change
+// what is seen and heard, not what happens, and are a record of their own.
 void hashCampaign(StateHash& h) {
-    GameState g = game;
-    // The viewer's switches, not the run's: they change what is seen and heard, not what happens.
-    g.fullScreen = g.soundOn = g.musicOn = g.autosaveSlot = 0;
-    h.value(g);
-}
-
-void hashMission(StateHash& h) {
-    h.value(mission.primaryKind);
-    h.value(mission.primaryTarget);
-    h.value(mission.primaryCount);
-    h.value(mission.primaryTimeLimit);
-    h.value(mission.primaryStatus);
-    h.value(mission.secondaryKind);
-    h.value(mission.secondaryTarget);
-    h.value(mission.secondaryCount);
-    h.value(mission.secondaryTimeLimit);
-    h.value(mission.secondaryStatus);
-    h.value(mission.remainingPrimary);
-    h.value(mission.remainingSecondary);
-    h.value(mission.reinforcementPeriod);
-}
-
-void hashEngine(StateHash& h, uint32_t since) {
-    const EngineState& e = engine;
-    const MissionClock& clock = missionClock;
-    h.value(loopState);
-    h.value(e.scrollVelocityX);
-    h.value(e.scrollVelocityY);
-    h.value(e.musicLevel);
-    h.value(e.pointerX);
-    h.value(e.pointerY);
-    h.value(flight.blinkCounter);
-    h.value(hud.targetSlot);
-    h.value(hud.arrowTimer);
-    h.value(clock.seconds);
-    h.value(clock.timerActive);
-    h.value(clock.timerMinutes);
-    h.value(clock.timerSeconds);
-    h.value(flight.enemiesCleared);
-    h.value(clock.reinforcementTimer);
-    h.value(e.paused);
-    h.value(e.inputMode);
-    h.value(e.keyHeld);
-    h.value(e.buttonHeld);
-    const int8_t switches[] = {e.cheatMenuUnlocked, cheats.infiniteShield, cheats.infiniteCash, cheats.infiniteAmmo,
-                               cheats.infiniteTime};
-    h.value(switches);
-    h.time(clock.endTime, since);
-    h.time(clock.nextClockTick, since);
-    h.time(clock.nextTimerTick, since);
-    h.value(platformTicks() - since);
+    uint8_t stored[SAVE_RECORD_SIZE];
+    storeCampaign(game, stored);
+    h.bytes(stored, sizeof stored);
 }
 
 // [SECTION] Saves, settings and the private folder of a replay
@@ -155,9 +118,9 @@ void noteStartSettings(RecordingHeader& h) {
     h.gameVersion = GAME_VERSION;
     h.buildId = gameBuildId;
     h.audioChannels = engine.audioChannels;
-    h.fullScreen = game.fullScreen;
-    h.soundOn = game.soundOn;
-    h.musicOn = game.musicOn;
+    h.fullScreen = campaignOptions.fullScreen;
+    h.soundOn = campaignOptions.soundOn;
+    h.musicOn = campaignOptions.musicOn;
     h.demoSetId = attractDemoSetId();
     h.playSettings = playSettingsText();
     h.saves.clear();
@@ -366,9 +329,9 @@ void readPlayable(const char* path, bool anyBuild) {
     if (!anyBuild && h.demoSetId != attractDemoSetId())
         refuse(path, "it needs the attract mode's recordings of the build that made it, in \"demos\" beside the "
                      "package");
-    GameState record;
+    SaveRecord record;
     if (h.start != START_AT_TITLE) {
-        std::memcpy(static_cast<void*>(&record), h.campaign.data(), sizeof record);
+        restoreSaveRecord(record, h.campaign.data());
         if (!isPlausibleCampaign(record)) refuse(path, "its campaign record is damaged");
     }
     plan.replayPath = path;
@@ -376,26 +339,27 @@ void readPlayable(const char* path, bool anyBuild) {
 
 } // namespace
 
+// Every record of play, whole: the campaign, the mission and its clocks, flight's state, the HUD's,
+// the cheats, the section's flag, the input, the craft tables and the object lists.
 uint32_t gameStateChecksum(uint32_t sinceTick) {
     StateHash h;
+    h.since = sinceTick;
     hashCampaign(h);
-    hashMission(h);
+    h.record(mission);
+    h.record(missionClock);
+    h.record(flight);
+    h.record(hud);
+    h.record(cheats);
+    h.value(loopState);
+    walkPlayFields(engine, h);
     h.craft(player);
     for (const Craft& craft : aliens) h.craft(craft);
     for (const Craft& pod : cargo) h.craft(pod);
     h.list(lists.projectileHead);
     h.list(lists.explosionHead);
     h.list(lists.debrisHead);
-    for (const Collectable* c = lists.collectableHead ? lists.collectableHead->next : nullptr; c; c = c->next) {
-        const float place[] = {c->x, c->y, c->dx, c->dy};
-        h.value(place);
-        h.value(c->active);
-        h.value(c->kind);
-        h.value(c->value);
-        h.value(c->life);
-    }
-    hashEngine(h, sinceTick);
-    h.value(escortPhase);
+    h.list(lists.collectableHead);
+    h.value(platformTicks() - sinceTick);
     return h.crc;
 }
 
@@ -458,15 +422,14 @@ void remakeRecording(const char* from, const char* to) {
 void recordFromCampaign(const char* path, unsigned startSeed) {
     openRecordingOrExit(path);
     watchSessionStatus();
-    storeCampaignRecord();
     plan.recording = true;
     plan.header = RecordingHeader{};
     noteStartSettings(plan.header);
     plan.header.seed = startUpSeed();
     plan.header.startSeed = startSeed;
     plan.header.start = START_IN_MISSION;
-    const uint8_t* record = reinterpret_cast<const uint8_t*>(&game);
-    plan.header.campaign.assign(record, record + sizeof game);
+    plan.header.campaign.resize(SAVE_RECORD_SIZE);
+    storeSaveRecord(currentSaveRecord(), plan.header.campaign.data());
     plan.header.cheats = uint8_t((cheats.infiniteShield ? CHEAT_SHIELD : 0) | (cheats.infiniteAmmo ? CHEAT_AMMO : 0) |
                                  (cheats.infiniteCash ? CHEAT_CASH : 0) | (cheats.infiniteTime ? CHEAT_TIME : 0) |
                                  (engine.cheatMenuUnlocked ? CHEAT_MENU : 0));
@@ -474,8 +437,8 @@ void recordFromCampaign(const char* path, unsigned startSeed) {
 }
 
 void applyCampaignStart(const RecordingHeader& h) {
-    GameState record;
-    std::memcpy(static_cast<void*>(&record), h.campaign.data(), sizeof record);
+    SaveRecord record;
+    restoreSaveRecord(record, h.campaign.data());
     applyCampaignRecord(record);
     cheats.infiniteShield = (h.cheats & CHEAT_SHIELD) ? 1 : 0;
     cheats.infiniteAmmo = (h.cheats & CHEAT_AMMO) ? 1 : 0;
@@ -486,18 +449,15 @@ void applyCampaignStart(const RecordingHeader& h) {
     for (Craft& craft : aliens) craft = Craft{};
     for (Craft& pod : cargo) pod = Craft{};
     resetLists();
-    escortPhase = 0;
-    // A flight sets these only once its briefing is over; until then they hold the last flight's.
-    flight.enemiesCleared = 0;
-    missionClock.endTime = 0;
-    missionClock.nextTimerTick = missionClock.nextClockTick = 0;
+    // A flight sets these only once its briefing is over; until then they would hold the last
+    // flight's, where the recorded run had a fresh program's.
+    mission = MissionState{};
+    missionClock = MissionClock{};
+    flight = FlightState{};
+    hud = HudState{};
     std::memset(engine.keyHeld, 0, sizeof engine.keyHeld);
     std::memset(engine.buttonHeld, 0, sizeof engine.buttonHeld);
     engine.paused = 0;
-    flight.blinkCounter = 0;
-    hud.arrowTimer = 0;
-    hud.arrowImage = -1;
-    hud.targetSlot = 0;
     engine.pointerX = engine.pointerY = 0;
     engine.scrollVelocityX = engine.scrollVelocityY = 0;
     loopState = 0;

@@ -270,9 +270,9 @@ void deleteSentinels() {
 }
 
 void toggleFullScreenSetting() {
-    game.fullScreen = game.fullScreen ? 0 : 1;
-    chosenSettings.fullScreen = game.fullScreen;
-    platformSetFullScreen(game.fullScreen != 0);
+    campaignOptions.fullScreen = campaignOptions.fullScreen ? 0 : 1;
+    chosenSettings.fullScreen = campaignOptions.fullScreen;
+    platformSetFullScreen(campaignOptions.fullScreen != 0);
     settingsChanged();
 }
 
@@ -295,7 +295,7 @@ void connectLayers() {
     addReset(resetStory);
     setMissionEventHandlers({.event = countMissionEvent, .playerLeaving = beginLeaving});
     onFullScreenKey = toggleFullScreenSetting;
-    soundSwitch = &game.soundOn;
+    soundSwitch = &campaignOptions.soundOn;
     onSettingsChanged = [] {
         writeConfig();
         writeSettings();
@@ -369,9 +369,9 @@ void openPlatform() {
     loadPadMappings();
     readConfig();
     readSettings();
-    if (fullScreenThisRun >= 0) game.fullScreen = fullScreenThisRun;
+    if (fullScreenThisRun >= 0) campaignOptions.fullScreen = fullScreenThisRun;
     // SDL2 sets the caption with the window and needs the window before an icon.
-    if (!platformOpenWindow(game.fullScreen != 0)) {
+    if (!platformOpenWindow(campaignOptions.fullScreen != 0)) {
         std::fprintf(stderr, "Couldn't set 800x600x16 video mode: %s\n", platformError());
         std::exit(1);
     }

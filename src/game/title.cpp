@@ -160,14 +160,14 @@ void setSwitchText(int slot, const char* name, bool on, int y) {
 }
 
 void rebuildOptionTexts() {
-    setSwitchText(TEXT_SOUND, "SOUND", game.soundOn, MENU_TOP);
-    setSwitchText(TEXT_MUSIC, "MUSIC", game.musicOn, MENU_TOP + BAR_SPACING);
-    setSwitchText(TEXT_FULLSCREEN, "FULLSCREEN", game.fullScreen, MENU_TOP + 2 * BAR_SPACING);
+    setSwitchText(TEXT_SOUND, "SOUND", campaignOptions.soundOn, MENU_TOP);
+    setSwitchText(TEXT_MUSIC, "MUSIC", campaignOptions.musicOn, MENU_TOP + BAR_SPACING);
+    setSwitchText(TEXT_FULLSCREEN, "FULLSCREEN", campaignOptions.fullScreen, MENU_TOP + 2 * BAR_SPACING);
     char text[64];
-    if (game.autosaveSlot < 0)
+    if (campaignOptions.autosaveSlot < 0)
         std::snprintf(text, sizeof text, "AUTO SAVE SLOT - NONE");
     else
-        std::snprintf(text, sizeof text, "AUTO SAVE SLOT - #%d", game.autosaveSlot + 1);
+        std::snprintf(text, sizeof text, "AUTO SAVE SLOT - #%d", campaignOptions.autosaveSlot + 1);
     setText(TEXT_AUTOSAVE, text, MENU_TOP + 3 * BAR_SPACING);
 }
 
@@ -427,16 +427,16 @@ void changeOption(int item) {
     switch (item) {
     case ITEM_SOUND:
         if (!audioInUse()) break;
-        toggle(game.soundOn);
-        chosenSettings.soundOn = game.soundOn;
+        toggle(campaignOptions.soundOn);
+        chosenSettings.soundOn = campaignOptions.soundOn;
         settingsChanged();
         break;
     case ITEM_MUSIC:
         if (!audioInUse()) break;
-        toggle(game.musicOn);
-        chosenSettings.musicOn = game.musicOn;
+        toggle(campaignOptions.musicOn);
+        chosenSettings.musicOn = campaignOptions.musicOn;
         settingsChanged();
-        if (!game.musicOn)
+        if (!campaignOptions.musicOn)
             pauseMusic();
         else if (musicPaused())
             resumeMusic();
@@ -444,13 +444,14 @@ void changeOption(int item) {
             playMusic(1);
         break;
     case ITEM_FULLSCREEN:
-        toggle(game.fullScreen);
-        chosenSettings.fullScreen = game.fullScreen;
-        platformSetFullScreen(game.fullScreen != 0);
+        toggle(campaignOptions.fullScreen);
+        chosenSettings.fullScreen = campaignOptions.fullScreen;
+        platformSetFullScreen(campaignOptions.fullScreen != 0);
         settingsChanged();
         break;
     case ITEM_AUTOSAVE:
-        game.autosaveSlot = int8_t(game.autosaveSlot + 1 > SAVE_SLOT_COUNT - 1 ? -1 : game.autosaveSlot + 1);
+        campaignOptions.autosaveSlot =
+            int8_t(campaignOptions.autosaveSlot + 1 > SAVE_SLOT_COUNT - 1 ? -1 : campaignOptions.autosaveSlot + 1);
         break;
     }
     rebuildOptionTexts();
@@ -609,7 +610,7 @@ void enterTitle(TitleState& title, TitleEntry entry) {
     loopState = 0;
     drainInput();
     releaseActionKey(ACTION_CHOOSE);
-    if (game.musicOn && audioInUse()) playMusic(1);
+    if (campaignOptions.musicOn && audioInUse()) playMusic(1);
 }
 
 } // namespace

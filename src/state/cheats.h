@@ -11,3 +11,10 @@ struct Cheats {
 };
 
 extern Cheats cheats;
+
+template <typename Walk> void walkFields(const Cheats& c, Walk& walk) {
+    walk.value(c.infiniteShield);
+    walk.value(c.infiniteCash);
+    walk.value(c.infiniteAmmo);
+    walk.value(c.infiniteTime);
+}

@@ -31,3 +31,15 @@ struct Collectable {
     int32_t life;
     Collectable* next;
 };
+
+// Every field but the list's link and the sprite, which mean nothing outside this run.
+template <typename Walk> void walkFields(const Collectable& c, Walk& walk) {
+    walk.value(c.active);
+    walk.value(c.x);
+    walk.value(c.y);
+    walk.value(c.dx);
+    walk.value(c.dy);
+    walk.value(c.kind);
+    walk.value(c.value);
+    walk.value(c.life);
+}

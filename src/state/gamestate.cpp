@@ -2,6 +2,7 @@
 #include "state/gamestate.h"
 
 GameState game;
+CampaignOptions campaignOptions;
 Planet planets[PLANET_COUNT];
 void (*onSettingsChanged)() = nullptr;
 

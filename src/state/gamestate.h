@@ -1,12 +1,9 @@
-// gamestate.h: the campaign record (byte for byte the save file) and the planet table of the
+// gamestate.h: the campaign record, its options, the star systems and the planet table of the
 // current star system.
 #pragma once
 #include <SDL.h>
-#include <cstddef>
 #include <cstdint>
-#include "state/craft.h"
 
-constexpr int GAME_STATE_SIZE = 476;
 constexpr int PLANET_COUNT = 10;
 
 // The star systems in the order the story visits them.
@@ -18,35 +15,27 @@ enum StarSystem : int8_t {
     SYSTEM_COUNT = 4,
 };
 
+// The campaign as it is played: where the player is, how far the story has come, the money, the
+// upgrades bought and the statistics. A save keeps it (state/savefile.h) with the options below,
+// the player's ship, the plasma weapons and the planets' states.
 struct GameState {
-    uint8_t savedPlayer[CRAFT_RECORD_SIZE];        // stored form of the player's Craft
-    uint8_t savedPrimaryWeapon[CRAFT_RECORD_SIZE]; // weapons[0]
-    uint8_t savedPowerupWeapon[CRAFT_RECORD_SIZE]; // weapons[1]
-    int8_t system;
+    int8_t system; // StarSystem
     uint8_t missionNumber;
-    uint8_t reserved[2];
-    int8_t fullScreen;
-    int8_t musicOn;
-    int8_t soundOn;
-    int8_t autosaveSlot;
-    int32_t cash;
+    int32_t cash; // can fall below zero: the story's payments are taken whatever the cash
     int32_t cashEarned;
     int32_t shotsFired;
     int32_t hitsScored;
-    uint8_t accuracy;
+    uint8_t accuracy; // percent, recomputed by each summary
     uint8_t hasRezizo;
     uint8_t hasVurara;
-    uint8_t padding351;
     int32_t kills;
     int32_t rezizoKills;
     int32_t vuraraKills;
     uint8_t rezizoEjections;
     uint8_t vuraraEjections;
-    uint8_t padding366[2];
     int32_t killsByOthers;
     uint8_t secondaryObjectivesShown;
     uint8_t secondaryObjectivesDone;
-    uint8_t padding374[2];
     int32_t shieldRestoresCollected;
     int32_t rocketsCollected;
     int32_t plasmaCellsCollected;
@@ -54,42 +43,28 @@ struct GameState {
     int32_t minesDestroyed;
     int32_t cargoCollected;
     int32_t slavesRescued;
-    int32_t experimentalFighterShield;
-    int32_t timePlayed;
-    int8_t planetStates[PLANET_COUNT];
-    int8_t currentPlanet;
-    int8_t targetPlanet;
+    int32_t experimentalFighterShield; // what it keeps between encounters; 0 once destroyed
+    int32_t timePlayed;                // seconds flown
+    int8_t currentPlanet;              // -1 before the first arrival
+    int8_t targetPlanet;               // the chosen destination; currentPlanet when none
     char currentPlanetName[20];
     char targetPlanetName[20];
-    int32_t travelProgress;
+    int32_t travelProgress; // of a journey an interception interrupted; 0 none
     uint8_t powerupReloadLimit;
     uint8_t powerupDamageLimit;
     uint8_t powerupOutputLimit;
     uint8_t maxPlasmaCells;
     uint8_t maxRockets;
     uint8_t shieldLevel;
-    uint8_t padding474[2];
 };
 
-// The record is written to disk as it stands, so its layout is checked here field by field.
-static_assert(sizeof(GameState) == GAME_STATE_SIZE, "GameState must stay the 476-byte save layout");
-static_assert(offsetof(GameState, system) == 324);
-static_assert(offsetof(GameState, fullScreen) == 328);
-static_assert(offsetof(GameState, cash) == 332);
-static_assert(offsetof(GameState, accuracy) == 348);
-static_assert(offsetof(GameState, kills) == 352);
-static_assert(offsetof(GameState, rezizoEjections) == 364);
-static_assert(offsetof(GameState, killsByOthers) == 368);
-static_assert(offsetof(GameState, secondaryObjectivesShown) == 372);
-static_assert(offsetof(GameState, shieldRestoresCollected) == 376);
-static_assert(offsetof(GameState, timePlayed) == 408);
-static_assert(offsetof(GameState, planetStates) == 412);
-static_assert(offsetof(GameState, currentPlanet) == 422);
-static_assert(offsetof(GameState, currentPlanetName) == 424);
-static_assert(offsetof(GameState, targetPlanetName) == 444);
-static_assert(offsetof(GameState, travelProgress) == 464);
-static_assert(offsetof(GameState, powerupReloadLimit) == 468);
-static_assert(offsetof(GameState, shieldLevel) == 473);
+// The options a campaign plays with; its saves keep them, and a loaded campaign brings its own.
+struct CampaignOptions {
+    int8_t fullScreen;
+    int8_t musicOn;
+    int8_t soundOn;
+    int8_t autosaveSlot; // -1 none, else the save slot less one
+};
 
 // A planet's missionState: besides these, -1..-5 is locked for that many unlock steps.
 enum PlanetMissionState : int8_t {
@@ -111,6 +86,7 @@ struct Planet {
 };
 
 extern GameState game;
+extern CampaignOptions campaignOptions;
 extern Planet planets[PLANET_COUNT];
 extern const char systemNames[SYSTEM_COUNT][15];
 

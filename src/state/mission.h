@@ -80,6 +80,26 @@ struct MissionState {
     int32_t reinforcementPeriod;
 };
 
+// Every field of a record in order, for a walk over it whole (the replay's checksum): walk.value
+// takes a field, walk.tick a time in ticks.
+template <typename Walk> void walkFields(const MissionState& m, Walk& walk) {
+    walk.value(m.primaryText);
+    walk.value(m.primaryKind);
+    walk.value(m.primaryTarget);
+    walk.value(m.primaryCount);
+    walk.value(m.primaryTimeLimit);
+    walk.value(m.primaryStatus);
+    walk.value(m.secondaryText);
+    walk.value(m.secondaryKind);
+    walk.value(m.secondaryTarget);
+    walk.value(m.secondaryCount);
+    walk.value(m.secondaryTimeLimit);
+    walk.value(m.secondaryStatus);
+    walk.value(m.remainingPrimary);
+    walk.value(m.remainingSecondary);
+    walk.value(m.reinforcementPeriod);
+}
+
 extern MissionState mission;
 
 // The running mission's clocks, which the story keeps and ends the mission by; flight reads them
@@ -95,6 +115,17 @@ struct MissionClock {
     int32_t reinforcementTimer; // frames to the next reinforcement, -1 none
     int32_t reinforcementsLeft; // how many more may come
 };
+template <typename Walk> void walkFields(const MissionClock& c, Walk& walk) {
+    walk.tick(c.endTime);
+    walk.tick(c.nextClockTick);
+    walk.value(c.seconds);
+    walk.value(c.timerActive);
+    walk.tick(c.nextTimerTick);
+    walk.value(c.timerSeconds);
+    walk.value(c.timerMinutes);
+    walk.value(c.reinforcementTimer);
+    walk.value(c.reinforcementsLeft);
+}
 extern MissionClock missionClock;
 extern MissionState missionTable[MISSION_COUNT];
 

@@ -39,7 +39,7 @@ const char* chooseMissionTrack(int system, int missionNumber) {
 }
 
 void playMissionMusic() {
-    if (!game.musicOn || engine.audioChannels == 0) return;
+    if (!campaignOptions.musicOn || engine.audioChannels == 0) return;
     prepareMusicTrack(chooseMissionTrack(game.system, game.missionNumber));
     playMusic(LOOP_FOREVER);
 }

@@ -102,7 +102,7 @@ void bringInTheRival() {
     rival.y = player.y;
     rival.flags += INVULNERABLE | HOLDS_FIRE;
     setHudTarget(SLOT_RIVAL);
-    if (game.musicOn && engine.audioChannels) {
+    if (campaignOptions.musicOn && engine.audioChannels) {
         prepareMusicTrack("music/TranceGeneration.mod");
         playMusic(-1);
     }

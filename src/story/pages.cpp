@@ -72,7 +72,7 @@ struct CreditLine {
     float x, y;
 };
 
-bool musicAvailable() { return game.musicOn && engine.audioChannels != 0; }
+bool musicAvailable() { return campaignOptions.musicOn && engine.audioChannels != 0; }
 
 const char CREDITS_PROMPT[] = "PRESS ESCAPE (PAD: BACK) TO SKIP";
 

@@ -181,7 +181,7 @@ void runStage(Stage next) {
 [[noreturn]] void carousel(int firstRound) {
     startEngineForTests();
     std::srand(unsigned(firstRound) * 7919u + 1);
-    game.soundOn = game.musicOn = 1;
+    campaignOptions.soundOn = campaignOptions.musicOn = 1;
     keepSaves();
     for (int n = firstRound;; n++) runStage(ROUND[n % std::size(ROUND)]);
 }
