@@ -6,6 +6,7 @@
 #include "state/gamestate.h"
 #include "flight/flightstate.h"
 #include "flight/hud.h"
+#include "flight/looks.h"
 #include "story/clocks.h"
 #include "story/missions.h"
 #include "state/craft.h"
@@ -20,6 +21,10 @@
 using namespace gfx;
 
 namespace {
+
+struct Rgb {
+    uint32_t red, yellow, green, white;
+};
 
 class HudTest : public DrawTest {
 protected:
@@ -255,12 +260,15 @@ TEST_F(HudTest, OnlyTargetsOutsideTheWaveSlotsGetATargetBar) {
         drawHud();
         const bool bar = !isBlack(engine.display, 620, 555);
         EXPECT_EQ(bar, slot >= 10) << "slot " << slot;
-        if (bar) {
-            EXPECT_EQ(pixelAt(engine.display, 620, 555), engine.colourRed);
-            EXPECT_EQ(pixelAt(engine.display, 620 + 2 * 30, 555), engine.colourYellow);
-            EXPECT_EQ(pixelAt(engine.display, 620 + 2 * 84, 555), engine.colourGreen) << "85 columns when fresh";
-            EXPECT_TRUE(isBlack(engine.display, 620 + 2 * 85, 555));
-        }
+        if (!bar) continue;
+        EXPECT_EQ(pixelAt(engine.display, 620, 555), engine.colourGreen) << "fresh: full and green";
+        EXPECT_EQ(pixelAt(engine.display, 620 + 169, 555), engine.colourGreen) << "170 pixels when fresh";
+        // A quarter left, in red: the bar is as long as what is left.
+        clearDisplay();
+        aliens[slot].shield = 10;
+        drawHud();
+        EXPECT_EQ(pixelAt(engine.display, 625, 555), engine.colourRed);
+        EXPECT_TRUE(isBlack(engine.display, 700, 555));
     }
     clearDisplay();
     game.missionNumber = 10;
@@ -270,28 +278,45 @@ TEST_F(HudTest, OnlyTargetsOutsideTheWaveSlotsGetATargetBar) {
 
 // --- the shield bar, laser cooling, the clock -------------------------------------------------
 
-TEST_F(HudTest, ALowShieldBlinksAndItsColoursFollowTheMarks) {
-    player.shield = 20;
-    flight.blinkCounter = 10;
-    drawHud();
-    EXPECT_TRUE(isBlack(engine.display, 95, 555)) << "hidden in the low half of the blink";
-    flight.blinkCounter = 30;
-    drawHud();
-    EXPECT_EQ(pixelAt(engine.display, 95, 555), engine.colourRed);
-
-    clearDisplay();
-    player.shield = 80;
-    flight.blinkCounter = 10;
-    drawHud();
-    EXPECT_EQ(pixelAt(engine.display, 95 + 32, 555), engine.colourRed);
-    EXPECT_EQ(pixelAt(engine.display, 95 + 33, 555), engine.colourYellow);
-    EXPECT_EQ(pixelAt(engine.display, 95 + 66, 555), engine.colourGreen);
-    EXPECT_TRUE(isBlack(engine.display, 95 + 80, 555));
-
-    clearDisplay();
-    player.maxShield = 74;
-    drawHud();
-    EXPECT_EQ(pixelAt(engine.display, 95 + 2 * 79, 555), engine.colourGreen) << "two pixels a column";
+// The shield bar is as long as the shield's share of the full one, all in the colour of how it
+// stands: green, yellow under the middle mark, red at the low mark and under, where it blinks;
+// white in the flash of a hit.
+TEST_F(HudTest, TheShieldBarShowsItsShareInTheColourOfItsState) {
+    struct Case {
+        const char* what;
+        int shield, maxShield, blink;
+        bool flash;
+        uint32_t Rgb::*colour; // at the bar's start; null: nothing there
+        int lastLit;           // the bar's last pixel (the number sits at 159..179)
+    } cases[] = {
+        {"full", 100, 100, 10, false, &Rgb::green, 240},
+        {"four fifths", 80, 100, 10, false, &Rgb::green, 211},
+        {"under the middle mark", 60, 100, 10, false, &Rgb::yellow, 182},
+        {"low, in the lit part of the blink", 20, 100, 30, false, &Rgb::red, 123},
+        {"low, in the dark part of the blink", 20, 100, 10, false, nullptr, 0},
+        {"a smaller shield", 30, 74, 10, false, &Rgb::yellow, 153},
+        {"hit", 80, 100, 10, true, &Rgb::white, 211},
+    };
+    const Rgb colours = {engine.colourRed, engine.colourYellow, engine.colourGreen, engine.colourWhite};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearDisplay();
+        player.shield = c.shield;
+        player.maxShield = c.maxShield;
+        hud.shieldLowMark = int8_t(c.maxShield / 3);
+        hud.shieldMidMark = int8_t(2 * c.maxShield / 3);
+        flight.blinkCounter = int8_t(c.blink);
+        looks.flashFrames = c.flash ? 3 : 0;
+        drawHud();
+        if (!c.colour) {
+            EXPECT_TRUE(isBlack(engine.display, 100, 555));
+            continue;
+        }
+        EXPECT_EQ(pixelAt(engine.display, 100, 555), colours.*c.colour);
+        EXPECT_EQ(pixelAt(engine.display, c.lastLit, 552), colours.*c.colour);
+        EXPECT_TRUE(isBlack(engine.display, c.lastLit + 1, 552));
+    }
+    looks.flashFrames = 0;
 }
 
 TEST_F(HudTest, TheMissionClockCountsWholeSecondsWhileTheMissionIsOpen) {

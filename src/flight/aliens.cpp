@@ -4,6 +4,7 @@
 #include "flight/aliens.h"
 #include "state/cheats.h"
 #include "flight/hud.h"
+#include "flight/looks.h"
 #include "flight/flightstate.h"
 #include <algorithm>
 #include <cmath>
@@ -118,6 +119,7 @@ void dieStep(Craft& craft) {
     }
     if (craft.shield >= craft.wreckLimit) return;
     craft.active = 0;
+    noteWreck(craft);
     const bool bigWreck = craft.classId == CLASS_COURIER || craft.classId == CLASS_ASTEROID ||
                           craft.classId == CLASS_RIVAL || craft.owner == &aliens[SLOT_KEY_CRAFT] ||
                           (craft.flags & FRIEND);

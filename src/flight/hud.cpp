@@ -1,9 +1,11 @@
 // hud.cpp: the head-up display of a flight: the strips, bars and gauges, the target and its
 // arrow, and the info lines and radio box as they scroll and fade.
 #include "flight/hud.h"
+#include "flight/looks.h"
 #include "flight/flightstate.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 #include "state/gamestate.h"
@@ -39,6 +41,24 @@ enum HudLabel : int {
 constexpr int FIRST_TARGETABLE_SLOT = 10; // the wave slots below it never get a target bar
 
 constexpr int BAR_HEIGHT = 12;
+
+// The bars are meters read at a glance at 1x: a dark well in a light frame, filled from the left
+// in one colour that says how things stand, where they were strips of one-pixel lines.
+struct Meter {
+    int x, y, w, h;
+};
+constexpr Meter SHIELD_METER = {.x = 94, .y = 549, .w = 148, .h = 14};
+constexpr Meter HEAT_METER = {.x = 449, .y = 549, .w = 94, .h = 14};
+constexpr Meter TARGET_METER = {.x = 619, .y = 549, .w = 172, .h = 14};
+constexpr int HEAT_FULL = 200;    // the charger's full charge, and the laser's heat once it is overheated
+constexpr int HEAT_HOT = 100;     // above it the bar is red
+constexpr float TARGET_FULL = 85; // a freshly targeted craft's bar
+constexpr int TARGET_LOW = 25, TARGET_MID = 50;
+
+// Dark bands under the strips, so that their text and meters read over any fight.
+constexpr SDL_Rect TOP_BAND = {.x = 0, .y = 17, .w = SCREEN_WIDTH, .h = 26};
+constexpr SDL_Rect BOTTOM_BAND = {.x = 0, .y = 545, .w = SCREEN_WIDTH, .h = SCREEN_HEIGHT - 545};
+constexpr uint8_t BAND_SHADE = 150;
 constexpr int GAUGE_BOX_WIDTH = 25;
 constexpr int GAUGE_SPACING = 30;
 constexpr int GAUGE_Y = 571;
@@ -60,6 +80,21 @@ constexpr int ARROW_NEAR_X = 400;
 void fillBox(int x, int y, int w, int h, uint32_t colour) {
     SDL_Rect area = {.x = x, .y = y, .w = w, .h = h};
     SDL_FillRect(engine.display, &area, colour);
+}
+
+void drawMeter(const Meter& meter, float share, uint32_t colour) {
+    fillBox(meter.x, meter.y, meter.w, meter.h, engine.colourLightGrey);
+    fillBox(meter.x + 1, meter.y + 1, meter.w - 2, meter.h - 2, engine.colourBlack);
+    const int filled = int(float(meter.w - 2) * std::clamp(share, 0.0f, 1.0f) + 0.5f);
+    fillBox(meter.x + 1, meter.y + 1, filled, meter.h - 2, colour);
+}
+
+// A number in the middle of a meter, outlined so that it reads over the fill and the well.
+void labelMeter(const Meter& meter, int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    const int x = meter.x + (meter.w - GLYPH_ADVANCE * int(std::strlen(text))) / 2;
+    drawOutlinedText(text, x, meter.y + 1, GLYPH_WHITE, NO_WRAP, engine.display);
 }
 
 void blitLabel(int slot) {
@@ -113,8 +148,8 @@ void drawSecondary() {
         return;
     }
     // Heat of the laser or charge of the charger.
-    const uint32_t colour = ammo <= 100 ? engine.colourWhite : engine.colourRed;
-    for (int i = 0; i < ammo / 5; i++) fillBox(450 + 2 * i, 550, 1, BAR_HEIGHT, colour);
+    const uint32_t colour = ammo <= HEAT_HOT ? engine.colourWhite : engine.colourRed;
+    drawMeter(HEAT_METER, float(ammo) / HEAT_FULL, colour);
 }
 
 void drawInfoLines() {
@@ -142,15 +177,13 @@ void drawTargetBar() {
     const Craft& target = aliens[hud.targetSlot];
     if (target.shield <= 0) return;
     blitLabel(LABEL_TARGET);
-    const float columns = float(target.shield) * hud.targetBarScale;
-    for (int i = 0; i < columns; i++) {
-        uint32_t colour = engine.colourGreen;
-        if (i < 25)
-            colour = engine.colourRed;
-        else if (i <= 50)
-            colour = engine.colourYellow;
-        fillBox(620 + 2 * i, 550, 1, BAR_HEIGHT, colour);
-    }
+    const float left = float(target.shield) * hud.targetBarScale;
+    uint32_t colour = engine.colourGreen;
+    if (left <= TARGET_LOW)
+        colour = engine.colourRed;
+    else if (left <= TARGET_MID + 1)
+        colour = engine.colourYellow;
+    drawMeter(TARGET_METER, left / TARGET_FULL, colour);
 }
 
 void drawGaugeBox(int x, int k, bool lit, uint32_t litColour, uint32_t dimColour) {
@@ -175,17 +208,17 @@ void drawPowerUpGauges() {
 void drawShield() {
     blitLabel(LABEL_SHIELD);
     if (player.shield <= 0) return;
-    // A low shield blinks: shown 31 frames of every 61.
-    if (flight.blinkCounter <= 29 && player.shield <= hud.shieldLowMark) return;
-    const int step = player.maxShield <= 74 ? 2 : 1;
-    for (int i = 0; i < player.shield; i++) {
-        uint32_t colour = engine.colourGreen;
-        if (i < hud.shieldLowMark)
-            colour = engine.colourRed;
-        else if (i < hud.shieldMidMark)
-            colour = engine.colourYellow;
-        fillBox(95 + step * i, 550, 1, BAR_HEIGHT, colour);
-    }
+    const bool low = player.shield <= hud.shieldLowMark;
+    uint32_t colour = engine.colourGreen;
+    if (low)
+        colour = engine.colourRed;
+    else if (player.shield < hud.shieldMidMark)
+        colour = engine.colourYellow;
+    // A hit flashes the bar white; a low shield blinks, shown 31 frames of every 61.
+    if (shieldFlashLit()) colour = engine.colourWhite;
+    const bool shown = flight.blinkCounter > 29 || !low;
+    drawMeter(SHIELD_METER, shown && player.maxShield > 0 ? float(player.shield) / float(player.maxShield) : 0, colour);
+    labelMeter(SHIELD_METER, player.shield);
 }
 
 } // namespace
@@ -221,6 +254,8 @@ void drawTargetArrow() {
 void drawHud() {
     addDirtyRect(0, 20, SCREEN_WIDTH, 25);
     addDirtyRect(0, 545, SCREEN_WIDTH, 25);
+    shadeArea(TOP_BAND.x, TOP_BAND.y, TOP_BAND.w, TOP_BAND.h, BAND_SHADE);
+    shadeArea(BOTTOM_BAND.x, BOTTOM_BAND.y, BOTTOM_BAND.w, BOTTOM_BAND.h, BAND_SHADE);
     drawTopStrip();
     drawTargetArrow();
     drawPlasma();

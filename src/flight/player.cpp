@@ -11,6 +11,7 @@
 #include "core/draw.h"
 #include "core/engine.h"
 #include "flight/hud.h"
+#include "flight/looks.h"
 #include "flight/options.h"
 #include "flight/chatter.h"
 #include "flight/explosions.h"
@@ -189,6 +190,7 @@ static void drawPlayer() {
         int flash = player.hitFlash - 1;
         player.hitFlash = int8_t(flash > 100 ? 100 : flash);
     }
+    drawPlayerMark(player.facing, int(player.x), int(player.y));
     if (SDL_Surface* sprite = engine.craftImage[image]) blitImage(sprite, int(player.x), int(player.y), engine.display);
 }
 

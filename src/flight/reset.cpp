@@ -5,6 +5,7 @@
 #include "flight/collisions.h"
 #include "flight/flightstate.h"
 #include "flight/hud.h"
+#include "flight/looks.h"
 #include "flight/objectlists.h"
 #include "flight/options.h"
 #include "flight/player.h"
@@ -16,6 +17,7 @@ void resetFlight() {
     resetCollisionState();
     flight = FlightState{};
     hud = HudState{};
+    resetLooksState();
     flightOptions = FlightOptions{};
     resetPlayerState();
     freeObjectLists(); // a loaded program has no lists yet; start-up allocates them

@@ -11,6 +11,7 @@
 #include "core/draw.h"
 #include "core/engine.h"
 #include "flight/hud.h"
+#include "flight/looks.h"
 #include "core/input.h"
 #include "state/sections.h"
 #include "flight/aliens.h"
@@ -53,6 +54,7 @@ static void prepareMission() {
     showBriefing();
     clearCargo();
     setUpPlayer();
+    beginLooks();
     setUpFleet();
     if (!flightOptions.targetArrow) hud.arrowTimer = 0;
     clearHudLines();
@@ -157,6 +159,7 @@ void updateFlight() {
     updateCargo();
     updateDebris();
     updateExplosions();
+    drawLooks();
     runMissionClocks();
     drawHud();
 }

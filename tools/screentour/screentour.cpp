@@ -91,6 +91,7 @@ int tourAMission(const std::string& folder) {
     run.stayForSummary = true;
     run.summaryPicture = folder + "/08_summary.png";
     run.extraInputs = {shotAt(100, folder + "/05_briefing.png"),
+                       shotAt(822, folder + "/06a_battle_large_wreck.png"),
                        shotAt(880, folder + "/06_battle.png"),
                        keyAt(1000, KEY_P),
                        shotAt(1002, folder + "/07_paused.png"),
@@ -98,6 +99,19 @@ int tourAMission(const std::string& folder) {
                        shotAt(1006, folder + "/07a_abandon_question.png"),
                        keyAt(1008, 'n'),
                        keyAt(1010, KEY_P)};
+    return static_cast<int>(flyMission(run).screenshots.size());
+}
+
+// The same fight without the cheats' unlimited shield, at a hit: the shield bar flashes and the
+// picture shakes.
+int tourAHit(const std::string& folder) {
+    AutopilotRun run;
+    run.mission = 11;
+    run.cheats = false;
+    run.loadout = campaignLoadout(run.mission);
+    run.confirmAfterFrame = 120;
+    run.extraInputs = {shotAt(521, folder + "/06b_battle_hit.png")};
+    run.maxFrames = 523;
     return static_cast<int>(flyMission(run).screenshots.size());
 }
 
@@ -279,9 +293,9 @@ int main(int argc, char** argv) {
     }
     std::string folder = argv[1];
     fs::create_directories(folder);
-    constexpr int kExpected = 26;
-    int taken = tourTheOpening(folder) + tourACutscene(folder) + tourAMission(folder) + tourTheBase(folder) +
-                tourTheShop(folder) + tourTheFirstBriefing(folder) + tourTheStatusScroll(folder) +
+    constexpr int kExpected = 28;
+    int taken = tourTheOpening(folder) + tourACutscene(folder) + tourAMission(folder) + tourAHit(folder) +
+                tourTheBase(folder) + tourTheShop(folder) + tourTheFirstBriefing(folder) + tourTheStatusScroll(folder) +
                 tourTheStoryPages(folder) + tourTheOptions(folder);
     taken += fs::exists(folder + "/08_summary.png");
     std::printf("screentour: %d of %d screens into %s\n", taken, kExpected, folder.c_str());
