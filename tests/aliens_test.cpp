@@ -96,7 +96,7 @@ TEST_F(AliensTest, FriendSeesAnyEnemyLevelInFrontAtAnyDistance) {
 
 TEST_F(AliensTest, FriendFiresAtAnEnemyInLineOnEvenTimerFrames) {
     weapons[2].kind = 1;
-    weapons[2].ammo[0] = 1;
+    weapons[2].shots = 1;
     weapons[2].flags = PARALLEL;
     for (int timer : {51, 52}) { // counts down to 50 (even) and 51 (odd) before firing
         resetLists();
@@ -224,7 +224,7 @@ TEST_F(AliensTest, ACraftSentAwayWhileCirclingFliesStraightOut) {
 
 TEST_F(AliensTest, DisabledCraftNeitherFireNorMoveButDrift) {
     weapons[2].kind = 1;
-    weapons[2].ammo[0] = 1;
+    weapons[2].shots = 1;
     weapons[2].flags = PARALLEL;
     Craft& hulk = placeAlien(0, ENEMY | DISABLED | FIRES_FREELY, 300, 300);
     hulk.weapon[0] = hulk.weapon[1] = 2;

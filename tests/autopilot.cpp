@@ -570,9 +570,9 @@ void applyLoadout(const AutopilotRun& run) {
     game.hasVurara = run.mission >= FIRST_MISSION_WITH_VURARA ? 1 : 0;
     const Loadout& l = run.loadout;
     game.shieldLevel = static_cast<uint8_t>(l.shieldLevel);
-    weapons[0].ammo[0] = static_cast<uint8_t>(l.plasmaOutput);
+    weapons[0].shots = static_cast<uint8_t>(l.plasmaOutput);
     weapons[0].damage = static_cast<uint8_t>(l.plasmaDamage);
-    weapons[0].reload[0] = static_cast<int8_t>(l.plasmaReload);
+    weapons[0].reload = static_cast<int8_t>(l.plasmaReload);
     game.powerupOutputLimit = static_cast<uint8_t>(std::max<int>(game.powerupOutputLimit, l.plasmaOutput));
     game.powerupDamageLimit = static_cast<uint8_t>(std::max<int>(game.powerupDamageLimit, l.plasmaDamage));
     weapons[1] = weapons[0];

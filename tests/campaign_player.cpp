@@ -575,8 +575,8 @@ void onFlightStart() {
     me.attempts[game.missionNumber]++;
     if (!playing->cheats && game.missionNumber != MISSION_INTERCEPTION)
         say("mission %d, attempt %d: shield %d, plasma %d/%d/%d, cells %d, secondary %d with %d, cash %d",
-            game.missionNumber, me.attempts[game.missionNumber], player.maxShield, weapons[0].ammo[0],
-            weapons[0].damage, weapons[0].reload[0], player.ammo[0], player.weapon[1], player.ammo[1], game.cash);
+            game.missionNumber, me.attempts[game.missionNumber], player.maxShield, weapons[0].shots, weapons[0].damage,
+            weapons[0].reload, player.ammo[0], player.weapon[1], player.ammo[1], game.cash);
     if (game.missionNumber == MISSION_INTERCEPTION) {
         me.interceptions++;
         say("interception %d in %s (slaves freed %d, the experimental fighter's shield %d)", me.interceptions,

@@ -39,16 +39,16 @@ TEST_F(CollectablesTest, EachPickupChangesTheShipOrCampaignAndSaysSo) {
          [] { return player.ammo[0] == 5 && player.weapon[0] == 1; }, "Got 5 plasma cells"},
         {"plasma cells that just reach the maximum", PICKUP_PLASMA_CELLS, 40, [] { player.ammo[0] = 60; },
          [] { return player.ammo[0] == 100; }, "Plasma cells at Maximum"},
-        {"firing rate never below the campaign limit", PICKUP_FIRE_RATE, 1, [] { weapons[1].reload[0] = 14; },
-         [] { return weapons[1].reload[0] == 13 && player.ammo[0] == 50; }, "Firing Rate at Maximum"},
+        {"firing rate never below the campaign limit", PICKUP_FIRE_RATE, 1, [] { weapons[1].reload = 14; },
+         [] { return weapons[1].reload == 13 && player.ammo[0] == 50; }, "Firing Rate at Maximum"},
         {"firing rate never above 15", PICKUP_FIRE_RATE, 1,
          [] {
-             weapons[1].reload[0] = 30;
+             weapons[1].reload = 30;
              game.powerupReloadLimit = 7;
          },
-         [] { return weapons[1].reload[0] == 15; }, "Firing rate increased"},
-        {"output from nothing becomes one", PICKUP_PLASMA_OUTPUT, 1, [] { weapons[1].ammo[0] = 255; },
-         [] { return weapons[1].ammo[0] == 1; }, "Plasma output increased"},
+         [] { return weapons[1].reload == 15; }, "Firing rate increased"},
+        {"output from nothing becomes one", PICKUP_PLASMA_OUTPUT, 1, [] { weapons[1].shots = 255; },
+         [] { return weapons[1].shots == 1; }, "Plasma output increased"},
         {"damage up to its limit", PICKUP_PLASMA_DAMAGE, 1,
          [] {
              weapons[1].damage = 1;
@@ -61,8 +61,8 @@ TEST_F(CollectablesTest, EachPickupChangesTheShipOrCampaignAndSaysSo) {
              weapons[1].flags = PARALLEL;
          },
          [] {
-             return weapons[1].flags == WIDE_SPREAD && weapons[1].ammo[0] == 5 && weapons[1].damage == 5 &&
-                    weapons[1].reload[0] == 7 && player.ammo[0] == 50;
+             return weapons[1].flags == WIDE_SPREAD && weapons[1].shots == 5 && weapons[1].damage == 5 &&
+                    weapons[1].reload == 7 && player.ammo[0] == 50;
          },
          "Picked up a Super Charge!!"},
         {"slaves", PICKUP_SLAVES, 12, [] { game.slavesRescued = 0; }, [] { return game.slavesRescued == 12; },

@@ -117,7 +117,7 @@ TEST_F(CollisionsTest, ACrowdedBattleGivesTheSameHitsWithTheBinsAsWithout) {
         useCraftIndex(bins);
         Weapon& gun = weapons[0];
         gun.kind = 1;
-        gun.ammo[0] = 1;
+        gun.shots = 1;
         gun.damage = 1;
         gun.speed = 3;
         gun.sprite[0] = gun.sprite[1] = engine.sharedImage[51];

@@ -254,20 +254,20 @@ TEST_F(PackageTest, TextEntriesReadAsStreamsThatEndWithTheEntry) {
 
 TEST_F(PackageTest, ReadsTwentyWeaponsStoringBytesAndFlags) {
     Weapon before = {};
-    before.timer = 1234;
+    before.sprite[0] = reinterpret_cast<SDL_Surface*>(&before);
     weapons[3] = before;
     usePackage(packageBytes({{"data/weapons.dat", weaponFile(20)}}));
     readWeaponTable();
     const Weapon& w = weapons[3];
     EXPECT_EQ(w.kind, 3);
-    EXPECT_EQ(w.ammo[0], 4);
+    EXPECT_EQ(w.shots, 4);
     EXPECT_EQ(w.damage, 203); // above 127: an unsigned byte
-    EXPECT_EQ(w.reload[0], 6);
+    EXPECT_EQ(w.reload, 6);
     EXPECT_EQ(w.speed, 13);
     EXPECT_EQ(w.spriteIndex[0], 20);
     EXPECT_EQ(w.spriteIndex[1], 21);
     EXPECT_EQ(w.flags, 0x10003u);
-    EXPECT_EQ(w.timer, 1234) << "fields outside the file are left as they were";
+    EXPECT_EQ(w.sprite[0], before.sprite[0]) << "fields outside the file are left as they were";
     EXPECT_EQ(weapons[0].spriteIndex[0], 17);
 }
 

@@ -18,9 +18,9 @@ protected:
         Weapon& weapon = weapons[index];
         weapon = Weapon{};
         weapon.kind = int8_t(kind);
-        weapon.ammo[0] = 1;
+        weapon.shots = 1;
         weapon.flags = PARALLEL;
-        weapon.reload[0] = 1;
+        weapon.reload = 1;
         weapon.speed = 10;
         player.weapon[1] = int8_t(index);
         return weapon;
@@ -101,7 +101,7 @@ TEST_F(PlayerTest, TheSpreadSwitchChangesOnlyTheGunInUseAndOnlyForThreeToFiveSho
         SetUp();
         player.ammo[0] = uint8_t(c.cells);
         for (Weapon* weapon : {&weapons[0], &weapons[1]}) {
-            weapon->ammo[0] = uint8_t(c.count);
+            weapon->shots = uint8_t(c.count);
             weapon->flags = c.flags;
         }
         engine.keyHeld[KEY_LSHIFT] = 1;

@@ -129,7 +129,7 @@ TEST_F(SaveFiles, PlayerCraftAndWeaponsComeBack) {
     weapons[1].damage = 4;
     ASSERT_TRUE(saveGame(1));
     player = Craft{};
-    weapons[1] = Craft{};
+    weapons[1] = Weapon{};
     ASSERT_TRUE(loadGame(1));
     EXPECT_EQ(player.ammo[0], 150);
     EXPECT_EQ(player.weapon[1], 9);
@@ -228,7 +228,7 @@ const Damage DAMAGES[] = {
     {"a plasma weapon with more shots than power-ups give",
      [](SaveRecord& s) {
          Weapon& w = s.plasmaPowered;
-         w.ammo[0] = 6;
+         w.shots = 6;
      }},
     {"a plasma weapon flag the game has not",
      [](SaveRecord& s) {
@@ -475,7 +475,7 @@ TEST(SaveFromTheGame, TheAutosaveOfAWonMissionLoadsExactlyAsWritten) {
     EXPECT_EQ(game.shotsFired, stored.shotsFired);
     EXPECT_EQ(game.timePlayed, stored.timePlayed);
     EXPECT_EQ(player.weapon[1], 5);
-    EXPECT_EQ(weapons[0].reload[0], 15);
+    EXPECT_EQ(weapons[0].reload, 15);
     for (int i = 0; i < PLANET_COUNT; i++) EXPECT_EQ(planets[i].missionState, record.planetStates[i]) << i;
 
     campaignOptions.autosaveSlot = 1;

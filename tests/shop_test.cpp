@@ -2,6 +2,7 @@
 // refused, the panel that a selection marks, the item file, and the shop driven by the pointer
 // in the real game.
 #include <gtest/gtest.h>
+#include "state/savefile.h"
 #include <cstring>
 #include <functional>
 #include <string>
@@ -36,10 +37,10 @@ void newGameFit() {
     player = Craft{};
     player.weapon[1] = ROCKETS;
     player.ammo[1] = 5;
-    weapons[0] = Craft{};
-    weapons[0].ammo[0] = 1;
+    weapons[0] = Weapon{};
+    weapons[0].shots = 1;
     weapons[0].damage = 1;
-    weapons[0].reload[0] = 15;
+    weapons[0].reload = 15;
     for (int i = 0; i < SHOP_ITEM_COUNT; i++) shopCatalogue[i] = ShopItem{.price = 100 * (i + 1)};
     cheats.infiniteCash = 0;
     shopSelection = SHOP_NOTHING_SELECTED;
@@ -86,7 +87,7 @@ TEST_F(Shop, NewGamePricesFollowTheUpgradeLevels) {
     EXPECT_EQ(shopCatalogue[3].price, 400) << "items 3 and 4 keep the file's price";
 
     game.powerupReloadLimit = 7;
-    weapons[0].reload[0] = 11;
+    weapons[0].reload = 11;
     game.powerupOutputLimit = 5;
     updateShopPrices();
     EXPECT_EQ(shopCatalogue[0].price, 0);
@@ -99,7 +100,7 @@ TEST_F(Shop, PlasmaCannonsRiseToThreeAndThenRefuse) {
     shopSelection = 5;
     buy(5);
     buy(5);
-    EXPECT_EQ(weapons[0].ammo[0], 3);
+    EXPECT_EQ(weapons[0].shots, 3);
     EXPECT_EQ(game.powerupOutputLimit, 3) << "the power-up limit follows the cannon";
     EXPECT_EQ(game.cash, 10000 - 2000 - 4000);
     EXPECT_EQ(shopSelection, 5) << "a bought upgrade stays selected";
@@ -111,7 +112,7 @@ TEST_F(Shop, PlasmaCannonsRiseToThreeAndThenRefuse) {
     EXPECT_EQ(game.cash, 4000) << "a refusal costs nothing";
 
     sell(5);
-    EXPECT_EQ(weapons[0].ammo[0], 2);
+    EXPECT_EQ(weapons[0].shots, 2);
     EXPECT_EQ(game.cash, 4000 + 2000) << "the third cannon cost 4000: half of it back";
     sell(5);
     EXPECT_EQ(game.cash, 4000 + 2000 + 1000) << "the second cost 2000";
@@ -172,7 +173,7 @@ TEST_F(Shop, RefusalsShowTheirMessageAndChangeNothing) {
         {"no rockets", [] { player.ammo[1] = 0; }, 4, false, SHOP_NOTHING_TO_SELL},
         {"one cannon", [] {}, 5, false, SHOP_CANNOT_SELL},
         {"power at 3", [] { weapons[0].damage = 3; }, 6, true, SHOP_CAPACITY_REACHED},
-        {"cooler at 11", [] { weapons[0].reload[0] = 11; }, 7, true, SHOP_CAPACITY_REACHED},
+        {"cooler at 11", [] { weapons[0].reload = 11; }, 7, true, SHOP_CAPACITY_REACHED},
         {"cooler at 15", [] {}, 7, false, SHOP_CANNOT_SELL},
         {"plasma capacity at 250", [] { game.maxPlasmaCells = 250; }, 8, true, SHOP_CAPACITY_REACHED},
         {"plasma capacity at 100 clears without a message", [] {}, 8, false, SHOP_NOTHING_SELECTED},
@@ -188,12 +189,18 @@ TEST_F(Shop, RefusalsShowTheirMessageAndChangeNothing) {
         c.arrange();
         shopSelection = int8_t(c.item);
         GameState before = game;
-        Craft playerBefore = player, plasmaBefore = weapons[0];
+        Craft playerBefore = player;
+        Weapon plasmaBefore = weapons[0];
         c.buying ? buy(c.item) : sell(c.item);
         EXPECT_EQ(shopSelection, c.code) << c.name;
-        EXPECT_EQ(std::memcmp(&game, &before, sizeof game), 0) << c.name;
+        uint8_t now[SAVE_RECORD_SIZE], then[SAVE_RECORD_SIZE];
+        storeCampaign(game, now);
+        storeCampaign(before, then);
+        EXPECT_EQ(std::memcmp(now, then, sizeof now), 0) << c.name;
         EXPECT_EQ(std::memcmp(&player, &playerBefore, sizeof player), 0) << c.name;
-        EXPECT_EQ(std::memcmp(&weapons[0], &plasmaBefore, sizeof(Craft)), 0) << c.name;
+        storeWeapon(weapons[0], now);
+        storeWeapon(plasmaBefore, then);
+        EXPECT_EQ(std::memcmp(now, then, CRAFT_RECORD_SIZE), 0) << c.name;
     }
 }
 
@@ -367,7 +374,7 @@ TEST(ShopOnScreen, BuyingThroughTheBaseScreen) {
         game.cash = 5000;
         int section = runBaseScreen();
         std::printf("section %d cash %d shots %d output %d weapon %d selection %d\n", section, game.cash,
-                    weapons[0].ammo[0], game.powerupOutputLimit, player.weapon[1], shopSelection);
+                    weapons[0].shots, game.powerupOutputLimit, player.weapon[1], shopSelection);
         std::exit(0);
     };
     click(s.inputs, 5, SHOP_ICON.x, SHOP_ICON.y);
@@ -394,7 +401,7 @@ ScenarioResult runTheShop(std::vector<ScenarioInput> inputs) {
         campaignOptions.musicOn = 0;
         game.cash = 5000;
         runBaseScreen();
-        std::printf("cash %d shots %d selection %d\n", game.cash, weapons[0].ammo[0], shopSelection);
+        std::printf("cash %d shots %d selection %d\n", game.cash, weapons[0].shots, shopSelection);
         std::exit(0);
     };
     s.inputs = std::move(inputs);

@@ -11,10 +11,10 @@ protected:
     static Weapon& gun(int index, int kind, int count, uint32_t flags, int damage = 1, int reload = 10) {
         Weapon& weapon = weapons[index];
         weapon.kind = int8_t(kind);
-        weapon.ammo[0] = uint8_t(count);
+        weapon.shots = uint8_t(count);
         weapon.flags = flags;
         weapon.damage = uint8_t(damage);
-        weapon.reload[0] = int8_t(reload);
+        weapon.reload = int8_t(reload);
         weapon.speed = 10;
         weapon.sprite[0] = weapon.sprite[1] = engine.sharedImage[51];
         return weapon;
@@ -107,7 +107,7 @@ TEST_F(WeaponsTest, PlasmaCellsRunOutAndTakeThePowerUpsWithThem) {
     EXPECT_EQ(player.ammo[0], 0);
     EXPECT_EQ(player.weapon[0], 0);
     EXPECT_EQ(weapons[1].damage, 1);
-    EXPECT_EQ(weapons[1].ammo[0], 1);
+    EXPECT_EQ(weapons[1].shots, 1);
 
     gun(1, 4, 1, PARALLEL);
     player.weapon[0] = 1;

@@ -79,9 +79,9 @@ bool countersInRange(const GameState& s) {
 
 bool plasmaWeaponInRange(const Weapon& weapon) {
     auto spriteOk = [](uint8_t index) { return index < SHARED_IMAGE_COUNT || index == NO_SPRITE; };
-    return within(weapon.kind, 1, PLASMA_KIND_MOST) && within(weapon.ammo[0], 1, POWERUP_LIMIT_MOST) &&
+    return within(weapon.kind, 1, PLASMA_KIND_MOST) && within(weapon.shots, 1, POWERUP_LIMIT_MOST) &&
            within(weapon.damage, 1, POWERUP_LIMIT_MOST) &&
-           within(weapon.reload[0], POWERUP_RELOAD_FASTEST, PLASMA_RELOAD_SLOWEST) && weapon.speed > 0 &&
+           within(weapon.reload, POWERUP_RELOAD_FASTEST, PLASMA_RELOAD_SLOWEST) && weapon.speed > 0 &&
            spriteOk(weapon.spriteIndex[0]) && spriteOk(weapon.spriteIndex[1]) && (weapon.flags & ~WEAPON_FLAGS) == 0;
 }
 

@@ -141,9 +141,9 @@ int applyPurchase(int item) {
         return ACCEPTED;
     case ITEM_ROCKETS: return buyRocket();
     case ITEM_PLASMA_CANNONS:
-        if (plasma.ammo[0] >= CANNON_MOST) return SHOP_CAPACITY_REACHED;
-        plasma.ammo[0]++;
-        game.powerupOutputLimit = std::max(game.powerupOutputLimit, plasma.ammo[0]);
+        if (plasma.shots >= CANNON_MOST) return SHOP_CAPACITY_REACHED;
+        plasma.shots++;
+        game.powerupOutputLimit = std::max(game.powerupOutputLimit, plasma.shots);
         return ACCEPTED;
     case ITEM_PLASMA_POWER:
         if (plasma.damage >= CANNON_MOST) return SHOP_CAPACITY_REACHED;
@@ -151,9 +151,9 @@ int applyPurchase(int item) {
         game.powerupDamageLimit = std::max(game.powerupDamageLimit, plasma.damage);
         return ACCEPTED;
     case ITEM_COOLER:
-        if (plasma.reload[0] <= COOLER_FASTEST) return SHOP_CAPACITY_REACHED;
-        plasma.reload[0] = int8_t(plasma.reload[0] - RELOAD_STEP);
-        game.powerupReloadLimit = uint8_t(std::min<int>(game.powerupReloadLimit, plasma.reload[0]));
+        if (plasma.reload <= COOLER_FASTEST) return SHOP_CAPACITY_REACHED;
+        plasma.reload = int8_t(plasma.reload - RELOAD_STEP);
+        game.powerupReloadLimit = uint8_t(std::min<int>(game.powerupReloadLimit, plasma.reload));
         return ACCEPTED;
     case ITEM_PLASMA_CAPACITY:
         if (game.maxPlasmaCells >= PLASMA_CAPACITY_MOST) return SHOP_CAPACITY_REACHED;
@@ -195,16 +195,16 @@ int applySale(int item) {
         rockets()--;
         return ACCEPTED;
     case ITEM_PLASMA_CANNONS:
-        if (plasma.ammo[0] <= CANNON_LEAST) return SHOP_CANNOT_SELL;
-        plasma.ammo[0]--;
+        if (plasma.shots <= CANNON_LEAST) return SHOP_CANNOT_SELL;
+        plasma.shots--;
         return ACCEPTED;
     case ITEM_PLASMA_POWER:
         if (plasma.damage <= CANNON_LEAST) return SHOP_CANNOT_SELL;
         plasma.damage--;
         return ACCEPTED;
     case ITEM_COOLER:
-        if (plasma.reload[0] >= COOLER_SLOWEST) return SHOP_CANNOT_SELL;
-        plasma.reload[0] = int8_t(plasma.reload[0] + RELOAD_STEP);
+        if (plasma.reload >= COOLER_SLOWEST) return SHOP_CANNOT_SELL;
+        plasma.reload = int8_t(plasma.reload + RELOAD_STEP);
         return ACCEPTED;
     case ITEM_PLASMA_CAPACITY:
         if (game.maxPlasmaCells <= PLASMA_CAPACITY_LEAST) return SHOP_NOTHING_SELECTED;
@@ -371,11 +371,11 @@ void drawPrimaryPanel(SDL_Surface* panel) {
     const Weapon& plasma = boughtPlasma();
     char line[64];
     drawSmallFrame(panel, PANEL_PRIMARY, "Primary Weapon");
-    std::snprintf(line, sizeof line, "Plasma Cannons : %d", plasma.ammo[0]);
+    std::snprintf(line, sizeof line, "Plasma Cannons : %d", plasma.shots);
     text(panel, 10, 22, line);
     std::snprintf(line, sizeof line, "Plasma Power   : Stage %d", plasma.damage);
     text(panel, 10, 37, line);
-    std::snprintf(line, sizeof line, "Cooler         : Stage %d", coolerStage(plasma.reload[0]));
+    std::snprintf(line, sizeof line, "Cooler         : Stage %d", coolerStage(plasma.reload));
     text(panel, 10, 52, line);
 }
 
@@ -584,9 +584,9 @@ void updateShopPrices() {
     priced(ITEM_PLASMA_CONDENSER, 500 * game.powerupDamageLimit, game.powerupDamageLimit == POWERUP_LIMIT_MOST);
     priced(ITEM_LIQUID_NITROGEN, 500 * (16 - game.powerupReloadLimit),
            game.powerupReloadLimit == POWERUP_RELOAD_FASTEST);
-    priced(ITEM_PLASMA_CANNONS, 2000 * plasma.ammo[0], plasma.ammo[0] == CANNON_MOST);
+    priced(ITEM_PLASMA_CANNONS, 2000 * plasma.shots, plasma.shots == CANNON_MOST);
     priced(ITEM_PLASMA_POWER, 2000 * plasma.damage, plasma.damage == CANNON_MOST);
-    priced(ITEM_COOLER, 2000 * (16 - plasma.reload[0]), plasma.reload[0] == COOLER_FASTEST);
+    priced(ITEM_COOLER, 2000 * (16 - plasma.reload), plasma.reload == COOLER_FASTEST);
     priced(ITEM_PLASMA_CAPACITY, 5 * game.maxPlasmaCells, false);
     priced(ITEM_ROCKET_CAPACITY, 25 * game.maxRockets, false);
 }

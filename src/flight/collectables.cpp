@@ -133,16 +133,16 @@ static SoundEffect applyPickup(const Collectable& item, char* message, size_t si
         return SFX_ITEM;
     }
     case PICKUP_FIRE_RATE: {
-        int reload = clampInt(powerup.reload[0] - 2, game.powerupReloadLimit, PLASMA_RELOAD_SLOWEST);
-        powerup.reload[0] = int8_t(reload);
+        int reload = clampInt(powerup.reload - 2, game.powerupReloadLimit, PLASMA_RELOAD_SLOWEST);
+        powerup.reload = int8_t(reload);
         plasmaBoost(true);
         snprintf(message, size, reload == game.powerupReloadLimit ? "Firing Rate at Maximum" : "Firing rate increased");
         return SFX_ITEM;
     }
     case PICKUP_PLASMA_OUTPUT: {
-        int output = uint8_t(powerup.ammo[0] + 1);
+        int output = uint8_t(powerup.shots + 1);
         output = clampInt(output == 0 ? 1 : output, 0, game.powerupOutputLimit);
-        powerup.ammo[0] = uint8_t(output);
+        powerup.shots = uint8_t(output);
         plasmaBoost(true);
         snprintf(message, size,
                  output == game.powerupOutputLimit ? "Plasma output at Maximum" : "Plasma output increased");
@@ -164,10 +164,10 @@ static SoundEffect applyPickup(const Collectable& item, char* message, size_t si
     case PICKUP_ESCAPE_POD: snprintf(message, size, "Picked up an Escape Pod"); return SFX_ITEM;
     case PICKUP_ORE: snprintf(message, size, "Picked up some Ore"); return SFX_ITEM;
     case PICKUP_SUPER_CHARGE:
-        powerup.reload[0] = 7;
+        powerup.reload = 7;
         powerup.flags = (powerup.flags & ~(PARALLEL | SPREAD)) | WIDE_SPREAD;
         powerup.damage = 5;
-        powerup.ammo[0] = 5;
+        powerup.shots = 5;
         plasmaBoost(false);
         snprintf(message, size, "Picked up a Super Charge!!");
         return SFX_ITEM;

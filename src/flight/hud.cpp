@@ -197,12 +197,12 @@ void drawPowerUpGauges() {
         drawGaugeBox(80, k, k == 0 || raised.damage >= k + 1, engine.colourGreen, engine.colourDimGreen);
     blitLabel(LABEL_OUTPUT);
     for (int k = 0; k < game.powerupOutputLimit; k++)
-        drawGaugeBox(315, k, k == 0 || raised.ammo[0] >= k + 1, engine.colourYellow, engine.colourDimYellow);
+        drawGaugeBox(315, k, k == 0 || raised.shots >= k + 1, engine.colourYellow, engine.colourDimYellow);
     blitLabel(LABEL_COOLER);
     const int fastest = game.powerupReloadLimit - 1;
     if (fastest > 14) return;
     for (int t = 15, k = 0; t > fastest; t -= 2, k++)
-        drawGaugeBox(550, k, raised.reload[0] <= t, engine.colourBlue, engine.colourNavy);
+        drawGaugeBox(550, k, raised.reload <= t, engine.colourBlue, engine.colourNavy);
 }
 
 void drawShield() {

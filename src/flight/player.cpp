@@ -106,7 +106,7 @@ static void toggleSpread() {
     if (!actionHeld(ACTION_SPREAD)) return;
     bool poweredUp = player.ammo[0] != 0;
     Weapon& weapon = weapons[poweredUp ? 1 : 0];
-    int count = weapon.ammo[0];
+    int count = weapon.shots;
     const char* message = nullptr;
     if (count == 3 || (poweredUp && count == 4)) {
         // Adding one carries the parallel bit over into the spread bit; taking one undoes it.

@@ -80,9 +80,9 @@ void readWeaponTable() {
             if (readInteger(file, WEAPON_FIELDS[f], field[f]) == READ_MISSING)
                 endFatally(FATAL_BAD_DATA, file.lastProblem.c_str());
         weapon.kind = int8_t(field[0]);
-        weapon.ammo[0] = uint8_t(field[1]);
+        weapon.shots = uint8_t(field[1]);
         weapon.damage = uint8_t(field[2]);
-        weapon.reload[0] = int8_t(field[3]);
+        weapon.reload = int8_t(field[3]);
         weapon.speed = int8_t(field[4]);
         for (int side = 0; side < 2; side++) {
             const int sprite = field[5 + side];
@@ -137,7 +137,7 @@ static bool weaponIndexValid(int index) {
 
 static void firePattern(Weapon& weapon, Craft& craft) {
     int h = craft.sprite[0] ? craft.sprite[0]->h / 5 : 0;
-    int count = weapon.ammo[0];
+    int count = weapon.shots;
     if (weapon.flags & PARALLEL) {
         static const int rows[6][5] = {{}, {3}, {2, 4}, {2, 3, 4}, {1, 2, 4, 5}, {1, 2, 3, 4, 5}};
         if (count < 1 || count > 5) return;
@@ -165,7 +165,7 @@ void fireWeaponSlot(Craft& craft, int slot) {
     Weapon& weapon = weapons[craft.weapon[slot]];
     playEffectAt(fireSound(weapon.kind), panOf(craft));
     firePattern(weapon, craft);
-    int reload = weapon.reload[0];
+    int reload = weapon.reload;
     // The key craft and the rival keep their rate; other enemies fire half as often.
     bool slowed = (craft.flags & ENEMY) && &craft != &aliens[SLOT_KEY_CRAFT] && &craft != &aliens[SLOT_RIVAL] &&
                   weapon.kind != PROJECTILE_STREAM;

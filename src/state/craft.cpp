@@ -150,3 +150,27 @@ void restoreCraft(Craft& craft, const uint8_t in[CRAFT_RECORD_SIZE]) {
     craft.dx = getFloat(in, AT_DX);
     craft.dy = getFloat(in, AT_DY);
 }
+
+void storeWeapon(const Weapon& weapon, uint8_t out[CRAFT_RECORD_SIZE]) {
+    std::memset(out, 0, CRAFT_RECORD_SIZE);
+    out[AT_KIND] = uint8_t(weapon.kind);
+    out[AT_AMMO] = weapon.shots;
+    out[AT_DAMAGE] = weapon.damage;
+    out[AT_RELOAD] = uint8_t(weapon.reload);
+    out[AT_SPEED] = uint8_t(weapon.speed);
+    out[AT_SPRITE_INDEX] = weapon.spriteIndex[0];
+    out[AT_SPRITE_INDEX + 1] = weapon.spriteIndex[1];
+    put32(out, AT_FLAGS, weapon.flags);
+}
+
+void restoreWeapon(Weapon& weapon, const uint8_t in[CRAFT_RECORD_SIZE]) {
+    weapon = Weapon{};
+    weapon.kind = int8_t(in[AT_KIND]);
+    weapon.shots = in[AT_AMMO];
+    weapon.damage = in[AT_DAMAGE];
+    weapon.reload = int8_t(in[AT_RELOAD]);
+    weapon.speed = int8_t(in[AT_SPEED]);
+    weapon.spriteIndex[0] = in[AT_SPRITE_INDEX];
+    weapon.spriteIndex[1] = in[AT_SPRITE_INDEX + 1];
+    weapon.flags = get32(in, AT_FLAGS);
+}

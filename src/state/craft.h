@@ -79,7 +79,19 @@ struct Craft {
 };
 
 using CraftClass = Craft;
-using Weapon = Craft;
+
+// A row of the weapon table: what a craft's weapon slot fires. Its projectiles are made from it
+// (flight/weapons.cpp); the save keeps the two plasma cannons in the craft's stored form.
+struct Weapon {
+    int8_t kind;            // the projectile it fires (1..9)
+    uint8_t shots;          // projectiles each shot fires
+    uint8_t damage;         // shield points a hit takes
+    int8_t reload;          // frames between shots
+    int8_t speed;           // of its projectiles, pixels a frame
+    uint8_t spriteIndex[2]; // shared images of its projectile: friendly, enemy (a rocket's: right, left)
+    SDL_Surface* sprite[2];
+    uint32_t flags; // WeaponFlag bits
+};
 
 constexpr int CRAFT_RECORD_SIZE = 108;
 constexpr int CLASS_COUNT = 40;
@@ -108,3 +120,6 @@ extern Craft cargo[CARGO_COUNT];
 // The stored form: little-endian, natural alignment, 4-byte slots for pointers (written as 0).
 void storeCraft(const Craft& craft, uint8_t out[CRAFT_RECORD_SIZE]);
 void restoreCraft(Craft& craft, const uint8_t in[CRAFT_RECORD_SIZE]); // pointers become null
+// A weapon in the same stored form, its fields where a craft keeps them in that role.
+void storeWeapon(const Weapon& weapon, uint8_t out[CRAFT_RECORD_SIZE]);
+void restoreWeapon(Weapon& weapon, const uint8_t in[CRAFT_RECORD_SIZE]);

@@ -140,8 +140,8 @@ void storeSaveRecord(const SaveRecord& record, uint8_t out[SAVE_RECORD_SIZE]) {
     Out bytes{out};
     optionFields(bytes, record.options);
     storeCraft(record.player, out + AT_PLAYER);
-    storeCraft(record.plasma, out + AT_PLASMA);
-    storeCraft(record.plasmaPowered, out + AT_PLASMA_POWERED);
+    storeWeapon(record.plasma, out + AT_PLASMA);
+    storeWeapon(record.plasmaPowered, out + AT_PLASMA_POWERED);
     for (int i = 0; i < PLANET_COUNT; i++) bytes.i8(AT_PLANET_STATES + i, record.planetStates[i]);
 }
 
@@ -151,7 +151,7 @@ void restoreSaveRecord(SaveRecord& record, const uint8_t in[SAVE_RECORD_SIZE]) {
     campaignFields(bytes, record.campaign);
     optionFields(bytes, record.options);
     restoreCraft(record.player, in + AT_PLAYER);
-    restoreCraft(record.plasma, in + AT_PLASMA);
-    restoreCraft(record.plasmaPowered, in + AT_PLASMA_POWERED);
+    restoreWeapon(record.plasma, in + AT_PLASMA);
+    restoreWeapon(record.plasmaPowered, in + AT_PLASMA_POWERED);
     for (int i = 0; i < PLANET_COUNT; i++) bytes.i8(AT_PLANET_STATES + i, record.planetStates[i]);
 }
