@@ -1,6 +1,7 @@
 // attract_test.cpp: the attract mode. The title left alone for 30 seconds plays a bundled
 // recording of a mission under a "DEMO" caption, in step with its recording, and any key takes
-// it back to the title's menu at once; each bundled recording still ends as it was recorded.
+// it back to the title's menu at once; each bundled recording still ends as it was recorded; the
+// how-to-play page comes between one demo and the next.
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <cstdio>
@@ -182,4 +183,71 @@ TEST(AttractMode, DemosPlayedOneAfterAnotherEachKeepToTheirRecording) {
         EXPECT_EQ(failed, 0u) << "demo " << played % demos + 1 << " left its recording at frame " << from;
     }
     EXPECT_EQ(played, demos + 1) << r.output;
+}
+
+namespace {
+
+// The screens of the attract loop in the order they came: D a demo, P the how-to-play page, T the
+// title; each demo is cut short by a key, the page is left to end by itself.
+std::string loopSeen;
+int pageFrames = 0;
+
+void watchTheLoop(int) {
+    static int screen = SCREEN_NONE, onScreen = 0;
+    static bool demo = false;
+    const bool demoNow = demoPlaying();
+    const int now = engine.screen;
+    if (demoNow != demo || now != screen) {
+        if (demoNow && !demo) loopSeen += 'D';
+        if (now == SCREEN_HOW_TO_PLAY) loopSeen += 'P';
+        if (now == SCREEN_TITLE && screen != SCREEN_TITLE && screen != SCREEN_NONE && screen != SCREEN_INTRO)
+            loopSeen += 'T';
+        onScreen = 0;
+    }
+    demo = demoNow;
+    screen = now;
+    onScreen++;
+    if (now == SCREEN_HOW_TO_PLAY) {
+        pageFrames = onScreen;
+        if (onScreen == 10) scenarioInject({.frame = 0, .kind = ScenarioInput::Screenshot, .path = "page.png"});
+    }
+    if (demo && onScreen == 60) scenarioPress(ScenarioInput::KeyDown, 'x');
+    if (loopSeen == "DTPTD") {
+        std::printf("loop %s page frames %d\n", loopSeen.c_str(), pageFrames);
+        scenarioPress(ScenarioInput::Quit, 0);
+        loopSeen += '.';
+    }
+}
+
+} // namespace
+
+TEST(AttractMode, TheHowToPlayPageComesBetweenTheDemos) {
+    ASSERT_GE(bundledDemos().size(), 2u);
+    Scenario s;
+    s.workDir = makeTempDir("qv-attract-page");
+    s.args = {"-noaudio"};
+    s.seed = 5;
+    s.inputs = {
+        {.frame = 3, .kind = ScenarioInput::KeyDown, .code = KEY_LCTRL}, // past the intro
+        {.frame = 4, .kind = ScenarioInput::KeyUp, .code = KEY_LCTRL},
+        {.frame = 20, .kind = ScenarioInput::KeyDown, .code = KEY_LCTRL}, // and the logos
+        {.frame = 21, .kind = ScenarioInput::KeyUp, .code = KEY_LCTRL},
+    };
+    s.onFrame = watchTheLoop;
+    s.maxFrames = 20000;
+    ScenarioResult r = runScenario(s);
+    ASSERT_EQ(r.exitStatus, 0) << r.output;
+    int frames = 0;
+    const size_t at = r.output.find("loop DTPTD page frames ");
+    ASSERT_NE(at, std::string::npos) << "a demo, the title, the page, the title, the next demo: " << r.output;
+    std::sscanf(r.output.c_str() + at, "loop DTPTD page frames %d", &frames);
+    EXPECT_NEAR(frames * 16, 20000, 3 * 16) << "the page stays twenty seconds";
+
+    SDL_Surface* page = loadSavedFrame(r.workDir + "/page.png");
+    ASSERT_NE(page, nullptr);
+    EXPECT_GT(yellowPixels(page, 300, 60, 200, 20), 100) << "HOW TO PLAY";
+    EXPECT_GT(pixelsIn(page, 90, 230, 620, 80, [](FrameColour c) { return c.r < 80 && c.g > 200 && c.b > 200; }), 400)
+        << "the keys and buttons of the controls";
+    SDL_FreeSurface(page);
+    removeTree(s.workDir);
 }

@@ -116,7 +116,7 @@ struct Player {
     int savesMade = 0, lastSlot = 0;
     int attempts[MISSION_COUNT] = {};
     int interceptionsLost = 0;
-    bool pictured[SCREEN_FATAL + 1] = {};
+    bool pictured[SCREEN_HOW_TO_PLAY + 1] = {};
     std::string savedCampaign; // the campaign's own bytes as the save held them
     CampaignOptions savedOptions{};
     int8_t savedPlanetStates[PLANET_COUNT] = {};
@@ -658,7 +658,7 @@ void onFrame(int) {
     };
     static const Shot SHOTS[] = {{"none", -1},      {"intro", 10},   {"title", -1},   {"credits", -1},
                                  {"cutscene", 300}, {"briefing", 2}, {"flight", 300}, {"summary", 2},
-                                 {"game-over", 10}, {"base", -1},    {"fatal", 0}};
+                                 {"game-over", 10}, {"base", -1},    {"fatal", 0},    {"how-to-play", 10}};
     if (!me.pictured[screen] && me.framesOnScreen == SHOTS[screen].frame &&
         game.missionNumber != MISSION_INTERCEPTION) {
         me.pictured[screen] = true;

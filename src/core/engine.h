@@ -48,6 +48,7 @@ enum ScreenId : int8_t {
     SCREEN_GAME_OVER,
     SCREEN_BASE,
     SCREEN_FATAL,
+    SCREEN_HOW_TO_PLAY,
     SCREEN_OPTIONS, // a page of OPTIONS, over the title or the base screen
 };
 

@@ -16,6 +16,7 @@
 #include "game/flightloop.h"
 #include "game/replay.h"
 #include "game/settings.h"
+#include "story/pages.h"
 #include "core/bindings.h"
 #include "flight/options.h"
 #include "state/gamestate.h"
@@ -31,6 +32,7 @@ struct DemoLibrary {
     std::vector<Recording> demos;
     uint32_t id;
     size_t next;
+    bool pageNext; // the how-to-play page comes before the next demo
 };
 
 DemoLibrary library;
@@ -125,3 +127,11 @@ void runAttractDemo() {
 }
 
 void resetAttractState() { library = DemoLibrary{}; }
+
+void runAttractTurn() {
+    if (library.pageNext)
+        showHowToPlay();
+    else
+        runAttractDemo();
+    library.pageNext = !library.pageNext;
+}

@@ -10,4 +10,6 @@ uint32_t attractDemoSetId(); // tells one set of demos from another; 0 without a
 // Plays the next demo, from its briefing to the end of its flight or the first press, with the
 // "DEMO" caption; the viewer's settings and cheats are theirs again afterwards.
 void runAttractDemo();
+// One turn of the attract loop: a demo, and the how-to-play page between one demo and the next.
+void runAttractTurn();
 void resetAttractState(); // as a freshly loaded program has it

@@ -251,7 +251,7 @@ void startEngine(bool cheat, unsigned seed) {
             if (game.currentPlanet == -1) playCutscene(0);
             section = runMission();
         } else if (section == SECTION_DEMO) {
-            runAttractDemo();
+            runAttractTurn();
             section = runTitleScreen(TITLE_MENU_AT_ONCE);
         } else if (section == SECTION_TITLE_MENU) {
             section = runTitleScreen(TITLE_MENU_AT_ONCE);

@@ -16,6 +16,6 @@ enum Section : int {
     SECTION_TITLE = 0,
     SECTION_BASE = 1,
     SECTION_MISSION = 2,
-    SECTION_DEMO = 3,       // the title has stood idle: a recorded mission plays, then the title again
+    SECTION_DEMO = 3,       // the title has stood idle: a recorded mission or the how-to-play page, then the title
     SECTION_TITLE_MENU = 4, // the title with its menu up at once: back from a game over
 };

@@ -1,5 +1,5 @@
-// pages.cpp: the three full-screen story pages outside the flight: the rising intro text at
-// start-up, the credits roll and the shaking game-over page.
+// pages.cpp: the full-screen pages outside the flight: the rising intro text at start-up, the
+// credits roll, the shaking game-over page, and the how-to-play page of the attract loop.
 #include "story/pages.h"
 #include "state/sections.h"
 #include <cstdio>
@@ -284,6 +284,85 @@ void showGameOver() {
     releaseConfirmKeys();
     SDL_FreeSurface(prompt);
     SDL_FreeSurface(image);
+    if (musicAvailable()) haltMusic();
+    discardDirtyRects();
+}
+
+namespace {
+
+constexpr uint32_t HOW_TO_PLAY_MS = 20000;
+const char HOW_TO_PLAY_BACKDROP[] = "gfx/briefing.jpg";
+const char HOW_TO_PLAY_MUSIC[] = "music/Platinum.mod"; // the title's: the page is part of its loop
+constexpr SDL_Rect HOW_TO_PLAY_PANEL = {.x = 70, .y = 50, .w = 660, .h = 430};
+constexpr uint8_t HOW_TO_PLAY_SHADE = 180;
+constexpr int HOW_TO_PLAY_TITLE_Y = 66;
+constexpr int HOW_TO_PLAY_TEXT_Y = 106;
+constexpr int HOW_TO_PLAY_LINE = 22;
+constexpr int HOW_TO_PLAY_TABLE_X = 100, HOW_TO_PLAY_TABLE_W = 600;
+
+const char* const ABOUT_THE_GAME[] = {
+    "You fly the RAZIRUD through 28 missions across four star systems.",
+    "Each briefing lists the mission's objectives; the HUD counts them down.",
+    "The shield is at the bottom left: once it is gone, so are you.",
+    "Between missions, at the base: travel, buy upgrades, read messages, save.",
+};
+
+void centred(const std::string& text, int y, GlyphColour colour) {
+    drawOutlinedText(text.c_str(), -1, y, colour, NO_WRAP, engine.display);
+}
+
+void drawHowToPlay() {
+    SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
+    shadeArea(HOW_TO_PLAY_PANEL.x, HOW_TO_PLAY_PANEL.y, HOW_TO_PLAY_PANEL.w, HOW_TO_PLAY_PANEL.h, HOW_TO_PLAY_SHADE);
+    centred("HOW TO PLAY", HOW_TO_PLAY_TITLE_Y, GLYPH_YELLOW);
+    int y = HOW_TO_PLAY_TEXT_Y;
+    for (const char* line : ABOUT_THE_GAME) {
+        centred(line, y, GLYPH_WHITE);
+        y += HOW_TO_PLAY_LINE;
+    }
+    y += HOW_TO_PLAY_LINE;
+    centred("IN FLIGHT", y, GLYPH_YELLOW);
+    y = drawControlsTable(engine.display, HOW_TO_PLAY_TABLE_X, y + HOW_TO_PLAY_LINE, HOW_TO_PLAY_TABLE_W, 2);
+    y += HOW_TO_PLAY_LINE;
+    centred("IN THE MENUS AND AT THE BASE", y, GLYPH_YELLOW);
+    y += HOW_TO_PLAY_LINE;
+    centred("The arrows or the stick move, or the mouse;", y, GLYPH_WHITE);
+    y += HOW_TO_PLAY_LINE;
+    centred(controlPrompt(SHOWN_CHOOSE) + " chooses, " + controlPrompt(SHOWN_BACK) + " goes back.", y, GLYPH_CYAN);
+    y += 2 * HOW_TO_PLAY_LINE;
+    centred("While paused, " + controlPrompt(SHOWN_ABANDON) + " abandons the mission and ends the game.", y,
+            GLYPH_WHITE);
+}
+
+} // namespace
+
+void showHowToPlay() {
+    engine.screen = SCREEN_HOW_TO_PLAY;
+    startPage();
+    replaceBackdrop(HOW_TO_PLAY_BACKDROP);
+    drawHowToPlay();
+    // The page is the backdrop from now on: the prompt's rectangle is put back from it.
+    SDL_BlitSurface(engine.display, nullptr, engine.backdrop, nullptr);
+    discardDirtyRects();
+    SDL_Surface* prompt = makePromptImage(pressPrompt(SHOWN_SKIP_LOGOS, "TO GO BACK TO THE MENU").c_str());
+    if (musicAvailable()) {
+        prepareMusicTrack(HOW_TO_PLAY_MUSIC);
+        playMusic(1);
+    }
+    drainInput();
+    const uint32_t until = platformTicks() + HOW_TO_PLAY_MS;
+    uint32_t frameStart = platformTicks();
+    // Like a demo, the page gives way to the first press of anything.
+    bool pressed = false;
+    while (!pressed && platformTicks() < until) {
+        showFrame();
+        restoreDirtyRects();
+        drawPrompt(prompt);
+        paceFrame(frameStart);
+        pressed = pollInput();
+    }
+    drainInput();
+    SDL_FreeSurface(prompt);
     if (musicAvailable()) haltMusic();
     discardDirtyRects();
 }

@@ -200,6 +200,17 @@ int tourTheStatusScroll(const std::string& folder) {
                    {{1240, "10a_base_status_scrolled"}}, {clickIcon(20, 2)});
 }
 
+// The attract loop's page between its demos.
+int tourHowToPlay(const std::string& folder) {
+    return runPart(folder,
+                   [] {
+                       startEngineForTests();
+                       showHowToPlay();
+                       std::exit(0);
+                   },
+                   {{30, "03a_how_to_play"}});
+}
+
 int tourTheStoryPages(const std::string& folder) {
     int taken = runPart(folder,
                         [] {
@@ -293,10 +304,10 @@ int main(int argc, char** argv) {
     }
     std::string folder = argv[1];
     fs::create_directories(folder);
-    constexpr int kExpected = 28;
+    constexpr int kExpected = 29;
     int taken = tourTheOpening(folder) + tourACutscene(folder) + tourAMission(folder) + tourAHit(folder) +
-                tourTheBase(folder) + tourTheShop(folder) + tourTheFirstBriefing(folder) + tourTheStatusScroll(folder) +
-                tourTheStoryPages(folder) + tourTheOptions(folder);
+                tourHowToPlay(folder) + tourTheBase(folder) + tourTheShop(folder) + tourTheFirstBriefing(folder) +
+                tourTheStatusScroll(folder) + tourTheStoryPages(folder) + tourTheOptions(folder);
     taken += fs::exists(folder + "/08_summary.png");
     std::printf("screentour: %d of %d screens into %s\n", taken, kExpected, folder.c_str());
     if (argc == 3) {
