@@ -155,7 +155,7 @@ void fillLists() {
     for (; projectiles < PROJECTILES * scale; projectiles++) {
         Craft& shooter = aliens[randomMod(CRAFT * scale)];
         spawnProjectile(weapons[2 + randomMod(2)], shooter, randomBetween(0, 16), 0);
-        Craft& shot = *lists.projectileTail;
+        Projectile& shot = *lists.projectileTail;
         shot.x = float(randomBetween(0, 790));
         shot.y = float(randomBetween(0, 590));
     }
@@ -191,13 +191,23 @@ struct Fingerprint {
         add(craft.dx);
         add(craft.dy);
     }
+    void addShot(const Projectile& shot) {
+        add(shot.active);
+        add(shot.life);
+        add(int32_t(0)); // a shot has no systems: the place they had when shots were craft
+        add(shot.flags);
+        add(shot.x);
+        add(shot.y);
+        add(shot.dx);
+        add(shot.dy);
+    }
 };
 
 uint64_t battleFingerprint() {
     Fingerprint f;
     for (const Craft& craft : aliens) f.addCraft(craft);
     f.addCraft(player);
-    for (const Craft* shot = lists.projectileHead->next; shot; shot = shot->next) f.addCraft(*shot);
+    for (const Projectile* shot = lists.projectileHead->next; shot; shot = shot->next) f.addShot(*shot);
     for (const Collectable* item = lists.collectableHead->next; item; item = item->next) {
         f.add(item->kind);
         f.add(item->x);

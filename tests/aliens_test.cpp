@@ -253,7 +253,7 @@ TEST_F(AliensTest, WrecksBurnDownToTheirLimitAndKeepDrifting) {
     updateAliens();
     EXPECT_FALSE(friendly.active);
     EXPECT_NE(lists.debrisHead->next, nullptr) << "a lost friendly craft bursts into debris";
-    clearCraftList(lists.debrisHead, lists.debrisTail);
+    clearList(lists.debrisHead, lists.debrisTail);
 
     for (int frame = 1; frame <= 3; frame++) {
         EXPECT_TRUE(wreck.active) << "frame " << frame;

@@ -267,7 +267,7 @@ int dodge(const Box& me) {
     if (shieldless()) return 0;
     float nearest = 1e9f;
     int way = 0;
-    for (Craft* p = lists.projectileHead; p; p = p->next) {
+    for (const Projectile* p = lists.projectileHead; p; p = p->next) {
         if (!p->active || p->owner == &player || (p->owner && hasFlag(*p->owner, FRIEND))) continue;
         float vx = p->dx + engine.scrollVelocityX, vy = p->dy + engine.scrollVelocityY;
         float gap = me.cx() - p->x;
@@ -548,7 +548,7 @@ void pilotFrame(int frame) {
     if (std::getenv("QV_AUTOPILOT_TRACE") && player.shield < lastShield && player.shield > -1) {
         std::fprintf(stderr, "hit %d -> %d:", lastShield, player.shield);
         Box me = boxOf(player);
-        for (Craft* p = lists.projectileHead; p; p = p->next)
+        for (const Projectile* p = lists.projectileHead; p; p = p->next)
             if (std::fabs(p->x - me.cx()) < 80 && std::fabs(p->y - me.cy()) < 60)
                 std::fprintf(stderr, " [shot owner c%d dmg %d kind %d]", p->owner ? p->owner->classId : -1, p->damage,
                              p->kind);

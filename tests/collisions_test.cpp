@@ -95,10 +95,10 @@ uint64_t battleState() {
         add(craft.dx);
         add(craft.dy);
     }
-    for (const Craft* shot = firstProjectile(); shot; shot = shot->next) {
+    for (const Projectile* shot = firstProjectile(); shot; shot = shot->next) {
         add(shot->x);
         add(shot->y);
-        add(shot->ammo[0]);
+        add(shot->life);
     }
     add(game.hitsScored);
     add(game.minesDestroyed);
@@ -133,7 +133,7 @@ TEST_F(CollisionsTest, ACrowdedBattleGivesTheSameHitsWithTheBinsAsWithout) {
             for (int i = 0; i < 30; i++) {
                 Craft& shooter = i % 2 ? player : aliens[randomMod(ALIEN_SLOT_COUNT)];
                 spawnProjectile(gun, shooter, 0, 0);
-                Craft& shot = *lists.projectileTail;
+                Projectile& shot = *lists.projectileTail;
                 shot.x = float(randomBetween(-50, 220));
                 shot.y = float(randomBetween(-50, 180));
                 shot.flags |= HITS_ENEMIES | HITS_FRIENDS;

@@ -199,17 +199,17 @@ TEST_F(CraftTables, HudTargetScalesTheBarToTheCurrentShield) {
 }
 
 TEST_F(CraftTables, ListWalkWithRemovalKeepsTheTailOnTheLastNodeLeft) {
-    Craft*& tail = lists.debrisTail;
-    Craft* head = lists.debrisHead;
+    Debris*& tail = lists.debrisTail;
+    Debris* head = lists.debrisHead;
     for (int i = 0; i < 4; i++) {
-        Craft* node = new Craft{};
+        Debris* node = new Debris{};
         node->timer = i;
-        appendCraftNode(tail, node);
+        appendNode(tail, node);
     }
     EXPECT_EQ(tail->timer, 3);
     // Remove the odd ones, the last node among them, the way the per-frame updates walk.
-    Craft* previous = head;
-    while (Craft* node = previous->next) {
+    Debris* previous = head;
+    while (Debris* node = previous->next) {
         if (node->timer % 2 == 1) {
             previous->next = node->next;
             delete node;
@@ -219,17 +219,17 @@ TEST_F(CraftTables, ListWalkWithRemovalKeepsTheTailOnTheLastNodeLeft) {
     }
     tail = previous;
     ASSERT_EQ(tail->timer, 2);
-    Craft* added = new Craft{};
+    Debris* added = new Debris{};
     added->timer = 9;
-    appendCraftNode(tail, added);
+    appendNode(tail, added);
     int order[3], count = 0;
-    for (Craft* node = head->next; node; node = node->next) order[count++] = node->timer;
+    for (Debris* node = head->next; node; node = node->next) order[count++] = node->timer;
     ASSERT_EQ(count, 3);
     EXPECT_EQ(order[0], 0);
     EXPECT_EQ(order[1], 2);
     EXPECT_EQ(order[2], 9);
 
-    clearCraftList(head, tail);
+    clearList(head, tail);
     EXPECT_EQ(head->next, nullptr);
     EXPECT_EQ(tail, head);
 }

@@ -19,7 +19,7 @@ TEST_F(ExplosionsTest, AnExplosionShowsFourImagesForSevenFramesEachAndDriftsWith
         makeExplosion(c.x, c.y, EXPLOSION_LARGE);
         std::vector<int> shown;
         for (int frame = 0; frame < 40 && lists.explosionHead->next; frame++) {
-            shown.push_back(lists.explosionHead->next->facing);
+            shown.push_back(lists.explosionHead->next->image);
             updateExplosions();
         }
         ASSERT_EQ(shown.size(), 28u);
@@ -34,7 +34,7 @@ TEST_F(ExplosionsTest, ARemovedNodeInTheMiddleKeepsTheListLinkedAndTheTailOnTheL
     makeExplosion(0, 0, EXPLOSION_HIT);
     makeExplosion(0, 0, EXPLOSION_HIT);
     lists.explosionHead->next->next->active = 0;
-    Craft* last = lists.explosionTail;
+    Explosion* last = lists.explosionTail;
     updateExplosions();
     EXPECT_EQ(listLength(lists.explosionHead), 2);
     EXPECT_EQ(lists.explosionHead->next->next, last);
@@ -60,7 +60,7 @@ TEST_F(ExplosionsTest, ADebrisBurstHasThreeToEightParticlesWhateverItsSize) {
 TEST_F(ExplosionsTest, AParticleLeavesOneExplosionPerFrameOfItsLife) {
     scatterWreckage(400, 300, 1);
     int lifeTotal = 0;
-    for (Craft* particle = lists.debrisHead->next; particle; particle = particle->next) {
+    for (Debris* particle = lists.debrisHead->next; particle; particle = particle->next) {
         EXPECT_GE(particle->timer, 60);
         EXPECT_LE(particle->timer, 180);
         lifeTotal += particle->timer;

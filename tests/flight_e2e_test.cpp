@@ -90,9 +90,9 @@ const std::string& flightPackage() {
     return package;
 }
 
-int listLengthOf(const Craft* head) {
+template <typename Node> int listLengthOf(const Node* head) {
     int count = 0;
-    for (const Craft* node = head->next; node; node = node->next) count++;
+    for (const Node* node = head->next; node; node = node->next) count++;
     return count;
 }
 
@@ -305,7 +305,7 @@ TEST_F(FlightEndToEnd, EachWeaponFiresInItsPattern) {
             seen = true;
             int count = 0;
             std::string rows;
-            for (Craft* shot = lists.projectileHead->next; shot; shot = shot->next) {
+            for (Projectile* shot = lists.projectileHead->next; shot; shot = shot->next) {
                 count++;
                 rows += " " + std::to_string(shot->kind) + "/" + std::to_string(int(shot->y - player.y)) + "/" +
                         std::to_string(int(shot->dy)) + ((shot->flags & HOMING) ? "h" : "");

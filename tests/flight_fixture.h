@@ -23,9 +23,9 @@ inline SDL_Surface* plainImage(int w, int h) {
     return image;
 }
 
-inline int listLength(const Craft* head) {
+template <typename Node> int listLength(const Node* head) {
     int count = 0;
-    for (const Craft* node = head->next; node; node = node->next) count++;
+    for (const Node* node = head->next; node; node = node->next) count++;
     return count;
 }
 
@@ -36,7 +36,7 @@ inline int collectableCount() {
 }
 
 inline Collectable* firstCollectable() { return lists.collectableHead->next; }
-inline Craft* firstProjectile() { return lists.projectileHead->next; }
+inline Projectile* firstProjectile() { return lists.projectileHead->next; }
 
 class FlightTest : public ::testing::Test {
 protected:

@@ -25,14 +25,14 @@ protected:
     };
     static std::vector<Shot> shots(const Craft& shooter) {
         std::vector<Shot> result;
-        for (Craft* shot = firstProjectile(); shot; shot = shot->next)
+        for (Projectile* shot = firstProjectile(); shot; shot = shot->next)
             result.push_back({int(shot->y - shooter.y), shot->dy});
         return result;
     }
     // A projectile of `weapon` fired by `shooter`, placed at (x, y).
-    static Craft& shotAt(Weapon& weapon, Craft& shooter, float x, float y) {
+    static Projectile& shotAt(Weapon& weapon, Craft& shooter, float x, float y) {
         spawnProjectile(weapon, shooter, 0, 0);
-        Craft& shot = *lists.projectileTail;
+        Projectile& shot = *lists.projectileTail;
         shot.x = x;
         shot.y = y;
         shot.dx = shot.dy = 0;
@@ -207,10 +207,10 @@ TEST_F(WeaponsTest, AChargeShotPiercesWeakCraftAndLivesLongerForEachBigKill) {
     Weapon& charger = gun(10, 6, 1, PARALLEL, 0);
     for (int slot : {3, 4, 5}) placeAlien(slot, ENEMY, 500, 300, 5);
     player.ammo[1] = 60;
-    Craft& shot = shotAt(charger, player, 505, 305);
+    Projectile& shot = shotAt(charger, player, 505, 305);
     updateProjectiles();
     for (int slot : {3, 4, 5}) EXPECT_EQ(aliens[slot].shield, 5 - 60);
-    EXPECT_EQ(shot.shield, 300 + 3 * 55 - 1);
+    EXPECT_EQ(shot.life, 300 + 3 * 55 - 1);
     EXPECT_EQ(listLength(lists.projectileHead), 1);
 }
 
@@ -273,9 +273,9 @@ TEST_F(WeaponsTest, PlayerShotsDestroyCargoPodsButNotThePrisonerPod) {
 
 TEST_F(WeaponsTest, AShockwaveBurstsAtTheEndOfItsLifeAndCanHurtItsOwnPlayer) {
     Weapon& bomb = gun(17, 3, 1, PARALLEL | SHOCKWAVE, 1);
-    Craft& shot = shotAt(bomb, player, player.x + 10, player.y);
-    EXPECT_TRUE(shot.shield == 60 || shot.shield == 120 || shot.shield == 180);
-    shot.shield = 1;
+    Projectile& shot = shotAt(bomb, player, player.x + 10, player.y);
+    EXPECT_TRUE(shot.life == 60 || shot.life == 120 || shot.life == 180);
+    shot.life = 1;
     player.shield = 50;
     updateProjectiles();
     EXPECT_LT(player.shield, 50);
@@ -286,7 +286,7 @@ TEST_F(WeaponsTest, AShockwaveBurstsAtTheEndOfItsLifeAndCanHurtItsOwnPlayer) {
 TEST_F(WeaponsTest, AHomingShotTurnsTowardsItsTargetAndDropsACloakedOne) {
     Weapon& missile = gun(11, 2, 1, PARALLEL | HOMING, 5);
     Craft& enemy = placeAlien(3, ENEMY, 500, 100);
-    Craft& shot = shotAt(missile, player, 300, 300);
+    Projectile& shot = shotAt(missile, player, 300, 300);
     shot.target = &enemy;
     updateProjectiles();
     EXPECT_FLOAT_EQ(shot.dx, 0.25f);

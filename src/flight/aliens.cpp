@@ -608,7 +608,8 @@ void breakAsteroid(Craft& asteroid) {
     reindexCraft(fragment);
 }
 
-void destroyCraft(Craft& projectile, Craft& craft) { craftDestroyed(projectile.owner, craft); }
+void destroyCraft(const Projectile& projectile, Craft& craft) { craftDestroyed(projectile.owner, craft); }
+void destroyCraft(const Craft& firer, Craft& craft) { craftDestroyed(firer.owner, craft); }
 
 void killAllEnemies() {
     for (Craft& craft : aliens)

@@ -1,11 +1,14 @@
 // aliens.h: what every alien craft does each frame.
 #pragma once
+#include "flight/objectlists.h"
 #include "state/craft.h"
 
 void updateAliens();
-void killAllEnemies();                              // every active enemy with shield above 0 gets shield 0
-void destroyCraft(Craft& projectile, Craft& craft); // craft has just been destroyed by projectile (or a beam's firer)
-void rivalNextPhase(Craft& craft);                  // the rival's phase change in the final mission
+void killAllEnemies(); // every active enemy with shield above 0 gets shield 0
+// The craft has just been destroyed: by the projectile, or by the beam of the firer; their owner is credited.
+void destroyCraft(const Projectile& projectile, Craft& craft);
+void destroyCraft(const Craft& firer, Craft& craft);
+void rivalNextPhase(Craft& craft); // the rival's phase change in the final mission
 
 // Steps of the update, each for one craft.
 void chooseTarget(Craft& craft);      // tries one random slot as a target

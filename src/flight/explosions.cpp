@@ -19,14 +19,14 @@ constexpr int TOW_LINKS = 10;
 constexpr int CARGO_DROP_LIFE = 600;
 
 void makeExplosion(float x, float y, ExplosionKind kind) {
-    Craft* explosion = new Craft{};
+    Explosion* explosion = new Explosion{};
     explosion->active = 1;
-    explosion->facing = int8_t(kind);
-    explosion->sprite[0] = kind >= 0 && kind < SHARED_IMAGE_COUNT ? engine.sharedImage[kind] : nullptr;
+    explosion->image = int8_t(kind);
+    explosion->sprite = kind >= 0 && kind < SHARED_IMAGE_COUNT ? engine.sharedImage[kind] : nullptr;
     explosion->x = x;
     explosion->y = y;
     explosion->timer = EXPLOSION_LIFE;
-    appendCraftNode(lists.explosionTail, explosion);
+    appendNode(lists.explosionTail, explosion);
 }
 
 void emitEngineFlame(Craft& craft) {
@@ -40,19 +40,19 @@ static void drawIfOnScreen(SDL_Surface* image, int x, int y) {
 }
 
 void updateExplosions() {
-    Craft* previous = lists.explosionHead;
-    while (Craft* explosion = previous->next) {
+    Explosion* previous = lists.explosionHead;
+    while (Explosion* explosion = previous->next) {
         bool keep = explosion->active != 0;
         if (keep) {
             explosion->timer--;
             explosion->x += engine.scrollVelocityX;
             explosion->y += engine.scrollVelocityY;
-            drawIfOnScreen(explosion->sprite[0], int(explosion->x), int(explosion->y));
+            drawIfOnScreen(explosion->sprite, int(explosion->x), int(explosion->y));
             if (explosion->timer < 1) {
                 keep = false;
             } else if (explosion->timer % EXPLOSION_FRAME_TIME == 0) {
-                explosion->facing++;
-                explosion->sprite[0] = engine.sharedImage[explosion->facing];
+                explosion->image++;
+                explosion->sprite = engine.sharedImage[explosion->image];
             }
         }
         if (keep) {
@@ -80,19 +80,19 @@ void scatterWreckage(float x, float y, int amount) {
         count = count < 3 ? 3 : count > 8 ? 8 : count;
     }
     for (int i = 0; i < count; i++) {
-        Craft* particle = new Craft{};
+        Debris* particle = new Debris{};
         particle->x = x;
         particle->y = y;
         particle->timer = randomBetween(60, 180);
         particle->dx = randomBetween(-500, 500) / 100.0f;
         particle->dy = randomBetween(-500, 500) / 100.0f;
-        appendCraftNode(lists.debrisTail, particle);
+        appendNode(lists.debrisTail, particle);
     }
 }
 
 void updateDebris() {
-    Craft* previous = lists.debrisHead;
-    while (Craft* particle = previous->next) {
+    Debris* previous = lists.debrisHead;
+    while (Debris* particle = previous->next) {
         if (particle->timer > 0) {
             particle->timer--;
             particle->x += engine.scrollVelocityX + particle->dx;

@@ -3,21 +3,8 @@
 #include "core/draw.h"
 
 ObjectLists lists;
-// A loaded program has no lists yet; start-up allocates them.
 
 namespace {
-
-template <typename Node> void clearList(Node* head, Node*& tail) {
-    if (!head) return;
-    Node* node = head->next;
-    while (node) {
-        Node* next = node->next;
-        delete node;
-        node = next;
-    }
-    head->next = nullptr;
-    tail = head;
-}
 
 template <typename Node> void deleteSentinel(Node*& head, Node*& tail) {
     delete head;
@@ -27,10 +14,10 @@ template <typename Node> void deleteSentinel(Node*& head, Node*& tail) {
 } // namespace
 
 void allocateObjectLists() {
-    lists.projectileHead = lists.projectileTail = new Craft{};
-    lists.explosionHead = lists.explosionTail = new Craft{};
+    lists.projectileHead = lists.projectileTail = new Projectile{};
+    lists.explosionHead = lists.explosionTail = new Explosion{};
     lists.collectableHead = lists.collectableTail = new Collectable{};
-    lists.debrisHead = lists.debrisTail = new Craft{};
+    lists.debrisHead = lists.debrisTail = new Debris{};
 }
 
 void freeObjectLists() {
@@ -49,10 +36,36 @@ void resetLists() {
     clearList(lists.debrisHead, lists.debrisTail);
 }
 
-void appendCraftNode(Craft*& tail, Craft* node) {
-    node->next = nullptr;
-    tail->next = node;
-    tail = node;
+void storeNode(const Projectile& node, uint8_t out[CRAFT_RECORD_SIZE]) {
+    Craft as{};
+    as.active = node.active;
+    as.kind = node.kind;
+    as.damage = node.damage;
+    as.shield = node.life;
+    as.flags = node.flags;
+    as.x = node.x;
+    as.y = node.y;
+    as.dx = node.dx;
+    as.dy = node.dy;
+    storeCraft(as, out);
 }
 
-void clearCraftList(Craft* head, Craft*& tail) { clearList(head, tail); }
+void storeNode(const Explosion& node, uint8_t out[CRAFT_RECORD_SIZE]) {
+    Craft as{};
+    as.active = node.active;
+    as.facing = node.image;
+    as.timer = node.timer;
+    as.x = node.x;
+    as.y = node.y;
+    storeCraft(as, out);
+}
+
+void storeNode(const Debris& node, uint8_t out[CRAFT_RECORD_SIZE]) {
+    Craft as{};
+    as.timer = node.timer;
+    as.x = node.x;
+    as.y = node.y;
+    as.dx = node.dx;
+    as.dy = node.dy;
+    storeCraft(as, out);
+}

@@ -49,8 +49,8 @@ bool imagesTouch(int ax, int ay, const SDL_Surface* a, int bx, int by, const SDL
     return ax <= bx + b->w && bx <= ax + a->w && ay <= by + b->h && by <= ay + a->h;
 }
 
-static bool touches(const Craft& p, const Craft& other) {
-    return imagesTouch(int(p.x), int(p.y), p.sprite[0], int(other.x), int(other.y), other.sprite[0]);
+static bool touches(const Projectile& p, const Craft& other) {
+    return imagesTouch(int(p.x), int(p.y), p.sprite, int(other.x), int(other.y), other.sprite[0]);
 }
 
 static bool isWingman(const Craft& craft) { return craft.classId == CLASS_REZIZO || craft.classId == CLASS_VURARA; }
@@ -176,7 +176,7 @@ void fireWeaponSlot(Craft& craft, int slot) {
     }
 }
 
-static void aimAtTarget(Craft& shot, const Craft& shooter) {
+static void aimAtTarget(Projectile& shot, const Craft& shooter) {
     const Craft* target = shooter.target;
     if (!target) return;
     int offsetX = int(target->x - shooter.x);
@@ -191,15 +191,15 @@ static void aimAtTarget(Craft& shot, const Craft& shooter) {
 }
 
 void spawnProjectile(Weapon& weapon, Craft& shooter, int yOffset, float verticalSpeed) {
-    Craft* shot = new Craft{};
+    Projectile* shot = new Projectile{};
     if (&shooter == &player) game.shotsFired++;
     int width = shooter.sprite[0] ? shooter.sprite[0]->w : 0;
     shot->active = 1;
     shot->x = shooter.x - shooter.facing * (width / 2);
     shot->y = shooter.y + yOffset;
-    shot->shield = PROJECTILE_LIFE;
+    shot->life = PROJECTILE_LIFE;
     shot->flags = weapon.flags;
-    if (shot->flags & SHOCKWAVE) shot->shield = 60 * (1 + randomMod(3));
+    if (shot->flags & SHOCKWAVE) shot->life = 60 * (1 + randomMod(3));
     float speed = weapon.speed;
     // In the forced-scroll missions the world rushes left, so forward shots get its speed too.
     if (shooter.facing == 0 && (game.missionNumber == MISSION_MORDOR_FINALE || game.missionNumber == MISSION_SURVIVAL))
@@ -221,19 +221,19 @@ void spawnProjectile(Weapon& weapon, Craft& shooter, int yOffset, float vertical
     }
     shot->target = nullptr;
     if (shot->kind == PROJECTILE_ROCKET)
-        shot->sprite[0] = weapon.sprite[shooter.facing ? 1 : 0];
+        shot->sprite = weapon.sprite[shooter.facing ? 1 : 0];
     else
-        shot->sprite[0] = (shooter.flags & FRIEND) ? weapon.sprite[0] : weapon.sprite[1];
+        shot->sprite = (shooter.flags & FRIEND) ? weapon.sprite[0] : weapon.sprite[1];
     if (shot->flags & AIMED) aimAtTarget(*shot, shooter);
     if (&shooter != &player && shooter.classId == CLASS_ASTEROID) {
         shot->dx = float(randomBetween(-20, 20));
         shot->dy = float(randomBetween(-20, 20));
-        shot->sprite[0] = engine.sharedImage[IMAGE_ROCK];
+        shot->sprite = engine.sharedImage[IMAGE_ROCK];
     }
-    appendCraftNode(lists.projectileTail, shot);
+    appendNode(lists.projectileTail, shot);
 }
 
-void findHomingTarget(Craft& shot) {
+void findHomingTarget(Projectile& shot) {
     if (shot.owner && (shot.owner->flags & ENEMY) && randomMod(10) == 0) {
         shot.target = &player;
         return;
@@ -254,23 +254,23 @@ static void steerAxis(float position, float goal, float& velocity, float rate) {
     if (position > goal - 1 && position < goal + 5) velocity = 0;
 }
 
-static void useUp(Craft& shot) {
+static void useUp(Projectile& shot) {
     shot.active = 0;
-    shot.shield = 0;
+    shot.life = 0;
 }
 
-static bool hitsEveryone(const Craft& shot) {
+static bool hitsEveryone(const Projectile& shot) {
     return shot.kind == PROJECTILE_ROCKET || shot.kind == PROJECTILE_LASER || shot.kind == PROJECTILE_CHARGE;
 }
 
 // The charge shot pierces: its life pays for each hit and it is spent only below zero.
-static void spendOnHit(Craft& shot, int cost) {
+static void spendOnHit(Projectile& shot, int cost) {
     if (shot.kind != PROJECTILE_CHARGE) {
         useUp(shot);
         return;
     }
-    shot.shield -= cost;
-    if (shot.shield < 0) shot.active = 0;
+    shot.life -= cost;
+    if (shot.life < 0) shot.active = 0;
 }
 
 static void warnIfShieldLow(int damage) {
@@ -294,7 +294,7 @@ static void holdUnkillable(Craft& victim) {
         showRadioMessage(FACE_RUZ, "Reziv, Zodadiv is getting away!", true);
 }
 
-static void hitAlien(Craft& shot, Craft& victim) {
+static void hitAlien(Projectile& shot, Craft& victim) {
     if (shot.owner == &player) {
         game.hitsScored++;
         if (isWingman(victim)) wingmanComplains(victim);
@@ -322,8 +322,8 @@ static void hitAlien(Craft& shot, Craft& victim) {
     makeExplosion(shot.x, shot.y, shot.kind == PROJECTILE_ROCKET ? EXPLOSION_LARGE : EXPLOSION_HIT);
 }
 
-static void checkAlienHits(Craft& shot) {
-    const SDL_Surface* sprite = shot.sprite[0];
+static void checkAlienHits(Projectile& shot) {
+    const SDL_Surface* sprite = shot.sprite;
     if (!sprite) return; // touches nothing
     // Only the craft near the shot can be hit; they come in slot order, as the hits must.
     static std::vector<int> near;
@@ -338,7 +338,7 @@ static void checkAlienHits(Craft& shot) {
     }
 }
 
-static void checkPlayerHit(Craft& shot) {
+static void checkPlayerHit(Projectile& shot) {
     if (!shot.active || player.shield <= 0 || shot.owner == &player) return;
     if (!((shot.flags & HITS_FRIENDS) || hitsEveryone(shot)) || !touches(shot, player)) return;
     if (!(cheats.infiniteShield && missionClock.endTime == 0)) {
@@ -353,7 +353,7 @@ static void checkPlayerHit(Craft& shot) {
     makeExplosion(shot.x, shot.y, shot.kind == PROJECTILE_ROCKET ? EXPLOSION_LARGE : EXPLOSION_HIT);
 }
 
-static void checkCargoHits(Craft& shot) {
+static void checkCargoHits(Projectile& shot) {
     if (shot.owner != &player && shot.kind != PROJECTILE_ROCKET) return;
     for (Craft& pod : cargo) {
         if (!pod.active || !touches(shot, pod)) continue;
@@ -407,11 +407,11 @@ static void removeMine(size_t i) {
     delete gone.mine;
 }
 
-static void checkMineHits(Craft& shot) {
+static void checkMineHits(Projectile& shot) {
     takeUpNewMines();
     for (size_t i = 0; i < mines.size();) {
         Collectable* item = mines[i].mine;
-        const bool mineHit = item->active && imagesTouch(int(shot.x), int(shot.y), shot.sprite[0], int(item->x),
+        const bool mineHit = item->active && imagesTouch(int(shot.x), int(shot.y), shot.sprite, int(item->x),
                                                          int(item->y), item->sprite);
         if (!mineHit) {
             i++;
@@ -428,9 +428,9 @@ static void checkMineHits(Craft& shot) {
     }
 }
 
-static void ageProjectile(Craft& shot) {
-    shot.shield--;
-    if (shot.shield > 0) return;
+static void ageProjectile(Projectile& shot) {
+    shot.life--;
+    if (shot.life > 0) return;
     if ((shot.flags & SHOCKWAVE) || shot.kind == PROJECTILE_CHARGE) {
         playEffectAt(SFX_EXPLODE, panForScreenX(shot.x));
         for (int i = 0; i < 10; i++) {
@@ -448,8 +448,8 @@ static void drawShot(SDL_Surface* image, int x, int y) {
     if (image && overlapsScreen(x, y, image->w, image->h)) blitImage(image, x, y, engine.display);
 }
 
-static void drawProjectile(Craft& shot) {
-    SDL_Surface* image = shot.sprite[0];
+static void drawProjectile(Projectile& shot) {
+    SDL_Surface* image = shot.sprite;
     if (shot.flags & (SPREAD | AIMED)) drawShot(image, int(shot.x - shot.dx), int(shot.y - shot.dy));
     if (shot.kind == PROJECTILE_CHARGE) {
         for (int i = 0; i < shot.damage; i++) {
@@ -461,7 +461,7 @@ static void drawProjectile(Craft& shot) {
     drawShot(image, int(shot.x), int(shot.y));
 }
 
-static void moveProjectile(Craft& shot, float turnRate) {
+static void moveProjectile(Projectile& shot, float turnRate) {
     shot.x += shot.dx;
     shot.y += shot.dy;
     if (Craft* target = shot.target) {
@@ -477,8 +477,8 @@ void updateProjectiles() {
     indexCraft();
     gatherMines();
     float turnRate = 0;
-    Craft* previous = lists.projectileHead;
-    while (Craft* shot = previous->next) {
+    Projectile* previous = lists.projectileHead;
+    while (Projectile* shot = previous->next) {
         if (shot->active) {
             if (shot->flags & HOMING) {
                 if (!shot->target) findHomingTarget(*shot);

@@ -1,6 +1,7 @@
 // weapons.h: the weapon table, firing, projectiles, area blasts and the charged beam.
 #pragma once
 #include "core/datafile.h"
+#include "flight/objectlists.h"
 #include "state/craft.h"
 
 // A weapon sprite index that names no shared image (the file gave one outside the table).
@@ -16,7 +17,7 @@ void spawnProjectile(Weapon& weapon, Craft& shooter, int yOffset, float vertical
 void updateProjectiles();
 bool blastPlayer(float x, float y);
 void fireBeam(Craft& craft);
-void findHomingTarget(Craft& projectile);
+void findHomingTarget(Projectile& projectile);
 
 // Overlap of two images placed at whole-pixel positions; touching edges count. A missing
 // image never overlaps anything.

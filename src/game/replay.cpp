@@ -69,10 +69,13 @@ struct StateHash {
     }
     template <typename Node> void list(const Node* head) {
         for (const Node* node = head ? head->next : nullptr; node; node = node->next) {
-            if constexpr (std::is_same_v<Node, Craft>)
-                craft(*node);
-            else
+            if constexpr (std::is_same_v<Node, Collectable>) {
                 record(*node);
+            } else {
+                uint8_t stored[CRAFT_RECORD_SIZE];
+                storeNode(*node, stored);
+                bytes(stored, sizeof stored);
+            }
         }
     }
 };
