@@ -23,6 +23,16 @@ std::vector<fs::path> bundledDemos() {
     return demos;
 }
 
+// Ctrl past the intro and again past the logos, so that the title's menu is up and left alone.
+std::vector<ScenarioInput> pastTheIntroAndTheLogos() {
+    return {
+        {.frame = 3, .kind = ScenarioInput::KeyDown, .code = KEY_LCTRL},
+        {.frame = 4, .kind = ScenarioInput::KeyUp, .code = KEY_LCTRL},
+        {.frame = 20, .kind = ScenarioInput::KeyDown, .code = KEY_LCTRL},
+        {.frame = 21, .kind = ScenarioInput::KeyUp, .code = KEY_LCTRL},
+    };
+}
+
 // What the child saw, frame by frame: when the menu came, when the demo began and ended.
 struct AttractWatch {
     int menuFrame = 0, demoFrame = 0, flightFrame = 0, keyFrame = 0, titleFrame = 0;
@@ -76,12 +86,7 @@ TEST(AttractMode, AnIdleTitlePlaysADemoUnderItsCaptionAndAnyKeyReturnsAtOnce) {
     s.workDir = makeTempDir("qv-attract");
     s.args = {"-noaudio", "--record", s.workDir + "/session.qvr"};
     s.seed = 5;
-    s.inputs = {
-        {.frame = 3, .kind = ScenarioInput::KeyDown, .code = KEY_LCTRL}, // past the intro
-        {.frame = 4, .kind = ScenarioInput::KeyUp, .code = KEY_LCTRL},
-        {.frame = 20, .kind = ScenarioInput::KeyDown, .code = KEY_LCTRL}, // and the logos
-        {.frame = 21, .kind = ScenarioInput::KeyUp, .code = KEY_LCTRL},
-    };
+    s.inputs = pastTheIntroAndTheLogos();
     s.onFrame = watchTheTitle;
     s.maxFrames = 20000;
     ScenarioResult r = runScenario(s);
@@ -164,12 +169,7 @@ TEST(AttractMode, DemosPlayedOneAfterAnotherEachKeepToTheirRecording) {
     Scenario s;
     s.args = {"-noaudio"};
     s.seed = 9;
-    s.inputs = {
-        {.frame = 3, .kind = ScenarioInput::KeyDown, .code = KEY_LCTRL},
-        {.frame = 4, .kind = ScenarioInput::KeyUp, .code = KEY_LCTRL},
-        {.frame = 20, .kind = ScenarioInput::KeyDown, .code = KEY_LCTRL},
-        {.frame = 21, .kind = ScenarioInput::KeyUp, .code = KEY_LCTRL},
-    };
+    s.inputs = pastTheIntroAndTheLogos();
     s.onFrame = watchEveryDemo;
     s.maxFrames = 60000;
     ScenarioResult r = runScenario(s);
@@ -227,12 +227,7 @@ TEST(AttractMode, TheHowToPlayPageComesBetweenTheDemos) {
     s.workDir = makeTempDir("qv-attract-page");
     s.args = {"-noaudio"};
     s.seed = 5;
-    s.inputs = {
-        {.frame = 3, .kind = ScenarioInput::KeyDown, .code = KEY_LCTRL}, // past the intro
-        {.frame = 4, .kind = ScenarioInput::KeyUp, .code = KEY_LCTRL},
-        {.frame = 20, .kind = ScenarioInput::KeyDown, .code = KEY_LCTRL}, // and the logos
-        {.frame = 21, .kind = ScenarioInput::KeyUp, .code = KEY_LCTRL},
-    };
+    s.inputs = pastTheIntroAndTheLogos();
     s.onFrame = watchTheLoop;
     s.maxFrames = 20000;
     ScenarioResult r = runScenario(s);
