@@ -421,7 +421,7 @@ bool locatePlanet(int k, int& centreX, int& centreY) {
     int radius = 50;
     for (int i = 1; i <= k; i++) radius += planets[i].orbit;
     float angle = 300.0f;
-    for (int turned = 0; turned < 200; turned++, angle += 0.01f) {
+    for (int turned = 0; turned < 400; turned++, angle += 0.005f) {
         float a = angle;
         for (int i = 0; i <= k; i++) a *= 0.75f;
         // Drawn at the truncated orbit point less half the image, so its middle pixel lands here.

@@ -371,6 +371,7 @@ void launchOrSetOff() {
     base.mode = BASE_JOURNEY;
 }
 
+// Under the map: a planet that turns up through it passes over it.
 void drawMapLegend() {
     if (base.mapLegend) blitImage(base.mapLegend, (SCREEN_WIDTH - base.mapLegend->w) / 2, MAP_LEGEND_Y, engine.display);
 }
@@ -384,6 +385,8 @@ void showMap() {
         base.mapAngleA += MAP_TURN_STEP;
         base.mapAngleB += MAP_TURN_STEP;
     }
+    drawMapLegend();
+    drawMapLegend();
     if (drawSystemMap(base.mapAngleA, base.mapAngleB, &base.damage)) {
         if (currentSystem() == SYSTEM_SPIRIT) {
             setStationedLabel();
@@ -394,7 +397,6 @@ void showMap() {
     }
     drawLabel(LABEL_STATIONED, 90, 450);
     if (currentSystem() != SYSTEM_SPIRIT && !atTarget()) drawLabel(LABEL_DESTINATION, 550, 450);
-    drawMapLegend();
 }
 
 void arrive() {
@@ -416,7 +418,6 @@ void travel() {
     drawLabel(LABEL_STATIONED, 135, 480);
     if (const Planet* to = planetAt(game.targetPlanet)) blitImage(to->image, 650, 450, engine.display);
     drawLabel(LABEL_DESTINATION, 635, 480);
-    drawMapLegend();
 
     base.progress += base.speed;
     SDL_Rect bar = {.x = 180, .y = 450, .w = base.progress, .h = 20};
