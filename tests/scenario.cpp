@@ -305,14 +305,17 @@ ScenarioResult runScenario(const Scenario& scenario) {
     readBoth(fds[0], errorFds[0], text, result.errors);
     close(fds[0]);
     close(errorFds[0]);
-    // The sanitizers report on standard error, which the result now holds: the report must still
-    // reach the test's log, or a sanitized run fails without a word of why.
-    if (result.errors.find("Sanitizer") != std::string::npos ||
-        result.errors.find("runtime error") != std::string::npos)
-        std::fputs(result.errors.c_str(), stderr);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    // The child's standard error is in the result, but a test's log shows only what the test
+    // process printed: a sanitizer's report, or the reason a child ended badly (now and then under
+    // load), would otherwise never reach it.
+    const bool sanitizerSpoke = result.errors.find("Sanitizer") != std::string::npos ||
+                                result.errors.find("runtime error") != std::string::npos;
+    if (sanitizerSpoke || (result.exitStatus != 0 && !result.errors.empty()))
+        std::fprintf(stderr, "[child exited %d; its standard error follows]\n%s", result.exitStatus,
+                     result.errors.c_str());
 
     size_t mark = text.rfind(SCREENSHOT_MARK);
     if (mark != std::string::npos) {
