@@ -180,7 +180,7 @@ TEST(DataReader, TellsTheFileLineFieldAndValue) {
         Opened file(c.text);
         int value = -1;
         EXPECT_EQ(readInteger(file.reader, NUMBER, value), c.read) << c.name;
-        EXPECT_EQ(file.reader.lastProblem, c.told) << c.name;
+        EXPECT_STREQ(file.reader.lastProblem, c.told) << c.name;
     }
 }
 

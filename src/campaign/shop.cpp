@@ -238,7 +238,7 @@ void readShopLine(DataReader& file, const DataField& field, char* out, size_t si
 
 int readShopNumber(DataReader& file, const DataField& field) {
     int value = 0;
-    if (readInteger(file, field, value) == READ_MISSING) endFatally(FATAL_BAD_DATA, file.lastProblem.c_str());
+    if (readInteger(file, field, value) == READ_MISSING) endFatally(FATAL_BAD_DATA, file.lastProblem);
     return clampInt(value, field.least, field.most);
 }
 
@@ -267,7 +267,7 @@ void loadCatalogue() {
         item.price = readShopNumber(file, SHOP_FIELDS[2]);
         int image = 0;
         if (readInteger(file, SHOP_FIELDS[3], image) == READ_MISSING)
-            endFatally(FATAL_BAD_DATA, file.lastProblem.c_str());
+            endFatally(FATAL_BAD_DATA, file.lastProblem);
         item.image = uint8_t(image);
         item.x = readShopNumber(file, SHOP_FIELDS[4]);
         item.y = readShopNumber(file, SHOP_FIELDS[5]);

@@ -112,7 +112,7 @@ enum PlanetField : int {
 
 // A field the file must have: without it the planets cannot be read on.
 void need(DataReader& file, FieldRead read) {
-    if (read == READ_MISSING) endFatally(FATAL_BAD_DATA, file.lastProblem.c_str());
+    if (read == READ_MISSING) endFatally(FATAL_BAD_DATA, file.lastProblem);
 }
 
 int readPlanetNumber(DataReader& file, PlanetField field) {

@@ -26,8 +26,8 @@ void putBack(DataReader& r, int c) {
 void tell(DataReader& r, const DataField& field, const char* what) {
     r.failed = true;
     char line[512];
-    std::snprintf(line, sizeof line, "%s:%d: %s %s", r.file.c_str(), r.line, field.name, what);
-    r.lastProblem = line;
+    std::snprintf(line, sizeof line, "%s:%d: %s %s", r.file, r.line, field.name, what);
+    std::snprintf(r.lastProblem, sizeof r.lastProblem, "%s", line);
     if (!r.quiet) std::fprintf(stderr, "DATA: %s\n", line);
 }
 
@@ -52,7 +52,9 @@ const DataField& schemaField(const DataSchema& schema, const char* name) {
 }
 
 DataReader openDataReader(FILE* in, const char* file) {
-    return DataReader{.in = in, .file = file, .line = 1, .quiet = false, .failed = false, .lastProblem = ""};
+    DataReader reader{.in = in, .file = "", .line = 1, .quiet = false, .failed = false, .lastProblem = ""};
+    std::snprintf(reader.file, sizeof reader.file, "%s", file);
+    return reader;
 }
 
 void closeDataReader(DataReader& reader) {
@@ -199,7 +201,7 @@ void skipLine(DataReader& r) {
 void tellProblem(DataReader& r, const char* what, int at) {
     r.failed = true;
     char line[512];
-    std::snprintf(line, sizeof line, "%s:%d: %s", r.file.c_str(), at > 0 ? at : r.line, what);
-    r.lastProblem = line;
+    std::snprintf(line, sizeof line, "%s:%d: %s", r.file, at > 0 ? at : r.line, what);
+    std::snprintf(r.lastProblem, sizeof r.lastProblem, "%s", line);
     if (!r.quiet) std::fprintf(stderr, "DATA: %s\n", line);
 }

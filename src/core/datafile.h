@@ -5,8 +5,8 @@
 // (a default, the value kept within range, the record skipped, the load refused).
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
-#include <string>
 
 enum FieldKind : int8_t {
     FIELD_INTEGER, // a whole number, written as the C library's %d reads it
@@ -42,12 +42,14 @@ enum FieldRead : int8_t {
 };
 
 struct DataReader {
+    // Fixed arrays, not strings: a loader that ends the game on a bad field may leave by a long
+    // jump (the fuzzers' guard), which would leak anything the reader had allocated.
     FILE* in;
-    std::string file;
+    char file[128];
     int line;                // of the next character to be read, from 1
     bool quiet;              // a loader that tells its own way: nothing is printed
     bool failed;             // some field was missing or outside its range
-    std::string lastProblem; // the last line told, "data/weapons.dat:3: damage ..."
+    char lastProblem[512];   // the last line told, "data/weapons.dat:3: damage ..."
 };
 
 DataReader openDataReader(FILE* in, const char* file); // in may be null: every read is then missing

@@ -335,7 +335,7 @@ void loadClassTemplates() {
         int field[CLASS_FIELD_COUNT];
         for (int f = 0; f < CLASS_FIELD_COUNT; f++)
             if (readInteger(file, CLASS_FIELDS[f], field[f]) == READ_MISSING)
-                endFatally(FATAL_BAD_DATA, file.lastProblem.c_str());
+                endFatally(FATAL_BAD_DATA, file.lastProblem);
         fillTemplate(index, field);
     }
     closeDataReader(file);

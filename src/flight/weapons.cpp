@@ -78,7 +78,7 @@ void readWeaponTable() {
         int field[std::size(WEAPON_FIELDS)];
         for (size_t f = 0; f < std::size(WEAPON_FIELDS); f++)
             if (readInteger(file, WEAPON_FIELDS[f], field[f]) == READ_MISSING)
-                endFatally(FATAL_BAD_DATA, file.lastProblem.c_str());
+                endFatally(FATAL_BAD_DATA, file.lastProblem);
         weapon.kind = int8_t(field[0]);
         weapon.shots = uint8_t(field[1]);
         weapon.damage = uint8_t(field[2]);
