@@ -10,6 +10,7 @@
 #include <cstring>
 #include "state/gamestate.h"
 #include "campaign/progress.h"
+#include "core/bindings.h"
 #include "core/engine.h"
 #include "game/flightloop.h"
 #include "game/replay.h"
@@ -383,7 +384,7 @@ void sendOneChange(const bool wanted[PILOT_KEY_COUNT]) {
     }
 }
 
-bool padPilot;
+PilotDevice pilotDevice = PilotDevice::KEYS;
 
 // The same wishes as a pad sends them: the stick holds one of its eight directions at a time (a
 // change lets go of the old one first), the buttons are A, B and Y.
@@ -400,17 +401,31 @@ void sendOnePadChange(const bool wanted[PILOT_KEY_COUNT]) {
     if (wanted[LEAVE] != (engine.buttonHeld[PAD_LEAVE] != 0)) return press(wanted[LEAVE], PAD_LEAVE);
 }
 
+// The same wishes on a touch screen's controls: the stick's four directions and the buttons each
+// hold their action.
+void sendOneTouchChange(const bool wanted[PILOT_KEY_COUNT]) {
+    constexpr Action ACTIONS[PILOT_KEY_COUNT] = {ACTION_FIRE,  ACTION_UP,        ACTION_DOWN, ACTION_LEFT,
+                                                 ACTION_RIGHT, ACTION_SECONDARY, ACTION_LEAVE};
+    for (int k = 0; k < PILOT_KEY_COUNT; k++) {
+        if (wanted[k] == actionHeld(ACTIONS[k])) continue;
+        scenarioPress(wanted[k] ? ScenarioInput::ControlDown : ScenarioInput::ControlUp, ACTIONS[k]);
+        return;
+    }
+}
+
 } // namespace
 
 void pilotFlightFrame() {
     decideFlight();
-    if (padPilot)
+    if (pilotDevice == PilotDevice::PAD)
         sendOnePadChange(keys);
+    else if (pilotDevice == PilotDevice::TOUCH)
+        sendOneTouchChange(keys);
     else
         sendOneChange(keys);
 }
 
-void pilotWithThePad(bool on) { padPilot = on; }
+void pilotWith(PilotDevice device) { pilotDevice = device; }
 
 namespace {
 

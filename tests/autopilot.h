@@ -67,7 +67,9 @@ AutopilotResult flyMission(const AutopilotRun& run);
 // frame of flight is presented, it looks at the field and sends at most one key change. It flies
 // boldly while the cheat menu's unlimited shield is on, carefully without it.
 void pilotFlightFrame();
-void pilotWithThePad(bool on); // the pilot's wishes as pad events instead of keys
+// How the pilot sends its wishes: keys, a pad's stick and buttons, or a touch screen's controls.
+enum class PilotDevice { KEYS, PAD, TOUCH };
+void pilotWith(PilotDevice device);
 void printAutopilotTable(const std::vector<AutopilotResult>& results, FILE* out);
 // Many seeded runs of each mission: its win rate, mean length and how often each timed objective
 // was met, one line per mission.

@@ -1,6 +1,7 @@
 // Every screen by one kind of input alone: from the title through a new game's first mission, the
 // base screen (the shop, a save, a page of OPTIONS) and back to the title, where it quits. Once with
-// a pad and nothing else, once with the mouse and nothing else but the keys in flight. The player
+// a pad and nothing else, once with the mouse and nothing else but the keys in flight, once with a
+// finger on a touch screen and nothing else: taps, and the on-screen controls in flight. The player
 // looks at the game's records to see what is on the screen, as the campaign player does.
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -21,7 +22,7 @@
 
 namespace {
 
-enum class Device { PAD, MOUSE };
+enum class Device { PAD, MOUSE, TOUCH };
 
 // Where the game draws what the player works: the base screen's icon bar, the shop's BUY, the
 // save panel, the options panel's AUDIO button and, on the Audio page, the music volume's bar.
@@ -31,6 +32,7 @@ constexpr int BUY_X = SHOP_BUY_BUTTON.x + SHOP_BUY_BUTTON.w / 2, BUY_Y = SHOP_BU
 constexpr int SAVE_ROW_X = 375, SAVE_ROW_Y = 127, SAVE_BUTTON_X = 265, SAVE_BUTTON_Y = 377;
 constexpr int AUDIO_BUTTON_X = 230 + 165 + 67, AUDIO_BUTTON_Y = 130 + 236 + 11;
 constexpr int MUSIC_LEVEL_ROW_Y = 237, LEVEL_SEGMENT_X = 430 + 7, LEVEL_SEGMENT_STEP = 17;
+constexpr int OPTIONS_BACK_X = 400, OPTIONS_BACK_Y = 290; // the Audio page's BACK row
 constexpr int HOT_BOX_MIDDLE = 16; // the pointer's hot box lies 13 to 19 pixels right of and below it
 // The title's menu lines, for the mouse: START NEW GAME on line 1, QUIT on line 5 once there is a save.
 constexpr int MENU_X = 400, MENU_LINE_Y = 356, MENU_LINE_STEP = 20;
@@ -63,10 +65,18 @@ void clickAt(int x, int y, int button = MOUSE_BUTTON_LEFT) {
     scenarioInject({.frame = 0, .kind = ScenarioInput::MouseDown, .code = button, .x = x, .y = y});
 }
 
-// What a page that waits for a choice takes: A, or a click.
+// A finger touches and is lifted where it touched: one frame down, the next up.
+void tapAt(int x, int y) {
+    scenarioInject({.frame = 0, .kind = ScenarioInput::TouchDown, .x = x, .y = y});
+    scenarioInject({.frame = 0, .kind = ScenarioInput::TouchUp, .x = x, .y = y});
+}
+
+// What a page that waits for a choice takes: A, a click, or a tap.
 void choose() {
     if (drive.device == Device::PAD)
         tapButton(PAD_FIRE);
+    else if (drive.device == Device::TOUCH)
+        tapAt(400, 300);
     else
         clickAt(400, 300);
 }
@@ -99,6 +109,8 @@ std::function<bool()> pointAndChoose(int x, int y) {
     return [x, y] {
         if (drive.device == Device::MOUSE) {
             clickAt(x - HOT_BOX_MIDDLE, y - HOT_BOX_MIDDLE);
+        } else if (drive.device == Device::TOUCH) {
+            tapAt(x, y); // a finger points with the hot box's middle
         } else {
             if (!stickTowards(x, y)) return false;
             tapButton(PAD_FIRE);
@@ -164,6 +176,18 @@ void planBase() {
                 drive.wait = 3;
                 return true;
             });
+    } else if (drive.device == Device::TOUCH) {
+        // The seventh step, then the page's BACK: a finger has no right button.
+        drive.steps.push_back([] {
+            tapAt(LEVEL_SEGMENT_X + 6 * LEVEL_SEGMENT_STEP, MUSIC_LEVEL_ROW_Y);
+            drive.wait = 4;
+            return true;
+        });
+        drive.steps.push_back([] {
+            tapAt(OPTIONS_BACK_X, OPTIONS_BACK_Y);
+            drive.wait = 4;
+            return true;
+        });
     } else {
         drive.steps.push_back([] {
             clickAt(LEVEL_SEGMENT_X + 7 * LEVEL_SEGMENT_STEP, MUSIC_LEVEL_ROW_Y); // the eighth step
@@ -212,12 +236,15 @@ void onTitle() {
         say("new game");
         if (drive.device == Device::PAD)
             tapButton(PAD_FIRE); // the bar starts on START NEW GAME
+        else if (drive.device == Device::TOUCH)
+            tapAt(MENU_X, MENU_LINE_Y);
         else
             clickAt(MENU_X, MENU_LINE_Y);
         return;
     }
     say("quitting");
     if (drive.device == Device::MOUSE) return clickAt(MENU_X, MENU_LINE_Y + 4 * MENU_LINE_STEP);
+    if (drive.device == Device::TOUCH) return tapAt(MENU_X, MENU_LINE_Y + 4 * MENU_LINE_STEP);
     // From CONTINUE, on which the bar starts with a save: OPTIONS, QUIT.
     drive.steps = {};
     for (int button : {PAD_DOWN, PAD_DOWN, PAD_FIRE})
@@ -255,7 +282,7 @@ void onFrame(int) {
             if (drive.device == Device::PAD)
                 tapButton(PAD_BACK);
             else
-                clickAt(400, 300);
+                choose();
         }
         break;
     case SCREEN_FLIGHT: pilotFlightFrame(); break;
@@ -277,7 +304,9 @@ ScenarioResult playAlone(Device device) {
     s.onFrame = [device, started = false](int frame) mutable {
         if (!started) {
             drive = Drive{.device = device};
-            pilotWithThePad(device == Device::PAD);
+            pilotWith(device == Device::PAD     ? PilotDevice::PAD
+                      : device == Device::TOUCH ? PilotDevice::TOUCH
+                                                : PilotDevice::KEYS);
             started = true;
         }
         onFrame(frame);
@@ -303,4 +332,9 @@ TEST(InputAlone, APadAloneFliesTheFirstMissionWorksTheBaseAndQuits) {
 TEST(InputAlone, TheMouseAloneDoesAllButTheFlight) {
     ASSERT_ENGINE_STARTS();
     expectTheWholeRound(playAlone(Device::MOUSE), "8");
+}
+
+TEST(InputAlone, AFingerAloneTapsThroughEveryScreenAndFliesByTheOnScreenControls) {
+    ASSERT_ENGINE_STARTS();
+    expectTheWholeRound(playAlone(Device::TOUCH), "7");
 }

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
+#include "core/bindings.h"
 #include "core/engine.h"
 #include "state/sections.h"
 #include "core/input.h"
@@ -216,4 +219,115 @@ TEST_F(Input, PauseStepResumesOrAbandons) {
     button(EVENT_BUTTON_DOWN, PAD_BACK);
     EXPECT_EQ(pauseStep(), PAUSE_ABANDONED);
     EXPECT_EQ(engine.paused, 0);
+}
+
+// A finger points where it is: in pointer mode the pointer's hot box follows it (its middle 16
+// pixels right of and below the pointer) and a tap, lifted where it touched, chooses; a finger
+// that moved on before it was lifted was only pointing, and one that was down before the screen
+// drained its input chooses nothing there.
+TEST_F(Input, InPointerModeTheHotBoxFollowsTheFingerAndOnlyATapChooses) {
+    engine.inputMode = INPUT_POINTER;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<InputEventType, int>> touches; // at (x, 300)
+        bool drainAfterFirst;
+        int pointerX;
+        bool chose;
+    } cases[] = {
+        {"a tap", {{EVENT_TOUCH_DOWN, 400}, {EVENT_TOUCH_UP, 400}}, false, 384, true},
+        {"a finger that shook a little",
+         {{EVENT_TOUCH_DOWN, 400}, {EVENT_TOUCH_MOTION, 409}, {EVENT_TOUCH_UP, 410}},
+         false,
+         394,
+         true},
+        {"a finger that moved the pointer",
+         {{EVENT_TOUCH_DOWN, 400}, {EVENT_TOUCH_MOTION, 430}, {EVENT_TOUCH_UP, 440}},
+         false,
+         424,
+         false},
+        {"a finger down before the drain", {{EVENT_TOUCH_DOWN, 400}, {EVENT_TOUCH_UP, 400}}, true, 384, false},
+    };
+    for (const Case& c : cases) {
+        drainInput();
+        for (size_t i = 0; i < c.touches.size(); i++) {
+            pointer(c.touches[i].first, 0, c.touches[i].second, 300);
+            pollInput();
+            if (i > 0) continue;
+            EXPECT_EQ(engine.pointerY, 284) << c.name;
+            if (c.drainAfterFirst) drainInput();
+        }
+        EXPECT_EQ(engine.pointerX, c.pointerX) << c.name;
+        EXPECT_EQ(engine.keyHeld[KEY_LCTRL] != 0, c.chose) << c.name;
+    }
+}
+
+// Outside pointer mode a finger is reported as the mouse is: touching and moving point, lifting
+// is the click at the point it was lifted, which began where it touched.
+TEST_F(Input, OutsidePointerModeAFingerReportsAsTheMouseDoesWithWhereItsClickBegan) {
+    engine.inputMode = INPUT_PLAIN;
+    pointer(EVENT_TOUCH_DOWN, 0, 200, 100);
+    pollInput();
+    MouseReport report = takeMouseReport();
+    EXPECT_TRUE(report.moved);
+    EXPECT_FALSE(report.clicked);
+    pointer(EVENT_TOUCH_MOTION, 0, 250, 120);
+    pointer(EVENT_TOUCH_UP, 0, 260, 130);
+    pollInput();
+    pollInput();
+    report = takeMouseReport();
+    EXPECT_TRUE(report.clicked);
+    EXPECT_EQ(report.x, 260);
+    EXPECT_EQ(report.pressX, 200);
+    EXPECT_EQ(report.pressY, 100);
+    EXPECT_EQ(engine.keyHeld[KEY_LCTRL], 0);
+    EXPECT_EQ(engine.pointerX, 100); // the pointer is pointer mode's
+
+    // A finger down before the drain lifts without a click; a mouse's click begins where it is.
+    pointer(EVENT_TOUCH_DOWN, 0, 10, 10);
+    pollInput();
+    drainInput();
+    pointer(EVENT_TOUCH_UP, 0, 10, 10);
+    pollInput();
+    EXPECT_FALSE(takeMouseReport().clicked);
+    pointer(EVENT_MOUSE_DOWN, MOUSE_BUTTON_LEFT, 70, 80);
+    pollInput();
+    report = takeMouseReport();
+    EXPECT_TRUE(report.clicked);
+    EXPECT_EQ(report.pressX, 70);
+    EXPECT_EQ(report.pressY, 80);
+}
+
+// The on-screen controls hold their actions, apart from the keys and buttons: a rebinding does
+// not move them, and a key held with them is still held when they let go. The pause control
+// stays held until the pause takes it, as its key does.
+TEST_F(Input, TouchControlsHoldTheirActionsWhateverTheBindingsAndBesideTheKeys) {
+    engine.inputMode = INPUT_PLAIN;
+    const Bindings before = bindings;
+    ASSERT_NE(bindKey(ACTION_FIRE, 'f').result, BIND_REFUSED);
+    button(EVENT_CONTROL_DOWN, ACTION_FIRE);
+    key(EVENT_KEY_DOWN, 'f');
+    button(EVENT_CONTROL_UP, ACTION_FIRE);
+    pollInput();
+    EXPECT_TRUE(actionHeld(ACTION_FIRE));
+    EXPECT_EQ(engine.keyHeld['f'], 0);
+    pollInput();
+    pollInput();
+    EXPECT_TRUE(actionHeld(ACTION_FIRE)) << "the key is still down";
+    key(EVENT_KEY_UP, 'f');
+    pollInput();
+    EXPECT_FALSE(actionHeld(ACTION_FIRE));
+
+    button(EVENT_CONTROL_DOWN, ACTION_PAUSE);
+    button(EVENT_CONTROL_UP, ACTION_PAUSE);
+    button(EVENT_CONTROL_DOWN, ACTION_COUNT); // no such control: nothing
+    for (int i = 0; i < 3; i++) pollInput();
+    EXPECT_TRUE(actionHeld(ACTION_PAUSE));
+    releaseAction(ACTION_PAUSE);
+    EXPECT_FALSE(actionHeld(ACTION_PAUSE));
+
+    button(EVENT_CONTROL_DOWN, ACTION_UP);
+    pollInput();
+    drainInput();
+    EXPECT_FALSE(actionHeld(ACTION_UP));
+    bindings = before;
 }

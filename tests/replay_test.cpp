@@ -14,6 +14,7 @@
 #include <vector>
 #include "autopilot.h"
 #include "campaign/savegame.h"
+#include "core/bindings.h"
 #include "core/recording.h"
 #include "game/replay.h"
 #include "game/startup.h"
@@ -65,6 +66,11 @@ RecordingParts sampleRecording() {
         {.frame = 59, .poll = 0, .event = other(EVENT_BUTTON_DOWN, PAD_FIRE)},
         {.frame = 61, .poll = 0, .event = other(EVENT_BUTTON_UP, PAD_START)},
         {.frame = 61, .poll = 1, .event = other(EVENT_MOUSE_MOTION, 0, 790, 5)},
+        {.frame = 61, .poll = 2, .event = other(EVENT_TOUCH_DOWN, 0, 400, 300)},
+        {.frame = 62, .poll = 0, .event = other(EVENT_TOUCH_MOTION, 0, 380, 320)},
+        {.frame = 62, .poll = 1, .event = other(EVENT_TOUCH_UP, 0, 380, 321)},
+        {.frame = 63, .poll = 0, .event = other(EVENT_CONTROL_DOWN, ACTION_FIRE)},
+        {.frame = 63, .poll = 1, .event = other(EVENT_CONTROL_UP, ACTION_COUNT - 1)},
         {.frame = 200000, .poll = 0, .event = other(EVENT_MOUSE_DOWN, MOUSE_BUTTON_RIGHT, -20, 600)},
         {.frame = 200000, .poll = 1, .event = renamed},
         {.frame = 200000, .poll = 2, .event = other(EVENT_PAUSE_REQUEST, 0)},
@@ -207,6 +213,34 @@ TEST(RecordingFile, DamageIsRefusedWithItsReason) {
     EXPECT_NE(error.find("after its end mark"), std::string::npos) << error;
 }
 
+// A finger's and a touch control's marks hold only what the game makes: a phase of the three, an
+// action that exists.
+TEST(RecordingFile, ATouchMarkNoGameCouldMakeIsRefused) {
+    struct Case {
+        const char* name;
+        InputEvent event;
+        size_t at; // after the header: the token head, the mark's kind, then its first fields
+        uint8_t value;
+    } cases[] = {
+        {"a phase after lifting", other(EVENT_TOUCH_UP, 0, 5, 5), 2, 3},
+        {"a control past the actions", other(EVENT_CONTROL_DOWN, ACTION_FIRE), 3, uint8_t(ACTION_COUNT)},
+        {"a control neither pressed nor released", other(EVENT_CONTROL_UP, ACTION_FIRE), 2, 2},
+    };
+    for (const Case& c : cases) {
+        RecordingParts parts = sampleRecording();
+        parts.events = {{.frame = 0, .poll = 0, .event = c.event}};
+        parts.checks.clear();
+        parts.complete = false;
+        std::vector<uint8_t> bytes = encodeRecording(parts);
+        Recording back;
+        std::string error;
+        ASSERT_TRUE(decodeRecording(bytes.data(), bytes.size(), back, error)) << c.name << ": " << error;
+        bytes[headerSize(parts) + c.at] = c.value;
+        EXPECT_FALSE(decodeRecording(bytes.data(), bytes.size(), back, error)) << c.name;
+        EXPECT_NE(error.find("input is damaged"), std::string::npos) << c.name << ": " << error;
+    }
+}
+
 // Each checksum mark carries a CRC of the bytes since the mark before it, so a damaged byte is
 // found in its piece: in a whole file the error names that piece, not the end mark; in a file cut
 // short, every byte up to its last mark is covered too.
@@ -305,35 +339,41 @@ TEST(RecordingFile, RandomDamageNeverBreaksTheReader) {
     }
 }
 
+// Flown by keys, or by a touch screen's on-screen controls, which are input like the others.
 TEST(Replay, APilotsMissionPlaysBackWithTheSameChecksumEverySixtiethFrame) {
-    const std::string folder = makeTempDir("qv-pilot-recording");
-    const std::string path = folder + "/mission0.qvr";
-    AutopilotRun run;
-    run.mission = 0;
-    run.seed = 3;
-    run.recordTo = path;
-    AutopilotResult flown = flyMission(run);
-    ASSERT_TRUE(flown.won) << flown.output;
+    for (const PilotDevice device : {PilotDevice::KEYS, PilotDevice::TOUCH}) {
+        SCOPED_TRACE(device == PilotDevice::TOUCH ? "by touch" : "by keys");
+        const std::string folder = makeTempDir("qv-pilot-recording");
+        const std::string path = folder + "/mission0.qvr";
+        AutopilotRun run;
+        run.mission = 0;
+        run.seed = 3;
+        run.recordTo = path;
+        pilotWith(device);
+        AutopilotResult flown = flyMission(run);
+        pilotWith(PilotDevice::KEYS);
+        ASSERT_TRUE(flown.won) << flown.output;
 
-    Recording recorded;
-    std::string error;
-    ASSERT_TRUE(readRecordingFile(path.c_str(), recorded, error)) << error;
-    ASSERT_TRUE(recorded.complete);
-    EXPECT_EQ(recorded.header.start, START_IN_MISSION);
-    EXPECT_EQ(recorded.header.cheats, CHEAT_SHIELD | CHEAT_AMMO);
-    EXPECT_EQ(recorded.checks.size(), recorded.outcome.frame / RECORDING_CHECK_FRAMES);
-    ASSERT_EQ(recorded.outcome.missions.size(), 1u);
-    EXPECT_EQ(recorded.outcome.missions[0].won, 1);
-    EXPECT_EQ(recorded.outcome.kills, flown.kills);
+        Recording recorded;
+        std::string error;
+        ASSERT_TRUE(readRecordingFile(path.c_str(), recorded, error)) << error;
+        ASSERT_TRUE(recorded.complete);
+        EXPECT_EQ(recorded.header.start, START_IN_MISSION);
+        EXPECT_EQ(recorded.header.cheats, CHEAT_SHIELD | CHEAT_AMMO);
+        EXPECT_EQ(recorded.checks.size(), recorded.outcome.frame / RECORDING_CHECK_FRAMES);
+        ASSERT_EQ(recorded.outcome.missions.size(), 1u);
+        EXPECT_EQ(recorded.outcome.missions[0].won, 1);
+        EXPECT_EQ(recorded.outcome.kills, flown.kills);
 
-    ScenarioResult replayed = runScenario(replayOf(path));
-    EXPECT_EQ(replayed.exitStatus, 0) << replayed.output;
-    char expected[96];
-    std::snprintf(expected, sizeof expected, "Checksum %08x, as recorded; %zu of %zu checks match",
-                  recorded.outcome.checksum, recorded.checks.size(), recorded.checks.size());
-    EXPECT_EQ(field(replayed.output, "Checksum"), expected) << replayed.output;
-    EXPECT_EQ(field(replayed.output, "Missions"), "Missions: 0 won");
-    removeTree(folder);
+        ScenarioResult replayed = runScenario(replayOf(path));
+        EXPECT_EQ(replayed.exitStatus, 0) << replayed.output;
+        char expected[96];
+        std::snprintf(expected, sizeof expected, "Checksum %08x, as recorded; %zu of %zu checks match",
+                      recorded.outcome.checksum, recorded.checks.size(), recorded.checks.size());
+        EXPECT_EQ(field(replayed.output, "Checksum"), expected) << replayed.output;
+        EXPECT_EQ(field(replayed.output, "Missions"), "Missions: 0 won");
+        removeTree(folder);
+    }
 }
 
 // The title finds two saves and continues the newer; the replay runs where there is none.

@@ -66,6 +66,11 @@ InputEvent toEvent(const ScenarioInput& input) {
     case ScenarioInput::MouseDown: event.type = EVENT_MOUSE_DOWN; break;
     case ScenarioInput::Quit: event.type = EVENT_QUIT; break;
     case ScenarioInput::Screenshot: break;
+    case ScenarioInput::TouchDown: event.type = EVENT_TOUCH_DOWN; break;
+    case ScenarioInput::TouchMove: event.type = EVENT_TOUCH_MOTION; break;
+    case ScenarioInput::TouchUp: event.type = EVENT_TOUCH_UP; break;
+    case ScenarioInput::ControlDown: event.type = EVENT_CONTROL_DOWN; break;
+    case ScenarioInput::ControlUp: event.type = EVENT_CONTROL_UP; break;
     }
     event.button = input.code;
     event.x = input.x;

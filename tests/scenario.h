@@ -8,8 +8,22 @@
 
 struct ScenarioInput {
     int frame; // fed after this many frames have been presented (0: before the first)
-    enum Kind { KeyDown, KeyUp, ButtonDown, ButtonUp, PointerMove, MouseDown, Quit, Screenshot } kind;
-    int code = 0;     // game key code, pad button number or mouse button
+    enum Kind {
+        KeyDown,
+        KeyUp,
+        ButtonDown,
+        ButtonUp,
+        PointerMove,
+        MouseDown,
+        Quit,
+        Screenshot,
+        TouchDown, // a finger at x, y
+        TouchMove,
+        TouchUp,
+        ControlDown, // a touch screen's control: code is its action
+        ControlUp,
+    } kind;
+    int code = 0;     // game key code, pad button number, mouse button or action
     int x = 0, y = 0; // pointer position in 800x600 screen coordinates
     std::string path; // Screenshot: where to write the PNG (default: frameNNNNN.png in the work dir)
 };

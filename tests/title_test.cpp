@@ -73,6 +73,13 @@ struct Script {
         frame += KEY_SPACING;
         return *this;
     }
+    // A finger: down, moved, lifted, each on a frame of its own.
+    Script& touch(ScenarioInput::Kind kind, int x, int y) {
+        inputs.push_back({.frame = frame, .kind = kind, .x = x, .y = y});
+        frame += KEY_SPACING;
+        return *this;
+    }
+    Script& tap(int x, int y) { return touch(ScenarioInput::TouchDown, x, y).touch(ScenarioInput::TouchUp, x, y); }
     Script& wait(int frames) {
         frame += frames;
         return *this;
@@ -565,4 +572,46 @@ TEST(TitleScreen, AfterAGameOverTheMenuIsUpAtOnce) {
     Frames f(r);
     EXPECT_EQ(barTop(f[0]), BAR_ON_ITEM_1) << "the bar on START NEW GAME, three frames into the title";
     EXPECT_GT(brightPixels(f[0], LOGO_AREA), 1000) << "the product logo";
+}
+
+// A finger selects what it touches and chooses it only when lifted on it: one that slides off,
+// or on to another item, chooses nothing, so a mis-tap can be taken back.
+TEST(TitleScreen, ATapChoosesWhatItTouchedOnlyWhenLiftedOnIt) {
+    ASSERT_ENGINE_STARTS();
+    using K = ScenarioInput;
+    // Without a save: START NEW GAME on line 1, OPTIONS on line 2, QUIT on line 3.
+    struct Case {
+        const char* name;
+        std::function<void(Script&)> script;
+        std::vector<int> bars; // the bar on each saved frame
+        const char* printed;   // null: the run quits
+    } cases[] = {
+        {"a tap on START starts", [](Script& s) { s.tap(400, 350); }, {}, "title returned 2"},
+        {"a tap on QUIT quits", [](Script& s) { s.tap(300, 395); }, {}, nullptr},
+        {"a touch selects; slid off the menu and lifted, it chooses nothing",
+         [](Script& s) {
+             s.touch(K::TouchDown, 400, 395).shot().touch(K::TouchMove, 650, 395).touch(K::TouchUp, 650, 395).shot();
+             s.tap(400, 350);
+         },
+         {barOnLine(3), barOnLine(3)},
+         "title returned 2"},
+        {"slid from QUIT on to START and lifted there, it chooses neither",
+         [](Script& s) {
+             s.touch(K::TouchDown, 400, 395).touch(K::TouchMove, 400, 352).shot().touch(K::TouchUp, 400, 350).shot();
+             s.press(KEY_LCTRL);
+         },
+         {barOnLine(1), barOnLine(1)},
+         "title returned 2"},
+    };
+    for (const Case& c : cases) {
+        TitleRun run;
+        run.script.tap(400, 300); // past the logos
+        c.script(run.script);
+        run.maxFrames = run.script.frame + 30;
+        ScenarioResult r = runTitle(run);
+        expectLeft(r, c.name, c.printed);
+        Frames f(r);
+        ASSERT_EQ(f.images.size(), c.bars.size()) << c.name;
+        for (size_t i = 0; i < c.bars.size(); i++) EXPECT_EQ(barTop(f[i]), c.bars[i]) << c.name << ", frame " << i;
+    }
 }

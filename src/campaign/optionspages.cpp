@@ -476,7 +476,8 @@ void takeMouse() {
         playEffect(SFX_MENU_MOVE);
     }
     state.selected = row;
-    if (mouse.clicked) clickOn(selectedRow(), mouse.x, mouse.y);
+    // A finger chooses the row it touched only when lifted on it too.
+    if (mouse.clicked && rowAt(mouse.pressX, mouse.pressY) == row) clickOn(selectedRow(), mouse.x, mouse.y);
 }
 
 void takeInput(bool pressed) {

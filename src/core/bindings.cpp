@@ -126,6 +126,12 @@ std::string buttonNameOfField(int button) { return buttonName(button); }
 
 Bindings bindings = defaultBindings();
 
+namespace {
+
+bool touched[ACTION_COUNT];
+
+} // namespace
+
 const ActionInfo& actionInfo(Action action) { return ACTIONS[action]; }
 
 Bindings defaultBindings() {
@@ -152,6 +158,7 @@ bool buttonIsBoundTo(Action action, int button) {
 }
 
 bool actionHeld(Action action) {
+    if (touched[action]) return true;
     const Binding& bound = bindings.of[action];
     if (validKey(bound.key)) {
         const int side = otherSide(bothSides(bound.key));
@@ -185,6 +192,15 @@ void releaseActionButtons(Action action) {
 void releaseAction(Action action) {
     releaseActionKey(action);
     releaseActionButtons(action);
+    touched[action] = false;
+}
+
+void touchAction(Action action, bool held) {
+    if (action >= 0 && action < ACTION_COUNT) touched[action] = held;
+}
+
+void releaseTouchedActions() {
+    for (bool& held : touched) held = false;
 }
 
 void pressAction(Action action) {

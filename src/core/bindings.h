@@ -57,10 +57,14 @@ const ActionInfo& actionInfo(Action action);
 Bindings defaultBindings();
 void resetBindings(); // every action back to its default
 
-bool actionHeld(Action action);
-void releaseAction(Action action); // clears its key's and button's held flags
+bool actionHeld(Action action);    // by its key, its button or its touch control
+void releaseAction(Action action); // clears its key's, button's and touch control's held flags
 void releaseActionKey(Action action);
 void releaseActionButtons(Action action); // the button, and a direction's diagonals
+// A touch screen's controls hold actions themselves, never a key or a button, so a rebinding
+// never moves them and a key held beside them is never let go by them.
+void touchAction(Action action, bool held);
+void releaseTouchedActions();
 // The left mouse button counts as the choose action wherever the pointer chooses: it sets the
 // choose key's flag (its button's when it has no key).
 void pressAction(Action action);

@@ -12,6 +12,7 @@
 
 #include "core/engine.h"
 #include "core/graphicsfailure.h"
+#include "core/touchcontrols.h"
 #include "platform/platform.h"
 #include "core/replay.h"
 
@@ -472,6 +473,7 @@ void catchUpDamage(DamageMask& mask) {
 
 void showFrame() {
     frameBegins();
+    updateTouchControls();
     platformPresent(engine.display);
     platformDelay(1);
 }

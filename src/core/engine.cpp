@@ -13,6 +13,7 @@
 #include "core/package.h"
 #include "core/replay.h"
 #include "core/text.h"
+#include "core/touchcontrols.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ void resetEngineToLoadState() {
     seedRandom(1);
     resetReplayState();
     resetTextState();
+    resetTouchControls();
     platformForgetEvents();
     platformSetPresentHook(nullptr);
     platformSetHeadless(false);

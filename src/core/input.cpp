@@ -1,6 +1,7 @@
 // input.cpp: one platform event per frame into the held key and button flags, the menu pointer,
-// the typed-key buffer with its two secret words, the pause step, and the two keys that belong
-// to the window rather than to a screen (F11 full screen, F12 screenshot).
+// a finger on a touch screen and its controls, the typed-key buffer with its two secret words,
+// the pause step, and the two keys that belong to the window rather than to a screen (F11 full
+// screen, F12 screenshot).
 #include "core/input.h"
 #include <cstdio>
 #include <cstdlib>
@@ -22,18 +23,68 @@ constexpr int POINTER_STEP = 5;
 const char CHEAT_WORD[] = "quillfrogmazelyn";
 const char CREDITS_WORD[] = "credits";
 
+// The pointer's hot box lies 13 to 19 pixels right of and below it: a finger points with the
+// box's middle, where a mouse's pointer is drawn from its tip.
+constexpr int FINGER_HOT_SPOT = 16;
+// A finger lifted further than this from where it touched was moving the pointer, not tapping.
+constexpr int TAP_SLOP = 12;
+
 MouseReport mouseReport;
+
+// The finger on the screen since the last drain, and where it went down.
+struct Touch {
+    bool down;
+    int x, y;
+};
+Touch touch;
 
 void reportMouse(const InputEvent& event) {
     mouseReport.x = event.x;
     mouseReport.y = event.y;
-    if (event.type == EVENT_MOUSE_MOTION)
+    if (event.type == EVENT_MOUSE_MOTION) {
         mouseReport.moved = true;
-    else if (event.button == MOUSE_BUTTON_LEFT)
+    } else if (event.button == MOUSE_BUTTON_LEFT) {
         mouseReport.clicked = true;
-    else if (event.button == MOUSE_BUTTON_RIGHT)
+        mouseReport.pressX = event.x;
+        mouseReport.pressY = event.y;
+    } else if (event.button == MOUSE_BUTTON_RIGHT) {
         mouseReport.rightClicked = true;
+    }
 }
+
+// Outside pointer mode a finger is the mouse's report: touching and moving point, lifting clicks.
+void reportTouch(const InputEvent& event) {
+    mouseReport.x = event.x;
+    mouseReport.y = event.y;
+    if (event.type != EVENT_TOUCH_UP) {
+        mouseReport.moved = true;
+    } else if (touch.down) {
+        mouseReport.clicked = true;
+        mouseReport.pressX = touch.x;
+        mouseReport.pressY = touch.y;
+    }
+}
+
+// In pointer mode the pointer follows the finger, and a tap (a finger lifted where it touched)
+// chooses as a click does.
+void pointWithFinger(const InputEvent& event) {
+    engine.pointerX = event.x - FINGER_HOT_SPOT;
+    engine.pointerY = event.y - FINGER_HOT_SPOT;
+    if (event.type == EVENT_TOUCH_UP && touch.down && std::abs(event.x - touch.x) <= TAP_SLOP &&
+        std::abs(event.y - touch.y) <= TAP_SLOP)
+        pressAction(ACTION_CHOOSE);
+}
+
+void takeTouch(const InputEvent& event) {
+    if (engine.inputMode == INPUT_POINTER)
+        pointWithFinger(event);
+    else
+        reportTouch(event);
+    if (event.type == EVENT_TOUCH_DOWN) touch = {.down = true, .x = event.x, .y = event.y};
+    if (event.type == EVENT_TOUCH_UP) touch.down = false;
+}
+
+bool isControl(const InputEvent& event) { return event.button >= 0 && event.button < ACTION_COUNT; }
 
 void clearTypedText() {
     std::memset(typedText, ' ', TYPED_LENGTH);
@@ -123,6 +174,18 @@ bool handleEvent(const InputEvent& event) {
         if (event.button >= 0 && event.button < BUTTON_COUNT && !buttonIsBoundTo(ACTION_PAUSE, event.button))
             engine.buttonHeld[event.button] = 0;
         return true;
+    case EVENT_TOUCH_DOWN:
+    case EVENT_TOUCH_MOTION:
+    case EVENT_TOUCH_UP: takeTouch(event); return true;
+    case EVENT_CONTROL_DOWN:
+        if (!isControl(event)) return true;
+        touchAction(Action(event.button), true);
+        if (!plain) engine.paused = 0;
+        return !plain;
+    case EVENT_CONTROL_UP:
+        // The pause control too stays held until consumed.
+        if (isControl(event) && event.button != ACTION_PAUSE) touchAction(Action(event.button), false);
+        return true;
     // Closing the error page is its way out too, and the game still ended on an error.
     case EVENT_QUIT: std::exit(engine.screen == SCREEN_FATAL ? 1 : 0);
     case EVENT_PAUSE_REQUEST:
@@ -144,7 +207,9 @@ bool pollInput() {
     }
     engine.lastEvent = event;
     const bool handled = event.type == EVENT_KEY_DOWN || event.type == EVENT_BUTTON_DOWN ||
-                         event.type == EVENT_MOUSE_DOWN || event.type == EVENT_MOUSE_MOTION;
+                         event.type == EVENT_MOUSE_DOWN || event.type == EVENT_MOUSE_MOTION ||
+                         event.type == EVENT_TOUCH_DOWN || event.type == EVENT_TOUCH_MOTION ||
+                         event.type == EVENT_TOUCH_UP || event.type == EVENT_CONTROL_DOWN;
     if (handleEvent(event) && engine.inputMode == INPUT_POINTER) movePointer();
     return handled;
 }
@@ -157,8 +222,11 @@ MouseReport takeMouseReport() {
 
 void drainInput() {
     mouseReport.moved = mouseReport.clicked = mouseReport.rightClicked = false;
+    // A finger that touched the screen before stays on it, but its lifting chooses nothing here.
+    touch.down = false;
     std::memset(engine.keyHeld, 0, sizeof engine.keyHeld);
     std::memset(engine.buttonHeld, 0, sizeof engine.buttonHeld);
+    releaseTouchedActions();
     dropPendingInput();
 }
 
@@ -194,4 +262,8 @@ void addTypedKey(const char* keyName) {
     }
 }
 
-void resetInputState() { mouseReport = MouseReport{}; }
+void resetInputState() {
+    mouseReport = MouseReport{};
+    touch = Touch{};
+    releaseTouchedActions();
+}

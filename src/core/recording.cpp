@@ -5,6 +5,7 @@
 // each checksum mark and the end mark end with covers the bytes since the CRC before it (format
 // 1 had none at the checksum marks, and its end mark's covered the whole file).
 #include "core/recording.h"
+#include "core/bindings.h"
 #include "platform/plainfile.h"
 #include <sys/stat.h>
 #include <cstdio>
@@ -38,7 +39,11 @@ enum MarkKind : uint8_t {
     MARK_KEY_NAME = 2, // the next key event's name, when it is not the key's usual one
     MARK_END = 3,
     MARK_PAUSE_REQUEST = 4, // an input event: the window lost the focus, or the pad in use went
+    MARK_TOUCH = 5,         // an input event: a finger down, moved or up, with the position's change
+    MARK_CONTROL = 6,       // an input event: a touch screen's control pressed or released
 };
+enum TouchPhase : uint8_t { PHASE_DOWN = 0, PHASE_MOTION = 1, PHASE_UP = 2 };
+constexpr InputEventType TOUCH_TYPES[] = {EVENT_TOUCH_DOWN, EVENT_TOUCH_MOTION, EVENT_TOUCH_UP};
 
 uint32_t crc32(uint32_t crc, const uint8_t* data, size_t size) { return crc32Bytes(crc, data, size); }
 
@@ -237,6 +242,39 @@ struct Token {
 
 TokenResult fail(const Reader& r) { return r.cutShort ? TOKEN_CUT : TOKEN_BAD; }
 
+// A pointer's or finger's position, as its change from the one before.
+TokenResult readPosition(Reader& r, RecordingCursor& s, InputEvent& event) {
+    int64_t dx, dy;
+    if (!r.signedUpTo(2 * MAX_POINTER, dx) || !r.signedUpTo(2 * MAX_POINTER, dy)) return fail(r);
+    int64_t x = s.pointerX + dx, y = s.pointerY + dy;
+    if (x < -MAX_POINTER || x > MAX_POINTER || y < -MAX_POINTER || y > MAX_POINTER) return TOKEN_BAD;
+    s.pointerX = event.x = int(x);
+    s.pointerY = event.y = int(y);
+    return TOKEN_OK;
+}
+
+// The marks that are input events: the pause request, a finger, a touch screen's control.
+TokenResult readEventMark(Reader& r, RecordingCursor& s, uint8_t kind, Token& t) {
+    t.event = RecordedEvent{.frame = s.frame, .poll = s.nextPoll, .event = {}};
+    InputEvent& event = t.event.event;
+    if (kind == MARK_PAUSE_REQUEST) {
+        event.type = EVENT_PAUSE_REQUEST;
+    } else if (kind == MARK_TOUCH) {
+        uint8_t phase;
+        if (!r.byte(phase) || phase > PHASE_UP) return fail(r);
+        if (const TokenResult bad = readPosition(r, s, event); bad != TOKEN_OK) return bad;
+        event.type = TOUCH_TYPES[phase];
+    } else {
+        uint8_t down;
+        uint64_t control;
+        if (!r.byte(down) || down > 1 || !r.varintUpTo(ACTION_COUNT - 1, control)) return fail(r);
+        event.type = down ? EVENT_CONTROL_DOWN : EVENT_CONTROL_UP;
+        event.button = int(control);
+    }
+    s.nextPoll++;
+    return TOKEN_EVENT;
+}
+
 TokenResult readEvent(Reader& r, RecordingCursor& s, TokenOp op, Token& t) {
     RecordedEvent& e = t.event;
     e = RecordedEvent{.frame = s.frame, .poll = s.nextPoll, .event = {}};
@@ -257,17 +295,10 @@ TokenResult readEvent(Reader& r, RecordingCursor& s, TokenOp op, Token& t) {
         break;
     case OP_POINTER: {
         uint8_t button;
-        int64_t dx, dy;
         if (!r.byte(button) || button > MAX_MOUSE_BUTTON) return fail(r);
-        if (!r.signedUpTo(2 * MAX_POINTER, dx) || !r.signedUpTo(2 * MAX_POINTER, dy)) return fail(r);
-        int64_t x = s.pointerX + dx, y = s.pointerY + dy;
-        if (x < -MAX_POINTER || x > MAX_POINTER || y < -MAX_POINTER || y > MAX_POINTER) return TOKEN_BAD;
-        s.pointerX = int(x);
-        s.pointerY = int(y);
+        if (const TokenResult bad = readPosition(r, s, e.event); bad != TOKEN_OK) return bad;
         e.event.type = button ? EVENT_MOUSE_DOWN : EVENT_MOUSE_MOTION;
         e.event.button = button;
-        e.event.x = s.pointerX;
-        e.event.y = s.pointerY;
         break;
     }
     default: e.event.type = EVENT_QUIT; break;
@@ -295,12 +326,7 @@ TokenResult readMark(Reader& r, RecordingCursor& s, uint16_t format, Token& t) {
         s.namedKey = true;
         return TOKEN_OK;
     }
-    if (kind == MARK_PAUSE_REQUEST) {
-        t.event = RecordedEvent{.frame = s.frame, .poll = s.nextPoll, .event = {}};
-        t.event.event.type = EVENT_PAUSE_REQUEST;
-        s.nextPoll++;
-        return TOKEN_EVENT;
-    }
+    if (kind == MARK_PAUSE_REQUEST || kind == MARK_TOUCH || kind == MARK_CONTROL) return readEventMark(r, s, kind, t);
     if (kind != MARK_END) return TOKEN_BAD;
     t.outcome = RecordingOutcome{};
     t.outcome.frame = s.frame;
@@ -389,6 +415,17 @@ void encodeRecordingHeader(RecordingEncoder& e, const RecordingHeader& h) {
     putPieceCrc(e);
 }
 
+namespace {
+
+void putPosition(RecordingEncoder& e, const InputEvent& event) {
+    putSigned(e, int64_t(event.x) - e.pointerX);
+    putSigned(e, int64_t(event.y) - e.pointerY);
+    e.pointerX = event.x;
+    e.pointerY = event.y;
+}
+
+} // namespace
+
 void encodeRecordedEvent(RecordingEncoder& e, const RecordedEvent& r) {
     const InputEvent& event = r.event;
     const bool key = event.type == EVENT_KEY_DOWN || event.type == EVENT_KEY_UP;
@@ -418,10 +455,25 @@ void encodeRecordedEvent(RecordingEncoder& e, const RecordedEvent& r) {
     case EVENT_MOUSE_MOTION:
         putHead(e, r.frame, OP_POINTER);
         putByte(e, event.type == EVENT_MOUSE_DOWN ? uint8_t(event.button) : 0);
-        putSigned(e, int64_t(event.x) - e.pointerX);
-        putSigned(e, int64_t(event.y) - e.pointerY);
-        e.pointerX = event.x;
-        e.pointerY = event.y;
+        putPosition(e, event);
+        break;
+    case EVENT_TOUCH_DOWN:
+    case EVENT_TOUCH_MOTION:
+    case EVENT_TOUCH_UP:
+        putHead(e, r.frame, OP_MARK);
+        putByte(e, MARK_TOUCH);
+        putByte(e, event.type == EVENT_TOUCH_DOWN ? PHASE_DOWN
+                   : event.type == EVENT_TOUCH_UP ? PHASE_UP
+                                                  : PHASE_MOTION);
+        putPosition(e, event);
+        break;
+    case EVENT_CONTROL_DOWN:
+    case EVENT_CONTROL_UP:
+        if (event.button < 0 || event.button >= ACTION_COUNT) return;
+        putHead(e, r.frame, OP_MARK);
+        putByte(e, MARK_CONTROL);
+        putByte(e, event.type == EVENT_CONTROL_DOWN);
+        putVarint(e, uint32_t(event.button));
         break;
     case EVENT_QUIT: putHead(e, r.frame, OP_QUIT); break;
     case EVENT_PAUSE_REQUEST:

@@ -160,7 +160,8 @@ bool takeSessionEvent(InputEvent& out) {
 }
 
 bool isPress(const InputEvent& event) {
-    return event.type == EVENT_KEY_DOWN || event.type == EVENT_BUTTON_DOWN || event.type == EVENT_MOUSE_DOWN;
+    return event.type == EVENT_KEY_DOWN || event.type == EVENT_BUTTON_DOWN || event.type == EVENT_MOUSE_DOWN ||
+           event.type == EVENT_TOUCH_DOWN || event.type == EVENT_CONTROL_DOWN;
 }
 
 void stopDemo() {
@@ -273,6 +274,7 @@ void beginSessionPlayback(const Recording& recording) {
 }
 
 PlaybackReport sessionPlaybackReport() { return session.playback.report; }
+bool sessionPlaying() { return session.playing; }
 uint32_t sessionFrame() { return session.clock.frame; }
 uint32_t sessionStartTicks() { return session.clock.startTicks; }
 

@@ -35,6 +35,7 @@ void endSessionRecording(RecordingOutcome& outcome); // notes where the run ende
 
 void beginSessionPlayback(const Recording& recording); // kept by reference until the process ends
 PlaybackReport sessionPlaybackReport();
+bool sessionPlaying();        // the session is played back from a recording
 uint32_t sessionFrame();      // frames since the session's recording or playback began
 uint32_t sessionStartTicks(); // the clock then
 

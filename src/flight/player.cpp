@@ -18,6 +18,7 @@
 #include "flight/weapons.h"
 #include "state/mission.h"
 #include "core/random.h"
+#include "core/touchcontrols.h"
 
 constexpr uint8_t NO_SECONDARY = 255;
 constexpr int LASER_OVERHEATED = 200;
@@ -152,8 +153,9 @@ static void steer() {
 }
 
 static void readFlightCommands() {
-    if (actionHeld(ACTION_LEAVE) && loopState == LOOP_FLYING && engine.inputMode == INPUT_PLAIN &&
-        mission.remainingPrimary == 0) {
+    const bool mayLeave = loopState == LOOP_FLYING && mission.remainingPrimary == 0;
+    offerTouchLeave(mayLeave);
+    if (actionHeld(ACTION_LEAVE) && mayLeave && engine.inputMode == INPUT_PLAIN) {
         playEffectAt(SFX_FLYBY, panOf(player));
         loopState = LOOP_EXIT_DASH;
         reportPlayerLeaving();

@@ -105,7 +105,9 @@ void showFatalError(FatalKind kind, const char* text) {
     engine.buttonHeld[PAD_START] = 0;
     // Paced like any screen, so a page left open does not keep a core busy.
     uint32_t frameStart = platformTicks();
-    while (!engine.keyHeld[KEY_SPACE] && !engine.buttonHeld[PAD_START]) {
+    // A click or a tap closes it too: a touch screen has neither key.
+    takeMouseReport();
+    while (!engine.keyHeld[KEY_SPACE] && !engine.buttonHeld[PAD_START] && !takeMouseReport().clicked) {
         pollInput();
         showFrame();
         paceFrame(frameStart);

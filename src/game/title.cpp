@@ -548,8 +548,9 @@ int itemAt(const TitleState& title, int x, int y) {
     return 0;
 }
 
-// The pointer highlights the item under it; a click chooses it. The back action (Escape, the
-// pad's B) or a right click leaves a sub-menu for the main menu, as its BACK item does.
+// The pointer highlights the item under it; a click chooses it, and a finger's tap chooses what it
+// touched only when lifted on it too. The back action (Escape, the pad's B) or a right click
+// leaves a sub-menu for the main menu, as its BACK item does.
 void takeMouseAndBack(TitleState& title) {
     const MouseReport mouse = takeMouseReport();
     const bool backPressed = menuBackHeld() || mouse.rightClicked; // a right click as on the pages of OPTIONS
@@ -563,9 +564,10 @@ void takeMouseAndBack(TitleState& title) {
         openMenu(title, MENU_MAIN);
         playEffect(SFX_MENU_CHOOSE);
     } else if (const int item = itemAt(title, mouse.x, mouse.y); item && (mouse.moved || mouse.clicked)) {
-        if (item != title.selected && !mouse.clicked) playEffect(SFX_MENU_MOVE);
+        const bool chosen = mouse.clicked && itemAt(title, mouse.pressX, mouse.pressY) == item;
+        if (item != title.selected && !chosen) playEffect(SFX_MENU_MOVE);
         title.selected = int8_t(item);
-        if (mouse.clicked) actOnSelection(title);
+        if (chosen) actOnSelection(title);
     }
     title.barY = barYFor(title);
 }

@@ -2,11 +2,13 @@
 // page's, and the page sends F11 to the game when its button is pressed or the browser itself
 // leaves full screen, so the game's switch stays true; a player's file counts as written only once
 // the browser's storage holds it; an error box is a message in the page; the page's Stop button
-// is the window's close. The page's half is browser.js, browserstorage.js and browserrun.js.
+// is the window's close; a touch screen's controls are the page's, and their presses come back
+// here. The page's half is browser.js, browsertouch.js, browserstorage.js and browserrun.js.
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #include <sys/stat.h>
 #include <cstdlib>
+#include <string>
 #include "platform/browser.h"
 #include "platform/platform.h"
 
@@ -18,6 +20,9 @@ EM_JS(void, showErrorInPage, (const char* title, const char* message),
       { Module.pageShowsError(UTF8ToString(title), UTF8ToString(message)); });
 
 EM_JS(void, askPageForScale, (int scale), { Module.setScale(scale); });
+
+// One control a line: its number, its kind and its label, separated by tabs.
+EM_JS(void, askPageForControls, (const char* controls), { Module.showTouchControls(UTF8ToString(controls)); });
 
 EM_ASYNC_JS(int, waitForPlayerFiles, (), { return await Module.playerFilesStored() ? 1 : 0; });
 
@@ -51,6 +56,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void browserRequestQuit() {
 }
 
 void browserSetScale(int scale) { askPageForScale(scale); }
+
+void browserShowTouchControls(const TouchControl* controls, int count) {
+    std::string lines;
+    for (int i = 0; i < count; i++)
+        lines += std::to_string(controls[i].control) + "\t" + std::to_string(int(controls[i].kind)) + "\t" +
+                 controls[i].label + "\n";
+    askPageForControls(lines.c_str());
+}
+
+// A press or release of one of the page's touch controls.
+extern "C" EMSCRIPTEN_KEEPALIVE void browserPressControl(int control, int down) {
+    platformPressControl(control, down != 0);
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void platformPressFullScreenKey() {
     SDL_Event event = {};

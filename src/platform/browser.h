@@ -4,6 +4,9 @@
 void browserStart(); // first thing in platformInit, after the game's exit handler is registered
 void browserSetFullScreen(bool on);
 void browserSetScale(int scale); // the page scales the canvas: SCALE_FIT, SCALE_WHOLE or a multiple
+// The touch screen's controls the page shows, none when count is 0 (platformShowTouchControls).
+struct TouchControl;
+void browserShowTouchControls(const TouchControl* controls, int count);
 void browserShowError(const char* title, const char* message); // a message over the picture
 // Waits until the browser's storage holds every change to the player's files (each file goes
 // there alone, as it is put in place); false when the browser refused one.

@@ -1,10 +1,12 @@
 // events.cpp: SDL events turned into the game's own: the key table, the handheld's raw joystick
 // buttons, any standard game controller mapped onto the same numbers (hot-plugged), the mouse
-// through the letterbox, the quit request, and the queue that the scenario harness feeds.
+// and the first finger on a touch screen through the letterbox, a touch screen's own controls,
+// the quit request, and the queue that the scenario harness feeds.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include "platform/browser.h"
 #include "platform/plainfile.h"
 #include "platform/platform.h"
 
@@ -276,6 +278,45 @@ InputEvent pointerEvent(InputEventType type, int button, int windowX, int window
 
 bool isQuit(const InputEvent& event) { return event.type == EVENT_QUIT; }
 
+// Only the first finger points: the others of a hand resting on the screen are not the player's
+// aim. SDL's own imitation of a mouse by that finger is dropped, so a touch is never a click too.
+bool fingerOnScreen;
+SDL_FingerID pointingFinger;
+
+int translateFinger(const SDL_TouchFingerEvent& e, InputEvent* out, int capacity) {
+    InputEventType type;
+    if (e.type == SDL_FINGERDOWN) {
+        if (fingerOnScreen) return 0;
+        fingerOnScreen = true;
+        pointingFinger = e.fingerId;
+        type = EVENT_TOUCH_DOWN;
+    } else {
+        if (!fingerOnScreen || e.fingerId != pointingFinger) return 0;
+        if (e.type == SDL_FINGERUP) fingerOnScreen = false;
+        type = e.type == SDL_FINGERUP ? EVENT_TOUCH_UP : EVENT_TOUCH_MOTION;
+    }
+    padInUse = NO_PAD;
+    int w, h;
+    platformWindowSize(w, h);
+    // SDL gives the finger as a share of the window's width and height.
+    return emit(out, capacity, 0, pointerEvent(type, 0, int(e.x * float(w)), int(e.y * float(h))));
+}
+
+// The page's controls reach the game through SDL's queue, in order with the keys and fingers.
+Uint32 controlEventType = 0;
+
+int translateControl(const SDL_UserEvent& e, InputEvent* out, int capacity) {
+    return emit(out, capacity, 0, buttonEvent(e.data1 ? EVENT_CONTROL_DOWN : EVENT_CONTROL_UP, e.code));
+}
+
+// The next queued event is the same finger's motion, which the one taken now may skip over.
+bool nextIsSameMotion(const SDL_Event& taken) {
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return false;
+    return next.type == SDL_FINGERMOTION && taken.type == SDL_FINGERMOTION &&
+           next.tfinger.fingerId == taken.tfinger.fingerId;
+}
+
 } // namespace
 
 int translateKeycode(SDL_Keycode key) {
@@ -322,8 +363,10 @@ int translateSdlEvent(const SDL_Event& event, InputEvent* out, int capacity) {
     case SDL_KEYDOWN: return translateKey(event.key, true, out, capacity);
     case SDL_KEYUP: return translateKey(event.key, false, out, capacity);
     case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) return 0;
         return emit(out, capacity, 0, pointerEvent(EVENT_MOUSE_MOTION, 0, event.motion.x, event.motion.y));
     case SDL_MOUSEBUTTONDOWN:
+        if (event.button.which == SDL_TOUCH_MOUSEID) return 0;
         return emit(out, capacity, 0,
                     pointerEvent(EVENT_MOUSE_DOWN, event.button.button, event.button.x, event.button.y));
     case SDL_JOYBUTTONDOWN:
@@ -351,8 +394,13 @@ int translateSdlEvent(const SDL_Event& event, InputEvent* out, int capacity) {
     case SDL_WINDOWEVENT:
         if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return 0;
         return emit(out, capacity, 0, buttonEvent(EVENT_PAUSE_REQUEST, 0));
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: return translateFinger(event.tfinger, out, capacity);
     case SDL_QUIT: return emit(out, capacity, 0, buttonEvent(EVENT_QUIT, 0));
-    default: return 0;
+    default:
+        if (controlEventType != 0 && event.type == controlEventType) return translateControl(event.user, out, capacity);
+        return 0;
     }
 }
 
@@ -366,6 +414,25 @@ int platformAddPadMappings(const char* path) {
     SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
     if (!stream) std::fclose(file);
     return stream ? SDL_GameControllerAddMappingsFromRW(stream, 1) : -1;
+}
+
+void platformShowTouchControls(const TouchControl* controls, int count) {
+#ifdef __EMSCRIPTEN__
+    browserShowTouchControls(controls, count);
+#else
+    (void)controls;
+    (void)count;
+#endif
+}
+
+void platformPressControl(int control, bool down) {
+    if (controlEventType == 0) controlEventType = SDL_RegisterEvents(1);
+    if (controlEventType == Uint32(-1)) return;
+    SDL_Event event = {};
+    event.type = controlEventType;
+    event.user.code = control;
+    event.user.data1 = reinterpret_cast<void*>(uintptr_t(down));
+    SDL_PushEvent(&event);
 }
 
 void platformInjectEvent(const InputEvent& event) { injected.push_back(event); }
@@ -392,6 +459,8 @@ bool platformPollEvent(InputEvent& event) {
             SDL_Event later;
             while (SDL_PeepEvents(&later, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) == 1) sdlEvent = later;
         }
+        // A finger's motion the same way, but only up to its next touch or lift.
+        while (nextIsSameMotion(sdlEvent)) SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
         InputEvent made[4];
         int count = translateSdlEvent(sdlEvent, made, 4);
         if (count <= 0) continue;

@@ -17,6 +17,11 @@ enum InputEventType : int8_t {
     EVENT_BUTTON_UP,
     EVENT_QUIT,
     EVENT_PAUSE_REQUEST, // the window lost the focus, or the pad being played with was unplugged
+    EVENT_TOUCH_DOWN,    // x, y in 800x600 screen coordinates: the first finger on the screen
+    EVENT_TOUCH_MOTION,  // that finger moved
+    EVENT_TOUCH_UP,      // that finger left the screen
+    EVENT_CONTROL_DOWN,  // button: a touch screen's own control of the game's numbering (below)
+    EVENT_CONTROL_UP,
 };
 
 // One translated input event: key codes are the game's own numbers (27 Escape, 273 up ...).
@@ -136,6 +141,25 @@ void platformSetClock(ClockMode mode, uint32_t tick); // tick: where virtual tim
 ClockMode platformClockMode();
 
 bool platformPollEvent(InputEvent& event); // at most one translated event; false when none
+// A touch screen's controls of its own (the page's, beside or over the picture, while the game
+// asks for them): a stick, whose four directions each hold a control, and buttons. The game
+// numbers them; their presses and releases come back as EVENT_CONTROL_DOWN and _UP with that
+// number, in order with the other events. The desktop shows none.
+enum TouchControlKind : int8_t {
+    TOUCH_STICK_UP = 0,
+    TOUCH_STICK_DOWN,
+    TOUCH_STICK_LEFT,
+    TOUCH_STICK_RIGHT,
+    TOUCH_MAIN_BUTTON, // the one the thumb rests on: the largest
+    TOUCH_BUTTON,
+};
+struct TouchControl {
+    int control;
+    TouchControlKind kind;
+    const char* label;
+};
+void platformShowTouchControls(const TouchControl* controls, int count); // count 0: none
+void platformPressControl(int control, bool down);                       // what the page's controls call
 // Adds the pad mappings of an SDL "gamecontrollerdb.txt" file; the number added, -1 when the
 // file is missing or unreadable.
 int platformAddPadMappings(const char* path);

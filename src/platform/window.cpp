@@ -110,6 +110,8 @@ bool platformInit() {
     browserStart();
 #endif
     nameTheWindowForTheDesktop();
+    // A finger is the game's own kind of input (events.cpp), never a mouse too.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) return false;
     return true;
 }
