@@ -6,8 +6,10 @@
 
 struct BrowserStep {
     int frame; // after this many presented frames
-    enum Kind { Press, Click, Screenshot } kind;
-    int key;          // Press: the game's key code, pressed and released
+    // Touch...: a finger on the picture; Control...: a touch control of the page, the stick's
+    // directions by a finger on the stick, the buttons by one on theirs.
+    enum Kind { Press, Click, Screenshot, TouchDown, TouchMove, TouchUp, ControlDown, ControlUp } kind;
+    int key;          // Press: the game's key code, pressed and released; Control...: the action
     int x, y;         // Click: the pointer moves here (800x600 screen coordinates), then the left button
     const char* name; // Screenshot: the frame's name
 };
@@ -20,6 +22,7 @@ struct BrowserRun {
     int frames;          // the harness ends the run after this many frames
     const char* prints;  // a line the run prints when it went as scripted, or null
     const char* follows; // runs in the folder that run left (in the page: reloaded after it), or null
+    bool touch;          // played on a touch screen
 };
 
 // A run of the whole game that the native suite records into the reference folder, for the

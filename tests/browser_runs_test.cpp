@@ -32,6 +32,22 @@ std::vector<ScenarioInput> inputsFor(const BrowserRun& run, const std::string& f
                               .x = step.x,
                               .y = step.y});
             break;
+        case BrowserStep::TouchDown:
+        case BrowserStep::TouchMove:
+        case BrowserStep::TouchUp: {
+            const ScenarioInput::Kind kinds[] = {ScenarioInput::TouchDown, ScenarioInput::TouchMove,
+                                                 ScenarioInput::TouchUp};
+            inputs.push_back(
+                {.frame = step.frame, .kind = kinds[step.kind - BrowserStep::TouchDown], .x = step.x, .y = step.y});
+            break;
+        }
+        case BrowserStep::ControlDown:
+        case BrowserStep::ControlUp:
+            inputs.push_back(
+                {.frame = step.frame,
+                 .kind = step.kind == BrowserStep::ControlDown ? ScenarioInput::ControlDown : ScenarioInput::ControlUp,
+                 .code = step.key});
+            break;
         case BrowserStep::Screenshot:
             inputs.push_back({.frame = step.frame,
                               .kind = ScenarioInput::Screenshot,

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "core/bindings.h"
+#include "core/input.h"
 #include "core/text.h"
 
 namespace {
@@ -85,6 +86,9 @@ std::string controlPrompt(ShownControl control) {
 }
 
 std::string pressPrompt(ShownControl control, const char* toDoWhat) {
+    // What goes on from a page is a tap anywhere on it, on a touch screen.
+    const bool tapped = control == SHOWN_CONTINUE || control == SHOWN_SKIP_LOGOS || control == SHOWN_CHOOSE;
+    if (tapped && touchInUse()) return std::string("TAP ") + toDoWhat;
     return "PRESS " + controlPrompt(control) + " " + toDoWhat;
 }
 

@@ -100,6 +100,7 @@ void resetEngineToLoadState() {
     platformForgetEvents();
     platformSetPresentHook(nullptr);
     platformSetHeadless(false);
+    platformSetTouchFirst(false);
     platformUseVirtualClock(false);
     freeGraphics();
     freeSurface(engine.backdrop);

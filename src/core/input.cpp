@@ -37,6 +37,9 @@ struct Touch {
     int x, y;
 };
 Touch touch;
+// Until the first press: whether the screen is touched first.
+enum LastUsed : int8_t { LAST_UNKNOWN = -1, LAST_OTHER = 0, LAST_TOUCH = 1 };
+LastUsed lastUsed = LAST_UNKNOWN;
 
 void reportMouse(const InputEvent& event) {
     mouseReport.x = event.x;
@@ -199,6 +202,14 @@ bool handleEvent(const InputEvent& event) {
 
 } // namespace
 
+// Which kind of input the player's last press came from.
+void noteInputKind(const InputEvent& event) {
+    if (event.type == EVENT_TOUCH_DOWN || event.type == EVENT_CONTROL_DOWN)
+        lastUsed = LAST_TOUCH;
+    else if (event.type == EVENT_KEY_DOWN || event.type == EVENT_BUTTON_DOWN || event.type == EVENT_MOUSE_DOWN)
+        lastUsed = LAST_OTHER;
+}
+
 bool pollInput() {
     InputEvent event;
     if (!takeInputEvent(event)) {
@@ -206,6 +217,7 @@ bool pollInput() {
         return false;
     }
     engine.lastEvent = event;
+    noteInputKind(event);
     const bool handled = event.type == EVENT_KEY_DOWN || event.type == EVENT_BUTTON_DOWN ||
                          event.type == EVENT_MOUSE_DOWN || event.type == EVENT_MOUSE_MOTION ||
                          event.type == EVENT_TOUCH_DOWN || event.type == EVENT_TOUCH_MOTION ||
@@ -262,8 +274,11 @@ void addTypedKey(const char* keyName) {
     }
 }
 
+bool touchInUse() { return lastUsed == LAST_UNKNOWN ? platformTouchFirst() : lastUsed == LAST_TOUCH; }
+
 void resetInputState() {
     mouseReport = MouseReport{};
+    lastUsed = LAST_UNKNOWN;
     touch = Touch{};
     releaseTouchedActions();
 }

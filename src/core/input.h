@@ -19,6 +19,9 @@ struct MouseReport {
     int pressX, pressY;
 };
 MouseReport takeMouseReport(); // and forgets the motion and the click
+// The player uses a touch screen: their last press was a finger's or an on-screen control's, or
+// none has come yet on a screen that is touched first. What to press is told as a tap then.
+bool touchInUse();
 
 // One frame of the paused flight: the pause action resumes (P, Start), abandon ends the mission
 // (Escape, Back).

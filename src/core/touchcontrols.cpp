@@ -21,15 +21,15 @@ const TouchControl FLIGHT_CONTROLS[] = {
     {.control = ACTION_LEFT, .kind = TOUCH_STICK_LEFT, .label = ""},
     {.control = ACTION_RIGHT, .kind = TOUCH_STICK_RIGHT, .label = ""},
     {.control = ACTION_FIRE, .kind = TOUCH_MAIN_BUTTON, .label = "FIRE"},
-    {.control = ACTION_SECONDARY, .kind = TOUCH_BUTTON, .label = "SECONDARY"},
+    {.control = ACTION_SECONDARY, .kind = TOUCH_BUTTON, .label = "2ND WEAPON"},
     {.control = ACTION_SPREAD, .kind = TOUCH_BUTTON, .label = "SPREAD"},
     {.control = ACTION_PAUSE, .kind = TOUCH_BUTTON, .label = "PAUSE"},
-    {.control = ACTION_LEAVE, .kind = TOUCH_BUTTON, .label = "LEAVE"},
+    {.control = ACTION_LEAVE, .kind = TOUCH_BUTTON, .label = "LEAVE AREA"},
 };
 constexpr int FLIGHT_WITHOUT_LEAVE = int(std::size(FLIGHT_CONTROLS)) - 1;
 
 const TouchControl PAUSE_CONTROLS[] = {
-    {.control = ACTION_PAUSE, .kind = TOUCH_BUTTON, .label = "RESUME"},
+    {.control = ACTION_PAUSE, .kind = TOUCH_MAIN_BUTTON, .label = "RESUME"},
     {.control = ACTION_ABANDON, .kind = TOUCH_BUTTON, .label = "ABANDON"},
 };
 

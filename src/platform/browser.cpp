@@ -22,6 +22,8 @@ EM_JS(void, showErrorInPage, (const char* title, const char* message),
 EM_JS(void, askPageForScale, (int scale), { Module.setScale(scale); });
 
 // One control a line: its number, its kind and its label, separated by tabs.
+EM_JS(int, pageIsTouchFirst, (), { return Module.touchFirst ? 1 : 0; });
+
 EM_JS(void, askPageForControls, (const char* controls), { Module.showTouchControls(UTF8ToString(controls)); });
 
 EM_ASYNC_JS(int, waitForPlayerFiles, (), { return await Module.playerFilesStored() ? 1 : 0; });
@@ -64,6 +66,8 @@ void browserShowTouchControls(const TouchControl* controls, int count) {
                  controls[i].label + "\n";
     askPageForControls(lines.c_str());
 }
+
+bool browserTouchFirst() { return pageIsTouchFirst() != 0; }
 
 // A press or release of one of the page's touch controls.
 extern "C" EMSCRIPTEN_KEEPALIVE void browserPressControl(int control, int down) {

@@ -1,27 +1,41 @@
 // browser.js: the page's half of the platform layer in a browser: the 800x600 picture scaled to
-// the page in whole multiples, full screen, the sound that browsers hold back until the first key
-// press or click, what the page says (the download's progress, a message over the picture), and
-// the service worker that keeps the page for offline play. Runs before the game's main
-// (emscripten --pre-js), first of the three: browserstorage.js keeps the player's files,
-// browserrun.js makes the command line and tells how a run ended; browser.cpp is the game's half.
+// the page, full screen, the sound that browsers hold back until the first key press or click,
+// what the page says (the download's progress, a message over the picture), and the service
+// worker that keeps the page for offline play. Runs before the game's main (emscripten
+// --pre-js), first of the four: browsertouch.js lays the page out for a touch screen and shows
+// its controls, browserstorage.js keeps the player's files, browserrun.js makes the command line
+// and tells how a run ended; browser.cpp is the game's half.
 
 // The game's scale setting (platform.h): -1 whole multiples, 0 fit, 1 to 8 whole multiples up to
 // that one. Until the game says, whole multiples, as the page always had them.
-let scaleSetting = -1;
+const SCALE_WHOLE = -1;
+let scaleSetting = SCALE_WHOLE;
 
 // The largest whole multiple of 800x600 in device pixels that fits, sharp (no more than the
 // multiple chosen), or with "fit" as large as fits; a page smaller than 800x600 gets the picture
-// shrunk to fit rather than cut.
+// shrunk to fit rather than cut, and smoothly: dropping whole rows would lose lines of the text.
+// On a touch screen the picture leaves room for the controls (browsertouch.js), and whole
+// multiples give way to the largest picture that fits, as a phone's screen is too small to
+// leave a third of it black.
 function fitCanvas() {
   const canvas = Module.canvas;
   if (!canvas) return;
   const area = canvas.parentElement;
   const ratio = window.devicePixelRatio || 1;
-  const fit = Math.min(area.clientWidth * ratio / 800, area.clientHeight * ratio / 600);
+  const room = touchPage.used ? touchRoom(area) : {width: area.clientWidth, height: area.clientHeight, controls: null};
+  const fit = Math.min(room.width * ratio / 800, room.height * ratio / 600);
   let scale = fit;
-  if (scaleSetting !== 0 && fit >= 1) scale = Math.floor(scaleSetting > 0 ? Math.min(fit, scaleSetting) : fit);
-  canvas.style.width = (800 * scale / ratio) + 'px';
-  canvas.style.height = (600 * scale / ratio) + 'px';
+  const wholeOnly = scaleSetting > 0 || (scaleSetting === SCALE_WHOLE && !touchPage.used);
+  if (wholeOnly && fit >= 1) scale = Math.floor(scaleSetting > 0 ? Math.min(fit, scaleSetting) : fit);
+  const width = 800 * scale / ratio, height = 600 * scale / ratio;
+  canvas.style.width = width + 'px';
+  canvas.style.height = height + 'px';
+  canvas.classList.toggle('smooth', scale < 1);
+  // In portrait the picture sits above the controls' band; elsewhere in the middle.
+  area.style.paddingBottom = room.controls && room.controls.mode === 'below' ? (area.clientHeight - room.height) + 'px' : '';
+  if (!room.controls) return;
+  const left = (room.width - width) / 2 + (room.controls.mode === 'beside' ? room.controls.side : 0);
+  placeTouchControls(area, room, {left, top: (room.height - height) / 2, width, height});
 }
 
 Module.setScale = scale => {
@@ -202,6 +216,7 @@ Module.printErr = text => {
 Module.onRuntimeInitialized = () => {
   showStatus('');
   page.progress.hidden = true;
+  watchForTouch();
   fitCanvas();
   window.addEventListener('resize', fitCanvas);
   watchFullScreen();

@@ -425,6 +425,21 @@ void platformShowTouchControls(const TouchControl* controls, int count) {
 #endif
 }
 
+namespace {
+
+bool touchFirstSet = false;
+
+} // namespace
+
+void platformSetTouchFirst(bool on) { touchFirstSet = on; }
+
+bool platformTouchFirst() {
+#ifdef __EMSCRIPTEN__
+    if (browserTouchFirst()) return true;
+#endif
+    return touchFirstSet;
+}
+
 void platformPressControl(int control, bool down) {
     if (controlEventType == 0) controlEventType = SDL_RegisterEvents(1);
     if (controlEventType == Uint32(-1)) return;

@@ -159,7 +159,8 @@ struct TouchControl {
     const char* label;
 };
 void platformShowTouchControls(const TouchControl* controls, int count); // count 0: none
-void platformPressControl(int control, bool down);                       // what the page's controls call
+bool platformTouchFirst();                         // played by touch before all else: a phone's or a tablet's page
+void platformPressControl(int control, bool down); // what the page's controls call
 // Adds the pad mappings of an SDL "gamecontrollerdb.txt" file; the number added, -1 when the
 // file is missing or unreadable.
 int platformAddPadMappings(const char* path);
@@ -203,5 +204,6 @@ void platformForgetEvents();                       // empties the queues, quit r
 InputEvent platformMakeKeyEvent(InputEventType type, int code);
 void platformSetPresentHook(void (*hook)(SDL_Surface* display));
 void platformSetHeadless(bool on); // present counts frames but uploads nothing
+void platformSetTouchFirst(bool on); // a run on a touch screen: platformTouchFirst() says so
 bool platformHeadless();
 uint32_t platformPresentedFrames();

@@ -11,8 +11,8 @@ import {before, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {mkdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {CONF, STEP_TIMEOUT, VIEWPORT, WEB, closePage, openPage, peeker, servedBuildAndBrowser, storedFile, waitForLine,
-        watchFramesAndSound} from './pages.mjs';
+import {CONF, STEP_TIMEOUT, TABLET_PORTRAIT, VIEWPORT, WEB, canvasPoint, closePage, fingers, openPage, openTouchPage,
+        peeker, servedBuildAndBrowser, storedFile, waitForLine, watchFramesAndSound} from './pages.mjs';
 
 const REFERENCE = process.env.QV_BROWSER_REFERENCE;
 const FRAMES = process.env.QV_BROWSER_FRAMES || join(WEB, 'frames');
@@ -62,9 +62,65 @@ async function compareWithReference(page, run, name) {
   assert.equal(result.differing, 0, `${run}-${name}: ${result.differing} pixels differ, the first ${JSON.stringify(result.first)}`);
 }
 
+// A touch run's fingers: one on the picture, one on the stick, one on each button held. The stick's
+// finger goes where its held directions point (a diagonal between two), or is lifted.
+async function touchPlayer(page) {
+  const hand = await fingers(page);
+  let onPicture = null, onStick = null;
+  const stickHeld = new Map(), onButtons = new Map();
+  const stickPoint = async () => {
+    const box = await page.locator('#stick').boundingBox();
+    const held = [...stickHeld.keys()];
+    let dx = 0, dy = 0;
+    for (const kind of held) {
+      dx += {2: -1, 3: 1}[kind] || 0;
+      dy += {0: -1, 1: 1}[kind] || 0;
+    }
+    const length = Math.hypot(dx, dy) || 1;
+    return {x: box.x + box.width / 2 + dx / length * box.width * 0.35, y: box.y + box.height / 2 + dy / length * box.height * 0.35};
+  };
+  return async step => {
+    if (step.kind.startsWith('touch-')) {
+      const point = await canvasPoint(page, step.x, step.y);
+      if (step.kind === 'touch-down') onPicture = await hand.put(point.x, point.y);
+      else if (step.kind === 'touch-move') await hand.move(onPicture, point.x, point.y);
+      else await hand.lift(onPicture); // where it is: the runs lift a finger where it has moved to
+      return;
+    }
+    const down = step.kind === 'control-down';
+    const kind = await page.evaluate(control => {
+      const shown = document.querySelector(`.touch-button[data-control="${control}"]`);
+      if (shown) return 'button';
+      return touchPage.stickDirections.indexOf(control);
+    }, step.key);
+    if (kind === 'button' || onButtons.has(step.key)) {
+      if (down) {
+        const box = await page.locator(`.touch-button[data-control="${step.key}"]`).boundingBox();
+        onButtons.set(step.key, await hand.put(box.x + box.width / 2, box.y + box.height / 2));
+      } else {
+        await hand.lift(onButtons.get(step.key));
+        onButtons.delete(step.key);
+      }
+      return;
+    }
+    assert.ok(kind >= 0, `control ${step.key} is on the page`);
+    if (down) stickHeld.set(kind, true);
+    else stickHeld.delete(kind);
+    if (!stickHeld.size) {
+      await hand.lift(onStick);
+      onStick = null;
+    } else {
+      const point = await stickPoint();
+      if (onStick === null) onStick = await hand.put(point.x, point.y);
+      else await hand.move(onStick, point.x, point.y);
+    }
+  };
+}
+
 // Lets the page present frames up to each step's, then acts there, as the harness does.
 async function playRun(page, run) {
   await page.goto(`${served.base}/qv_browser_test.html?${run.name}`);
+  const touch = run.touch ? await touchPlayer(page) : null;
   for (const step of run.steps) {
     await page.evaluate(frame => { Module.framesAllowed = frame; }, step.frame);
     await page.waitForFunction(frame => Module.presentedFrames === frame, step.frame, {timeout: STEP_TIMEOUT});
@@ -72,6 +128,8 @@ async function playRun(page, run) {
       await compareWithReference(page, run.name, step.name);
     } else if (step.kind === 'press') {
       await page.keyboard.press(KEYS[step.key]);
+    } else if (touch) {
+      await touch(step);
     } else {
       // Half a pixel in, so that the page's rounding lands on the pixel meant.
       const box = await page.locator('#canvas').boundingBox();
@@ -93,7 +151,8 @@ test('the page draws each run frame for frame as the native build does, and a sa
   const pages = new Map();
   for (const run of runs) {
     // A run that follows another goes on in that run's page, reloaded: the same browser profile.
-    const page = run.follows ? pages.get(run.follows) : await openPage(served.browser);
+    const page = run.follows ? pages.get(run.follows)
+                             : run.touch ? await openTouchPage(served.browser, TABLET_PORTRAIT) : await openPage(served.browser);
     if (run.follows) await page.evaluate(() => Module.playerFilesStored());
     await playRun(page, run);
     pages.set(run.name, page);

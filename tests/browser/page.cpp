@@ -11,11 +11,12 @@
 
 namespace {
 
-EM_JS(void, listRun, (const char* name, const char* prints, const char* follows), {
+EM_JS(void, listRun, (const char* name, const char* prints, const char* follows, int touch), {
     (Module.runs = Module.runs || []).push({
         name : UTF8ToString(name),
         prints : prints ? UTF8ToString(prints) : null,
         follows : follows ? UTF8ToString(follows) : null,
+        touch : touch != 0,
         steps : [],
     });
 });
@@ -24,7 +25,8 @@ EM_JS(void, listStep, (int frame, int kind, int key, int x, int y, const char* n
     Module.runs[Module.runs.length - 1].steps.push({
         frame : frame,
         kind :
-            [ 'press', 'click', 'screenshot' ][kind], key : key, x : x, y : y, name : name ? UTF8ToString(name) : null,
+            [ 'press', 'click', 'screenshot', 'touch-down', 'touch-move', 'touch-up', 'control-down', 'control-up' ][kind],
+        key : key, x : x, y : y, name : name ? UTF8ToString(name) : null,
     });
 });
 
@@ -34,7 +36,7 @@ EM_JS(void, reportFrame, (int frame), { Module.presentedFrames = frame; });
 void listRuns() {
     for (int i = 0; i < BROWSER_RUN_COUNT; i++) {
         const BrowserRun& run = BROWSER_RUNS[i];
-        listRun(run.name, run.prints, run.follows);
+        listRun(run.name, run.prints, run.follows, run.touch);
         for (int k = 0; k < run.stepCount; k++) {
             const BrowserStep& step = run.steps[k];
             listStep(step.frame, step.kind, step.key, step.x, step.y, step.name);

@@ -66,6 +66,66 @@ export function servedBuildAndBrowser() {
   return served;
 }
 
+// Touch screens as Chromium emulates them (touch events, a coarse pointer, a phone's viewport):
+// a phone held upright and on its side, and a tablet upright, whose picture is at least 800 CSS
+// pixels across, so that a finger can touch every one of the picture's pixels.
+export const PHONE_PORTRAIT = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+export const PHONE_LANDSCAPE = {viewport: {width: 844, height: 390}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+export const TABLET_PORTRAIT = {viewport: {width: 834, height: 1194}, deviceScaleFactor: 2, isMobile: true, hasTouch: true};
+
+export async function openTouchPage(browser, device) {
+  return openPage(browser, await browser.newContext({...device, acceptDownloads: true}));
+}
+
+// Fingers on the page's touch screen, as Chromium's own touch events (several at once), so that
+// the page and the game see real touches. A touch or a move lists every finger down; a lift lists
+// the finger lifted alone.
+export async function fingers(page) {
+  const devTools = await page.context().newCDPSession(page);
+  const down = new Map();
+  let nextId = 1;
+  const send = (type, points) => devTools.send('Input.dispatchTouchEvent', {
+    type, touchPoints: [...points].map(([id, point]) => ({x: point.x, y: point.y, id})),
+  });
+  const hand = {
+    async put(x, y) {
+      const id = nextId++;
+      down.set(id, {x, y});
+      await send('touchStart', down);
+      return id;
+    },
+    async move(id, x, y) {
+      down.set(id, {x, y});
+      await send('touchMove', down);
+    },
+    async lift(id) {
+      const lifted = [[id, down.get(id)]];
+      down.delete(id);
+      await send('touchEnd', lifted);
+    },
+    async tap(x, y) {
+      await hand.lift(await hand.put(x, y));
+    },
+  };
+  return hand;
+}
+
+// Where a finger goes for the game to read the picture's pixel (x, y), as SDL reads a touch: its
+// whole CSS pixels from the canvas's corner, as a share of the canvas's size, times 800 and 600.
+export async function canvasPoint(page, x, y) {
+  const box = await page.evaluate(() => {
+    const rect = Module.canvas.getBoundingClientRect();
+    return {left: rect.left, top: rect.top, width: rect.width, height: rect.height};
+  });
+  const reach = (want, size, screen) => {
+    const near = Math.floor(want * size / screen);
+    for (let k = Math.max(0, near - 3); k <= near + 3; k++)
+      if (Math.trunc(Math.fround(Math.fround(k / size) * screen)) === want) return k + 0.5;
+    throw new Error(`no touch reaches pixel ${want} of ${screen} on a canvas ${size} CSS pixels across`);
+  };
+  return {x: box.left + reach(x, box.width, 800), y: box.top + reach(y, box.height, 600)};
+}
+
 // The game's own page, its frames counted (watchFramesAndSound) and the init scripts run first.
 export async function openGame(served, {context = null, address = '', scripts = []} = {}) {
   const page = await openPage(served.browser, context);
