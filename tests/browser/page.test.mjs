@@ -1,7 +1,8 @@
 // page.test.mjs: the game's page as players meet it: its address takes the game's play switches
 // and nothing else, it says why the game could not start or stopped and how far the download is,
-// a run recorded in the page replays in the desktop build with the same checksums, and back, and
-// the Display page's scale reaches the page's own scaling.
+// a run recorded in the page replays in the desktop build with the same checksums, and back (one
+// played on a phone by taps and the on-screen controls too), and the Display page's scale reaches
+// the page's own scaling.
 //
 // QV_NATIVE_BUILD the native build whose game replays the page's recording; QV_BROWSER_REFERENCE
 // the folder where the native suite left its recording (BrowserRuns.*).
@@ -13,8 +14,9 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {PAGE_FILES} from '../../web/pagefiles.mjs';
 import {serve} from '../../web/serve.mjs';
-import {SAVES, WEB, closePage, openGame, openPage, servedBuildAndBrowser, shownMessage, storeFileAsAnotherTab, storedFile,
-        waitForFrames, waitForLine, waitForMessage, watchFramesAndSound} from './pages.mjs';
+import {PHONE_LANDSCAPE, SAVES, WEB, canvasPoint, closePage, fingers, openGame, openPage, servedBuildAndBrowser,
+        shownMessage, storeFileAsAnotherTab, storedFile, waitForFrames, waitForLine, waitForMessage,
+        watchFramesAndSound} from './pages.mjs';
 
 const NATIVE = process.env.QV_NATIVE_BUILD;
 const REFERENCE = process.env.QV_BROWSER_REFERENCE;
@@ -140,6 +142,46 @@ test('a run recorded in the page replays in the desktop build with the same chec
   await (await download).saveAs(file);
   assert.match(file, /quorvantide-\d{4}-\d\d-\d\d-\d{6}\.qvr$/);
   assert.ok(!(await shownMessage(page)), 'a recording that ends as asked is no error');
+
+  const played = replayNatively(file);
+  assert.equal(played.status, 0, played.output);
+  assert.ok(played.checksum, played.output);
+  assert.ok(Number(/: (\d+) frames/.exec(played.output)[1]) > 300, played.output);
+  await closePage(page);
+});
+
+// Touch is input like the others: a phone's run, by taps and the stick and buttons, replays too.
+test('a run recorded in the page on a phone by touch replays in the desktop build as recorded', async () => {
+  const context = await served.browser.newContext({...PHONE_LANDSCAPE, acceptDownloads: true});
+  const page = await openGame(served, {context});
+  await waitForFrames(page, 5);
+  await Promise.all([page.waitForNavigation(), page.tap('#record')]);
+  await page.waitForFunction(() => !document.getElementById('recording').hidden && window.framesShown > 30);
+  const hand = await fingers(page);
+  // The intro, the logos, START NEW GAME, the cutscene and the briefing, each by a tap.
+  for (const [x, y, wait] of [[400, 300, 500], [400, 300, 500], [400, 350, 1500], [400, 300, 1500], [400, 300, 2000]]) {
+    const point = await canvasPoint(page, x, y, {exact: false});
+    await hand.tap(point.x, point.y);
+    await page.waitForTimeout(wait);
+  }
+  await page.waitForFunction(() => !document.getElementById('touch-controls').hidden);
+  const centre = async selector => {
+    const box = await page.locator(selector).boundingBox();
+    return {x: box.x + box.width / 2, y: box.y + box.height / 2};
+  };
+  const stick = await centre('#stick'), fire = await centre('.touch-button[data-main]');
+  const steering = await hand.put(stick.x, stick.y - 50); // up
+  const firing = await hand.put(fire.x, fire.y);
+  await page.waitForTimeout(1500);
+  await hand.move(steering, stick.x + 50, stick.y); // right
+  await page.waitForTimeout(1500);
+  await hand.lift(firing);
+  await hand.lift(steering);
+  await page.waitForTimeout(300);
+  const download = page.waitForEvent('download');
+  await page.tap('#stop');
+  const file = join(scratch, (await download).suggestedFilename());
+  await (await download).saveAs(file);
 
   const played = replayNatively(file);
   assert.equal(played.status, 0, played.output);

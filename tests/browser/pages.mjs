@@ -112,7 +112,9 @@ export async function fingers(page) {
 
 // Where a finger goes for the game to read the picture's pixel (x, y), as SDL reads a touch: its
 // whole CSS pixels from the canvas's corner, as a share of the canvas's size, times 800 and 600.
-export async function canvasPoint(page, x, y) {
+// A picture shrunk below 800 CSS pixels has pixels no finger can name: `exact` fails on them, else
+// the finger goes to the nearest that it can.
+export async function canvasPoint(page, x, y, {exact = true} = {}) {
   const box = await page.evaluate(() => {
     const rect = Module.canvas.getBoundingClientRect();
     return {left: rect.left, top: rect.top, width: rect.width, height: rect.height};
@@ -121,6 +123,7 @@ export async function canvasPoint(page, x, y) {
     const near = Math.floor(want * size / screen);
     for (let k = Math.max(0, near - 3); k <= near + 3; k++)
       if (Math.trunc(Math.fround(Math.fround(k / size) * screen)) === want) return k + 0.5;
+    if (!exact) return near + 0.5;
     throw new Error(`no touch reaches pixel ${want} of ${screen} on a canvas ${size} CSS pixels across`);
   };
   return {x: box.left + reach(x, box.width, 800), y: box.top + reach(y, box.height, 600)};
