@@ -2,6 +2,7 @@
 // quirks, outlined text and text images, the bevel box, pixels and the star field.
 #include "gfx_fixture.h"
 #include "core/text.h"
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -220,6 +221,34 @@ TEST_F(DrawTest, FillAreaFillsWhatSdlFillRectFills) {
         SDL_FreeSurface(expected);
         SDL_FreeSurface(actual);
     }
+}
+
+// What the shade did when SDL blended a black strip over the display: the same pixels, filler
+// byte included, for the game's shades, SDL's own cases (128, 255) and areas past the edges.
+TEST_F(DrawTest, ShadingDarkensAsSdlsBlendOfBlackDoes) {
+    const SDL_Rect areas[] = {{282, 342, 231, 150}, {-7, 590, 41, 30}, {795, -3, 13, 9}, {-20, 100, 900, 3}, {5, 5, 3, 1}};
+    SDL_Surface* black = makeSurface(SCREEN_WIDTH, SCREEN_HEIGHT, SDL_PIXELFORMAT_XRGB8888);
+    SDL_FillRect(black, nullptr, 0);
+    SDL_SetSurfaceBlendMode(black, SDL_BLENDMODE_BLEND);
+    SDL_Surface* expected = makeSurface(SCREEN_WIDTH, SCREEN_HEIGHT, SDL_PIXELFORMAT_XRGB8888);
+    auto paint = [](SDL_Surface* surface) {
+        auto* pixels = static_cast<uint32_t*>(surface->pixels);
+        for (uint32_t i = 0; i < uint32_t(SCREEN_WIDTH * SCREEN_HEIGHT); i++) pixels[i] = i * 2654435761u;
+    };
+    for (uint8_t darkness : {150, 160, 170, 180, 1, 127, 128, 129, 254, 255}) {
+        paint(expected);
+        paint(engine.display);
+        SDL_SetSurfaceAlphaMod(black, darkness);
+        for (SDL_Rect area : areas) {
+            SDL_Rect from = {0, 0, std::min(area.w, SCREEN_WIDTH), area.h}, to = area;
+            SDL_BlitSurface(black, &from, expected, &to);
+            shadeArea(area.x, area.y, area.w, area.h, darkness);
+        }
+        EXPECT_EQ(std::memcmp(expected->pixels, engine.display->pixels, size_t(expected->pitch) * SCREEN_HEIGHT), 0)
+            << "darkness " << int(darkness);
+    }
+    SDL_FreeSurface(black);
+    SDL_FreeSurface(expected);
 }
 
 // --- the bitmap font --------------------------------------------------------------------------

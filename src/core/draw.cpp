@@ -9,6 +9,9 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/engine.h"
 #include "core/graphicsfailure.h"
@@ -148,7 +151,57 @@ SDL_Surface* shadeStrip;
 
 } // namespace
 
+namespace {
+
+// SDL's blend of a black surface at alpha a over a channel c gives c - ceil(c * a / 256), for
+// every a but 128 and 255 (its own cases: a halving that clears the filler byte, and a copy).
+bool darkensByFormula(const SDL_Surface* display, uint8_t darkness) {
+    const SDL_PixelFormat* format = display->format;
+    return darkness != 128 && darkness != 255 && format->BytesPerPixel == 4 && format->Amask == 0 &&
+           (format->Rmask | format->Gmask | format->Bmask) == 0xffffff && !SDL_MUSTLOCK(display);
+}
+
+// The same sums as SDL's blend, written here: SDL's blitter costs six instructions a pixel and
+// the title's menu shades 35 000 pixels a frame. The filler byte is left as it is, as SDL leaves it.
+void darkenArea(SDL_Surface* display, const SDL_Rect& area, uint8_t darkness) {
+    for (int row = 0; row < area.h; row++) {
+        auto* pixels = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(display->pixels) +
+                                                   (area.y + row) * display->pitch + area.x * 4);
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i alpha = _mm_set_epi16(0, darkness, darkness, darkness, 0, darkness, darkness, darkness);
+        const __m128i round = _mm_set1_epi16(255);
+        for (; i + 4 <= area.w; i += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+            __m128i low = _mm_unpacklo_epi8(four, zero), high = _mm_unpackhi_epi8(four, zero);
+            low = _mm_sub_epi16(low, _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(low, alpha), round), 8));
+            high = _mm_sub_epi16(high, _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(high, alpha), round), 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_packus_epi16(low, high));
+        }
+#endif
+        for (; i < area.w; i++) {
+            uint32_t pixel = pixels[i];
+            uint32_t result = pixel & 0xff000000u;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const uint32_t channel = pixel >> shift & 0xff;
+                result |= (channel - ((channel * darkness + 255) >> 8)) << shift;
+            }
+            pixels[i] = result;
+        }
+    }
+}
+
+} // namespace
+
 void shadeArea(int x, int y, int w, int h, uint8_t darkness) {
+    SDL_Surface* display = engine.display;
+    SDL_Rect area = {x, y, std::min(w, SCREEN_WIDTH), h}, visible;
+    if (display && darkensByFormula(display, darkness)) {
+        if (SDL_IntersectRect(&area, &display->clip_rect, &visible)) darkenArea(display, visible, darkness);
+        addDirtyRect(x, y, w, h);
+        return;
+    }
     if (!shadeStrip) {
         shadeStrip = createDisplaySurface(SCREEN_WIDTH, SHADE_STRIP_HEIGHT);
         SDL_SetSurfaceBlendMode(shadeStrip, SDL_BLENDMODE_BLEND);
