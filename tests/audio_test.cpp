@@ -156,6 +156,32 @@ TEST_F(AudioTest, ASampleWhoseChunksDoNotFitItsEntryIsRefusedWithOneLine) {
     EXPECT_EQ(whole.channels, 1);
 }
 
+// An effect is read from the package when it first plays, not when the effects are read; one that
+// cannot be read says so once and stays silent.
+TEST_F(AudioTest, EffectsAreDecodedWhenFirstPlayed) {
+    std::vector<Entry> entries = audioEntries();
+    entries[SFX_CLOAK].second = "OggS and so on";
+    usePackage(packageBytes(entries));
+    testing::internal::CaptureStderr();
+    openAudio();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "nothing is decoded before it plays";
+    entries[SFX_LASER].second = wavOf(777);
+    usePackage(packageBytes(entries));
+    playEffect(SFX_LASER);
+    ASSERT_NE(mixerChannelSample(0), nullptr);
+    EXPECT_EQ(mixerChannelSample(0)->samples.size(), 777u) << "decoded when played";
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 2; i++) playEffect(SFX_CLOAK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Couldn't load sound/cloak.wav: not a WAV file\n");
+    EXPECT_EQ(channelsPlaying(), 1) << "the laser alone";
+    // Read again (a new device), an effect is decoded afresh.
+    entries[SFX_LASER].second = wavOf(555);
+    usePackage(packageBytes(entries));
+    readSoundEffects();
+    playEffect(SFX_LASER);
+    EXPECT_EQ(mixerChannelSample(0)->samples.size(), 555u);
+}
+
 // Flight's sounds are heard where they happen: from a craft at the screen's edge mostly on that
 // side and still, at a quarter, in the other ear; from one in the middle in both alike.
 TEST_F(AudioTest, AnEffectIsHeardWhereOnTheScreenItsCraftIs) {

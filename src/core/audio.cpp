@@ -68,6 +68,9 @@ constexpr EffectEntry EFFECTS[] = {
 static_assert(sizeof EFFECTS / sizeof EFFECTS[0] == SFX_COUNT, "one row per sound effect");
 
 MixerSample sounds[SOUND_SLOTS];
+// Each effect is decoded when it is first played: the title plays only the menu's two, and the
+// others would sit in memory through it (1.3 MB at 48 kHz).
+bool decodeTried[SFX_COUNT];
 
 // The mixer keeps its volumes from one opening of the device to the next: back to its own start.
 void resetAudio() {
@@ -162,17 +165,26 @@ void findSoundEffects() {
 }
 
 void readSoundEffects() {
-    // Without a device the mixer is never touched, but every entry must still be in the package.
-    if (!audioInUse()) return findSoundEffects();
+    // Every entry must be in the package, with a device or without; each is decoded on first play.
+    findSoundEffects();
+    if (!audioInUse()) return;
     mixerStopChannels(); // the samples change under them
-    for (int effect = 0; effect < SFX_COUNT; effect++) decodeSoundEffect(EFFECTS[effect].file, sounds[effect]);
+    for (int effect = 0; effect < SFX_COUNT; effect++) {
+        sounds[effect] = {};
+        decodeTried[effect] = false;
+    }
 }
 
 void playEffect(SoundEffect effect) { playEffectAt(effect, PAN_CENTRE); }
 
 void playEffectAt(SoundEffect effect, float pan) {
     if (!soundSwitch || !*soundSwitch || !audioInUse()) return;
-    if (effect < 0 || effect >= SFX_COUNT || sounds[effect].samples.empty()) return;
+    if (effect < 0 || effect >= SFX_COUNT) return;
+    if (!decodeTried[effect]) {
+        decodeTried[effect] = true;
+        decodeSoundEffect(EFFECTS[effect].file, sounds[effect]);
+    }
+    if (sounds[effect].samples.empty()) return;
     mixerPlay(EFFECTS[effect].channel, &sounds[effect], pan);
 }
 
@@ -258,6 +270,7 @@ void setEffectVolume(int volume) {
 void releaseAudioData() {
     mixerStopChannels();
     for (MixerSample& sample : sounds) sample = {};
+    for (bool& tried : decodeTried) tried = false;
     freeMusic();
 }
 

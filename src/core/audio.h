@@ -38,7 +38,8 @@ extern const int8_t* soundSwitch;
 constexpr int AUDIO_RATE = 48000;
 
 // Every effect's entry is in the package, or the game stops with the missing-file page; cheap,
-// so start-up checks it before the first frame and decodes them after the intro.
+// so start-up checks it before the first frame and again after the intro, where the samples of
+// the last device are let go: each effect is decoded the first time it plays.
 void findSoundEffects();
 void readSoundEffects();
 // The device for 1 or 2 channels, or SDL's dummy driver when `silent`; false when it cannot open.
