@@ -161,38 +161,110 @@ bool darkensByFormula(const SDL_Surface* display, uint8_t darkness) {
            (format->Rmask | format->Gmask | format->Bmask) == 0xffffff && !SDL_MUSTLOCK(display);
 }
 
+uint32_t darkenPixel(uint32_t pixel, uint8_t darkness) {
+    uint32_t result = pixel & 0xff000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t channel = pixel >> shift & 0xff;
+        result |= (channel - ((channel * darkness + 255) >> 8)) << shift;
+    }
+    return result;
+}
+
 // The same sums as SDL's blend, written here: SDL's blitter costs six instructions a pixel and
 // the title's menu shades 35 000 pixels a frame. The filler byte is left as it is, as SDL leaves it.
+void darkenPixels(uint32_t* pixels, int count, uint8_t darkness) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set_epi16(0, darkness, darkness, darkness, 0, darkness, darkness, darkness);
+    const __m128i round = _mm_set1_epi16(255);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+        __m128i low = _mm_unpacklo_epi8(four, zero), high = _mm_unpackhi_epi8(four, zero);
+        low = _mm_sub_epi16(low, _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(low, alpha), round), 8));
+        high = _mm_sub_epi16(high, _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(high, alpha), round), 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < count; i++) pixels[i] = darkenPixel(pixels[i], darkness);
+}
+
+uint32_t* displayRow(SDL_Surface* surface, const SDL_Rect& area, int row) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + (area.y + row) * surface->pitch +
+                                       area.x * 4);
+}
+
 void darkenArea(SDL_Surface* display, const SDL_Rect& area, uint8_t darkness) {
+    for (int row = 0; row < area.h; row++) darkenPixels(displayRow(display, area, row), area.w, darkness);
+}
+
+// An area shaded at one place every frame, over what is mostly the same from frame to frame (the
+// backdrop restored under it and a kept image): each pixel as it last came to be shaded and what
+// shading made of it. Where the display holds the remembered pixel, the remembered result is what
+// the sums give; anywhere else they are worked out and remembered. So the picture is the same
+// whatever the display holds.
+struct ShadeMemory {
+    SDL_Rect area{};
+    uint8_t darkness = 0;
+    std::vector<uint32_t> before, after; // row after row, area.w pixels each
+};
+ShadeMemory shadeMemory;
+
+void darkenRemembered(SDL_Surface* display, const SDL_Rect& area, uint8_t darkness) {
+    ShadeMemory& memory = shadeMemory;
+    if (memory.before.empty() || !SDL_RectEquals(&memory.area, &area) || memory.darkness != darkness) {
+        memory.area = area;
+        memory.darkness = darkness;
+        memory.before.resize(size_t(area.w) * size_t(area.h));
+        memory.after.resize(memory.before.size());
+        for (int row = 0; row < area.h; row++) {
+            const size_t at = size_t(row) * size_t(area.w);
+            std::memcpy(&memory.before[at], displayRow(display, area, row), size_t(area.w) * 4);
+            darkenPixels(displayRow(display, area, row), area.w, darkness);
+            std::memcpy(&memory.after[at], displayRow(display, area, row), size_t(area.w) * 4);
+        }
+        return;
+    }
     for (int row = 0; row < area.h; row++) {
-        auto* pixels = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(display->pixels) +
-                                                   (area.y + row) * display->pitch + area.x * 4);
+        uint32_t* pixels = displayRow(display, area, row);
+        uint32_t* before = &memory.before[size_t(row) * size_t(area.w)];
+        uint32_t* after = &memory.after[size_t(row) * size_t(area.w)];
         int i = 0;
 #if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i alpha = _mm_set_epi16(0, darkness, darkness, darkness, 0, darkness, darkness, darkness);
-        const __m128i round = _mm_set1_epi16(255);
-        for (; i + 4 <= area.w; i += 4) {
-            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
-            __m128i low = _mm_unpacklo_epi8(four, zero), high = _mm_unpackhi_epi8(four, zero);
-            low = _mm_sub_epi16(low, _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(low, alpha), round), 8));
-            high = _mm_sub_epi16(high, _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(high, alpha), round), 8));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_packus_epi16(low, high));
+        constexpr int GROUP = 16; // pixels compared at once
+        for (; i + GROUP <= area.w; i += GROUP) {
+            auto four = [&](int k) {
+                return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i + k)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(before + i + k)));
+            };
+            const __m128i same = _mm_and_si128(_mm_and_si128(four(0), four(4)), _mm_and_si128(four(8), four(12)));
+            if (_mm_movemask_epi8(same) != 0xffff) {
+                std::memcpy(before + i, pixels + i, GROUP * 4);
+                std::memcpy(after + i, pixels + i, GROUP * 4);
+                darkenPixels(after + i, GROUP, darkness);
+            }
+            std::memcpy(pixels + i, after + i, GROUP * 4);
         }
 #endif
         for (; i < area.w; i++) {
-            uint32_t pixel = pixels[i];
-            uint32_t result = pixel & 0xff000000u;
-            for (int shift = 0; shift < 24; shift += 8) {
-                const uint32_t channel = pixel >> shift & 0xff;
-                result |= (channel - ((channel * darkness + 255) >> 8)) << shift;
+            if (pixels[i] != before[i]) {
+                before[i] = pixels[i];
+                after[i] = darkenPixel(pixels[i], darkness);
             }
-            pixels[i] = result;
+            pixels[i] = after[i];
         }
     }
 }
 
 } // namespace
+
+void shadeOverBackdrop(int x, int y, int w, int h, uint8_t darkness) {
+    SDL_Surface* display = engine.display;
+    SDL_Rect area = {x, y, std::min(w, SCREEN_WIDTH), h}, visible;
+    if (!display || !darkensByFormula(display, darkness)) return shadeArea(x, y, w, h, darkness);
+    if (SDL_IntersectRect(&area, &display->clip_rect, &visible)) darkenRemembered(display, visible, darkness);
+    addDirtyRect(x, y, w, h);
+}
 
 void shadeArea(int x, int y, int w, int h, uint8_t darkness) {
     SDL_Surface* display = engine.display;
@@ -378,6 +450,8 @@ void restoreDirtyRects() {
 
 void discardDirtyRects() {
     emptyList();
+    // A screen drawn afresh has a backdrop of its own.
+    shadeMemory = {};
     restoredAreas.clear();
     listGeneration++;
 }

@@ -12,6 +12,10 @@ void restoreDirtyRects();
 // Darkens the display's rectangle towards black by darkness / 255 and records it: a backing that
 // text reads against over a busy picture, and what passes under it shows dimmed.
 void shadeArea(int x, int y, int w, int h, uint8_t darkness);
+// shadeArea for an area shaded at the same place every frame over much the same picture (the
+// title's menu): what it shaded last is remembered, and where the display shows the same again
+// the shade costs a copy. The same pixels as shadeArea's.
+void shadeOverBackdrop(int x, int y, int w, int h, uint8_t darkness);
 
 // Where the display may have changed since the end of the last frame, in cells of 8 x 4 pixels:
 // every area the last restore put back and every rectangle recorded since. Something still that

@@ -389,7 +389,7 @@ void shadeMenu(const TitleState& title) {
     if (title.itemCount < 1) return;
     const int top = MENU_TOP - MENU_SHADE_MARGIN;
     const int bottom = barTopOf(title, title.itemCount) + BAR_H + MENU_SHADE_MARGIN;
-    shadeArea(BAR_X - MENU_SHADE_MARGIN, top, BAR_W + 2 * MENU_SHADE_MARGIN, bottom - top, MENU_SHADE);
+    shadeOverBackdrop(BAR_X - MENU_SHADE_MARGIN, top, BAR_W + 2 * MENU_SHADE_MARGIN, bottom - top, MENU_SHADE);
 }
 
 void runMenu(TitleState& title) {
