@@ -294,7 +294,10 @@ namespace {
 // hundred rectangles every frame, and a heap node each was most of what recording cost.
 constexpr int POOL_CHUNK = 1024;
 std::vector<std::unique_ptr<DirtyRect[]>> poolChunks;
-int poolUsed; // nodes in the list, all taken from the pool in order
+// The list's nodes are taken from the pool in order: the next one, and where its chunk ends.
+DirtyRect* nextNode;
+DirtyRect* chunkEnd;
+size_t chunksUsed;
 
 // What the last restore copied back, for the kept images: each is drawn again where this changed.
 std::vector<SDL_Rect> restoredAreas;
@@ -302,16 +305,20 @@ std::vector<SDL_Rect> restoredAreas;
 unsigned listGeneration;
 
 void emptyList() {
-    poolUsed = 0;
+    nextNode = chunkEnd = nullptr;
+    chunksUsed = 0;
     if (!engine.dirtyListHead) return; // after shut-down
     engine.dirtyListHead->next = nullptr;
     engine.dirtyListTail = engine.dirtyListHead;
 }
 
 DirtyRect* takeNode() {
-    const size_t chunk = size_t(poolUsed / POOL_CHUNK);
-    if (chunk == poolChunks.size()) poolChunks.push_back(std::make_unique<DirtyRect[]>(POOL_CHUNK));
-    return &poolChunks[chunk][poolUsed++ % POOL_CHUNK];
+    if (nextNode == chunkEnd) {
+        if (chunksUsed == poolChunks.size()) poolChunks.push_back(std::make_unique<DirtyRect[]>(POOL_CHUNK));
+        nextNode = poolChunks[chunksUsed++].get();
+        chunkEnd = nextNode + POOL_CHUNK;
+    }
+    return nextNode++;
 }
 
 // A rectangle clipped the way SDL clips a blit whose source and destination rectangles are both
@@ -556,11 +563,7 @@ void blitKeptImage(KeptImage& kept, SDL_Surface* image, int x, int y) {
     keptDamage.forEachSpan([&kept](int row, int from, int to) { redrawSpan(kept, row, from, to); });
 }
 
-void DamageMask::mark(const SDL_Rect& rect) {
-    // Most rectangles of a frame miss a kept image's area altogether.
-    if (rect.x >= area.x + area.w || rect.y >= area.y + area.h || rect.x + rect.w <= area.x ||
-        rect.y + rect.h <= area.y)
-        return;
+void DamageMask::markOverlapping(const SDL_Rect& rect) {
     if (rect.w == 1 && rect.h == 1) {
         const int column = rect.x - area.x, row = rect.y - area.y;
         if (column < 0 || row < 0 || column >= area.w || row >= area.h) return;

@@ -30,7 +30,14 @@ struct DamageMask {
     std::vector<uint64_t> bits;  // a row of words for each row of cells
     const DirtyRect* lastMarked; // the list's last rectangle marked so far
 
-    void mark(const SDL_Rect& rect);
+    void mark(const SDL_Rect& rect) {
+        // Most rectangles of a frame miss a kept image's area altogether: told here, without a call.
+        if (rect.x >= area.x + area.w || rect.y >= area.y + area.h || rect.x + rect.w <= area.x ||
+            rect.y + rect.h <= area.y)
+            return;
+        markOverlapping(rect);
+    }
+    void markOverlapping(const SDL_Rect& rect);
     bool marked(int x, int y) const {
         const int column = (x - area.x) / DAMAGE_CELL_WIDTH, row = (y - area.y) / DAMAGE_CELL_HEIGHT;
         return bits[size_t(row) * size_t(wordsPerRow) + size_t(column / 64)] >> (column % 64) & 1;
