@@ -35,13 +35,13 @@ protected:
     }
 
     // An open objective of `kind` on `target`, to see what the alien code reports.
-    static void expectEvent(int kind, int target) {
-        mission.primaryKind[0] = int8_t(kind);
-        mission.primaryTarget[0] = int8_t(target);
-        mission.primaryCount[0] = 1;
-        mission.primaryStatus[0] = STATUS_OPEN;
+    static void expectEvent(ObjectiveKind kind, int target) {
+        mission.primary[0].kind = kind;
+        mission.primary[0].target = int8_t(target);
+        mission.primary[0].count = 1;
+        mission.primary[0].status = STATUS_OPEN;
     }
-    static bool eventReported() { return mission.primaryCount[0] <= 0; }
+    static bool eventReported() { return mission.primary[0].count <= 0; }
 
     static int collectedValue() {
         int total = 0;
@@ -645,47 +645,47 @@ TEST_F(AliensTest, EveryDeathIsReportedOnceWhateverItsCause) {
         SCOPED_TRACE(c.cause);
         SetUp();
         player.x = player.y = 2000;
-        mission.primaryKind[0] = OBJECTIVE_DESTROY;
-        mission.primaryTarget[0] = int8_t(c.classId);
-        mission.primaryCount[0] = 10;
-        mission.primaryStatus[0] = STATUS_OPEN;
+        mission.primary[0].kind = OBJECTIVE_DESTROY;
+        mission.primary[0].target = int8_t(c.classId);
+        mission.primary[0].count = 10;
+        mission.primary[0].status = STATUS_OPEN;
         c.stage();
         for (int frame = 0; frame < 5; frame++) updateAliens();
-        EXPECT_EQ(mission.primaryCount[0], 9);
+        EXPECT_EQ(mission.primary[0].count, 9);
     }
 }
 
 // "Destroy 20 enemy fighters" counts the player's enemies: a wingman ejecting is a loss, which the
 // objective to keep her alive hears of, and Vur's ship still ends the mission when it goes down.
 TEST_F(AliensTest, TheSidesOwnLossesFillNoDestroyObjective) {
-    mission.primaryKind[0] = OBJECTIVE_DESTROY;
-    mission.primaryTarget[0] = TARGET_ANY;
-    mission.primaryCount[0] = 20;
-    mission.primaryStatus[0] = STATUS_OPEN;
-    mission.primaryKind[1] = OBJECTIVE_KEEP_ALIVE;
-    mission.primaryTarget[1] = 102;
-    mission.primaryCount[1] = 1;
-    mission.primaryStatus[1] = STATUS_STANDING;
+    mission.primary[0].kind = OBJECTIVE_DESTROY;
+    mission.primary[0].target = TARGET_ANY;
+    mission.primary[0].count = 20;
+    mission.primary[0].status = STATUS_OPEN;
+    mission.primary[1].kind = OBJECTIVE_KEEP_ALIVE;
+    mission.primary[1].target = 102;
+    mission.primary[1].count = 1;
+    mission.primary[1].status = STATUS_STANDING;
     Craft shot{};
     shot.owner = &aliens[2];
     Craft& rezizo = placeAlien(16, FRIEND, 300, 300);
     rezizo.classId = 102;
     destroyCraft(shot, rezizo);
-    EXPECT_EQ(mission.primaryCount[0], 20);
-    EXPECT_EQ(mission.primaryStatus[1], STATUS_NEWLY_FAILED);
+    EXPECT_EQ(mission.primary[0].count, 20);
+    EXPECT_EQ(mission.primary[1].status, STATUS_NEWLY_FAILED);
     Craft& escaping = placeAlien(17, FRIEND | DEPARTING, 4999, 300);
     escaping.classId = 103;
     updateAliens();
     updateAliens();
-    EXPECT_EQ(mission.primaryCount[0], 20) << "nor does one of them getting away";
+    EXPECT_EQ(mission.primary[0].count, 20) << "nor does one of them getting away";
     destroyCraft(shot, placeAlien(3, ENEMY, 0, 0));
-    EXPECT_EQ(mission.primaryCount[0], 19);
+    EXPECT_EQ(mission.primary[0].count, 19);
 
     mission = {};
     Craft& vur = placeAlien(18, FRIEND, 300, 300);
     vur.classId = 14;
     destroyCraft(shot, vur);
-    EXPECT_EQ(mission.primaryStatus[0], STATUS_NEWLY_FAILED);
+    EXPECT_EQ(mission.primary[0].status, STATUS_NEWLY_FAILED);
     EXPECT_TRUE(infoShows("Vur has been killed!!"));
 }
 

@@ -85,11 +85,11 @@ bool huntedOnTheLanes(const Craft& c) {
 // An objective of this kind and target still asks for something.
 bool objectiveWants(int kind, int target) {
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-        if (mission.primaryKind[i] == kind && mission.primaryStatus[i] == STATUS_OPEN &&
-            (mission.primaryTarget[i] == target || mission.primaryTarget[i] == TARGET_ANY))
+        if (mission.primary[i].kind == kind && mission.primary[i].status == STATUS_OPEN &&
+            (mission.primary[i].target == target || mission.primary[i].target == TARGET_ANY))
             return true;
-        if (mission.secondaryKind[i] == kind && mission.secondaryStatus[i] == STATUS_OPEN &&
-            (mission.secondaryTarget[i] == target || mission.secondaryTarget[i] == TARGET_ANY))
+        if (mission.secondary[i].kind == kind && mission.secondary[i].status == STATUS_OPEN &&
+            (mission.secondary[i].target == target || mission.secondary[i].target == TARGET_ANY))
             return true;
     }
     return false;
@@ -98,9 +98,9 @@ bool objectiveWants(int kind, int target) {
 // Craft the objectives ask to keep whole or to take intact: never shot at.
 bool mustNotShoot(const Craft& c) {
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-        int kinds[2] = {mission.primaryKind[i], mission.secondaryKind[i]};
-        int targets[2] = {mission.primaryTarget[i], mission.secondaryTarget[i]};
-        int statuses[2] = {mission.primaryStatus[i], mission.secondaryStatus[i]};
+        int kinds[2] = {mission.primary[i].kind, mission.secondary[i].kind};
+        int targets[2] = {mission.primary[i].target, mission.secondary[i].target};
+        int statuses[2] = {mission.primary[i].status, mission.secondary[i].status};
         for (int g = 0; g < 2; g++) {
             bool guarding = kinds[g] == OBJECTIVE_KEEP_ALIVE && statuses[g] != STATUS_FAILED;
             bool disabling = kinds[g] == OBJECTIVE_DISABLE && statuses[g] == STATUS_OPEN;
@@ -168,8 +168,8 @@ const Craft* guarded() {
 
 bool namedByObjective(const Craft& c) {
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++)
-        if (mission.primaryKind[i] == OBJECTIVE_DESTROY && mission.primaryStatus[i] == STATUS_OPEN &&
-            mission.primaryTarget[i] == c.classId)
+        if (mission.primary[i].kind == OBJECTIVE_DESTROY && mission.primary[i].status == STATUS_OPEN &&
+            mission.primary[i].target == c.classId)
             return true;
     return false;
 }
@@ -439,12 +439,12 @@ void report(const char* when) {
     // The definition keeps the limits that the flight has counted down.
     const MissionState& definition = missionTable[game.missionNumber];
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-        if (definition.primaryKind[i] != OBJECTIVE_NONE && definition.primaryTimeLimit[i] >= 0)
-            std::printf("autopilot timed P%d %d %d %s\n", i, mission.primaryStatus[i] > 0 ? 1 : 0,
-                        mission.primaryCount[i], definition.primaryText[i]);
-        if (definition.secondaryKind[i] != OBJECTIVE_NONE && definition.secondaryTimeLimit[i] >= 0)
-            std::printf("autopilot timed S%d %d %d %s\n", i, mission.secondaryStatus[i] > 0 ? 1 : 0,
-                        mission.secondaryCount[i], definition.secondaryText[i]);
+        if (definition.primary[i].kind != OBJECTIVE_NONE && definition.primary[i].timeLimit >= 0)
+            std::printf("autopilot timed P%d %d %d %s\n", i, mission.primary[i].status > 0 ? 1 : 0,
+                        mission.primary[i].count, definition.primary[i].text);
+        if (definition.secondary[i].kind != OBJECTIVE_NONE && definition.secondary[i].timeLimit >= 0)
+            std::printf("autopilot timed S%d %d %d %s\n", i, mission.secondary[i].status > 0 ? 1 : 0,
+                        mission.secondary[i].count, definition.secondary[i].text);
     }
     std::printf("autopilot mission %d won %d seconds %d frames %d kills %d (%s, shield %d, failed %d)\n",
                 flying->mission, won ? 1 : 0, missionClock.seconds, flightFrames, game.kills, when, player.shield,
@@ -498,11 +498,11 @@ bool fillable(int kind, int target) {
 // The first open counted objective that nothing on the field can fill, or null.
 const char* starvedObjective() {
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-        if (mission.primaryStatus[i] == STATUS_OPEN && !fillable(mission.primaryKind[i], mission.primaryTarget[i]))
-            return mission.primaryText[i];
-        if (mission.secondaryStatus[i] == STATUS_OPEN &&
-            !fillable(mission.secondaryKind[i], mission.secondaryTarget[i]))
-            return mission.secondaryText[i];
+        if (mission.primary[i].status == STATUS_OPEN && !fillable(mission.primary[i].kind, mission.primary[i].target))
+            return mission.primary[i].text;
+        if (mission.secondary[i].status == STATUS_OPEN &&
+            !fillable(mission.secondary[i].kind, mission.secondary[i].target))
+            return mission.secondary[i].text;
     }
     return nullptr;
 }

@@ -29,18 +29,18 @@ void defineBriefedMission() {
     std::memset(&d, 0, sizeof d);
     const char* primaries[] = {"Disable the ore freighters", "Keep the freighters in one piece", ""};
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-        std::snprintf(d.primaryText[i], OBJECTIVE_TEXT_SIZE, "%s", primaries[i]);
-        d.primaryKind[i] = i == 0 ? OBJECTIVE_DISABLE : i == 1 ? OBJECTIVE_KEEP_ALIVE : OBJECTIVE_NONE;
-        d.primaryStatus[i] = i == 2 ? STATUS_ACHIEVED : STATUS_OPEN;
-        d.primaryTimeLimit[i] = static_cast<int8_t>(i == 0 ? 4 : -2);
-        d.secondaryTimeLimit[i] = -2;
-        d.secondaryStatus[i] = STATUS_ACHIEVED;
-        d.primaryCount[i] = 3;
+        std::snprintf(d.primary[i].text, OBJECTIVE_TEXT_SIZE, "%s", primaries[i]);
+        d.primary[i].kind = i == 0 ? OBJECTIVE_DISABLE : i == 1 ? OBJECTIVE_KEEP_ALIVE : OBJECTIVE_NONE;
+        d.primary[i].status = i == 2 ? STATUS_ACHIEVED : STATUS_OPEN;
+        d.primary[i].timeLimit = static_cast<int8_t>(i == 0 ? 4 : -2);
+        d.secondary[i].timeLimit = -2;
+        d.secondary[i].status = STATUS_ACHIEVED;
+        d.primary[i].count = 3;
     }
-    std::snprintf(d.secondaryText[0], OBJECTIVE_TEXT_SIZE, "Destroy the escort fighters");
-    d.secondaryKind[0] = OBJECTIVE_DESTROY;
-    d.secondaryStatus[0] = STATUS_OPEN;
-    d.secondaryCount[0] = 6;
+    std::snprintf(d.secondary[0].text, OBJECTIVE_TEXT_SIZE, "Destroy the escort fighters");
+    d.secondary[0].kind = OBJECTIVE_DESTROY;
+    d.secondary[0].status = STATUS_OPEN;
+    d.secondary[0].count = 6;
     d.reinforcementPeriod = -1;
 }
 
@@ -54,8 +54,8 @@ void flyBriefingAndSummary() {
     pageShown = 0;
     showBriefing();
 
-    mission.primaryStatus[0] = mission.primaryStatus[1] = STATUS_ACHIEVED;
-    mission.secondaryStatus[0] = STATUS_ACHIEVED;
+    mission.primary[0].status = mission.primary[1].status = STATUS_ACHIEVED;
+    mission.secondary[0].status = STATUS_ACHIEVED;
     mission.remainingPrimary = mission.remainingSecondary = 0;
     player.shield = 48;
     missionClock.seconds = 245;

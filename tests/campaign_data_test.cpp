@@ -61,12 +61,12 @@ TEST_F(CampaignData, EveryDefinitionIsPlayable) {
         MissionState d = read(n);
         bool anyPrimary = false;
         for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-            checkObjective(n, "primary", i, d.primaryText[i], d.primaryKind[i], d.primaryTarget[i], d.primaryCount[i],
-                           d.primaryTimeLimit[i], d.primaryStatus[i]);
-            checkObjective(n, "secondary", i, d.secondaryText[i], d.secondaryKind[i], d.secondaryTarget[i],
-                           d.secondaryCount[i], d.secondaryTimeLimit[i], d.secondaryStatus[i]);
-            EXPECT_NE(d.secondaryStatus[i], STATUS_CONCEALED) << "mission " << n << ": never revealed";
-            if (d.primaryKind[i] != OBJECTIVE_NONE && d.primaryStatus[i] == STATUS_OPEN) anyPrimary = true;
+            checkObjective(n, "primary", i, d.primary[i].text, d.primary[i].kind, d.primary[i].target,
+                           d.primary[i].count, d.primary[i].timeLimit, d.primary[i].status);
+            checkObjective(n, "secondary", i, d.secondary[i].text, d.secondary[i].kind, d.secondary[i].target,
+                           d.secondary[i].count, d.secondary[i].timeLimit, d.secondary[i].status);
+            EXPECT_NE(d.secondary[i].status, STATUS_CONCEALED) << "mission " << n << ": never revealed";
+            if (d.primary[i].kind != OBJECTIVE_NONE && d.primary[i].status == STATUS_OPEN) anyPrimary = true;
         }
         EXPECT_TRUE(anyPrimary) << "mission " << n << " would be won at launch";
         EXPECT_TRUE(d.reinforcementPeriod == -1 || d.reinforcementPeriod > 0) << "mission " << n;
@@ -76,10 +76,10 @@ TEST_F(CampaignData, EveryDefinitionIsPlayable) {
 TEST_F(CampaignData, StoryRulesFindTheObjectivesTheyNeed) {
     MissionState rival = read(MISSION_RIVAL_APPEARS);
     bool concealed = false;
-    for (int status : rival.primaryStatus) concealed |= status == STATUS_CONCEALED;
+    for (const Objective& o : rival.primary) concealed |= o.status == STATUS_CONCEALED;
     EXPECT_TRUE(concealed) << "the rival arrives with a concealed objective";
 
-    EXPECT_GT(read(MISSION_SURVIVAL).primaryTimeLimit[0], 0) << "survival is won when the countdown ends";
+    EXPECT_GT(read(MISSION_SURVIVAL).primary[0].timeLimit, 0) << "survival is won when the countdown ends";
 }
 
 // A timed objective keeps a clear-all open until it is settled: something must keep coming, or the
@@ -89,9 +89,9 @@ TEST_F(CampaignData, ATimedObjectiveNeverWaitsOnAnEmptyField) {
         const MissionState d = read(n);
         bool clearAll = false, timed = false;
         for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-            clearAll |= d.primaryKind[i] == OBJECTIVE_CLEAR_ALL || d.secondaryKind[i] == OBJECTIVE_CLEAR_ALL;
-            timed |= (d.primaryKind[i] != OBJECTIVE_NONE && d.primaryTimeLimit[i] >= 0) ||
-                     (d.secondaryKind[i] != OBJECTIVE_NONE && d.secondaryTimeLimit[i] >= 0);
+            clearAll |= d.primary[i].kind == OBJECTIVE_CLEAR_ALL || d.secondary[i].kind == OBJECTIVE_CLEAR_ALL;
+            timed |= (d.primary[i].kind != OBJECTIVE_NONE && d.primary[i].timeLimit >= 0) ||
+                     (d.secondary[i].kind != OBJECTIVE_NONE && d.secondary[i].timeLimit >= 0);
         }
         if (clearAll && timed) {
             EXPECT_GT(d.reinforcementPeriod, 0) << "mission " << n;
@@ -107,8 +107,8 @@ TEST_F(CampaignData, TheCashATimedObjectiveAsksForIsMostlyInTheOpeningFleet) {
     for (int n = 0; n < MISSION_COUNT; n++) {
         const MissionState d = read(n);
         for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-            if (d.secondaryKind[i] != OBJECTIVE_COLLECT || d.secondaryTarget[i] != PICKUP_CASH ||
-                d.secondaryTimeLimit[i] < 0)
+            if (d.secondary[i].kind != OBJECTIVE_COLLECT || d.secondary[i].target != PICKUP_CASH ||
+                d.secondary[i].timeLimit < 0)
                 continue;
             char name[32];
             std::snprintf(name, sizeof name, "data/aliens%d.dat", n);
@@ -120,7 +120,7 @@ TEST_F(CampaignData, TheCashATimedObjectiveAsksForIsMostlyInTheOpeningFleet) {
                 if (c.dropChance >= 100 && c.dropKind == PICKUP_CASH) sure += c.dropValue;
             }
             std::fclose(in);
-            EXPECT_GE(4 * sure, 3 * d.secondaryCount[i]) << "mission " << n << ": \"" << d.secondaryText[i] << "\"";
+            EXPECT_GE(4 * sure, 3 * d.secondary[i].count) << "mission " << n << ": \"" << d.secondary[i].text << "\"";
             checked++;
         }
     }

@@ -169,18 +169,18 @@ TEST_F(CollectablesTest, APodPickedUpOnItsLastFrameIsCollectedNotLost) {
         SCOPED_TRACE(touched ? "picked up" : "left");
         resetLists();
         mission = {};
-        mission.primaryKind[0] = OBJECTIVE_KEEP_ITEMS;
-        mission.primaryTarget[0] = PICKUP_CARGO;
-        mission.primaryCount[0] = 1;
-        mission.primaryStatus[0] = STATUS_STANDING;
-        mission.primaryKind[1] = OBJECTIVE_COLLECT;
-        mission.primaryTarget[1] = PICKUP_CARGO;
-        mission.primaryCount[1] = 1;
-        mission.primaryStatus[1] = STATUS_OPEN;
+        mission.primary[0].kind = OBJECTIVE_KEEP_ITEMS;
+        mission.primary[0].target = PICKUP_CARGO;
+        mission.primary[0].count = 1;
+        mission.primary[0].status = STATUS_STANDING;
+        mission.primary[1].kind = OBJECTIVE_COLLECT;
+        mission.primary[1].target = PICKUP_CARGO;
+        mission.primary[1].count = 1;
+        mission.primary[1].status = STATUS_OPEN;
         dropCollectable(touched ? player.x : 700, touched ? player.y : 50, PICKUP_CARGO, 1, 1);
         updateCollectables();
         EXPECT_EQ(collectableCount(), 0);
-        EXPECT_EQ(mission.primaryStatus[0], touched ? STATUS_STANDING : STATUS_NEWLY_FAILED);
-        EXPECT_EQ(mission.primaryStatus[1], touched ? STATUS_NEWLY_ACHIEVED : STATUS_OPEN);
+        EXPECT_EQ(mission.primary[0].status, touched ? STATUS_STANDING : STATUS_NEWLY_FAILED);
+        EXPECT_EQ(mission.primary[1].status, touched ? STATUS_NEWLY_ACHIEVED : STATUS_OPEN);
     }
 }

@@ -581,10 +581,10 @@ TEST_F(FlightEndToEnd, TheEndTimerAndTheExitFollowTheOutcome) {
                 if (f == c.settleFrame) {
                     settledAt = platformTicks();
                     if (c.failPrimary) {
-                        mission.primaryStatus[0] = STATUS_NEWLY_FAILED;
-                        mission.primaryKind[0] = OBJECTIVE_DESTROY;
+                        mission.primary[0].status = STATUS_NEWLY_FAILED;
+                        mission.primary[0].kind = OBJECTIVE_DESTROY;
                     } else {
-                        mission.secondaryStatus[0] = STATUS_NEWLY_ACHIEVED;
+                        mission.secondary[0].status = STATUS_NEWLY_ACHIEVED;
                     }
                 }
                 if (f == c.deathFrame) player.shield = 0;

@@ -58,7 +58,7 @@ TEST(NewGame, ResetsTheCampaignAndOffersTheFirstMissions) {
     EXPECT_EQ(player.weapon[1], 5);
     EXPECT_EQ(player.shield, 25);
     EXPECT_EQ(player.ammo[1], 5);
-    EXPECT_EQ(missionTable[12].primaryCount[0], 13) << "the definitions are read again";
+    EXPECT_EQ(missionTable[12].primary[0].count, 13) << "the definitions are read again";
     EXPECT_EQ(offeredMissions(), (std::vector<PlanetSetup>{{0, 1, 0}, {1, 2, 0}, {2, 3, 0}, {3, 4, 0}, {4, 5, -1}}));
     engine.audioChannels = 2;
 }

@@ -80,8 +80,8 @@ TEST_F(HostileData, EachLoaderKeepsWhatItReadsWhereTheGameCanUseIt) {
              countMissionEvent(OBJECTIVE_DESTROY, -1, 1);
          },
          [] {
-             EXPECT_EQ(mission.primaryCount[0], -2) << "-1 at the least, then one counted";
-             EXPECT_EQ(mission.primaryCount[1], 999999);
+             EXPECT_EQ(mission.primary[0].count, -2) << "-1 at the least, then one counted";
+             EXPECT_EQ(mission.primary[1].count, 999999);
              EXPECT_EQ(mission.reinforcementPeriod, -1);
          }},
         {"shop: an icon past the screen and a price below nothing",

@@ -49,9 +49,9 @@ protected:
         game = {};
         mission = {};
         // One open objective, so the mission is not complete and its clock runs.
-        mission.primaryKind[0] = OBJECTIVE_DESTROY;
-        mission.primaryTarget[0] = 1;
-        mission.primaryCount[0] = 5;
+        mission.primary[0].kind = OBJECTIVE_DESTROY;
+        mission.primary[0].target = 1;
+        mission.primary[0].count = 5;
         missionClock.endTime = 1; // keeps the scripted events out of these tests
         missionClock.nextClockTick = ~0u;
         for (int i = 36; i <= 44; i++) {
@@ -332,7 +332,7 @@ TEST_F(HudTest, TheMissionClockCountsWholeSecondsWhileTheMissionIsOpen) {
     runMissionClocks();
     EXPECT_EQ(missionClock.seconds, 2);
 
-    mission.primaryKind[0] = OBJECTIVE_NONE; // nothing left: the mission is complete
+    mission.primary[0].kind = OBJECTIVE_NONE; // nothing left: the mission is complete
     platformDelay(1000);
     runMissionClocks();
     EXPECT_EQ(missionClock.seconds, 2) << "the clock stops once the mission is complete";

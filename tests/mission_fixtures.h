@@ -34,43 +34,44 @@ inline void recordRadio(int face, const char* text, bool) { postedRadio.push_bac
 
 enum Group { PRIMARY, SECONDARY };
 
-struct Objective {
+// Where an objective stands in the mission: its group and its index there.
+struct Slot {
     Group group;
     int index;
-    int kind;
-    int target;
-    int count;
-    int timeLimit = -2;
-    int status = STATUS_OPEN;
 };
 
+inline Objective& objectiveAt(Slot slot) {
+    return (slot.group == PRIMARY ? mission.primary : mission.secondary)[slot.index];
+}
+
+// An objective as a mission file would give it; untimed and open unless told.
+inline Objective objective(ObjectiveKind kind, int target, int count, int timeLimit = -2,
+                           ObjectiveStatus status = STATUS_OPEN) {
+    Objective o{};
+    o.kind = kind;
+    o.target = static_cast<int8_t>(target);
+    o.count = count;
+    o.timeLimit = static_cast<int8_t>(timeLimit);
+    o.status = status;
+    return o;
+}
+
+// An empty slot: nothing to do, and achieved, as a mission file leaves it.
 inline void clearObjectives() {
     std::memset(&mission, 0, sizeof mission);
-    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-        mission.primaryTimeLimit[i] = mission.secondaryTimeLimit[i] = -2;
-        mission.primaryStatus[i] = mission.secondaryStatus[i] = STATUS_ACHIEVED;
-        mission.primaryTarget[i] = mission.secondaryTarget[i] = -1;
-    }
+    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++)
+        mission.primary[i] = mission.secondary[i] = objective(OBJECTIVE_NONE, -1, 0, -2, STATUS_ACHIEVED);
     mission.reinforcementPeriod = -1;
 }
 
-inline void define(const Objective& o) {
-    bool primary = o.group == PRIMARY;
-    (primary ? mission.primaryKind : mission.secondaryKind)[o.index] = static_cast<int8_t>(o.kind);
-    (primary ? mission.primaryTarget : mission.secondaryTarget)[o.index] = static_cast<int8_t>(o.target);
-    (primary ? mission.primaryCount : mission.secondaryCount)[o.index] = o.count;
-    (primary ? mission.primaryTimeLimit : mission.secondaryTimeLimit)[o.index] = static_cast<int8_t>(o.timeLimit);
-    (primary ? mission.primaryStatus : mission.secondaryStatus)[o.index] = o.status;
-    std::snprintf((primary ? mission.primaryText : mission.secondaryText)[o.index], OBJECTIVE_TEXT_SIZE,
-                  "Objective %c%d", primary ? 'P' : 'S', o.index);
+// Puts an objective in its slot, named after the slot ("Objective P0").
+inline void define(Slot slot, Objective o) {
+    std::snprintf(o.text, OBJECTIVE_TEXT_SIZE, "Objective %c%d", slot.group == PRIMARY ? 'P' : 'S', slot.index);
+    objectiveAt(slot) = o;
 }
 
-inline int32_t& statusOf(Group group, int index) {
-    return (group == PRIMARY ? mission.primaryStatus : mission.secondaryStatus)[index];
-}
-inline int32_t& countOf(Group group, int index) {
-    return (group == PRIMARY ? mission.primaryCount : mission.secondaryCount)[index];
-}
+inline ObjectiveStatus& statusOf(Group group, int index) { return objectiveAt({group, index}).status; }
+inline int32_t& countOf(Group group, int index) { return objectiveAt({group, index}).count; }
 
 // Every mission test starts from a blank mission in an ordinary story mission, with the
 // messages recorded instead of drawn.
@@ -106,8 +107,8 @@ protected:
     static void recount() {
         mission.remainingPrimary = mission.remainingSecondary = 0;
         for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-            if (mission.primaryStatus[i] == STATUS_OPEN) mission.remainingPrimary++;
-            if (mission.secondaryStatus[i] == STATUS_OPEN) mission.remainingSecondary++;
+            if (mission.primary[i].status == STATUS_OPEN) mission.remainingPrimary++;
+            if (mission.secondary[i].status == STATUS_OPEN) mission.remainingSecondary++;
         }
     }
     static std::vector<std::string> infoTexts() {

@@ -20,6 +20,7 @@ constexpr int CLASS_FREIGHTER = 7;
 
 struct EventCase {
     const char* name;
+    Slot slot;
     Objective objective;
     ObjectiveKind kind;
     int target, amount;
@@ -32,7 +33,8 @@ struct EventCase {
 
 const EventCase eventCases[] = {
     {"DestroyCountsItsClass",
-     {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 3},
+     {PRIMARY, 0},
+     objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 3),
      OBJECTIVE_DESTROY,
      CLASS_RAIDER,
      1,
@@ -42,7 +44,8 @@ const EventCase eventCases[] = {
      "2 more to go...",
      GLYPH_CYAN},
     {"AnyTargetMatchesEveryClass",
-     {PRIMARY, 0, OBJECTIVE_DESTROY, TARGET_ANY, 3},
+     {PRIMARY, 0},
+     objective(OBJECTIVE_DESTROY, TARGET_ANY, 3),
      OBJECTIVE_DESTROY,
      CLASS_FREIGHTER,
      1,
@@ -52,7 +55,8 @@ const EventCase eventCases[] = {
      "2 more to go...",
      GLYPH_CYAN},
     {"OtherClassIsIgnored",
-     {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 3},
+     {PRIMARY, 0},
+     objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 3),
      OBJECTIVE_DESTROY,
      CLASS_FREIGHTER,
      1,
@@ -62,7 +66,8 @@ const EventCase eventCases[] = {
      nullptr,
      0},
     {"OtherKindIsIgnored",
-     {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 3},
+     {PRIMARY, 0},
+     objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 3),
      OBJECTIVE_FLEE,
      CLASS_RAIDER,
      1,
@@ -72,7 +77,8 @@ const EventCase eventCases[] = {
      nullptr,
      0},
     {"LastKillAchievesSilently",
-     {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1},
+     {PRIMARY, 0},
+     objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 1),
      OBJECTIVE_DESTROY,
      CLASS_RAIDER,
      1,
@@ -82,7 +88,8 @@ const EventCase eventCases[] = {
      nullptr,
      0},
     {"CashCountsItsValueInYellow",
-     {SECONDARY, 0, OBJECTIVE_COLLECT, 3, 500},
+     {SECONDARY, 0},
+     objective(OBJECTIVE_COLLECT, 3, 500),
      OBJECTIVE_COLLECT,
      3,
      120,
@@ -92,7 +99,8 @@ const EventCase eventCases[] = {
      "$380 more to go...",
      GLYPH_YELLOW},
     {"OreCounter",
-     {PRIMARY, 0, OBJECTIVE_COLLECT, 15, 10},
+     {PRIMARY, 0},
+     objective(OBJECTIVE_COLLECT, 15, 10),
      OBJECTIVE_COLLECT,
      15,
      4,
@@ -102,7 +110,8 @@ const EventCase eventCases[] = {
      "6 more to go...",
      GLYPH_CYAN},
     {"OtherCollectablesCountSilently",
-     {PRIMARY, 0, OBJECTIVE_COLLECT, 13, 10},
+     {PRIMARY, 0},
+     objective(OBJECTIVE_COLLECT, 13, 10),
      OBJECTIVE_COLLECT,
      13,
      4,
@@ -112,7 +121,8 @@ const EventCase eventCases[] = {
      nullptr,
      0},
     {"CollectingEnoughAchieves",
-     {PRIMARY, 0, OBJECTIVE_COLLECT, 3, 100},
+     {PRIMARY, 0},
+     objective(OBJECTIVE_COLLECT, 3, 100),
      OBJECTIVE_COLLECT,
      3,
      150,
@@ -122,7 +132,8 @@ const EventCase eventCases[] = {
      nullptr,
      0},
     {"FirstCargoLossFailsWhateverTheCount",
-     {PRIMARY, 0, OBJECTIVE_KEEP_ITEMS, 6, 3},
+     {PRIMARY, 0},
+     objective(OBJECTIVE_KEEP_ITEMS, 6, 3),
      OBJECTIVE_KEEP_ITEMS,
      6,
      1,
@@ -132,7 +143,8 @@ const EventCase eventCases[] = {
      nullptr,
      GLYPH_CYAN},
     {"EscapePodLoss",
-     {SECONDARY, 0, OBJECTIVE_KEEP_ITEMS, 14, 1},
+     {SECONDARY, 0},
+     objective(OBJECTIVE_KEEP_ITEMS, 14, 1),
      OBJECTIVE_KEEP_ITEMS,
      14,
      1,
@@ -142,7 +154,8 @@ const EventCase eventCases[] = {
      nullptr,
      GLYPH_YELLOW},
     {"FirstProtectedLossIsSilent",
-     {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, CLASS_FREIGHTER, 2},
+     {PRIMARY, 0},
+     objective(OBJECTIVE_KEEP_ALIVE, CLASS_FREIGHTER, 2),
      OBJECTIVE_KEEP_ALIVE,
      CLASS_FREIGHTER,
      1,
@@ -152,7 +165,8 @@ const EventCase eventCases[] = {
      nullptr,
      0},
     {"LastProtectedLossFails",
-     {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, CLASS_FREIGHTER, 1},
+     {PRIMARY, 0},
+     objective(OBJECTIVE_KEEP_ALIVE, CLASS_FREIGHTER, 1),
      OBJECTIVE_KEEP_ALIVE,
      CLASS_FREIGHTER,
      1,
@@ -162,7 +176,8 @@ const EventCase eventCases[] = {
      nullptr,
      0},
     {"StandingConditionStillFails",
-     {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, CLASS_FREIGHTER, 1, -2, STATUS_STANDING},
+     {PRIMARY, 0},
+     objective(OBJECTIVE_KEEP_ALIVE, CLASS_FREIGHTER, 1, -2, STATUS_STANDING),
      OBJECTIVE_KEEP_ALIVE,
      CLASS_FREIGHTER,
      1,
@@ -172,7 +187,8 @@ const EventCase eventCases[] = {
      nullptr,
      0},
     {"DisableAlwaysCounts",
-     {PRIMARY, 0, OBJECTIVE_DISABLE, CLASS_FREIGHTER, 30},
+     {PRIMARY, 0},
+     objective(OBJECTIVE_DISABLE, CLASS_FREIGHTER, 30),
      OBJECTIVE_DISABLE,
      CLASS_FREIGHTER,
      1,
@@ -182,7 +198,8 @@ const EventCase eventCases[] = {
      nullptr,
      GLYPH_CYAN},
     {"FleeCountsSilently",
-     {PRIMARY, 0, OBJECTIVE_FLEE, CLASS_RAIDER, 2},
+     {PRIMARY, 0},
+     objective(OBJECTIVE_FLEE, CLASS_RAIDER, 2),
      OBJECTIVE_FLEE,
      CLASS_RAIDER,
      1,
@@ -192,7 +209,8 @@ const EventCase eventCases[] = {
      nullptr,
      0},
     {"ConcealedObjectiveHearsNothing",
-     {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 2, -2, STATUS_CONCEALED},
+     {PRIMARY, 0},
+     objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 2, -2, STATUS_CONCEALED),
      OBJECTIVE_DESTROY,
      CLASS_RAIDER,
      1,
@@ -202,7 +220,8 @@ const EventCase eventCases[] = {
      nullptr,
      0},
     {"SettledObjectiveHearsNothing",
-     {PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 2, -2, STATUS_FAILED},
+     {PRIMARY, 0},
+     objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 2, -2, STATUS_FAILED),
      OBJECTIVE_DESTROY,
      CLASS_RAIDER,
      1,
@@ -217,10 +236,10 @@ class EventsAgainstDefinitions : public MissionTest, public ::testing::WithParam
 
 TEST_P(EventsAgainstDefinitions, CountStatusAndMessage) {
     const EventCase& c = GetParam();
-    define(c.objective);
+    define(c.slot, c.objective);
     reportMissionEvent(c.kind, c.target, c.amount);
-    EXPECT_EQ(countOf(c.objective.group, c.objective.index), c.expectedCount);
-    EXPECT_EQ(statusOf(c.objective.group, c.objective.index), c.expectedStatus);
+    EXPECT_EQ(countOf(c.slot.group, c.slot.index), c.expectedCount);
+    EXPECT_EQ(statusOf(c.slot.group, c.slot.index), c.expectedStatus);
     if (!c.message) {
         EXPECT_TRUE(postedInfo.empty()) << postedInfo[0].text;
         return;
@@ -240,7 +259,7 @@ using ObjectiveEvents = MissionTest;
 
 // The counter speaks for n of 10 or less and for every multiple of 10 (so at 20 as well).
 TEST_F(ObjectiveEvents, DestroyCounterSpeaksAtTensAndTheLastTen) {
-    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 25});
+    define({PRIMARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 25));
     for (int kill = 1; kill <= 25; kill++) {
         postedInfo.clear();
         reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
@@ -253,7 +272,7 @@ TEST_F(ObjectiveEvents, DestroyCounterSpeaksAtTensAndTheLastTen) {
             EXPECT_TRUE(postedInfo[0].text == destroy || postedInfo[0].text == toGo) << postedInfo[0].text;
         }
     }
-    EXPECT_EQ(mission.primaryStatus[0], STATUS_NEWLY_ACHIEVED);
+    EXPECT_EQ(mission.primary[0].status, STATUS_NEWLY_ACHIEVED);
     recount();
     mission.remainingPrimary = 1;
     postedInfo.clear();
@@ -262,27 +281,27 @@ TEST_F(ObjectiveEvents, DestroyCounterSpeaksAtTensAndTheLastTen) {
 }
 
 TEST_F(ObjectiveEvents, EveryMatchingPrimaryCountsButOnlyTheFirstSecondary) {
-    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5});
-    define({PRIMARY, 2, OBJECTIVE_DESTROY, TARGET_ANY, 5});
-    define({SECONDARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5});
+    define({PRIMARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 5));
+    define({PRIMARY, 2}, objective(OBJECTIVE_DESTROY, TARGET_ANY, 5));
+    define({SECONDARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 5));
     reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
-    EXPECT_EQ(mission.primaryCount[0], 4);
-    EXPECT_EQ(mission.primaryCount[2], 4);
-    EXPECT_EQ(mission.secondaryCount[0], 5) << "a primary match stops the event";
+    EXPECT_EQ(mission.primary[0].count, 4);
+    EXPECT_EQ(mission.primary[2].count, 4);
+    EXPECT_EQ(mission.secondary[0].count, 5) << "a primary match stops the event";
 
     clearObjectives();
-    define({SECONDARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5});
-    define({SECONDARY, 1, OBJECTIVE_DESTROY, CLASS_RAIDER, 5});
+    define({SECONDARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 5));
+    define({SECONDARY, 1}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 5));
     reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
-    EXPECT_EQ(mission.secondaryCount[0], 4);
-    EXPECT_EQ(mission.secondaryCount[1], 5);
+    EXPECT_EQ(mission.secondary[0].count, 4);
+    EXPECT_EQ(mission.secondary[1].count, 5);
 }
 
 // Vur's ship is a friend: its loss is the event of a craft to keep alive, never of one destroyed.
 TEST_F(ObjectiveEvents, KillingVurFailsTheMissionWithoutAnObjective) {
-    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5});
+    define({PRIMARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 5));
     reportMissionEvent(OBJECTIVE_KEEP_ALIVE, 14, 1);
-    EXPECT_EQ(mission.primaryStatus[0], STATUS_NEWLY_FAILED);
+    EXPECT_EQ(mission.primary[0].status, STATUS_NEWLY_FAILED);
     EXPECT_TRUE(anyPrimaryFailed());
     EXPECT_EQ(infoTexts(), std::vector<std::string>{"Vur has been killed!!"});
     ASSERT_EQ(postedRadio.size(), 1u);
@@ -291,12 +310,12 @@ TEST_F(ObjectiveEvents, KillingVurFailsTheMissionWithoutAnObjective) {
 }
 
 TEST_F(ObjectiveEvents, NothingCountsOnceTheEndingHasBegun) {
-    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5});
+    define({PRIMARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 5));
     missionClock.endTime = 1234;
     reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
     reportMissionEvent(OBJECTIVE_KEEP_ALIVE, 14, 1);
-    EXPECT_EQ(mission.primaryCount[0], 5);
-    EXPECT_EQ(mission.primaryStatus[0], STATUS_OPEN);
+    EXPECT_EQ(mission.primary[0].count, 5);
+    EXPECT_EQ(mission.primary[0].status, STATUS_OPEN);
     EXPECT_TRUE(postedInfo.empty());
 }
 
@@ -305,16 +324,16 @@ TEST_F(ObjectiveEvents, NothingCountsOnceTheEndingHasBegun) {
 using Outcome = MissionTest;
 
 TEST_F(Outcome, MessagesSettleTransitionalStatuses) {
-    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 0, -2, STATUS_NEWLY_ACHIEVED});
-    define({PRIMARY, 1, OBJECTIVE_DESTROY, CLASS_RAIDER, 3});
-    define({SECONDARY, 0, OBJECTIVE_COLLECT, 3, 0, -2, STATUS_NEWLY_FAILED});
+    define({PRIMARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 0, -2, STATUS_NEWLY_ACHIEVED));
+    define({PRIMARY, 1}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 3));
+    define({SECONDARY, 0}, objective(OBJECTIVE_COLLECT, 3, 0, -2, STATUS_NEWLY_FAILED));
     recount();
     mission.remainingPrimary = 2;
     EXPECT_FALSE(settleObjectives());
     EXPECT_EQ(infoTexts(),
               (std::vector<std::string>{"*** Primary Objective Completed ***", ">>> Secondary Objective Failed <<<"}));
-    EXPECT_EQ(mission.primaryStatus[0], STATUS_ACHIEVED);
-    EXPECT_EQ(mission.secondaryStatus[0], STATUS_FAILED);
+    EXPECT_EQ(mission.primary[0].status, STATUS_ACHIEVED);
+    EXPECT_EQ(mission.secondary[0].status, STATUS_FAILED);
     EXPECT_EQ(mission.remainingPrimary, 1);
     EXPECT_EQ(mission.remainingSecondary, 0);
 
@@ -324,8 +343,8 @@ TEST_F(Outcome, MessagesSettleTransitionalStatuses) {
 }
 
 TEST_F(Outcome, LastPrimaryAndLastSecondaryInOneFrameShowBoth) {
-    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 0, -2, STATUS_NEWLY_ACHIEVED});
-    define({SECONDARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 0, -2, STATUS_NEWLY_ACHIEVED});
+    define({PRIMARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 0, -2, STATUS_NEWLY_ACHIEVED));
+    define({SECONDARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 0, -2, STATUS_NEWLY_ACHIEVED));
     mission.remainingPrimary = 1;
     mission.remainingSecondary = 1;
     EXPECT_TRUE(settleObjectives());
@@ -334,21 +353,21 @@ TEST_F(Outcome, LastPrimaryAndLastSecondaryInOneFrameShowBoth) {
 }
 
 TEST_F(Outcome, FailedPrimaryEndsTheCheckAndTheMission) {
-    define({PRIMARY, 0, OBJECTIVE_KEEP_ITEMS, 6, 3});
-    define({PRIMARY, 1, OBJECTIVE_DESTROY, CLASS_RAIDER, 3});
+    define({PRIMARY, 0}, objective(OBJECTIVE_KEEP_ITEMS, 6, 3));
+    define({PRIMARY, 1}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 3));
     recount();
     reportMissionEvent(OBJECTIVE_KEEP_ITEMS, 6, 1);
     postedInfo.clear();
     EXPECT_FALSE(settleObjectives());
     EXPECT_EQ(infoTexts(), std::vector<std::string>{">>> MISSION FAILED <<<"});
-    EXPECT_EQ(mission.primaryStatus[0], STATUS_FAILED);
+    EXPECT_EQ(mission.primary[0].status, STATUS_FAILED);
     EXPECT_TRUE(anyPrimaryFailed());
 }
 
 TEST_F(Outcome, StandingObjectivesDoNotHoldTheMissionOpen) {
-    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1});
-    define({PRIMARY, 1, OBJECTIVE_KEEP_ALIVE, CLASS_FREIGHTER, 1, -2, STATUS_STANDING});
-    define({SECONDARY, 0, OBJECTIVE_COLLECT, 3, 100, -2, STATUS_STANDING});
+    define({PRIMARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 1));
+    define({PRIMARY, 1}, objective(OBJECTIVE_KEEP_ALIVE, CLASS_FREIGHTER, 1, -2, STATUS_STANDING));
+    define({SECONDARY, 0}, objective(OBJECTIVE_COLLECT, 3, 100, -2, STATUS_STANDING));
     recount();
     reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
     EXPECT_TRUE(settleObjectives());
@@ -356,13 +375,13 @@ TEST_F(Outcome, StandingObjectivesDoNotHoldTheMissionOpen) {
 }
 
 TEST_F(Outcome, ConcealedObjectiveIsRevealedInsteadOfEnding) {
-    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1});
-    define({PRIMARY, 1, OBJECTIVE_DESTROY, CLASS_FREIGHTER, 1, -2, STATUS_CONCEALED});
-    std::snprintf(mission.primaryText[1], OBJECTIVE_TEXT_SIZE, "Destroy the freighter");
+    define({PRIMARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 1));
+    define({PRIMARY, 1}, objective(OBJECTIVE_DESTROY, CLASS_FREIGHTER, 1, -2, STATUS_CONCEALED));
+    std::snprintf(mission.primary[1].text, OBJECTIVE_TEXT_SIZE, "Destroy the freighter");
     recount();
     reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
     EXPECT_FALSE(settleObjectives());
-    EXPECT_EQ(mission.primaryStatus[1], STATUS_OPEN);
+    EXPECT_EQ(mission.primary[1].status, STATUS_OPEN);
     ASSERT_FALSE(postedInfo.empty());
     EXPECT_EQ(postedInfo.back().text, "New Objective - Destroy the freighter");
     EXPECT_EQ(postedInfo.back().colourOrFace, GLYPH_CYAN);
@@ -374,18 +393,18 @@ TEST_F(Outcome, ConcealedObjectiveIsRevealedInsteadOfEnding) {
 }
 
 TEST_F(Outcome, ConcealedSecondaryIsNeverRevealed) {
-    define({SECONDARY, 0, OBJECTIVE_DESTROY, CLASS_FREIGHTER, 1, -2, STATUS_CONCEALED});
+    define({SECONDARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_FREIGHTER, 1, -2, STATUS_CONCEALED));
     EXPECT_TRUE(settleObjectives());
-    EXPECT_EQ(mission.secondaryStatus[0], STATUS_CONCEALED);
+    EXPECT_EQ(mission.secondary[0].status, STATUS_CONCEALED);
 }
 
 TEST_F(Outcome, ClearAllCompletesOnlyAsTheLastOutstandingObjective) {
-    define({PRIMARY, 0, OBJECTIVE_CLEAR_ALL, -1, 0});
-    define({SECONDARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 2});
+    define({PRIMARY, 0}, objective(OBJECTIVE_CLEAR_ALL, -1, 0));
+    define({SECONDARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 2));
     recount();
     flight.enemiesCleared = 1;
     EXPECT_FALSE(settleObjectives());
-    EXPECT_EQ(mission.primaryStatus[0], STATUS_OPEN);
+    EXPECT_EQ(mission.primary[0].status, STATUS_OPEN);
     EXPECT_EQ(missionClock.reinforcementTimer, 100) << "two objectives are outstanding";
 
     reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 2);
@@ -415,8 +434,8 @@ protected:
 };
 
 TEST_F(Countdown, ThreeMinuteObjectiveFailsAfterExactlyThreeMinutes) {
-    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5, 3});
-    define({SECONDARY, 0, OBJECTIVE_DESTROY, CLASS_FREIGHTER, 5});
+    define({PRIMARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 5, 3));
+    define({SECONDARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_FREIGHTER, 5));
     launch(ORDINARY_MISSION);
     EXPECT_EQ(missionClock.timerMinutes, 3);
     EXPECT_EQ(missionClock.timerSeconds, 0);
@@ -425,34 +444,34 @@ TEST_F(Countdown, ThreeMinuteObjectiveFailsAfterExactlyThreeMinutes) {
     for (int second = 1; second < 180; second++) tick();
     EXPECT_EQ(missionClock.timerMinutes, 0);
     EXPECT_EQ(missionClock.timerSeconds, 1);
-    EXPECT_EQ(mission.primaryStatus[0], STATUS_OPEN);
+    EXPECT_EQ(mission.primary[0].status, STATUS_OPEN);
     tick();
-    EXPECT_EQ(mission.primaryStatus[0], STATUS_FAILED);
+    EXPECT_EQ(mission.primary[0].status, STATUS_FAILED);
     EXPECT_EQ(missionClock.timerActive, 0);
 }
 
 TEST_F(Countdown, AchievedObjectiveStopsTheClock) {
-    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1, 2});
+    define({PRIMARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 1, 2));
     launch(ORDINARY_MISSION);
     tick();
     reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
     EXPECT_EQ(missionClock.timerActive, 0);
     for (int second = 0; second < 200; second++) tick();
-    EXPECT_EQ(mission.primaryStatus[0], STATUS_ACHIEVED);
+    EXPECT_EQ(mission.primary[0].status, STATUS_ACHIEVED);
 }
 
 TEST_F(Countdown, UntimedMissionKeepsTheCountdownHiddenAndIdle) {
-    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5});
+    define({PRIMARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 5));
     missionClock.timerActive = 1; // left over from the mission before
     launch(ORDINARY_MISSION);
     EXPECT_LT(missionClock.timerMinutes, 0);
     EXPECT_EQ(missionClock.timerActive, 0);
     for (int second = 0; second < 100; second++) tick();
-    EXPECT_EQ(mission.primaryStatus[0], STATUS_OPEN);
+    EXPECT_EQ(mission.primary[0].status, STATUS_OPEN);
 }
 
 TEST_F(Countdown, FrozenByInfiniteTimeAndByADeadPlayer) {
-    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5, 1});
+    define({PRIMARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 5, 1));
     launch(ORDINARY_MISSION);
     cheats.infiniteTime = 1;
     tick();
@@ -464,10 +483,10 @@ TEST_F(Countdown, FrozenByInfiniteTimeAndByADeadPlayer) {
 }
 
 TEST_F(Countdown, SurvivalMissionIsWonWhenTheClockRunsOut) {
-    define({PRIMARY, 0, OBJECTIVE_DESTROY, TARGET_ANY, 999, 1});
+    define({PRIMARY, 0}, objective(OBJECTIVE_DESTROY, TARGET_ANY, 999, 1));
     launch(MISSION_SURVIVAL);
     for (int second = 0; second < 60; second++) tick();
-    EXPECT_EQ(mission.primaryStatus[0], STATUS_ACHIEVED);
+    EXPECT_EQ(mission.primary[0].status, STATUS_ACHIEVED);
     EXPECT_EQ(missionClock.reinforcementTimer, -1);
     EXPECT_TRUE(settleObjectives());
     EXPECT_FALSE(anyPrimaryFailed());
@@ -475,8 +494,8 @@ TEST_F(Countdown, SurvivalMissionIsWonWhenTheClockRunsOut) {
 }
 
 TEST_F(Countdown, SpiritFinaleKeepsCountingAfterAFailure) {
-    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 5, 1});
-    define({PRIMARY, 1, OBJECTIVE_DESTROY, CLASS_FREIGHTER, 5});
+    define({PRIMARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 5, 1));
+    define({PRIMARY, 1}, objective(OBJECTIVE_DESTROY, CLASS_FREIGHTER, 5));
     launch(MISSION_SPIRIT_FINALE);
     for (int second = 0; second < 60; second++) tick();
     EXPECT_TRUE(anyPrimaryFailed());
@@ -488,6 +507,7 @@ TEST_F(Countdown, SpiritFinaleKeepsCountingAfterAFailure) {
 struct RadioHook {
     const char* name;
     int missionNumber;
+    Slot slot;
     Objective objective;
     ObjectiveKind kind;
     int target;
@@ -498,48 +518,68 @@ struct RadioHook {
 const RadioHook radioHooks[] = {
     {"CargoPodLostInTheCargoMission",
      MISSION_CARGO_PODS,
-     {PRIMARY, 0, OBJECTIVE_KEEP_ITEMS, 6, 4},
+     {PRIMARY, 0},
+     objective(OBJECTIVE_KEEP_ITEMS, 6, 4),
      OBJECTIVE_KEEP_ITEMS,
      6,
      FACE_RUZ,
      "Reziv, we needed that pod!! I warned you that we couldn't afford to lose a single one!!"},
-    {"CargoPodLostElsewhere", 3, {PRIMARY, 0, OBJECTIVE_KEEP_ITEMS, 6, 4}, OBJECTIVE_KEEP_ITEMS, 6, -1, nullptr},
+    {"CargoPodLostElsewhere",
+     3,
+     {PRIMARY, 0},
+     objective(OBJECTIVE_KEEP_ITEMS, 6, 4),
+     OBJECTIVE_KEEP_ITEMS,
+     6,
+     -1,
+     nullptr},
     {"EscapePodLost",
      MISSION_ESCAPE_PODS,
-     {PRIMARY, 0, OBJECTIVE_KEEP_ITEMS, 14, 4},
+     {PRIMARY, 0},
+     objective(OBJECTIVE_KEEP_ITEMS, 14, 4),
      OBJECTIVE_KEEP_ITEMS,
      14,
      FACE_REZIZO,
      "No... Vurara..."},
     {"RezizoLost",
      MISSION_REZIZO_JOINS,
-     {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, 8, 1},
+     {PRIMARY, 0},
+     objective(OBJECTIVE_KEEP_ALIVE, 8, 1),
      OBJECTIVE_KEEP_ALIVE,
      8,
      FACE_RUZ,
      "Dammit, Reziv! We just lost her!"},
     {"CrewShipLost",
      MISSION_CREW_SHIP,
-     {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, 8, 1},
+     {PRIMARY, 0},
+     objective(OBJECTIVE_KEEP_ALIVE, 8, 1),
      OBJECTIVE_KEEP_ALIVE,
      8,
      FACE_CREW,
      "Noooo!! Hull bre..."},
     {"ShipToDisableDestroyed",
      MISSION_DISABLE_SHIPS,
-     {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, 8, 1},
+     {PRIMARY, 0},
+     objective(OBJECTIVE_KEEP_ALIVE, 8, 1),
      OBJECTIVE_KEEP_ALIVE,
      8,
      FACE_RUZ,
      "Reziv, we've got to disable them, not destroy them!!"},
     {"AllShipsDisabled",
      MISSION_DISABLE_SHIPS,
-     {PRIMARY, 0, OBJECTIVE_DISABLE, 8, 1},
+     {PRIMARY, 0},
+     objective(OBJECTIVE_DISABLE, 8, 1),
      OBJECTIVE_DISABLE,
      8,
      FACE_RUZ,
      "All vessels disabled!"},
-    {"ProtectedLossElsewhere", 3, {PRIMARY, 0, OBJECTIVE_KEEP_ALIVE, 8, 1}, OBJECTIVE_KEEP_ALIVE, 8, -1, nullptr},
+    {"ProtectedLossElsewhere",
+     3,
+     {PRIMARY, 0},
+     objective(OBJECTIVE_KEEP_ALIVE, 8, 1),
+     OBJECTIVE_KEEP_ALIVE,
+     8,
+     -1,
+     nullptr},
 };
 
 class MissionRadioHooks : public MissionTest, public ::testing::WithParamInterface<RadioHook> {};
@@ -547,7 +587,7 @@ class MissionRadioHooks : public MissionTest, public ::testing::WithParamInterfa
 TEST_P(MissionRadioHooks, EventSpeaks) {
     const RadioHook& c = GetParam();
     game.missionNumber = static_cast<uint8_t>(c.missionNumber);
-    define(c.objective);
+    define(c.slot, c.objective);
     reportMissionEvent(c.kind, c.target, 1);
     if (c.face < 0) {
         EXPECT_TRUE(postedRadio.empty());
@@ -585,9 +625,10 @@ class EndOfFightHooks : public MissionTest, public ::testing::WithParamInterface
 TEST_P(EndOfFightHooks, ReinforcementsStop) {
     const EndOfFightHook& c = GetParam();
     game.missionNumber = static_cast<uint8_t>(c.missionNumber);
-    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1, -2, c.completePrimary ? STATUS_OPEN : STATUS_ACHIEVED});
-    define({SECONDARY, 0, OBJECTIVE_DESTROY, CLASS_FREIGHTER, 1, -2,
-            c.secondaryLeft || !c.completePrimary ? STATUS_OPEN : STATUS_ACHIEVED});
+    define({PRIMARY, 0},
+           objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 1, -2, c.completePrimary ? STATUS_OPEN : STATUS_ACHIEVED));
+    define({SECONDARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_FREIGHTER, 1, -2,
+                                     c.secondaryLeft || !c.completePrimary ? STATUS_OPEN : STATUS_ACHIEVED));
     recount();
     settleObjectives();
     reportMissionEvent(OBJECTIVE_DESTROY, c.completePrimary ? CLASS_RAIDER : CLASS_FREIGHTER, 1);
@@ -600,8 +641,8 @@ INSTANTIATE_TEST_SUITE_P(Missions, EndOfFightHooks, ::testing::ValuesIn(endOfFig
 
 TEST_F(MissionTest, FalseObjectiveIsReportedAsAFailure) {
     game.missionNumber = MISSION_FALSE_OBJECTIVE;
-    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1});
-    define({PRIMARY, 1, OBJECTIVE_DESTROY, CLASS_FREIGHTER, 1});
+    define({PRIMARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 1));
+    define({PRIMARY, 1}, objective(OBJECTIVE_DESTROY, CLASS_FREIGHTER, 1));
     recount();
     reportMissionEvent(OBJECTIVE_DESTROY, CLASS_FREIGHTER, 1);
     EXPECT_FALSE(settleObjectives());
@@ -611,7 +652,7 @@ TEST_F(MissionTest, FalseObjectiveIsReportedAsAFailure) {
 
 TEST_F(MissionTest, ChaseMissionSpeaksWhenThePrimariesAreDone) {
     game.missionNumber = MISSION_CHASE_ZODADIV;
-    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1});
+    define({PRIMARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 1));
     recount();
     reportMissionEvent(OBJECTIVE_DESTROY, CLASS_RAIDER, 1);
     settleObjectives();
@@ -622,8 +663,8 @@ TEST_F(MissionTest, ChaseMissionSpeaksWhenThePrimariesAreDone) {
 TEST_F(MissionTest, RivalMissionRevealBringsTheRivalAndItsScript) {
     game.missionNumber = MISSION_RIVAL_APPEARS;
     campaignOptions.musicOn = 0;
-    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1});
-    define({PRIMARY, 1, OBJECTIVE_DESTROY, 10, 1, -2, STATUS_CONCEALED});
+    define({PRIMARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 1));
+    define({PRIMARY, 1}, objective(OBJECTIVE_DESTROY, 10, 1, -2, STATUS_CONCEALED));
     recount();
     std::memset(scriptEvents, 0, sizeof scriptEvents);
     scriptEvents[0].time = -30;
@@ -642,7 +683,7 @@ TEST_F(MissionTest, RivalMissionRevealBringsTheRivalAndItsScript) {
 }
 
 TEST_F(MissionTest, RevealElsewhereLeavesTheRivalAlone) {
-    define({PRIMARY, 0, OBJECTIVE_DESTROY, 10, 1, -2, STATUS_CONCEALED});
+    define({PRIMARY, 0}, objective(OBJECTIVE_DESTROY, 10, 1, -2, STATUS_CONCEALED));
     EXPECT_FALSE(settleObjectives());
     EXPECT_EQ(aliens[SLOT_RIVAL].active, 0);
 }
@@ -694,7 +735,7 @@ TEST_F(Interception, ExperimentalFighterDestroyedCompletesPlanetNine) {
 }
 
 TEST_F(Interception, ObjectiveMatchTakesPrecedenceAndTheEndIsAnnounced) {
-    define({PRIMARY, 0, OBJECTIVE_DESTROY, TARGET_ANY, 1});
+    define({PRIMARY, 0}, objective(OBJECTIVE_DESTROY, TARGET_ANY, 1));
     recount();
     reportMissionEvent(OBJECTIVE_DESTROY, 21, 1);
     EXPECT_EQ(planets[9].missionState, 0) << "a matched event never reaches the interception rules";
@@ -711,9 +752,9 @@ constexpr int ORDINARY = 3; // a story mission with no rules of its own
 struct EndingCase {
     const char* name;
     int missionNumber;
-    int32_t primaryStatus;  // of the one primary objective
-    int32_t shield;         // of the player
-    int32_t endTimeFromNow; // 0: the end has not begun; else the end time relative to now
+    ObjectiveStatus primaryStatus; // of the one primary objective
+    int32_t shield;                // of the player
+    int32_t endTimeFromNow;        // 0: the end has not begun; else the end time relative to now
     MissionOutcome outcome;
     bool endArmed; // the end time is set afterwards
 };
@@ -738,7 +779,7 @@ TEST_P(Ending, WhatTheFrameDoes) {
     const EndingCase& c = GetParam();
     platformUseVirtualClock(true); // a clock well past 0, so an end time can lie behind it
     game.missionNumber = uint8_t(c.missionNumber);
-    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1, -2, c.primaryStatus});
+    define({PRIMARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 1, -2, c.primaryStatus));
     recount();
     player.shield = c.shield;
     if (c.endTimeFromNow != 0) missionClock.endTime = uint32_t(int64_t(platformTicks()) + c.endTimeFromNow);
@@ -757,7 +798,7 @@ TEST_F(MissionTest, TheEndAfterADeathComesLaterAndIsNeverMoved) {
     runMissionRules();
     const uint32_t deathEnd = missionClock.endTime;
     EXPECT_EQ(deathEnd, platformTicks() + 7000);
-    define({PRIMARY, 0, OBJECTIVE_DESTROY, CLASS_RAIDER, 1, -2, STATUS_ACHIEVED});
+    define({PRIMARY, 0}, objective(OBJECTIVE_DESTROY, CLASS_RAIDER, 1, -2, STATUS_ACHIEVED));
     settleMission();
     EXPECT_EQ(missionClock.endTime, deathEnd);
 }

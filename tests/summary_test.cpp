@@ -23,14 +23,14 @@ protected:
         game.secondaryObjectivesShown = 0;
         missionClock.seconds = 245;
         player.shield = 40;
-        define({PRIMARY, 0, OBJECTIVE_DESTROY, 5, 0, -2, STATUS_ACHIEVED});
+        define({PRIMARY, 0}, objective(OBJECTIVE_DESTROY, 5, 0, -2, STATUS_ACHIEVED));
     }
 };
 
 TEST_F(Summary, NothingLeftOpenPaysTheShieldBonus) {
-    define({SECONDARY, 0, OBJECTIVE_COLLECT, 3, 10, -2, STATUS_FAILED});
-    define({SECONDARY, 1, OBJECTIVE_COLLECT, 3, 10, -2, STATUS_ACHIEVED});
-    define({SECONDARY, 2, OBJECTIVE_KEEP_ALIVE, 7, 1, -2, STATUS_STANDING});
+    define({SECONDARY, 0}, objective(OBJECTIVE_COLLECT, 3, 10, -2, STATUS_FAILED));
+    define({SECONDARY, 1}, objective(OBJECTIVE_COLLECT, 3, 10, -2, STATUS_ACHIEVED));
+    define({SECONDARY, 2}, objective(OBJECTIVE_KEEP_ALIVE, 7, 1, -2, STATUS_STANDING));
     SummaryResults results = recordMissionResults();
     EXPECT_EQ(results.shieldBonus, 400) << "a failed secondary objective does not cancel the bonus";
     EXPECT_EQ(game.cash, 1400);
@@ -40,7 +40,7 @@ TEST_F(Summary, NothingLeftOpenPaysTheShieldBonus) {
 }
 
 TEST_F(Summary, AnObjectiveLeftOpenCostsTheBonus) {
-    define({SECONDARY, 0, OBJECTIVE_COLLECT, 3, 10});
+    define({SECONDARY, 0}, objective(OBJECTIVE_COLLECT, 3, 10));
     mission.remainingSecondary = 1;
     SummaryResults results = recordMissionResults();
     EXPECT_EQ(results.shieldBonus, -1);

@@ -83,8 +83,8 @@ void checkObjectives() {
         readMissionDefinition(in, definition);
         std::fclose(in);
         for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-            const char* texts[2] = {definition.primaryText[i], definition.secondaryText[i]};
-            const int kinds[2] = {definition.primaryKind[i], definition.secondaryKind[i]};
+            const char* texts[2] = {definition.primary[i].text, definition.secondary[i].text};
+            const int kinds[2] = {definition.primary[i].kind, definition.secondary[i].kind};
             for (int group = 0; group < 2; group++)
                 if (kinds[group] != OBJECTIVE_NONE)
                     expectInside(name, texts[group],

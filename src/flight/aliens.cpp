@@ -391,8 +391,8 @@ void craftDestroyed(Craft* killer, Craft& craft) {
     dropRewards(craft);
     if (craft.classId == CLASS_ASTEROID) {
         craft.shield = -999;
-        if (missionIs(MISSION_ASTEROIDS) && &craft != &aliens[0] && mission.primaryStatus[0] == STATUS_OPEN &&
-            mission.primaryCount[1] == 1)
+        if (missionIs(MISSION_ASTEROIDS) && &craft != &aliens[0] && mission.primary[0].status == STATUS_OPEN &&
+            mission.primary[1].count == 1)
             hud.arrowTimer = 120;
     }
     if (craft.classId == CLASS_BOUNTY_HUNTER && killer == &player)

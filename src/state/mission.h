@@ -62,39 +62,39 @@ constexpr int32_t FIRST_PAYMENT = 500;   // MISSION_FIRST_PAYMENT
 constexpr int32_t SECOND_PAYMENT = 2000; // MISSION_SECOND_PAYMENT
 constexpr int32_t DEEPEST_DEBT = -(FIRST_PAYMENT + SECOND_PAYMENT);
 
+// One objective of a mission: what it asks (the briefing's and the HUD's line), the events it
+// counts, how many are still needed, its minutes, and how it stands.
+struct Objective {
+    char text[OBJECTIVE_TEXT_SIZE];
+    ObjectiveKind kind;
+    int8_t target;          // the class or pickup kind it counts; TARGET_ANY
+    int32_t count;          // events still needed
+    int8_t timeLimit;       // minutes left; -1 time is up, below that untimed
+    ObjectiveStatus status; // as read, whatever the file holds
+};
+
 struct MissionState {
-    char primaryText[OBJECTIVES_PER_GROUP][OBJECTIVE_TEXT_SIZE];
-    int8_t primaryKind[OBJECTIVES_PER_GROUP];
-    int8_t primaryTarget[OBJECTIVES_PER_GROUP];
-    int32_t primaryCount[OBJECTIVES_PER_GROUP];
-    int8_t primaryTimeLimit[OBJECTIVES_PER_GROUP];
-    int32_t primaryStatus[OBJECTIVES_PER_GROUP];
-    char secondaryText[OBJECTIVES_PER_GROUP][OBJECTIVE_TEXT_SIZE];
-    int8_t secondaryKind[OBJECTIVES_PER_GROUP];
-    int8_t secondaryTarget[OBJECTIVES_PER_GROUP];
-    int32_t secondaryCount[OBJECTIVES_PER_GROUP];
-    int8_t secondaryTimeLimit[OBJECTIVES_PER_GROUP];
-    int32_t secondaryStatus[OBJECTIVES_PER_GROUP];
+    Objective primary[OBJECTIVES_PER_GROUP];
+    Objective secondary[OBJECTIVES_PER_GROUP];
     int8_t remainingPrimary;
     int8_t remainingSecondary;
     int32_t reinforcementPeriod;
 };
 
 // Every field of a record in order, for a walk over it whole (the replay's checksum): walk.value
-// takes a field, walk.tick a time in ticks.
+// takes a field, walk.tick a time in ticks. A group's objectives are walked a field at a time,
+// the order the checksum has always read them in.
+template <typename Walk> void walkObjectives(const Objective (&group)[OBJECTIVES_PER_GROUP], Walk& walk) {
+    for (const Objective& o : group) walk.value(o.text);
+    for (const Objective& o : group) walk.value(o.kind);
+    for (const Objective& o : group) walk.value(o.target);
+    for (const Objective& o : group) walk.value(o.count);
+    for (const Objective& o : group) walk.value(o.timeLimit);
+    for (const Objective& o : group) walk.value(o.status);
+}
 template <typename Walk> void walkFields(const MissionState& m, Walk& walk) {
-    walk.value(m.primaryText);
-    walk.value(m.primaryKind);
-    walk.value(m.primaryTarget);
-    walk.value(m.primaryCount);
-    walk.value(m.primaryTimeLimit);
-    walk.value(m.primaryStatus);
-    walk.value(m.secondaryText);
-    walk.value(m.secondaryKind);
-    walk.value(m.secondaryTarget);
-    walk.value(m.secondaryCount);
-    walk.value(m.secondaryTimeLimit);
-    walk.value(m.secondaryStatus);
+    walkObjectives(m.primary, walk);
+    walkObjectives(m.secondary, walk);
     walk.value(m.remainingPrimary);
     walk.value(m.remainingSecondary);
     walk.value(m.reinforcementPeriod);

@@ -140,11 +140,11 @@ void drawBriefingPage() {
     // A newcomer learns the controls where the briefing has nothing else to tell.
     if (!wingmenStayBehind(game.missionNumber) && !vurFliesAlong(game.missionNumber))
         drawControlsTable(engine.display, CONTROLS_X, CONTROLS_TOP, CONTROLS_WIDTH, CONTROLS_COLUMNS);
-    if (mission.primaryTimeLimit[0] > 0) {
+    if (mission.primary[0].timeLimit > 0) {
         char line[64];
         std::snprintf(line, sizeof line,
                       game.missionNumber == MISSION_SURVIVAL ? "SURVIVAL FOR %d minutes" : "TIME LIMIT: %d minutes",
-                      mission.primaryTimeLimit[0]);
+                      mission.primary[0].timeLimit);
         centredLabel(line, 500, GLYPH_RED);
     }
     if (wingmenStayBehind(game.missionNumber)) {
@@ -169,7 +169,7 @@ void drawSummaryPage(const SummaryResults& results) {
     fillScreen(0, 0, 0);
     drawObjectivesPanel();
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-        if (mission.primaryKind[i] == OBJECTIVE_NONE) continue;
+        if (mission.primary[i].kind == OBJECTIVE_NONE) continue;
         int y = PRIMARY_FIRST_LINE + OBJECTIVE_SPACING * i;
         // The story turns this objective against the player even when it is achieved.
         if (game.missionNumber == MISSION_FALSE_OBJECTIVE && i == 1)
@@ -177,11 +177,11 @@ void drawSummaryPage(const SummaryResults& results) {
         else
             label("COMPLETED", RESULT_X, y, GLYPH_GREEN);
     }
-    if (mission.secondaryKind[0] != OBJECTIVE_NONE) {
+    if (mission.secondary[0].kind != OBJECTIVE_NONE) {
         for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-            if (i > 0 && mission.secondaryKind[i] == OBJECTIVE_NONE) continue;
+            if (i > 0 && mission.secondary[i].kind == OBJECTIVE_NONE) continue;
             int y = SECONDARY_FIRST_LINE + OBJECTIVE_SPACING * i;
-            if (mission.secondaryStatus[i] > 0)
+            if (mission.secondary[i].status > 0)
                 label("COMPLETED", RESULT_X, y, GLYPH_GREEN);
             else
                 label("FAILED", RESULT_X, y, GLYPH_RED);
@@ -207,16 +207,16 @@ void drawObjectivesPanel() {
     drawPanelBox(PRIMARY_TOP, 0, 119, 0, 0, 51, 0);
     label("Primary Objectives", 150, PRIMARY_TOP + 4);
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++)
-        if (mission.primaryKind[i] != OBJECTIVE_NONE && mission.primaryStatus[i] != STATUS_CONCEALED)
-            label(mission.primaryText[i], OBJECTIVE_TEXT_X, PRIMARY_FIRST_LINE + OBJECTIVE_SPACING * i);
+        if (mission.primary[i].kind != OBJECTIVE_NONE && mission.primary[i].status != STATUS_CONCEALED)
+            label(mission.primary[i].text, OBJECTIVE_TEXT_X, PRIMARY_FIRST_LINE + OBJECTIVE_SPACING * i);
 
     // Only a first secondary objective opens the secondary box.
-    if (mission.secondaryKind[0] != OBJECTIVE_NONE) {
+    if (mission.secondary[0].kind != OBJECTIVE_NONE) {
         drawPanelBox(SECONDARY_TOP, 0, 119, 119, 0, 51, 51);
         label("Secondary Objectives", 150, SECONDARY_TOP + 4);
         for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-            if (mission.secondaryKind[i] == OBJECTIVE_NONE) continue;
-            label(mission.secondaryText[i], OBJECTIVE_TEXT_X, SECONDARY_FIRST_LINE + OBJECTIVE_SPACING * i);
+            if (mission.secondary[i].kind == OBJECTIVE_NONE) continue;
+            label(mission.secondary[i].text, OBJECTIVE_TEXT_X, SECONDARY_FIRST_LINE + OBJECTIVE_SPACING * i);
         }
     }
 
@@ -258,11 +258,11 @@ SummaryResults recordMissionResults() {
 
     // Shown and done are counted here together, once for each won mission: the panel is drawn for
     // the briefing and again for the summary, and counting it there counted every objective twice.
-    if (mission.secondaryKind[0] != OBJECTIVE_NONE)
+    if (mission.secondary[0].kind != OBJECTIVE_NONE)
         for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-            if (mission.secondaryKind[i] == OBJECTIVE_NONE) continue;
+            if (mission.secondary[i].kind == OBJECTIVE_NONE) continue;
             game.secondaryObjectivesShown++;
-            if (mission.secondaryStatus[i] > 0) game.secondaryObjectivesDone++;
+            if (mission.secondary[i].status > 0) game.secondaryObjectivesDone++;
         }
 
     // Only an objective left open costs the bonus; a failed secondary one does not.

@@ -18,8 +18,8 @@ constexpr int32_t UNLIMITED_SPAWNS = 999999999;
 
 void lowerTimeLimits() {
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-        if (mission.primaryTimeLimit[i] >= 0) mission.primaryTimeLimit[i]--;
-        if (mission.secondaryTimeLimit[i] >= 0) mission.secondaryTimeLimit[i]--;
+        if (mission.primary[i].timeLimit >= 0) mission.primary[i].timeLimit--;
+        if (mission.secondary[i].timeLimit >= 0) mission.secondary[i].timeLimit--;
     }
 }
 
@@ -33,9 +33,9 @@ void timeStep() {
 int32_t startingSpawnBudget() {
     int32_t budget = UNLIMITED_SPAWNS;
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-        if (mission.primaryKind[i] == OBJECTIVE_DESTROY && mission.primaryTarget[i] == TARGET_ANY)
-            budget = mission.primaryCount[i];
-        else if (mission.primaryKind[i] == OBJECTIVE_CLEAR_ALL)
+        if (mission.primary[i].kind == OBJECTIVE_DESTROY && mission.primary[i].target == TARGET_ANY)
+            budget = mission.primary[i].count;
+        else if (mission.primary[i].kind == OBJECTIVE_CLEAR_ALL)
             budget = UNLIMITED_SPAWNS;
     }
     for (const Craft& craft : aliens)

@@ -43,16 +43,11 @@ constexpr int8_t DEFAULT_TARGET = -1;
 constexpr int32_t DEFAULT_COUNT = -1;
 constexpr int8_t UNTIMED = -2;
 constexpr int32_t NO_REINFORCEMENTS = -1;
+constexpr Objective EMPTY_OBJECTIVE = {"", OBJECTIVE_NONE, DEFAULT_TARGET, DEFAULT_COUNT, UNTIMED, STATUS_ACHIEVED};
 
 void clearDefinition(MissionState& definition) {
     std::memset(&definition, 0, sizeof definition);
-    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-        definition.primaryKind[i] = definition.secondaryKind[i] = OBJECTIVE_NONE;
-        definition.primaryTarget[i] = definition.secondaryTarget[i] = DEFAULT_TARGET;
-        definition.primaryCount[i] = definition.secondaryCount[i] = DEFAULT_COUNT;
-        definition.primaryTimeLimit[i] = definition.secondaryTimeLimit[i] = UNTIMED;
-        definition.primaryStatus[i] = definition.secondaryStatus[i] = STATUS_ACHIEVED;
-    }
+    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) definition.primary[i] = definition.secondary[i] = EMPTY_OBJECTIVE;
     definition.reinforcementPeriod = NO_REINFORCEMENTS;
 }
 
@@ -72,35 +67,31 @@ int readInt(DataReader& file, MissionField field, int fallback) {
     return readInteger(file, MISSION_FIELDS[field], value) == READ_MISSING ? fallback : value;
 }
 
-void readObjective(DataReader& file, char* text, int8_t& kind, int8_t& target, int32_t& count, int8_t& timeLimit,
-                   int32_t& status) {
+void readObjective(DataReader& file, Objective& o) {
     int length = 0;
-    readText(file, MISSION_FIELDS[FIELD_OBJECTIVE_TEXT], text, OBJECTIVE_TEXT_SIZE, &length);
-    kind = static_cast<int8_t>(readInt(file, FIELD_OBJECTIVE_KIND, kind));
-    target = static_cast<int8_t>(readInt(file, FIELD_OBJECTIVE_TARGET, target));
-    count = clampInt(readInt(file, FIELD_OBJECTIVE_COUNT, count), DEFAULT_COUNT, COUNT_MOST);
-    timeLimit = static_cast<int8_t>(readInt(file, FIELD_OBJECTIVE_TIME_LIMIT, timeLimit));
-    status = readInt(file, FIELD_OBJECTIVE_STATUS, status);
+    readText(file, MISSION_FIELDS[FIELD_OBJECTIVE_TEXT], o.text, OBJECTIVE_TEXT_SIZE, &length);
+    // The kind and the status keep whatever number the file gives, as they always have.
+    o.kind = static_cast<ObjectiveKind>(readInt(file, FIELD_OBJECTIVE_KIND, o.kind));
+    o.target = static_cast<int8_t>(readInt(file, FIELD_OBJECTIVE_TARGET, o.target));
+    o.count = clampInt(readInt(file, FIELD_OBJECTIVE_COUNT, o.count), DEFAULT_COUNT, COUNT_MOST);
+    o.timeLimit = static_cast<int8_t>(readInt(file, FIELD_OBJECTIVE_TIME_LIMIT, o.timeLimit));
+    o.status = static_cast<ObjectiveStatus>(readInt(file, FIELD_OBJECTIVE_STATUS, o.status));
     // The line end after the status, so the next text starts on its own line.
     if (std::fgetc(file.in) == '\n') file.line++;
 }
 
-int countOpen(const int32_t status[OBJECTIVES_PER_GROUP]) {
+int countOpen(const Objective (&group)[OBJECTIVES_PER_GROUP]) {
     int open = 0;
-    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++)
-        if (status[i] == STATUS_OPEN) open++;
+    for (const Objective& o : group)
+        if (o.status == STATUS_OPEN) open++;
     return open;
 }
 
 } // namespace
 
 void readMissionDefinition(DataReader& file, MissionState& d) {
-    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++)
-        readObjective(file, d.primaryText[i], d.primaryKind[i], d.primaryTarget[i], d.primaryCount[i],
-                      d.primaryTimeLimit[i], d.primaryStatus[i]);
-    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++)
-        readObjective(file, d.secondaryText[i], d.secondaryKind[i], d.secondaryTarget[i], d.secondaryCount[i],
-                      d.secondaryTimeLimit[i], d.secondaryStatus[i]);
+    for (Objective& o : d.primary) readObjective(file, o);
+    for (Objective& o : d.secondary) readObjective(file, o);
     d.reinforcementPeriod =
         clampInt(readInt(file, FIELD_REINFORCEMENT_PERIOD, d.reinforcementPeriod), NO_REINFORCEMENTS, COUNT_MOST);
 }
@@ -125,14 +116,14 @@ void loadMissionDefinitions() {
 
 void beginMission(int missionNumber) {
     mission = missionTable[missionNumber];
-    int8_t largest = mission.primaryTimeLimit[0];
+    int8_t largest = mission.primary[0].timeLimit;
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-        if (mission.primaryTimeLimit[i] > largest) largest = mission.primaryTimeLimit[i];
-        if (mission.secondaryTimeLimit[i] > largest) largest = mission.secondaryTimeLimit[i];
+        if (mission.primary[i].timeLimit > largest) largest = mission.primary[i].timeLimit;
+        if (mission.secondary[i].timeLimit > largest) largest = mission.secondary[i].timeLimit;
     }
     missionClock.timerMinutes = largest;
-    mission.remainingPrimary = static_cast<int8_t>(countOpen(mission.primaryStatus));
-    mission.remainingSecondary = static_cast<int8_t>(countOpen(mission.secondaryStatus));
+    mission.remainingPrimary = static_cast<int8_t>(countOpen(mission.primary));
+    mission.remainingSecondary = static_cast<int8_t>(countOpen(mission.secondary));
     missionClock.reinforcementTimer = mission.reinforcementPeriod;
     // An untimed mission must not inherit a running countdown from the one before.
     missionClock.timerActive = largest >= 0 ? 1 : 0;
@@ -143,7 +134,7 @@ void beginMission(int missionNumber) {
 
 bool anyPrimaryFailed() {
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++)
-        if (mission.primaryStatus[i] < 0) return true;
+        if (mission.primary[i].status < 0) return true;
     return false;
 }
 

@@ -19,10 +19,10 @@ void countMissionEvent(ObjectiveKind kind, int target, int amount);
 // whether the mission is complete. Twice a frame (ending.h, clocks.h): each message is tied to a
 // status change, so the second settling repeats none.
 bool settleObjectives();
-// `objective` is 0..2 for the primary objectives and 3..5 for the secondary ones: its counts
-// replace one another on the screen.
-void applyObjectiveProgress(int objective, ObjectiveKind kind, int target, int32_t& status, int32_t count,
-                            GlyphColour glyphColour);
+// The progress of an objective an event of `target` has just counted against: `slot` is 0..2
+// for the primary objectives and 3..5 for the secondary ones, so its counts replace one another
+// on the screen.
+void applyObjectiveProgress(int slot, Objective& objective, int target, GlyphColour glyphColour);
 void applyTimeLimits();           // fails timed-out objectives, recomputes timerActive
 bool revealConcealedObjectives(); // true when nothing was revealed
 

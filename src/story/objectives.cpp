@@ -30,9 +30,9 @@ constexpr int TIME_UP = -1;
 
 int missionNumber() { return game.missionNumber; }
 
-bool matches(int32_t status, int8_t objectiveKind, int8_t objectiveTarget, int kind, int target) {
-    return (status == STATUS_OPEN || status == STATUS_STANDING) && objectiveKind == kind &&
-           (objectiveTarget == target || objectiveTarget == TARGET_ANY);
+bool matches(const Objective& o, ObjectiveKind kind, int target) {
+    return (o.status == STATUS_OPEN || o.status == STATUS_STANDING) && o.kind == kind &&
+           (o.target == target || o.target == TARGET_ANY);
 }
 
 // The count's line replaces the same objective's last one, so that "4 more to go..." does not
@@ -47,7 +47,7 @@ void sendRadio(const MissionRadio& radio) {
     if (radio.text) postRadioLine(radio.face, radio.text, true);
 }
 
-void reportItemLost(int target, int32_t& status, GlyphColour glyphColour) {
+void reportItemLost(int target, ObjectiveStatus& status, GlyphColour glyphColour) {
     status = STATUS_NEWLY_FAILED;
     if (target == PICKUP_CARGO)
         postInfoLine("Cargo pod destroy!", glyphColour);
@@ -56,7 +56,7 @@ void reportItemLost(int target, int32_t& status, GlyphColour glyphColour) {
     if (target == missionRules().lostItemKind) sendRadio(missionRules().lostItemRadio);
 }
 
-void reportProtectedLost(int32_t& status) {
+void reportProtectedLost(ObjectiveStatus& status) {
     status = STATUS_NEWLY_FAILED;
     sendRadio(missionRules().protectedLostRadio);
 }
@@ -108,11 +108,11 @@ void bringInTheRival() {
     }
 }
 
-void autoCompleteClearAll(const int8_t kind[], int32_t status[]) {
-    for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-        if (status[i] != STATUS_OPEN || kind[i] != OBJECTIVE_CLEAR_ALL) continue;
+void autoCompleteClearAll(Objective (&group)[OBJECTIVES_PER_GROUP]) {
+    for (Objective& o : group) {
+        if (o.status != STATUS_OPEN || o.kind != OBJECTIVE_CLEAR_ALL) continue;
         if (flight.enemiesCleared && mission.remainingPrimary + mission.remainingSecondary == 1) {
-            status[i] = STATUS_NEWLY_ACHIEVED;
+            o.status = STATUS_NEWLY_ACHIEVED;
             applyTimeLimits();
         }
     }
@@ -120,7 +120,7 @@ void autoCompleteClearAll(const int8_t kind[], int32_t status[]) {
 
 void settlePrimaryMessage(int i) {
     const MissionRules& rules = missionRules();
-    int32_t& status = mission.primaryStatus[i];
+    ObjectiveStatus& status = mission.primary[i].status;
     if (status == STATUS_NEWLY_ACHIEVED) {
         if (mission.remainingPrimary <= 1) {
             postInfoLine(rules.allPrimaryText ? rules.allPrimaryText : ALL_PRIMARY_COMPLETED, GLYPH_GREEN);
@@ -136,7 +136,7 @@ void settlePrimaryMessage(int i) {
 }
 
 void settleSecondaryMessage(int i) {
-    int32_t& status = mission.secondaryStatus[i];
+    ObjectiveStatus& status = mission.secondary[i].status;
     if (status != STATUS_NEWLY_ACHIEVED) return;
     if (mission.remainingSecondary <= 1) {
         postInfoLine("*** All Secondary Objectives Completed ***", GLYPH_GREEN);
@@ -148,13 +148,13 @@ void settleSecondaryMessage(int i) {
 }
 
 void settleFailureMessages(int i) {
-    if (mission.primaryStatus[i] == STATUS_NEWLY_FAILED) {
+    if (mission.primary[i].status == STATUS_NEWLY_FAILED) {
         postInfoLine(">>> MISSION FAILED <<<", GLYPH_RED);
-        mission.primaryStatus[i] = STATUS_FAILED;
+        mission.primary[i].status = STATUS_FAILED;
     }
-    if (mission.secondaryStatus[i] == STATUS_NEWLY_FAILED) {
+    if (mission.secondary[i].status == STATUS_NEWLY_FAILED) {
         postInfoLine(">>> Secondary Objective Failed <<<", GLYPH_RED);
-        mission.secondaryStatus[i] = STATUS_FAILED;
+        mission.secondary[i].status = STATUS_FAILED;
     }
 }
 
@@ -173,25 +173,24 @@ void countMissionEvent(ObjectiveKind kind, int target, int amount) {
     if (kind == OBJECTIVE_KEEP_ALIVE && target == CLASS_VUR) {
         postInfoLine("Vur has been killed!!", GLYPH_RED);
         postRadioLine(FACE_REZIV, "Vur... I... I'm sorry...", true);
-        mission.primaryStatus[0] = STATUS_NEWLY_FAILED;
+        mission.primary[0].status = STATUS_NEWLY_FAILED;
     }
 
     bool matched = false;
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-        if (!matches(mission.primaryStatus[i], mission.primaryKind[i], mission.primaryTarget[i], kind, target))
-            continue;
-        mission.primaryCount[i] -= amount;
-        applyObjectiveProgress(i, kind, target, mission.primaryStatus[i], mission.primaryCount[i], GLYPH_CYAN);
+        Objective& o = mission.primary[i];
+        if (!matches(o, kind, target)) continue;
+        o.count -= amount;
+        applyObjectiveProgress(i, o, target, GLYPH_CYAN);
         matched = true;
     }
     if (matched) return;
 
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-        if (!matches(mission.secondaryStatus[i], mission.secondaryKind[i], mission.secondaryTarget[i], kind, target))
-            continue;
-        mission.secondaryCount[i] -= amount;
-        applyObjectiveProgress(OBJECTIVES_PER_GROUP + i, kind, target, mission.secondaryStatus[i],
-                               mission.secondaryCount[i], GLYPH_YELLOW);
+        Objective& o = mission.secondary[i];
+        if (!matches(o, kind, target)) continue;
+        o.count -= amount;
+        applyObjectiveProgress(OBJECTIVES_PER_GROUP + i, o, target, GLYPH_YELLOW);
         return;
     }
 
@@ -199,9 +198,11 @@ void countMissionEvent(ObjectiveKind kind, int target, int amount) {
 }
 
 // applyObjectiveProgress: the completion, failure or counter message of one matched objective
-// whose count has just been lowered to n.
-void applyObjectiveProgress(int objective, ObjectiveKind kind, int target, int32_t& status, int32_t n,
-                            GlyphColour glyphColour) {
+// whose count has just been lowered.
+void applyObjectiveProgress(int slot, Objective& o, int target, GlyphColour glyphColour) {
+    const ObjectiveKind kind = o.kind;
+    const int32_t n = o.count;
+    ObjectiveStatus& status = o.status;
     if (n <= 0 && kind != OBJECTIVE_KEEP_ALIVE) {
         if (kind != OBJECTIVE_KEEP_ITEMS) {
             status = STATUS_NEWLY_ACHIEVED;
@@ -214,13 +215,13 @@ void applyObjectiveProgress(int objective, ObjectiveKind kind, int target, int32
     }
     switch (kind) {
     case OBJECTIVE_DESTROY:
-        if (n <= 10 || n % 10 == 0) showCounter(objective, "Destroy %d more...", "%d more to go...", n, glyphColour);
+        if (n <= 10 || n % 10 == 0) showCounter(slot, "Destroy %d more...", "%d more to go...", n, glyphColour);
         break;
     case OBJECTIVE_COLLECT:
         if (target == PICKUP_CARGO || target == PICKUP_ORE)
-            showCounter(objective, "Collect %d more...", "%d more to go...", n, glyphColour);
+            showCounter(slot, "Collect %d more...", "%d more to go...", n, glyphColour);
         else if (target == PICKUP_CASH)
-            showCounter(objective, "Collect $%d more...", "$%d more to go...", n, glyphColour);
+            showCounter(slot, "Collect $%d more...", "$%d more to go...", n, glyphColour);
         break;
     case OBJECTIVE_KEEP_ITEMS: reportItemLost(target, status, glyphColour); break;
     case OBJECTIVE_KEEP_ALIVE:
@@ -229,7 +230,7 @@ void applyObjectiveProgress(int objective, ObjectiveKind kind, int target, int32
     case OBJECTIVE_DISABLE: {
         char line[64];
         std::snprintf(line, sizeof line, "Disable %d more...", n);
-        postCountLine(objective, line, glyphColour);
+        postCountLine(slot, line, glyphColour);
         break;
     }
     default: break;
@@ -239,21 +240,21 @@ void applyObjectiveProgress(int objective, ObjectiveKind kind, int target, int32
 void applyTimeLimits() {
     bool timedOpen = false;
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-        if (mission.primaryTimeLimit[i] == TIME_UP && mission.primaryStatus[i] == STATUS_OPEN)
-            mission.primaryStatus[i] = STATUS_NEWLY_FAILED;
-        if (mission.secondaryTimeLimit[i] == TIME_UP && mission.secondaryStatus[i] == STATUS_OPEN)
-            mission.secondaryStatus[i] = STATUS_NEWLY_FAILED;
-        if (mission.primaryTimeLimit[i] >= 0 && mission.primaryStatus[i] == STATUS_OPEN) timedOpen = true;
-        if (mission.secondaryTimeLimit[i] >= 0 && mission.secondaryStatus[i] == STATUS_OPEN) timedOpen = true;
+        if (mission.primary[i].timeLimit == TIME_UP && mission.primary[i].status == STATUS_OPEN)
+            mission.primary[i].status = STATUS_NEWLY_FAILED;
+        if (mission.secondary[i].timeLimit == TIME_UP && mission.secondary[i].status == STATUS_OPEN)
+            mission.secondary[i].status = STATUS_NEWLY_FAILED;
+        if (mission.primary[i].timeLimit >= 0 && mission.primary[i].status == STATUS_OPEN) timedOpen = true;
+        if (mission.secondary[i].timeLimit >= 0 && mission.secondary[i].status == STATUS_OPEN) timedOpen = true;
     }
     missionClock.timerActive = timedOpen ? 1 : 0;
 
     // A failed primary objective that does not end the mission leaves its clock running.
-    if (missionRules().countdownOutlivesFailure && mission.primaryStatus[0] < 0) missionClock.timerActive = 1;
+    if (missionRules().countdownOutlivesFailure && mission.primary[0].status < 0) missionClock.timerActive = 1;
 
     // Surviving until the countdown runs out is the objective.
-    if (missionRules().countdownEndWins && mission.primaryStatus[0] < 0) {
-        mission.primaryStatus[0] = STATUS_ACHIEVED;
+    if (missionRules().countdownEndWins && mission.primary[0].status < 0) {
+        mission.primary[0].status = STATUS_ACHIEVED;
         endTheFight();
         postInfoLine(ALL_PRIMARY_COMPLETED, GLYPH_GREEN);
     }
@@ -262,10 +263,10 @@ void applyTimeLimits() {
 bool revealConcealedObjectives() {
     bool revealed = false;
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-        if (mission.primaryStatus[i] != STATUS_CONCEALED) continue;
-        mission.primaryStatus[i] = STATUS_OPEN;
+        if (mission.primary[i].status != STATUS_CONCEALED) continue;
+        mission.primary[i].status = STATUS_OPEN;
         char line[OBJECTIVE_TEXT_SIZE + 32];
-        std::snprintf(line, sizeof line, "New Objective - %s", mission.primaryText[i]);
+        std::snprintf(line, sizeof line, "New Objective - %s", mission.primary[i].text);
         postInfoLine(line, GLYPH_CYAN);
         revealed = true;
     }
@@ -280,8 +281,8 @@ bool revealConcealedObjectives() {
 // settleObjectives: shows the messages of this frame's status changes, recounts what is open
 // and reports whether the mission is complete.
 bool settleObjectives() {
-    autoCompleteClearAll(mission.primaryKind, mission.primaryStatus);
-    autoCompleteClearAll(mission.secondaryKind, mission.secondaryStatus);
+    autoCompleteClearAll(mission.primary);
+    autoCompleteClearAll(mission.secondary);
 
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
         settlePrimaryMessage(i);
@@ -294,19 +295,19 @@ bool settleObjectives() {
     bool complete = true;
     bool clearAllOutstanding = false;
     for (int i = 0; i < OBJECTIVES_PER_GROUP; i++) {
-        if (mission.primaryKind[i] != OBJECTIVE_NONE) {
-            if (mission.primaryStatus[i] == STATUS_OPEN) {
+        if (mission.primary[i].kind != OBJECTIVE_NONE) {
+            if (mission.primary[i].status == STATUS_OPEN) {
                 mission.remainingPrimary++;
                 complete = false;
-                if (mission.primaryKind[i] == OBJECTIVE_CLEAR_ALL) clearAllOutstanding = true;
-            } else if (mission.primaryStatus[i] < 0) {
+                if (mission.primary[i].kind == OBJECTIVE_CLEAR_ALL) clearAllOutstanding = true;
+            } else if (mission.primary[i].status < 0) {
                 return false;
             }
         }
-        if (mission.secondaryKind[i] != OBJECTIVE_NONE && mission.secondaryStatus[i] == STATUS_OPEN) {
+        if (mission.secondary[i].kind != OBJECTIVE_NONE && mission.secondary[i].status == STATUS_OPEN) {
             mission.remainingSecondary++;
             complete = false;
-            if (mission.secondaryKind[i] == OBJECTIVE_CLEAR_ALL) clearAllOutstanding = true;
+            if (mission.secondary[i].kind == OBJECTIVE_CLEAR_ALL) clearAllOutstanding = true;
         }
     }
 
