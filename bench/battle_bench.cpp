@@ -123,7 +123,7 @@ void fillCraft() {
     for (int slot = 0; slot < CRAFT * scale; slot++) {
         Craft& craft = aliens[slot];
         if (craft.active && craft.shield > 0) continue;
-        craft = craftClasses[FIGHTER_TEMPLATES[slot % std::size(FIGHTER_TEMPLATES)]];
+        craft = craftOfClass(craftClasses[FIGHTER_TEMPLATES[slot % std::size(FIGHTER_TEMPLATES)]]);
         craft.active = 1;
         craft.flags = (slot % 3 == 0 ? FRIEND : ENEMY) | FIRES_FREELY;
         craft.owner = craft.target = &craft;

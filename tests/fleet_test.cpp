@@ -130,7 +130,7 @@ TEST_F(FleetTest, SpriteIndexPastTheImageTableLeavesTheClassWithoutASprite) {
     // Such a craft overlaps nothing, so it can be placed right on top of another.
     Craft& blocker = placeAlien(0, ENEMY, 0, 0);
     Craft& ghost = aliens[1];
-    ghost = t;
+    ghost = craftOfClass(t);
     ghost.owner = &ghost;
     ghost.x = blocker.x;
     ghost.y = blocker.y;

@@ -630,7 +630,7 @@ TEST(FlightBattleFrames, EachStarSystemDrawsABattle) {
                 if (f == 0) {
                     for (int i = 0; i < int(std::size(enemyTemplates)); i++) {
                         Craft& craft = aliens[i];
-                        craft = craftClasses[enemyTemplates[i]];
+                        craft = craftOfClass(craftClasses[enemyTemplates[i]]);
                         craft.active = 1;
                         craft.owner = craft.target = &craft;
                         craft.wreckLimit = -3 * craft.maxShield;

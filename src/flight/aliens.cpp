@@ -60,7 +60,7 @@ SDL_Surface* craftImageAt(int index) {
 // Craft that enter play mid-mission from a template, beside a position.
 Craft& enterFromTemplate(int slot, int templateIndex) {
     Craft& craft = aliens[slot];
-    craft = craftClasses[templateIndex];
+    craft = craftOfClass(craftClasses[templateIndex]);
     craft.active = 1;
     craft.owner = craft.target = &craft;
     craft.systems = craft.maxShield;

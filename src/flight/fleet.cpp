@@ -141,7 +141,7 @@ void applyMissionRules(Craft& craft, int slot) {
 
 void addFleetCraft(int slot, int templateIndex, int& escortNumber) {
     Craft& craft = aliens[slot];
-    craft = craftClasses[templateIndex];
+    craft = craftOfClass(craftClasses[templateIndex]);
     craft.owner = craft.target = &craft;
     craft.facing = int8_t(randomMod(2));
     craft.active = 1;
@@ -264,7 +264,7 @@ int lowestFreeWaveSlot() {
 void placeInterceptionVisitors() {
     if (game.system > 1 && randomMod(5) == 0) {
         Craft& rival = aliens[SLOT_RIVAL];
-        rival = craftClasses[CLASS_RIVAL];
+        rival = craftOfClass(craftClasses[CLASS_RIVAL]);
         rival.shield = 100;
         rival.owner = &rival;
         rival.active = 1;
@@ -276,7 +276,7 @@ void placeInterceptionVisitors() {
     if (game.system == 2 && game.experimentalFighterShield != 0 && randomMod(2) == 0) {
         constexpr int SLOT_HUNTER = 10;
         Craft& hunter = aliens[SLOT_HUNTER];
-        hunter = craftClasses[CLASS_EXPERIMENTAL_FIGHTER];
+        hunter = craftOfClass(craftClasses[CLASS_EXPERIMENTAL_FIGHTER]);
         hunter.shield = 1000;
         hunter.active = 1;
         hunter.owner = hunter.target = &hunter;
@@ -434,7 +434,7 @@ int spawnReinforcement() {
     const int slot = lowestFreeWaveSlot();
     if (slot < 0 || number == MISSION_BOUNTY_HUNTER || number == MISSION_FINAL) return 0;
     Craft& craft = aliens[slot];
-    craft = craftClasses[chooseReinforcementTemplate()];
+    craft = craftOfClass(craftClasses[chooseReinforcementTemplate()]);
     craft.active = 1;
     craft.facing = int8_t(randomMod(2));
     craft.owner = craft.target = &craft;
@@ -478,7 +478,7 @@ bool craftOverlap(const Craft& a, const Craft& b) {
 
 void placeWingman(int slot) {
     Craft& craft = aliens[slot];
-    craft = craftClasses[slot == SLOT_ESCORTED ? CLASS_VUR : CLASS_WINGMAN];
+    craft = craftOfClass(craftClasses[slot == SLOT_ESCORTED ? CLASS_VUR : CLASS_WINGMAN]);
     craft.owner = craft.target = &craft;
     craft.active = 1;
     craft.x = float(randomMod(2) == 0 ? randomBetween(400, 550) : randomBetween(250, 400));

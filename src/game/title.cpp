@@ -224,7 +224,7 @@ void launchTitleShips(TitleState& title) {
         if (randomMod(TITLE_SHIP_RARITY) == 0) shipClass = TITLE_SHIP_RARER_CLASS;
         title.shipClass[slot] = shipClass;
         Craft& ship = aliens[slot];
-        ship = craftClasses[shipClass];
+        ship = craftOfClass(craftClasses[shipClass]);
         ship.x = float(randomMod(SCREEN_WIDTH));
         ship.y = float(randomMod(TITLE_SHIP_START_HEIGHT));
         ship.dx = float(1 + randomMod(TITLE_SHIP_SPEEDS));

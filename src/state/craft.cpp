@@ -1,4 +1,5 @@
-// craft.cpp: the fixed craft tables and the stored 108-byte form of a craft.
+// craft.cpp: the fixed craft tables, a craft made from its class, and the stored 108-byte form of
+// a craft.
 #include "state/craft.h"
 #include <cstring>
 
@@ -7,6 +8,31 @@ Craft aliens[ALIEN_SLOT_COUNT];
 Craft player;
 Weapon weapons[WEAPON_COUNT];
 Craft cargo[CARGO_COUNT];
+
+Craft craftOfClass(const CraftClass& c) {
+    Craft craft{};
+    craft.classId = c.classId;
+    craft.behaviour = c.behaviour;
+    craft.speed = c.speed;
+    craft.shield = c.shield;
+    craft.maxShield = c.maxShield;
+    craft.spriteIndex[0] = c.spriteIndex[0];
+    craft.spriteIndex[1] = c.spriteIndex[1];
+    craft.weapon[0] = c.weapon[0];
+    craft.weapon[1] = c.weapon[1];
+    craft.fireChance[0] = c.fireChance[0];
+    craft.fireChance[1] = c.fireChance[1];
+    craft.cashValue = c.cashValue;
+    craft.dropChance = c.dropChance;
+    craft.dropKind = c.dropKind;
+    craft.dropValue = c.dropValue;
+    craft.flags = c.flags;
+    craft.sprite[0] = c.sprite[0];
+    craft.sprite[1] = c.sprite[1];
+    craft.flameX = c.flameX;
+    craft.flameY = c.flameY;
+    return craft;
+}
 
 namespace {
 

@@ -1,5 +1,5 @@
-// craft.h: the one record for every flying thing and its templates, the fixed craft tables,
-// and the stored 108-byte form that the save file keeps.
+// craft.h: the record of every craft that flies, the class it is made from, the weapon table's
+// row, the fixed craft tables, and the stored 108-byte form that the save file keeps.
 #pragma once
 #include <SDL.h>
 #include <cstdint>
@@ -78,7 +78,29 @@ struct Craft {
     Craft* next;
 };
 
-using CraftClass = Craft;
+// A class of craft: what a row of the class table gives it (data/aliens.dat), and the images and
+// flame point its system's pictures give it. A live craft of the class is made by craftOfClass.
+struct CraftClass {
+    int8_t classId;
+    int8_t behaviour;
+    int8_t speed;
+    int32_t shield;
+    int32_t maxShield;
+    uint8_t spriteIndex[2]; // craft images: facing right, facing left
+    int8_t weapon[2];
+    int32_t fireChance[2]; // of each weapon, per frame
+    int32_t cashValue;
+    int8_t dropChance;
+    int8_t dropKind;
+    uint8_t dropValue;
+    uint32_t flags; // ShipFlag bits
+    SDL_Surface* sprite[2];
+    int32_t flameX; // where its engine's flame is drawn, from its image
+    int32_t flameY;
+};
+
+// A craft of the class, inactive and unplaced: the class's fields, every other field zero.
+Craft craftOfClass(const CraftClass& c);
 
 // A row of the weapon table: what a craft's weapon slot fires. Its projectiles are made from it
 // (flight/weapons.cpp); the save keeps the two plasma cannons in the craft's stored form.

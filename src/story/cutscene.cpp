@@ -246,7 +246,7 @@ void playCutscene(int number) {
     prepareSystemImages();
 
     for (Craft& slot : aliens) {
-        slot = craftClasses[0];
+        slot = craftOfClass(craftClasses[0]);
         slot.active = 0;
         slot.facing = 0;
         slot.owner = slot.target = &slot;
