@@ -57,6 +57,12 @@ Box boxOf(const Craft& c) {
     return {c.x, c.y, w, h};
 }
 
+Box boxOf(const CargoPod& p) {
+    float w = p.sprite ? static_cast<float>(p.sprite->w) : 40.0f;
+    float h = p.sprite ? static_cast<float>(p.sprite->h) : 20.0f;
+    return {p.x, p.y, w, h};
+}
+
 Box boxOf(const Collectable& c) {
     float w = c.sprite ? static_cast<float>(c.sprite->w) : 16.0f;
     float h = c.sprite ? static_cast<float>(c.sprite->h) : 16.0f;
@@ -138,7 +144,7 @@ bool protectedInLine(const Box& me, bool facingRight) {
         bool ahead = facingRight ? b.x + b.w > me.x + me.w && b.x < me.x + 560 : b.x < me.x && b.x + b.w > me.x - 560;
         return ahead && me.cy() > b.y - 10 && me.cy() < b.y + b.h + 10;
     };
-    for (const Craft& pod : cargo)
+    for (const CargoPod& pod : cargo)
         if (pod.active && pod.dropKind == PICKUP_CARGO && inLine(boxOf(pod))) return true;
     for (const Craft& c : aliens)
         if (c.active && c.shield > 0 && mustNotShoot(c) && hasFlag(c, ENEMY) && inLine(boxOf(c))) return true;
@@ -146,7 +152,7 @@ bool protectedInLine(const Box& me, bool facingRight) {
 }
 
 bool anythingToKeepWhole() {
-    for (const Craft& pod : cargo)
+    for (const CargoPod& pod : cargo)
         if (pod.active && pod.dropKind == PICKUP_CARGO) return true;
     for (const Craft& c : aliens)
         if (c.active && c.shield > 0 && mustNotShoot(c)) return true;
@@ -178,7 +184,7 @@ bool namedByObjective(const Craft& c) {
 // shots that miss do not hit the pod.
 float aimRow(const Craft& c) {
     Box b = boxOf(c);
-    for (const Craft& pod : cargo) {
+    for (const CargoPod& pod : cargo) {
         if (!pod.active || pod.owner != &c || pod.dropKind != PICKUP_CARGO) continue;
         Box p = boxOf(pod);
         return p.cy() < b.cy() ? b.y + b.h - 3 : b.y + 3;
@@ -188,7 +194,7 @@ float aimRow(const Craft& c) {
 
 bool towsWantedCargo(const Craft& c) {
     if (!objectiveWants(OBJECTIVE_COLLECT, PICKUP_CARGO)) return false;
-    for (const Craft& pod : cargo)
+    for (const CargoPod& pod : cargo)
         if (pod.active && pod.owner == &c && pod.dropKind == PICKUP_CARGO) return true;
     return false;
 }
@@ -478,7 +484,7 @@ bool drops(int dropKind, int wanted) {
 bool somethingGives(int kind) {
     for (Collectable* c = lists.collectableHead; c; c = c->next)
         if (c->active && (c->kind == kind || drops(c->kind, kind))) return true;
-    for (const Craft& pod : cargo)
+    for (const CargoPod& pod : cargo)
         if (pod.active && pod.dropKind == kind) return true;
     for (const Craft& c : aliens)
         if (c.active && c.shield > 0 && c.dropChance > 0 && c.dropValue > 0 && drops(c.dropKind, kind)) return true;

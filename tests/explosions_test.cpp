@@ -95,7 +95,7 @@ TEST_F(ExplosionsTest, APodStaysWithinFiftyPixelsOfItsTowerAndDropsItsCargoWhenT
 TEST_F(ExplosionsTest, ReleasingThePrisonerPodBringsRezizoInWhereThePodWas) {
     Craft& tower = placeAlien(3, ENEMY, 400, 300);
     attachCargo(tower, CARGO_PRISONER);
-    EXPECT_EQ(cargo[0].sprite[0], engine.craftImage[20]);
+    EXPECT_EQ(cargo[0].sprite, engine.craftImage[20]);
     cargo[0].x = 123;
     cargo[0].y = 234;
     tower.active = 0;
@@ -110,7 +110,7 @@ TEST_F(ExplosionsTest, ReleasingThePrisonerPodBringsRezizoInWhereThePodWas) {
 TEST_F(ExplosionsTest, AllTwentyPodSlotsInUseRefuseAnotherPod) {
     Craft& tower = placeAlien(3, ENEMY, 400, 300);
     for (int i = 0; i < CARGO_COUNT + 1; i++) attachCargo(tower, PICKUP_CARGO);
-    for (const Craft& pod : cargo) EXPECT_EQ(pod.owner, &tower);
+    for (const CargoPod& pod : cargo) EXPECT_EQ(pod.owner, &tower);
 }
 
 TEST_F(ExplosionsTest, AMineBlastHurtsThePlayerOnlyWhenNearAndWarnsOnce) {

@@ -259,7 +259,7 @@ TEST_F(WeaponsTest, PlayerShotsDestroyCargoPodsButNotThePrisonerPod) {
     Craft& freighter = placeAlien(3, ENEMY, 500, 100);
     cargo[0] = {.active = 1, .dropKind = PICKUP_CARGO, .x = 300, .y = 450};
     cargo[0].owner = &freighter;
-    cargo[0].sprite[0] = engine.sharedImage[32];
+    cargo[0].sprite = engine.sharedImage[32];
     cargo[1] = cargo[0];
     cargo[1].dropKind = 12;
     cargo[1].y = 500;

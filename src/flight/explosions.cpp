@@ -65,10 +65,14 @@ void updateExplosions() {
     lists.explosionTail = previous;
 }
 
-float panOf(const Craft& craft) {
-    const SDL_Surface* sprite = craft.sprite[0];
-    return panForScreenX(craft.x + (sprite ? float(sprite->w) / 2 : 0.0f));
+namespace {
+float panOfImageAt(float x, const SDL_Surface* sprite) {
+    return panForScreenX(x + (sprite ? float(sprite->w) / 2 : 0.0f));
 }
+} // namespace
+
+float panOf(const Craft& craft) { return panOfImageAt(craft.x, craft.sprite[0]); }
+float panOf(const CargoPod& pod) { return panOfImageAt(pod.x, pod.sprite); }
 
 void scatterWreckage(float x, float y, int amount) {
     playEffectAt(randomMod(2) == 0 ? SFX_EXPLODE3 : SFX_EXPLODE4, panForScreenX(x));
@@ -112,29 +116,28 @@ void updateDebris() {
 }
 
 void clearCargo() {
-    for (Craft& pod : cargo) {
+    for (CargoPod& pod : cargo) {
         pod.active = 0;
         pod.owner = nullptr;
     }
 }
 
 void attachCargo(Craft& craft, int kind) {
-    for (Craft& pod : cargo) {
+    for (CargoPod& pod : cargo) {
         if (pod.active) continue;
-        pod.sprite[0] =
+        pod.sprite =
             kind == CARGO_PRISONER ? engine.craftImage[CRAFT_IMAGE_PRISONER_POD] : engine.sharedImage[IMAGE_CARGO_POD];
         pod.dropKind = int8_t(kind);
         pod.active = 1;
         pod.x = craft.x;
         pod.y = craft.y;
-        pod.dx = pod.dy = 0;
         pod.owner = &craft;
         return;
     }
 }
 
 void releaseCargo(int slot) {
-    Craft& pod = cargo[slot];
+    CargoPod& pod = cargo[slot];
     if (pod.dropKind == CARGO_PRISONER) {
         Craft& rezizo = aliens[SLOT_REZIZO];
         rezizo.x = pod.x;
@@ -150,14 +153,14 @@ void releaseCargo(int slot) {
 
 void updateCargo() {
     for (int slot = 0; slot < CARGO_COUNT; slot++) {
-        Craft& pod = cargo[slot];
+        CargoPod& pod = cargo[slot];
         if (!pod.active) continue;
         Craft* tower = pod.owner;
         if (!tower || !tower->active) {
             releaseCargo(slot);
             continue;
         }
-        if (pod.sprite[0]) blitImage(pod.sprite[0], int(pod.x), int(pod.y), engine.display);
+        if (pod.sprite) blitImage(pod.sprite, int(pod.x), int(pod.y), engine.display);
         pod.x = clampFloat(pod.x + engine.scrollVelocityX, tower->x - TOW_REACH, tower->x + TOW_REACH);
         pod.y = clampFloat(pod.y + engine.scrollVelocityY, tower->y - TOW_REACH, tower->y + TOW_REACH);
         SDL_Surface* link = engine.sharedImage[IMAGE_TOW_LINK];

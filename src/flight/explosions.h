@@ -17,6 +17,7 @@ constexpr int CARGO_PRISONER = 12; // the pod that holds the wingman Rezizo
 void makeExplosion(float x, float y, ExplosionKind kind);
 // Where a sound this craft makes is heard: by its centre's place across the screen.
 float panOf(const Craft& craft);
+float panOf(const CargoPod& pod);
 void emitEngineFlame(Craft& craft);
 void scatterWreckage(float x, float y, int amount);
 void clearCargo();

@@ -53,6 +53,10 @@ static bool touches(const Projectile& p, const Craft& other) {
     return imagesTouch(int(p.x), int(p.y), p.sprite, int(other.x), int(other.y), other.sprite[0]);
 }
 
+static bool touches(const Projectile& p, const CargoPod& pod) {
+    return imagesTouch(int(p.x), int(p.y), p.sprite, int(pod.x), int(pod.y), pod.sprite);
+}
+
 static bool isWingman(const Craft& craft) { return craft.classId == CLASS_REZIZO || craft.classId == CLASS_VURARA; }
 
 const DataField WEAPON_FIELDS[] = {
@@ -355,7 +359,7 @@ static void checkPlayerHit(Projectile& shot) {
 
 static void checkCargoHits(Projectile& shot) {
     if (shot.owner != &player && shot.kind != PROJECTILE_ROCKET) return;
-    for (Craft& pod : cargo) {
+    for (CargoPod& pod : cargo) {
         if (!pod.active || !touches(shot, pod)) continue;
         useUp(shot);
         makeExplosion(shot.x, shot.y, EXPLOSION_HIT);

@@ -67,6 +67,11 @@ struct StateHash {
         storeCraft(c, stored);
         bytes(stored, sizeof stored);
     }
+    void pod(const CargoPod& p) {
+        uint8_t stored[CRAFT_RECORD_SIZE];
+        storeCargoPod(p, stored);
+        bytes(stored, sizeof stored);
+    }
     template <typename Node> void list(const Node* head) {
         for (const Node* node = head ? head->next : nullptr; node; node = node->next) {
             if constexpr (std::is_same_v<Node, Collectable>) {
@@ -357,7 +362,7 @@ uint32_t gameStateChecksum(uint32_t sinceTick) {
     walkPlayFields(engine, h);
     h.craft(player);
     for (const Craft& craft : aliens) h.craft(craft);
-    for (const Craft& pod : cargo) h.craft(pod);
+    for (const CargoPod& pod : cargo) h.pod(pod);
     h.list(lists.projectileHead);
     h.list(lists.explosionHead);
     h.list(lists.debrisHead);
@@ -450,7 +455,7 @@ void applyCampaignStart(const RecordingHeader& h) {
     engine.cheatMenuUnlocked = (h.cheats & CHEAT_MENU) ? 1 : 0;
 
     for (Craft& craft : aliens) craft = Craft{};
-    for (Craft& pod : cargo) pod = Craft{};
+    for (CargoPod& pod : cargo) pod = CargoPod{};
     resetLists();
     // A flight sets these only once its briefing is over; until then they would hold the last
     // flight's, where the recorded run had a fresh program's.

@@ -7,7 +7,7 @@ CraftClass craftClasses[CLASS_COUNT];
 Craft aliens[ALIEN_SLOT_COUNT];
 Craft player;
 Weapon weapons[WEAPON_COUNT];
-Craft cargo[CARGO_COUNT];
+CargoPod cargo[CARGO_COUNT];
 
 Craft craftOfClass(const CraftClass& c) {
     Craft craft{};
@@ -199,4 +199,13 @@ void restoreWeapon(Weapon& weapon, const uint8_t in[CRAFT_RECORD_SIZE]) {
     weapon.spriteIndex[0] = in[AT_SPRITE_INDEX];
     weapon.spriteIndex[1] = in[AT_SPRITE_INDEX + 1];
     weapon.flags = get32(in, AT_FLAGS);
+}
+
+void storeCargoPod(const CargoPod& pod, uint8_t out[CRAFT_RECORD_SIZE]) {
+    Craft craft{}; // its pointers are stored as 0
+    craft.active = pod.active;
+    craft.dropKind = pod.dropKind;
+    craft.x = pod.x;
+    craft.y = pod.y;
+    storeCraft(craft, out);
 }

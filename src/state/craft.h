@@ -99,6 +99,16 @@ struct CraftClass {
     int32_t flameY;
 };
 
+// A pod a craft tows (a freighter's cargo, the prisoner's pod): it follows its tower on a line
+// and lets go of what it holds when the tower dies.
+struct CargoPod {
+    int8_t active;
+    int8_t dropKind; // the collectable it holds, or the prisoner
+    SDL_Surface* sprite;
+    Craft* owner; // the craft towing it
+    float x, y;
+};
+
 // A craft of the class, inactive and unplaced: the class's fields, every other field zero.
 Craft craftOfClass(const CraftClass& c);
 
@@ -137,7 +147,7 @@ extern CraftClass craftClasses[CLASS_COUNT];
 extern Craft aliens[ALIEN_SLOT_COUNT];
 extern Craft player;
 extern Weapon weapons[WEAPON_COUNT];
-extern Craft cargo[CARGO_COUNT];
+extern CargoPod cargo[CARGO_COUNT];
 
 // The stored form: little-endian, natural alignment, 4-byte slots for pointers (written as 0).
 void storeCraft(const Craft& craft, uint8_t out[CRAFT_RECORD_SIZE]);
@@ -145,3 +155,5 @@ void restoreCraft(Craft& craft, const uint8_t in[CRAFT_RECORD_SIZE]); // pointer
 // A weapon in the same stored form, its fields where a craft keeps them in that role.
 void storeWeapon(const Weapon& weapon, uint8_t out[CRAFT_RECORD_SIZE]);
 void restoreWeapon(Weapon& weapon, const uint8_t in[CRAFT_RECORD_SIZE]);
+// A pod in the same stored form, as the replay's checksum has always read it.
+void storeCargoPod(const CargoPod& pod, uint8_t out[CRAFT_RECORD_SIZE]);

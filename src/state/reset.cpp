@@ -21,6 +21,6 @@ void resetGameState() {
     for (Craft& craft : aliens) craft = Craft{};
     player = Craft{};
     for (Weapon& weapon : weapons) weapon = Weapon{};
-    for (Craft& pod : cargo) pod = Craft{};
+    for (CargoPod& pod : cargo) pod = CargoPod{};
     runResets();
 }
