@@ -530,7 +530,19 @@ void redrawSpan(const KeptImage& kept, int row, int from, int to) {
     const auto* source = static_cast<const uint8_t*>(image->pixels) + imageRow * image->pitch;
     auto* target = static_cast<uint8_t*>(display->pixels) + row * display->pitch + kept.x * 4;
     const int left = from - kept.x, right = to - kept.x;
-    for (uint32_t i = kept.rowRuns[size_t(imageRow)]; i < kept.rowRuns[size_t(imageRow) + 1]; i += 2) {
+    // A logo's row has dozens of runs and most spans are a cell or two wide: the first run that
+    // ends past the span's left is found by halving, and the walk stops at its right.
+    uint32_t first = kept.rowRuns[size_t(imageRow)], last = kept.rowRuns[size_t(imageRow) + 1];
+    for (uint32_t count = (last - first) / 2; count > 0;) {
+        const uint32_t half = count / 2, middle = first + 2 * half;
+        if (kept.runs[middle + 1] <= left) {
+            first = middle + 2;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    for (uint32_t i = first; i < last && kept.runs[i] < right; i += 2) {
         const int start = std::max<int>(kept.runs[i], left), end = std::min<int>(kept.runs[i + 1], right);
         if (start < end) std::memcpy(target + start * 4, source + start * 4, size_t(end - start) * 4);
     }
