@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <climits>
 #include <cstdint>
+#include "core/glyphcolour.h"
 #include "platform/platform.h"
 
 // One pre-rendered text line of the textLines pool.
@@ -22,16 +23,6 @@ struct Star {
 struct DirtyRect {
     int32_t x, y, w, h;
     DirtyRect* next;
-};
-
-enum GlyphColour : int8_t {
-    GLYPH_WHITE = 0,
-    GLYPH_RED = 1,
-    GLYPH_YELLOW = 2,
-    GLYPH_GREEN = 3,
-    GLYPH_CYAN = 4,
-    GLYPH_OUTLINE = 5,
-    GLYPH_SHEET_COUNT = 6,
 };
 
 // The screen that runs the frame loop now; the harness and the test pilots read it, as a player

@@ -1,7 +1,8 @@
 // messages.h: the lines the player is told things with: the three info lines at the bottom of
 // the screen and the radio line with its box and the speaker's face.
 #pragma once
-#include "core/engine.h"
+#include <SDL.h>
+#include "core/glyphcolour.h"
 
 enum FaceImage : int {
     FACE_REZIV = 90,

@@ -2,7 +2,8 @@
 // rendered once into images for lines that stay on screen.
 #pragma once
 #include <SDL.h>
-#include "core/engine.h"
+#include <cstdint>
+#include "core/glyphcolour.h"
 
 // Whether text breaks onto the next line at a space once it is 70 pixels from the right edge.
 enum TextWrap : int8_t {

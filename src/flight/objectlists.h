@@ -1,7 +1,7 @@
 // objectlists.h: the four heap lists of flying objects (projectiles, explosions, collectables,
 // debris): their heads and tails, the nodes and their lifetime.
 #pragma once
-#include "core/engine.h"
+#include <SDL.h>
 #include "state/collectable.h"
 #include "state/craft.h"
 

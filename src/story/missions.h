@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdio>
 #include "core/datafile.h"
-#include "core/engine.h"
+#include "core/glyphcolour.h"
 #include "state/mission.h"
 
 void loadMissionDefinitions();
