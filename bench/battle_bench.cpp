@@ -95,7 +95,7 @@ void startHeadless() {
         std::printf("battle_bench: no display: %s\n", platformError());
         std::exit(1);
     }
-    engine.display = platformDisplay();
+    canvas.display = platformDisplay();
     buildGlyphSheets();
     freeGraphics();
     readWeaponTable();
@@ -238,7 +238,7 @@ Battle fight(int size) {
     loopState = 0;
     engine.inputMode = INPUT_PLAIN;
     engine.keyHeld[KEY_LCTRL] = 1; // the player fires too
-    blitImage(engine.backdrop, 0, 0, engine.display);
+    blitImage(canvas.backdrop, 0, 0, canvas.display);
     discardDirtyRects();
 
     Battle battle;
@@ -327,7 +327,7 @@ int main(int argc, char** argv) {
 
     platformSetHeadless(false);
     Clock::time_point presentStart = Clock::now();
-    for (int i = 0; i < PRESENTS; i++) platformPresent(engine.display);
+    for (int i = 0; i < PRESENTS; i++) platformPresent(canvas.display);
     double presentTime = millisecondsSince(presentStart) / PRESENTS;
 
     rusage usage{};

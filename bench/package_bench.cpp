@@ -77,7 +77,7 @@ int main() {
 
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 0;
-    engine.display = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_XRGB8888);
+    canvas.display = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_XRGB8888);
     std::printf("system_image_set_spirit: %.2f ms\n", millisecondsPerSystemImageSet(0));
     std::printf("system_image_set_sol: %.2f ms\n", millisecondsPerSystemImageSet(3));
     return 0;

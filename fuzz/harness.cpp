@@ -85,7 +85,7 @@ void startFuzzing(const FuzzSetup& setup) {
     platformUseVirtualClock(true);
     platformSetHeadless(true);
     platformSetPresentHook(pressSkipKeys);
-    engine.display = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_XRGB8888);
+    canvas.display = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_XRGB8888);
     mapColourTable();
     engine.audioChannels = 0;
     if (setup.audio && openAudio(2, true)) engine.audioChannels = 2;
@@ -94,8 +94,8 @@ void startFuzzing(const FuzzSetup& setup) {
         useFuzzedEntry({"gfx/smallFont.bmp"}, "", nullptr, 0);
         buildGlyphSheets();
     }
-    keptDisplay = engine.display;
-    std::memcpy(keptGlyphs, engine.glyphSheet, sizeof keptGlyphs);
+    keptDisplay = canvas.display;
+    std::memcpy(keptGlyphs, imageTables.glyphSheet, sizeof keptGlyphs);
     keptAudioChannels = engine.audioChannels;
 }
 
@@ -166,22 +166,22 @@ void forgetInput() {
     resetLists();
     discardDirtyRects();
     freeGraphics();
-    if (engine.backdrop) SDL_FreeSurface(engine.backdrop);
-    engine.backdrop = nullptr;
-    for (InfoLine& line : engine.textLines) {
+    if (canvas.backdrop) SDL_FreeSurface(canvas.backdrop);
+    canvas.backdrop = nullptr;
+    for (InfoLine& line : textLines.line) {
         if (line.image) SDL_FreeSurface(line.image);
         line = InfoLine{};
     }
-    if (engine.radioBox) SDL_FreeSurface(engine.radioBox);
-    engine.radioBox = nullptr;
-    for (SDL_Surface*& panel : engine.shopPanel) {
+    if (textLines.radioBox) SDL_FreeSurface(textLines.radioBox);
+    textLines.radioBox = nullptr;
+    for (SDL_Surface*& panel : imageTables.shopPanel) {
         if (panel) SDL_FreeSurface(panel);
         panel = nullptr;
     }
     resetGameState(); // the object lists go with it
     allocateObjectLists();
-    engine.display = keptDisplay;
-    std::memcpy(engine.glyphSheet, keptGlyphs, sizeof keptGlyphs);
+    canvas.display = keptDisplay;
+    std::memcpy(imageTables.glyphSheet, keptGlyphs, sizeof keptGlyphs);
     engine.audioChannels = keptAudioChannels;
     loopState = 0;
     campaignOptions.soundOn = campaignOptions.musicOn = 1;

@@ -22,16 +22,16 @@ protected:
         }
         savedPath = packagePath;
         packagePath = QV_PAK_FILE;
-        savedDisplay = engine.display;
-        engine.display = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_XRGB8888);
+        savedDisplay = canvas.display;
+        canvas.display = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_XRGB8888);
         ASSERT_GE(findInPackage("data/aliens.dat", false), 0) << "the built package has no class file";
         loadClassTemplates();
     }
     void TearDown() override {
         freeGraphics();
         for (CraftClass& t : craftClasses) t.sprite[0] = t.sprite[1] = nullptr;
-        SDL_FreeSurface(engine.display);
-        engine.display = savedDisplay;
+        SDL_FreeSurface(canvas.display);
+        canvas.display = savedDisplay;
         packagePath = savedPath;
         game.system = 0;
     }
@@ -49,7 +49,7 @@ TEST_F(ClassFileContent, EveryTemplateHasItsImagesInEverySystem) {
             EXPECT_NE(t.sprite[0], nullptr) << "system " << system << " template " << index;
             EXPECT_NE(t.sprite[1], nullptr) << "system " << system << " template " << index;
             // The hit-flash copy is drawn from the same index.
-            EXPECT_NE(engine.craftImage[t.spriteIndex[0] + HIT_FLASH_OFFSET], nullptr);
+            EXPECT_NE(imageTables.craftImage[t.spriteIndex[0] + HIT_FLASH_OFFSET], nullptr);
         }
     }
 }

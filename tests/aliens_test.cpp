@@ -24,7 +24,7 @@ protected:
         drone.classId = 20;
         drone.shield = drone.maxShield = 3;
         drone.flags = ENEMY;
-        drone.sprite[0] = drone.sprite[1] = engine.craftImage[18];
+        drone.sprite[0] = drone.sprite[1] = imageTables.craftImage[18];
         CraftClass& fragment = craftClasses[TEMPLATE_FRAGMENT];
         fragment.classId = 26;
         fragment.shield = fragment.maxShield = 5;
@@ -457,7 +457,7 @@ TEST_F(AliensTest, RivalPhasesInTheFinalFight) {
         EXPECT_EQ(rival.shield, 500);
         EXPECT_EQ(rival.weapon[0], p.weapon0);
         EXPECT_EQ(rival.weapon[1], p.weapon1);
-        EXPECT_STREQ(engine.textLines[3].text, p.line);
+        EXPECT_STREQ(textLines.line[3].text, p.line);
     }
     EXPECT_FALSE(rival.flags & UNKILLABLE);
     EXPECT_TRUE(rival.flags & CAN_CLOAK);
@@ -574,12 +574,12 @@ TEST_F(AliensTest, SpecialDeathsOfTheRivalTheHunterAndFriends) {
     EXPECT_EQ(rival.shield, -200);
     EXPECT_EQ(rival.maxShield, 1500);
     EXPECT_EQ(rival.dx, 0);
-    EXPECT_STREQ(engine.textLines[3].text, "It was an honor... to have fought you...");
+    EXPECT_STREQ(textLines.line[3].text, "It was an honor... to have fought you...");
 
     Craft& hunter = placeAlien(14, ENEMY, 300, 300);
     hunter.classId = 23;
     destroyCraft(shot, hunter);
-    EXPECT_STREQ(engine.textLines[3].text, "My NAME is REZIV!!!!!!!!");
+    EXPECT_STREQ(textLines.line[3].text, "My NAME is REZIV!!!!!!!!");
 
     Craft& vurara = placeAlien(17, FRIEND, 300, 300);
     vurara.classId = 103;

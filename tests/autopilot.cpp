@@ -557,7 +557,7 @@ void pilotFrame(int frame) {
         if (frame < flying->confirmAfterFrame) return;
         if (reported && !flying->summaryPicture.empty() && framesSinceReport++ < SUMMARY_SETTLE_FRAMES) {
             if (framesSinceReport == SUMMARY_SETTLE_FRAMES)
-                platformSavePng(engine.display, flying->summaryPicture.c_str());
+                platformSavePng(canvas.display, flying->summaryPicture.c_str());
             return;
         }
         // Briefing and summary wait for a fresh press of fire.

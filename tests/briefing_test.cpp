@@ -72,7 +72,7 @@ void flyBriefingAndSummary() {
 void confirmEachPage(int) {
     if (pageShown < 0 || ++framesOnPage != 6) return;
     const char* folder = std::getenv("QV_PAGE_DIR");
-    platformSavePng(engine.display, (std::string(folder) + "/" + pageFiles[pageShown]).c_str());
+    platformSavePng(canvas.display, (std::string(folder) + "/" + pageFiles[pageShown]).c_str());
     scenarioPress(ScenarioInput::KeyDown, KEY_LCTRL);
 }
 

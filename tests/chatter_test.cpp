@@ -18,8 +18,8 @@ protected:
         game.missionNumber = 3;
     }
 
-    static std::string radioText() { return engine.textLines[3].text; }
-    static void clearRadio() { engine.textLines[3].life = 0; }
+    static std::string radioText() { return textLines.line[3].text; }
+    static void clearRadio() { textLines.line[3].life = 0; }
 
     // Every line a call can produce, over many tries.
     template <typename Call> static std::set<std::string> linesFrom(Call call, int tries = 400) {

@@ -120,7 +120,7 @@ TEST_F(CollisionsTest, ACrowdedBattleGivesTheSameHitsWithTheBinsAsWithout) {
         gun.shots = 1;
         gun.damage = 1;
         gun.speed = 3;
-        gun.sprite[0] = gun.sprite[1] = engine.sharedImage[51];
+        gun.sprite[0] = gun.sprite[1] = imageTables.sharedImage[51];
         for (int slot = 0; slot < ALIEN_SLOT_COUNT; slot++) {
             Craft& craft = placeAlien(slot, slot % 3 ? ENEMY : FRIEND, float(randomBetween(-40, 200)),
                                       float(randomBetween(-40, 160)), randomBetween(2, 12));

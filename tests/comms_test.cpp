@@ -61,9 +61,9 @@ protected:
         DrawTest::SetUp();
         for (int face = FACE_REZIV; face < FACE_CREW; face++) {
             const SDL_Color c = faceColour(face);
-            engine.sharedImage[face] = framedBlock(FACE_SIZE, FACE_SIZE, c.r, c.g, c.b);
+            imageTables.sharedImage[face] = framedBlock(FACE_SIZE, FACE_SIZE, c.r, c.g, c.b);
         }
-        engine.sharedImage[FACE_CREW] = nullptr;
+        imageTables.sharedImage[FACE_CREW] = nullptr;
         panel = createDisplaySurface(PANEL_W, PANEL_H);
         game = {};
         game.currentPlanet = 0;
@@ -184,7 +184,7 @@ TEST_F(CommsTest, ConversationPutsEachFaceBesideTheParagraphAfterIt) {
 TEST_F(CommsTest, CrewmanFaceIsFetchedWhenAMessageNeedsIt) {
     sendMessage(0, 0, 11, FACE_CREW);
     drawCommsList(panel);
-    ASSERT_NE(engine.sharedImage[FACE_CREW], nullptr);
+    ASSERT_NE(imageTables.sharedImage[FACE_CREW], nullptr);
     EXPECT_TRUE(colourAtIs(20 + FACE_SIZE / 2, 110 + FACE_SIZE / 2, SDL_Color{10, 240, 240, 255}));
 }
 
@@ -323,8 +323,8 @@ TEST(CommsEndToEnd, OpeningAMessageOnTheBaseScreenAndReturning) {
     for (auto [frame, x, y] : {std::tuple{10, 546, 516}, {20, 400, 320}, {40, 250, 450}})
         for (const ScenarioInput& input : click(frame, x, y)) s.inputs.push_back(input);
     s.onFrame = [folder](int frame) {
-        if (frame == 18) platformSavePng(engine.display, (folder + "/list.png").c_str());
-        if (frame == 30) platformSavePng(engine.display, (folder + "/conversation.png").c_str());
+        if (frame == 18) platformSavePng(canvas.display, (folder + "/list.png").c_str());
+        if (frame == 30) platformSavePng(canvas.display, (folder + "/conversation.png").c_str());
         if (frame == 18 || frame == 30 || frame == 50) std::printf("frame %d page %d\n", frame, commsPage);
     };
     s.maxFrames = 52;

@@ -27,43 +27,43 @@ TEST_F(DrawTest, BlitsRecordTheClippedRectangle) {
     };
     for (const Case& c : cases) {
         discardDirtyRects();
-        blitImage(image, c.x, c.y, engine.display);
+        blitImage(image, c.x, c.y, canvas.display);
         ASSERT_EQ(dirtyCount(), 1) << c.what;
-        const DirtyRect* r = engine.dirtyListHead->next;
+        const DirtyRect* r = canvas.dirtyListHead->next;
         EXPECT_EQ(r->x, c.recorded.x) << c.what;
         EXPECT_EQ(r->y, c.recorded.y) << c.what;
         EXPECT_EQ(r->w, c.recorded.w) << c.what;
         EXPECT_EQ(r->h, c.recorded.h) << c.what;
-        EXPECT_EQ(engine.dirtyListTail, r) << c.what;
+        EXPECT_EQ(canvas.dirtyListTail, r) << c.what;
     }
     SDL_FreeSurface(image);
 }
 
 TEST_F(DrawTest, RestoreRedrawsOnlyTheRecordedRectanglesFromTheBackdrop) {
-    engine.backdrop = makeSurface(SCREEN_WIDTH, SCREEN_HEIGHT, SDL_PIXELFORMAT_XRGB8888);
-    SDL_FillRect(engine.backdrop, nullptr, SDL_MapRGB(engine.backdrop->format, 0, 0, 90));
+    canvas.backdrop = makeSurface(SCREEN_WIDTH, SCREEN_HEIGHT, SDL_PIXELFORMAT_XRGB8888);
+    SDL_FillRect(canvas.backdrop, nullptr, SDL_MapRGB(canvas.backdrop->format, 0, 0, 90));
     SDL_Surface* image = framedBlock(8, 8, 255, 0, 0);
-    blitImage(image, 10, 10, engine.display);
+    blitImage(image, 10, 10, canvas.display);
     SDL_Rect unrecorded = {300, 300, 4, 4};
-    SDL_FillRect(engine.display, &unrecorded, SDL_MapRGB(engine.display->format, 255, 255, 0));
+    SDL_FillRect(canvas.display, &unrecorded, SDL_MapRGB(canvas.display->format, 255, 255, 0));
 
     restoreDirtyRects();
-    EXPECT_EQ(colourAt(engine.display, 12, 12).b, 90);
-    EXPECT_EQ(colourAt(engine.display, 10, 10).b, 90) << "the whole rectangle, transparent border too";
-    EXPECT_EQ(colourAt(engine.display, 301, 301).r, 255) << "nothing outside the list";
+    EXPECT_EQ(colourAt(canvas.display, 12, 12).b, 90);
+    EXPECT_EQ(colourAt(canvas.display, 10, 10).b, 90) << "the whole rectangle, transparent border too";
+    EXPECT_EQ(colourAt(canvas.display, 301, 301).r, 255) << "nothing outside the list";
     EXPECT_EQ(dirtyCount(), 0);
-    EXPECT_EQ(engine.dirtyListTail, engine.dirtyListHead);
+    EXPECT_EQ(canvas.dirtyListTail, canvas.dirtyListHead);
 
-    blitImage(image, 40, 40, engine.display);
+    blitImage(image, 40, 40, canvas.display);
     discardDirtyRects();
-    EXPECT_EQ(colourAt(engine.display, 42, 42).r, 255) << "discard draws nothing";
+    EXPECT_EQ(colourAt(canvas.display, 42, 42).r, 255) << "discard draws nothing";
     EXPECT_EQ(dirtyCount(), 0);
     addDirtyRect(1, 2, 3, 4);
-    EXPECT_EQ(engine.dirtyListHead->next, engine.dirtyListTail) << "appends straight after the sentinel";
+    EXPECT_EQ(canvas.dirtyListHead->next, canvas.dirtyListTail) << "appends straight after the sentinel";
 
     SDL_FreeSurface(image);
-    SDL_FreeSurface(engine.backdrop);
-    engine.backdrop = nullptr;
+    SDL_FreeSurface(canvas.backdrop);
+    canvas.backdrop = nullptr;
 }
 
 TEST_F(DrawTest, RestorePutsBackExactlyWhatTheRecordedRectanglesCover) {
@@ -83,24 +83,24 @@ TEST_F(DrawTest, RestorePutsBackExactlyWhatTheRecordedRectanglesCover) {
         {"another format is blitted", SDL_PIXELFORMAT_ARGB8888, {{10, 10, 100, 80}, {50, 40, 100, 80}}},
     };
     for (const Case& c : cases) {
-        engine.backdrop = makeSurface(SCREEN_WIDTH, SCREEN_HEIGHT, c.backdropFormat);
+        canvas.backdrop = makeSurface(SCREEN_WIDTH, SCREEN_HEIGHT, c.backdropFormat);
         for (int y = 0; y < SCREEN_HEIGHT; y++)
             for (int x = 0; x < SCREEN_WIDTH; x++)
-                putPixel(engine.backdrop, x, y, SDL_MapRGB(engine.backdrop->format, Uint8(x), Uint8(y), Uint8(x ^ y)));
-        SDL_FillRect(engine.display, nullptr, SDL_MapRGB(engine.display->format, 7, 7, 7));
-        SDL_Surface* expected = SDL_ConvertSurface(engine.display, engine.display->format, 0);
+                putPixel(canvas.backdrop, x, y, SDL_MapRGB(canvas.backdrop->format, Uint8(x), Uint8(y), Uint8(x ^ y)));
+        SDL_FillRect(canvas.display, nullptr, SDL_MapRGB(canvas.display->format, 7, 7, 7));
+        SDL_Surface* expected = SDL_ConvertSurface(canvas.display, canvas.display->format, 0);
         for (SDL_Rect r : c.rects) {
             SDL_Rect target = r;
-            SDL_BlitSurface(engine.backdrop, &r, expected, &target);
+            SDL_BlitSurface(canvas.backdrop, &r, expected, &target);
             addDirtyRect(r.x, r.y, r.w, r.h);
         }
         restoreDirtyRects();
         EXPECT_EQ(dirtyCount(), 0) << c.what;
-        EXPECT_EQ(std::memcmp(expected->pixels, engine.display->pixels, size_t(expected->pitch) * SCREEN_HEIGHT), 0)
+        EXPECT_EQ(std::memcmp(expected->pixels, canvas.display->pixels, size_t(expected->pitch) * SCREEN_HEIGHT), 0)
             << c.what;
         SDL_FreeSurface(expected);
-        SDL_FreeSurface(engine.backdrop);
-        engine.backdrop = nullptr;
+        SDL_FreeSurface(canvas.backdrop);
+        canvas.backdrop = nullptr;
     }
 }
 
@@ -110,10 +110,10 @@ struct Scene {
     SDL_Surface* sprite;
     SDL_Surface* star;
     void drawUnder(int frame) const {
-        for (int i = 0; i < 6; i++) blitImage(sprite, 260 + 13 * i + 3 * frame, 180 + 20 * i, engine.display);
-        blitImage(star, 300 + frame, 230, engine.display);
+        for (int i = 0; i < 6; i++) blitImage(sprite, 260 + 13 * i + 3 * frame, 180 + 20 * i, canvas.display);
+        blitImage(star, 300 + frame, 230, canvas.display);
     }
-    void drawOver(int frame) const { blitImage(sprite, 560 - 5 * frame, 250 + frame, engine.display); }
+    void drawOver(int frame) const { blitImage(sprite, 560 - 5 * frame, 250 + frame, canvas.display); }
 };
 
 SDL_Surface* noiseBackdrop() {
@@ -139,8 +139,8 @@ SDL_Surface* holedImage() {
 // The display after each frame of the scene; `drawStill` puts the still picture down. A screen
 // that draws still things without rectangles records the whole screen when it starts afresh.
 template <typename DrawStill> std::vector<std::string> runScene(DrawStill drawStill, bool freshScreenIsDirty = false) {
-    engine.backdrop = noiseBackdrop();
-    SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
+    canvas.backdrop = noiseBackdrop();
+    SDL_BlitSurface(canvas.backdrop, nullptr, canvas.display, nullptr);
     discardDirtyRects();
     if (freshScreenIsDirty) addDirtyRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     Scene scene{framedBlock(24, 16, 30, 220, 90), framedBlock(3, 3, 255, 255, 255)};
@@ -151,7 +151,7 @@ template <typename DrawStill> std::vector<std::string> runScene(DrawStill drawSt
         if (frame == 25) {
             // A screen drawn afresh, as after the credits.
             discardDirtyRects();
-            SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
+            SDL_BlitSurface(canvas.backdrop, nullptr, canvas.display, nullptr);
             if (freshScreenIsDirty) addDirtyRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
         } else {
             restoreDirtyRects();
@@ -159,13 +159,13 @@ template <typename DrawStill> std::vector<std::string> runScene(DrawStill drawSt
         scene.drawUnder(frame);
         drawStill(frame);
         scene.drawOver(frame);
-        frames.emplace_back(static_cast<const char*>(engine.display->pixels),
-                            size_t(engine.display->pitch) * SCREEN_HEIGHT);
+        frames.emplace_back(static_cast<const char*>(canvas.display->pixels),
+                            size_t(canvas.display->pitch) * SCREEN_HEIGHT);
     }
     SDL_FreeSurface(scene.sprite);
     SDL_FreeSurface(scene.star);
-    SDL_FreeSurface(engine.backdrop);
-    engine.backdrop = nullptr;
+    SDL_FreeSurface(canvas.backdrop);
+    canvas.backdrop = nullptr;
     discardDirtyRects();
     return frames;
 }
@@ -177,7 +177,7 @@ void expectSameFrames(const std::vector<std::string>& expected, const std::vecto
 
 TEST_F(DrawTest, AKeptImageShowsWhatDrawingItWholeEveryFrameShows) {
     SDL_Surface* whole = holedImage();
-    const auto expected = runScene([whole](int) { blitImage(whole, 280, 200, engine.display); });
+    const auto expected = runScene([whole](int) { blitImage(whole, 280, 200, canvas.display); });
     SDL_Surface* still = holedImage();
     KeptImage kept{};
     const auto actual = runScene([still, &kept](int) { blitKeptImage(kept, still, 280, 200); });
@@ -188,11 +188,11 @@ TEST_F(DrawTest, AKeptImageShowsWhatDrawingItWholeEveryFrameShows) {
 
 // A grid that is put down every frame without a rectangle, under the sprites drawn after it.
 TEST_F(DrawTest, DrawingAStillGridOnlyWhereDamagedShowsTheWholeGrid) {
-    const Uint32 navy = SDL_MapRGB(engine.display->format, 0, 0, 68);
+    const Uint32 navy = SDL_MapRGB(canvas.display->format, 0, 0, 68);
     auto grid = [navy](const DamageMask* damage) {
         for (int x = 0; x < SCREEN_WIDTH; x += 20)
             for (int y = 0; y < SCREEN_HEIGHT; y++)
-                if (!damage || damage->marked(x, y)) putPixel(engine.display, x, y, navy);
+                if (!damage || damage->marked(x, y)) putPixel(canvas.display, x, y, navy);
     };
     const auto expected = runScene([&grid](int) { grid(nullptr); }, true);
     DamageMask damage;
@@ -226,7 +226,8 @@ TEST_F(DrawTest, FillAreaFillsWhatSdlFillRectFills) {
 // What the shade did when SDL blended a black strip over the display: the same pixels, filler
 // byte included, for the game's shades, SDL's own cases (128, 255) and areas past the edges.
 TEST_F(DrawTest, ShadingDarkensAsSdlsBlendOfBlackDoes) {
-    const SDL_Rect areas[] = {{282, 342, 231, 150}, {-7, 590, 41, 30}, {795, -3, 13, 9}, {-20, 100, 900, 3}, {5, 5, 3, 1}};
+    const SDL_Rect areas[] = {
+        {282, 342, 231, 150}, {-7, 590, 41, 30}, {795, -3, 13, 9}, {-20, 100, 900, 3}, {5, 5, 3, 1}};
     SDL_Surface* black = makeSurface(SCREEN_WIDTH, SCREEN_HEIGHT, SDL_PIXELFORMAT_XRGB8888);
     SDL_FillRect(black, nullptr, 0);
     SDL_SetSurfaceBlendMode(black, SDL_BLENDMODE_BLEND);
@@ -237,14 +238,14 @@ TEST_F(DrawTest, ShadingDarkensAsSdlsBlendOfBlackDoes) {
     };
     for (uint8_t darkness : {150, 160, 170, 180, 1, 127, 128, 129, 254, 255}) {
         paint(expected);
-        paint(engine.display);
+        paint(canvas.display);
         SDL_SetSurfaceAlphaMod(black, darkness);
         for (SDL_Rect area : areas) {
             SDL_Rect from = {0, 0, std::min(area.w, SCREEN_WIDTH), area.h}, to = area;
             SDL_BlitSurface(black, &from, expected, &to);
             shadeArea(area.x, area.y, area.w, area.h, darkness);
         }
-        EXPECT_EQ(std::memcmp(expected->pixels, engine.display->pixels, size_t(expected->pitch) * SCREEN_HEIGHT), 0)
+        EXPECT_EQ(std::memcmp(expected->pixels, canvas.display->pixels, size_t(expected->pitch) * SCREEN_HEIGHT), 0)
             << "darkness " << int(darkness);
     }
     SDL_FreeSurface(black);
@@ -256,7 +257,7 @@ TEST_F(DrawTest, ShadingDarkensAsSdlsBlendOfBlackDoes) {
 TEST_F(DrawTest, ShadingOverTheBackdropShowsWhatShadingAfreshShows) {
     SDL_Surface* backdrop = noiseBackdrop();
     SDL_Surface* expected = makeSurface(SCREEN_WIDTH, SCREEN_HEIGHT, SDL_PIXELFORMAT_XRGB8888);
-    SDL_Surface* display = engine.display;
+    SDL_Surface* display = canvas.display;
     const uint32_t sprite = SDL_MapRGB(display->format, 250, 40, 90);
     discardDirtyRects();
     for (int frame = 0; frame < 12; frame++) {
@@ -267,7 +268,7 @@ TEST_F(DrawTest, ShadingOverTheBackdropShowsWhatShadingAfreshShows) {
             // Something moving across the area, and on one frame the backdrop's own colour there.
             const SDL_Rect moving = {area.x + 7 * frame, area.y + 3 + frame, 17, 5};
             SDL_FillRect(target, &moving, frame == 3 ? pixelAt(backdrop, 300, 350) : sprite);
-            engine.display = target;
+            canvas.display = target;
             if (target == expected)
                 shadeArea(area.x, area.y, area.w, area.h, darkness);
             else
@@ -276,7 +277,7 @@ TEST_F(DrawTest, ShadingOverTheBackdropShowsWhatShadingAfreshShows) {
         EXPECT_EQ(std::memcmp(expected->pixels, display->pixels, size_t(expected->pitch) * SCREEN_HEIGHT), 0)
             << "frame " << frame;
     }
-    engine.display = display;
+    canvas.display = display;
     discardDirtyRects();
     SDL_FreeSurface(backdrop);
     SDL_FreeSurface(expected);
@@ -285,19 +286,19 @@ TEST_F(DrawTest, ShadingOverTheBackdropShowsWhatShadingAfreshShows) {
 // --- the bitmap font --------------------------------------------------------------------------
 
 TEST_F(DrawTest, GlyphsAdvanceNinePixelsAndSpacesDrawNothing) {
-    EXPECT_EQ(drawText("A B", 100, 40, GLYPH_WHITE, NO_WRAP, engine.display), 40);
+    EXPECT_EQ(drawText("A B", 100, 40, GLYPH_WHITE, NO_WRAP, canvas.display), 40);
     std::vector<int> expected;
     for (int glyph : {0, 2})
         for (int c = 0; c < GLYPH_LIT_WIDTH; c++) expected.push_back(100 + 9 * glyph + GLYPH_LIT_FIRST + c);
-    EXPECT_EQ(litColumns(engine.display, 40 + GLYPH_ROW), expected);
+    EXPECT_EQ(litColumns(canvas.display, 40 + GLYPH_ROW), expected);
     EXPECT_EQ(dirtyCount(), 0) << "glyph blits record no dirty rectangle";
 }
 
 // The cell of "!" starts one pixel left of the sheet: the clip moves it one pixel right and,
 // since the advance is taken from the clipped rectangle, every glyph after it as well.
 TEST_F(DrawTest, EverythingAfterAnExclamationMarkLandsOnePixelFurtherRight) {
-    drawText("A!A", 100, 40, GLYPH_WHITE, NO_WRAP, engine.display);
-    const std::vector<int> lit = litColumns(engine.display, 40 + GLYPH_ROW);
+    drawText("A!A", 100, 40, GLYPH_WHITE, NO_WRAP, canvas.display);
+    const std::vector<int> lit = litColumns(canvas.display, 40 + GLYPH_ROW);
     ASSERT_EQ(lit.size(), 3u * GLYPH_LIT_WIDTH);
     EXPECT_EQ(lit[0], 101);
     EXPECT_EQ(lit[GLYPH_LIT_WIDTH], 110) << "the ! keeps its lit columns where they belong";
@@ -305,22 +306,22 @@ TEST_F(DrawTest, EverythingAfterAnExclamationMarkLandsOnePixelFurtherRight) {
 }
 
 TEST_F(DrawTest, EmptyTextDrawsNothingAndReturnsTheStartingY) {
-    EXPECT_EQ(drawText("", 10, 77, GLYPH_WHITE, WRAP, engine.display), 77);
-    EXPECT_EQ(drawOutlinedText("", 10, 77, GLYPH_WHITE, WRAP, engine.display), 77);
-    EXPECT_TRUE(litColumns(engine.display, 77 + GLYPH_ROW).empty());
+    EXPECT_EQ(drawText("", 10, 77, GLYPH_WHITE, WRAP, canvas.display), 77);
+    EXPECT_EQ(drawOutlinedText("", 10, 77, GLYPH_WHITE, WRAP, canvas.display), 77);
+    EXPECT_TRUE(litColumns(canvas.display, 77 + GLYPH_ROW).empty());
 }
 
 TEST_F(DrawTest, WrapBreaksOnlyAtASpacePastTheMargin) {
     // 81 letters reach x 729 (no space there); the space after them takes x past 730.
     const std::string longWord(81, 'W');
     const std::string text = longWord + " NEXT";
-    EXPECT_EQ(drawText(text.c_str(), 0, 100, GLYPH_WHITE, WRAP, engine.display), 116);
-    EXPECT_EQ(litColumns(engine.display, 116 + GLYPH_ROW, 0, 9).front(), GLYPH_LIT_FIRST)
+    EXPECT_EQ(drawText(text.c_str(), 0, 100, GLYPH_WHITE, WRAP, canvas.display), 116);
+    EXPECT_EQ(litColumns(canvas.display, 116 + GLYPH_ROW, 0, 9).front(), GLYPH_LIT_FIRST)
         << "the next line starts back at the starting x";
     clearDisplay();
-    EXPECT_EQ(drawText(text.c_str(), 0, 100, GLYPH_WHITE, NO_WRAP, engine.display), 100) << "no wrap asked";
+    EXPECT_EQ(drawText(text.c_str(), 0, 100, GLYPH_WHITE, NO_WRAP, canvas.display), 100) << "no wrap asked";
     const std::string noSpace(100, 'W');
-    EXPECT_EQ(drawText(noSpace.c_str(), 0, 100, GLYPH_WHITE, WRAP, engine.display), 100) << "never mid-word";
+    EXPECT_EQ(drawText(noSpace.c_str(), 0, 100, GLYPH_WHITE, WRAP, canvas.display), 100) << "never mid-word";
 }
 
 // What the text checks measure is what is drawn: every lit pixel of a drawn text lies inside its
@@ -364,24 +365,24 @@ TEST_F(DrawTest, SheetsTakeTheirColoursAndBlackStaysTransparent) {
         {0, 255, 0, 255},     {0, 255, 255, 255}, {0, 0, 10, 255},
     };
     for (int sheet = 0; sheet < GLYPH_SHEET_COUNT; sheet++) {
-        SDL_FillRect(engine.display, nullptr, SDL_MapRGB(engine.display->format, 0, 0, 200));
-        drawText("A", 50, 50, GlyphColour(sheet), NO_WRAP, engine.display);
-        const SDL_Color lit = colourAt(engine.display, 50 + GLYPH_LIT_FIRST, 50 + GLYPH_ROW);
+        SDL_FillRect(canvas.display, nullptr, SDL_MapRGB(canvas.display->format, 0, 0, 200));
+        drawText("A", 50, 50, GlyphColour(sheet), NO_WRAP, canvas.display);
+        const SDL_Color lit = colourAt(canvas.display, 50 + GLYPH_LIT_FIRST, 50 + GLYPH_ROW);
         EXPECT_EQ(lit.r, expected[sheet].r) << "sheet " << sheet;
         EXPECT_EQ(lit.g, expected[sheet].g) << "sheet " << sheet;
         EXPECT_EQ(lit.b, expected[sheet].b) << "sheet " << sheet;
-        EXPECT_EQ(colourAt(engine.display, 50, 50 + GLYPH_ROW).b, 200) << "unlit cell column, sheet " << sheet;
+        EXPECT_EQ(colourAt(canvas.display, 50, 50 + GLYPH_ROW).b, 200) << "unlit cell column, sheet " << sheet;
     }
 }
 
 TEST_F(DrawTest, OutlinedTextCentresOnMinusOneAndNeverWrapsThen) {
     const std::string text = "ABCDEFGHIJ"; // 90 pixels: x = (800 - 90) / 2 = 355
-    drawOutlinedText(text.c_str(), -1, 100, GLYPH_WHITE, WRAP, engine.display);
-    const std::vector<int> row = litColumns(engine.display, 100 + GLYPH_ROW);
+    drawOutlinedText(text.c_str(), -1, 100, GLYPH_WHITE, WRAP, canvas.display);
+    const std::vector<int> row = litColumns(canvas.display, 100 + GLYPH_ROW);
     ASSERT_FALSE(row.empty());
     EXPECT_EQ(row.front(), 355 - 2 + GLYPH_LIT_FIRST) << "the outline reaches two pixels left";
-    EXPECT_EQ(colourAt(engine.display, 355 + GLYPH_LIT_FIRST, 100 + GLYPH_ROW).r, 255) << "white pass on top";
-    EXPECT_EQ(colourAt(engine.display, 355, 100 + GLYPH_ROW).b, 10) << "outline colour beside the glyph";
+    EXPECT_EQ(colourAt(canvas.display, 355 + GLYPH_LIT_FIRST, 100 + GLYPH_ROW).r, 255) << "white pass on top";
+    EXPECT_EQ(colourAt(canvas.display, 355, 100 + GLYPH_ROW).b, 10) << "outline colour beside the glyph";
 
     // Wider than the destination: the centre goes negative, rounded down.
     SDL_Surface* narrow = makeSurface(100, 20, SDL_PIXELFORMAT_XRGB8888);
@@ -393,7 +394,7 @@ TEST_F(DrawTest, OutlinedTextCentresOnMinusOneAndNeverWrapsThen) {
 
 TEST_F(DrawTest, TextImagesAreNinePixelsPerCharacterAndCentredOnMinusOne) {
     renderTextImage(20, "Cash: $", -1, 22, GLYPH_YELLOW);
-    InfoLine& line = engine.textLines[20];
+    InfoLine& line = textLines.line[20];
     ASSERT_NE(line.image, nullptr);
     EXPECT_EQ(line.image->w, 63);
     EXPECT_EQ(line.image->h, 16);
@@ -421,20 +422,20 @@ TEST_F(DrawTest, TextImagesAreNinePixelsPerCharacterAndCentredOnMinusOne) {
 // --- boxes, pixels, the screen test -----------------------------------------------------------
 
 TEST_F(DrawTest, BevelBoxHasLightTopLeftAndGreyEdgesOnePixelOutside) {
-    drawBevelBox(engine.display, 10, 20, 30, 15, 0, 0, 170);
-    const Uint32 white = SDL_MapRGB(engine.display->format, 255, 255, 255);
-    const Uint32 grey = SDL_MapRGB(engine.display->format, 128, 128, 128);
-    const Uint32 fill = SDL_MapRGB(engine.display->format, 0, 0, 170);
-    EXPECT_EQ(pixelAt(engine.display, 10, 20), white);
-    EXPECT_EQ(pixelAt(engine.display, 39, 20), white);
-    EXPECT_EQ(pixelAt(engine.display, 10, 34), white);
-    EXPECT_EQ(pixelAt(engine.display, 25, 27), fill);
-    EXPECT_EQ(pixelAt(engine.display, 10, 35), grey) << "bottom edge at y + h";
-    EXPECT_EQ(pixelAt(engine.display, 39, 35), grey);
-    EXPECT_EQ(pixelAt(engine.display, 40, 35), 0u) << "edges stop before their end point";
-    EXPECT_EQ(pixelAt(engine.display, 40, 21), grey) << "right edge at x + w, from y + 1";
-    EXPECT_EQ(pixelAt(engine.display, 40, 20), 0u);
-    EXPECT_EQ(pixelAt(engine.display, 40, 34), grey);
+    drawBevelBox(canvas.display, 10, 20, 30, 15, 0, 0, 170);
+    const Uint32 white = SDL_MapRGB(canvas.display->format, 255, 255, 255);
+    const Uint32 grey = SDL_MapRGB(canvas.display->format, 128, 128, 128);
+    const Uint32 fill = SDL_MapRGB(canvas.display->format, 0, 0, 170);
+    EXPECT_EQ(pixelAt(canvas.display, 10, 20), white);
+    EXPECT_EQ(pixelAt(canvas.display, 39, 20), white);
+    EXPECT_EQ(pixelAt(canvas.display, 10, 34), white);
+    EXPECT_EQ(pixelAt(canvas.display, 25, 27), fill);
+    EXPECT_EQ(pixelAt(canvas.display, 10, 35), grey) << "bottom edge at y + h";
+    EXPECT_EQ(pixelAt(canvas.display, 39, 35), grey);
+    EXPECT_EQ(pixelAt(canvas.display, 40, 35), 0u) << "edges stop before their end point";
+    EXPECT_EQ(pixelAt(canvas.display, 40, 21), grey) << "right edge at x + w, from y + 1";
+    EXPECT_EQ(pixelAt(canvas.display, 40, 20), 0u);
+    EXPECT_EQ(pixelAt(canvas.display, 40, 34), grey);
 }
 
 TEST_F(DrawTest, BevelEdgesStopAfterAThousandStepsWithLoopError) {
@@ -489,9 +490,9 @@ TEST(Overlaps, ScreenTestUsesStrictEdges) {
 // --- the star field ---------------------------------------------------------------------------
 
 TEST_F(DrawTest, StarsMoveBySpeedTimesScrollAndWrapAtTheEdges) {
-    engine.colourWhite = SDL_MapRGB(engine.display->format, 255, 255, 255);
-    engine.colourLightGrey = SDL_MapRGB(engine.display->format, 204, 204, 204);
-    engine.colourGrey = SDL_MapRGB(engine.display->format, 153, 153, 153);
+    canvas.colourWhite = SDL_MapRGB(canvas.display->format, 255, 255, 255);
+    canvas.colourLightGrey = SDL_MapRGB(canvas.display->format, 204, 204, 204);
+    canvas.colourGrey = SDL_MapRGB(canvas.display->format, 153, 153, 153);
     for (Star& s : stars) s = {.x = 400, .y = 300, .speed = 1};
     stars[0] = {.x = 1.5f, .y = 100, .speed = 3};   // leaves at the left
     stars[1] = {.x = 798.5f, .y = 200, .speed = 2}; // leaves at the right
@@ -502,10 +503,10 @@ TEST_F(DrawTest, StarsMoveBySpeedTimesScrollAndWrapAtTheEdges) {
     drawStars();
     EXPECT_EQ(stars[0].x, 799.0f);
     EXPECT_EQ(stars[0].y, 100.0f) << "on the same row";
-    EXPECT_EQ(pixelAt(engine.display, 799, 100), engine.colourWhite);
+    EXPECT_EQ(pixelAt(canvas.display, 799, 100), canvas.colourWhite);
     EXPECT_EQ(stars[1].x, 796.5f);
-    EXPECT_EQ(pixelAt(engine.display, 796, 200), engine.colourLightGrey);
-    EXPECT_EQ(pixelAt(engine.display, 399, 300), engine.colourGrey);
+    EXPECT_EQ(pixelAt(canvas.display, 796, 200), canvas.colourLightGrey);
+    EXPECT_EQ(pixelAt(canvas.display, 399, 300), canvas.colourGrey);
     EXPECT_EQ(dirtyCount(), STAR_COUNT);
 
     engine.scrollVelocityX = 2;
@@ -522,9 +523,9 @@ class DrawTest16 : public DrawTest {
 };
 
 TEST_F(DrawTest16, TextAndOutlineShowOnTheSixteenBitDisplay) {
-    drawOutlinedText("A", 100, 100, GLYPH_RED, NO_WRAP, engine.display);
-    EXPECT_EQ(colourAt(engine.display, 100 + GLYPH_LIT_FIRST, 100 + GLYPH_ROW).r, 255);
-    EXPECT_NE(pixelAt(engine.display, 100, 100 + GLYPH_ROW), 0u) << "the near-black outline is not the key";
+    drawOutlinedText("A", 100, 100, GLYPH_RED, NO_WRAP, canvas.display);
+    EXPECT_EQ(colourAt(canvas.display, 100 + GLYPH_LIT_FIRST, 100 + GLYPH_ROW).r, 255);
+    EXPECT_NE(pixelAt(canvas.display, 100, 100 + GLYPH_ROW), 0u) << "the near-black outline is not the key";
 }
 
 } // namespace

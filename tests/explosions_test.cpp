@@ -95,7 +95,7 @@ TEST_F(ExplosionsTest, APodStaysWithinFiftyPixelsOfItsTowerAndDropsItsCargoWhenT
 TEST_F(ExplosionsTest, ReleasingThePrisonerPodBringsRezizoInWhereThePodWas) {
     Craft& tower = placeAlien(3, ENEMY, 400, 300);
     attachCargo(tower, CARGO_PRISONER);
-    EXPECT_EQ(cargo[0].sprite, engine.craftImage[20]);
+    EXPECT_EQ(cargo[0].sprite, imageTables.craftImage[20]);
     cargo[0].x = 123;
     cargo[0].y = 234;
     tower.active = 0;

@@ -116,8 +116,8 @@ TEST_F(FleetTest, ClassFileFillsTheFieldsInFileOrder) {
     EXPECT_EQ(t.flags, uint32_t(ENEMY | NO_LINE_UP));
     EXPECT_EQ(craftClasses[39].classId, 101);
     // Class sprites come with the engine flame at the back and mid height.
-    EXPECT_EQ(t.sprite[0], engine.craftImage[8]);
-    EXPECT_EQ(t.sprite[1], engine.craftImage[9]);
+    EXPECT_EQ(t.sprite[0], imageTables.craftImage[8]);
+    EXPECT_EQ(t.sprite[1], imageTables.craftImage[9]);
     EXPECT_EQ(t.flameX, SHIP_W);
     EXPECT_EQ(t.flameY, SHIP_H / 2);
 }
@@ -138,12 +138,12 @@ TEST_F(FleetTest, SpriteIndexPastTheImageTableLeavesTheClassWithoutASprite) {
 }
 
 TEST_F(FleetTest, ClassMissingInThisSystemGetsNoSpriteInsteadOfAFreedOne) {
-    SDL_Surface* kept = engine.craftImage[8];
-    engine.craftImage[8] = nullptr; // the next system has no image 8
+    SDL_Surface* kept = imageTables.craftImage[8];
+    imageTables.craftImage[8] = nullptr; // the next system has no image 8
     testing::internal::CaptureStderr();
     attachClassSprites();
     const std::string output = testing::internal::GetCapturedStderr();
-    engine.craftImage[8] = kept;
+    imageTables.craftImage[8] = kept;
     EXPECT_EQ(craftClasses[DETAILED_TEMPLATE].sprite[0], nullptr);
     EXPECT_EQ(craftClasses[DETAILED_TEMPLATE].sprite[1], nullptr);
     EXPECT_NE(output.find("class 7"), std::string::npos) << output;
@@ -220,7 +220,7 @@ TEST_F(FleetTest, MultiPartCraftFollowTheirMissionArrangement) {
     EXPECT_EQ(aliens[14].behaviour, 4);
     for (int slot = 10; slot <= 14; slot++) {
         EXPECT_EQ(aliens[slot].spriteIndex[0], 17) << "slot " << slot;
-        EXPECT_EQ(aliens[slot].sprite[1], engine.craftImage[18]) << "slot " << slot;
+        EXPECT_EQ(aliens[slot].sprite[1], imageTables.craftImage[18]) << "slot " << slot;
     }
 }
 

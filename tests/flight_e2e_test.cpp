@@ -349,8 +349,8 @@ TEST_F(FlightEndToEnd, AnEnemyShotEnoughDiesPaysAndDropsPickupsThatThePlayerColl
             raider.owner = raider.target = &raider;
             raider.spriteIndex[0] = 2;
             raider.spriteIndex[1] = 3;
-            raider.sprite[0] = engine.craftImage[2];
-            raider.sprite[1] = engine.craftImage[3];
+            raider.sprite[0] = imageTables.craftImage[2];
+            raider.sprite[1] = imageTables.craftImage[3];
             raider.weapon[0] = raider.weapon[1] = 2;
             raider.x = player.x + 200;
             raider.y = player.y;
@@ -380,7 +380,7 @@ TEST_F(FlightEndToEnd, AnEnemyShotEnoughDiesPaysAndDropsPickupsThatThePlayerColl
                 engine.keyHeld[nearest->y < player.y ? KEY_UP : KEY_DOWN] = 1;
             }
             for (int slot = 0; slot < 3; slot++)
-                if (engine.textLines[slot].life == 239) std::printf("info %s\n", engine.textLines[slot].text);
+                if (textLines.line[slot].life == 239) std::printf("info %s\n", textLines.line[slot].text);
             if (!nearest && f < 5000) {
                 std::printf("collected %d\n", game.cash - cashBefore);
                 abandonAt(f + 1, f + 1);
@@ -422,7 +422,7 @@ TEST_F(FlightEndToEnd, ThePlayersDeathEndsTheFlightSevenSecondsLater) {
             gunner.flags = ENEMY | HOLDS_FIRE | ANCHORED;
             gunner.shield = gunner.maxShield = 50;
             gunner.owner = gunner.target = &gunner;
-            gunner.sprite[0] = gunner.sprite[1] = engine.craftImage[2];
+            gunner.sprite[0] = gunner.sprite[1] = imageTables.craftImage[2];
             gunner.facing = 1;
             gunner.weapon[0] = 2;
             gunner.x = player.x + 150;
@@ -526,14 +526,14 @@ TEST_F(FlightEndToEnd, PausedShowsOnTheFrameThePauseBeginsAndGoesWithIt) {
     const std::string before = folder + "/before.png", paused = folder + "/paused.png", after = folder + "/after.png";
     Scenario scenario = flightScenario([&](int f) {
         static bool seenPause = false;
-        if (f == 19) platformSavePng(engine.display, before.c_str());
+        if (f == 19) platformSavePng(canvas.display, before.c_str());
         if (f == 20) scenarioPress(ScenarioInput::KeyDown, KEY_P);
         if (engine.paused && !seenPause) {
             seenPause = true;
-            platformSavePng(engine.display, paused.c_str()); // what was just presented
+            platformSavePng(canvas.display, paused.c_str()); // what was just presented
             scenarioPress(ScenarioInput::KeyDown, KEY_P);
         }
-        if (seenPause && !engine.paused && f > 20 && f < 30) platformSavePng(engine.display, after.c_str());
+        if (seenPause && !engine.paused && f > 20 && f < 30) platformSavePng(canvas.display, after.c_str());
         abandonAt(60, f);
     });
     runScenario(scenario);
@@ -648,8 +648,8 @@ TEST(FlightBattleFrames, EachStarSystemDrawsABattle) {
                 }
                 if (f == 70) {
                     long differing = 0;
-                    SDL_Surface* shown = engine.display;
-                    SDL_Surface* behind = engine.backdrop;
+                    SDL_Surface* shown = canvas.display;
+                    SDL_Surface* behind = canvas.backdrop;
                     if (shown && behind && shown->format->format == behind->format->format) {
                         SDL_LockSurface(shown);
                         SDL_LockSurface(behind);
@@ -660,7 +660,7 @@ TEST(FlightBattleFrames, EachStarSystemDrawsABattle) {
                         SDL_UnlockSurface(behind);
                         SDL_UnlockSurface(shown);
                     }
-                    platformSavePng(engine.display, path.c_str());
+                    platformSavePng(canvas.display, path.c_str());
                     std::printf("rows %ld\n", differing);
                 }
                 abandonAt(72, f);

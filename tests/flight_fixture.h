@@ -47,12 +47,12 @@ protected:
             setEngineDefaults();
             allocateObjectLists();
         }
-        if (!engine.display) engine.display = plainImage(SCREEN_WIDTH, SCREEN_HEIGHT);
-        for (SDL_Surface*& image : engine.sharedImage)
+        if (!canvas.display) canvas.display = plainImage(SCREEN_WIDTH, SCREEN_HEIGHT);
+        for (SDL_Surface*& image : imageTables.sharedImage)
             if (!image) image = plainImage(IMAGE_SIZE, IMAGE_SIZE);
-        for (SDL_Surface*& image : engine.craftImage)
+        for (SDL_Surface*& image : imageTables.craftImage)
             if (!image) image = plainImage(SHIP_W, SHIP_H);
-        for (SDL_Surface*& sheet : engine.glyphSheet)
+        for (SDL_Surface*& sheet : imageTables.glyphSheet)
             if (!sheet) sheet = plainImage(900, 14);
         resetLists();
         clearHudLines();
@@ -82,8 +82,8 @@ protected:
         player.flags = FRIEND;
         player.speed = 2;
         player.owner = &player;
-        player.sprite[0] = engine.craftImage[0];
-        player.sprite[1] = engine.craftImage[1];
+        player.sprite[0] = imageTables.craftImage[0];
+        player.sprite[1] = imageTables.craftImage[1];
         player.x = 300;
         player.y = 300;
         player.weapon[1] = -1;
@@ -100,7 +100,7 @@ protected:
         craft.flags = flags;
         craft.shield = craft.maxShield = craft.systems = shield;
         craft.owner = craft.target = &craft;
-        craft.sprite[0] = craft.sprite[1] = engine.craftImage[2];
+        craft.sprite[0] = craft.sprite[1] = imageTables.craftImage[2];
         craft.x = x;
         craft.y = y;
         return craft;
@@ -108,7 +108,7 @@ protected:
 
     static bool infoShows(const std::string& text) {
         for (int slot = 0; slot < 3; slot++)
-            if (engine.textLines[slot].life > 0 && text == engine.textLines[slot].text) return true;
+            if (textLines.line[slot].life > 0 && text == textLines.line[slot].text) return true;
         return false;
     }
 };

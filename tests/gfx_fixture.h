@@ -38,9 +38,9 @@ inline SDL_Surface* makeSurface(int w, int h, Uint32 format) {
 
 // The display in one of the formats the game meets: 32-bit desktop or 16-bit full screen.
 inline void useDisplay(Uint32 format = SDL_PIXELFORMAT_XRGB8888) {
-    if (engine.display) SDL_FreeSurface(engine.display);
-    engine.display = makeSurface(SCREEN_WIDTH, SCREEN_HEIGHT, format);
-    SDL_FillRect(engine.display, nullptr, 0);
+    if (canvas.display) SDL_FreeSurface(canvas.display);
+    canvas.display = makeSurface(SCREEN_WIDTH, SCREEN_HEIGHT, format);
+    SDL_FillRect(canvas.display, nullptr, 0);
 }
 
 inline uint32_t pixelAt(SDL_Surface* s, int x, int y) {
@@ -165,7 +165,7 @@ inline std::string fontBmp() {
 }
 
 inline void freeGlyphSheets() {
-    for (SDL_Surface*& sheet : engine.glyphSheet) {
+    for (SDL_Surface*& sheet : imageTables.glyphSheet) {
         if (sheet) SDL_FreeSurface(sheet);
         sheet = nullptr;
     }
@@ -194,10 +194,10 @@ protected:
 
     int dirtyCount() const {
         int n = 0;
-        for (DirtyRect* r = engine.dirtyListHead->next; r; r = r->next) n++;
+        for (DirtyRect* r = canvas.dirtyListHead->next; r; r = r->next) n++;
         return n;
     }
-    static void clearDisplay() { SDL_FillRect(engine.display, nullptr, 0); }
+    static void clearDisplay() { SDL_FillRect(canvas.display, nullptr, 0); }
 };
 
 // Death tests must not hang if the code under test waits for input it will never get.

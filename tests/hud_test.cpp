@@ -30,11 +30,11 @@ class HudTest : public DrawTest {
 protected:
     void SetUp() override {
         DrawTest::SetUp();
-        engine.colourRed = SDL_MapRGB(engine.display->format, 255, 0, 0);
-        engine.colourYellow = SDL_MapRGB(engine.display->format, 255, 255, 0);
-        engine.colourGreen = SDL_MapRGB(engine.display->format, 0, 255, 0);
-        engine.colourWhite = SDL_MapRGB(engine.display->format, 255, 255, 255);
-        for (int slot : {0, 1, 2, 3}) engine.textLines[slot].life = 0;
+        canvas.colourRed = SDL_MapRGB(canvas.display->format, 255, 0, 0);
+        canvas.colourYellow = SDL_MapRGB(canvas.display->format, 255, 255, 0);
+        canvas.colourGreen = SDL_MapRGB(canvas.display->format, 0, 255, 0);
+        canvas.colourWhite = SDL_MapRGB(canvas.display->format, 255, 255, 255);
+        for (int slot : {0, 1, 2, 3}) textLines.line[slot].life = 0;
         std::memset(aliens, 0, sizeof aliens);
         player = {};
         player.shield = player.maxShield = 100;
@@ -55,15 +55,15 @@ protected:
         missionClock.endTime = 1; // keeps the scripted events out of these tests
         missionClock.nextClockTick = ~0u;
         for (int i = 36; i <= 44; i++) {
-            if (!engine.sharedImage[i]) engine.sharedImage[i] = framedBlock(4, 4, 255, 255, 255);
+            if (!imageTables.sharedImage[i]) imageTables.sharedImage[i] = framedBlock(4, 4, 255, 255, 255);
         }
     }
     void TearDown() override {
         freeGraphics();
         DrawTest::TearDown();
     }
-    static std::string lineText(int slot) { return engine.textLines[slot].text; }
-    static int lineLife(int slot) { return engine.textLines[slot].life; }
+    static std::string lineText(int slot) { return textLines.line[slot].text; }
+    static int lineLife(int slot) { return textLines.line[slot].life; }
 };
 
 // --- info lines -------------------------------------------------------------------------------
@@ -74,15 +74,15 @@ TEST_F(HudTest, AFourthInfoLineDropsTheOldest) {
     showInfoLine("third", GLYPH_GREEN);
     EXPECT_EQ(lineText(0), "first");
     EXPECT_EQ(lineText(2), "third");
-    engine.textLines[1].life = 100;
+    textLines.line[1].life = 100;
     showInfoLine("fourth", GLYPH_YELLOW);
     EXPECT_EQ(lineText(0), "second");
-    EXPECT_EQ(engine.textLines[0].glyphColour, GLYPH_RED);
+    EXPECT_EQ(textLines.line[0].glyphColour, GLYPH_RED);
     EXPECT_EQ(lineLife(0), 100) << "a moved line keeps its remaining life";
     EXPECT_EQ(lineText(1), "third");
     EXPECT_EQ(lineText(2), "fourth");
     EXPECT_EQ(lineLife(2), 240);
-    const InfoLine& newest = engine.textLines[2];
+    const InfoLine& newest = textLines.line[2];
     ASSERT_NE(newest.image, nullptr);
     EXPECT_EQ(newest.image->w, 9 * 6);
     EXPECT_EQ(newest.x, float((800 - 54) / 2));
@@ -93,7 +93,7 @@ TEST_F(HudTest, AnExpiringLineLetsTheLinesAboveItMoveDown) {
     showInfoLine("middle", GLYPH_WHITE);
     showInfoLine("newest", GLYPH_WHITE);
     showRadioMessage(-1, "radio", false);
-    engine.textLines[1].life = 1;
+    textLines.line[1].life = 1;
     drawHud();
     EXPECT_EQ(lineText(0), "oldest");
     EXPECT_EQ(lineLife(0), 239);
@@ -111,7 +111,7 @@ TEST_F(HudTest, ACountReplacesItsOwnLineInPlace) {
     constexpr int KILLS = 0, PODS = 4;
     showCountLine(KILLS, "5 more to go...", GLYPH_CYAN);
     showInfoLine("Laser Overheat!!", GLYPH_WHITE);
-    engine.textLines[0].life = 30;
+    textLines.line[0].life = 30;
     showCountLine(KILLS, "Destroy 4 more...", GLYPH_CYAN);
     EXPECT_EQ(lineText(0), "Destroy 4 more...") << "not over the 5 left before";
     EXPECT_EQ(lineLife(0), 240);
@@ -129,7 +129,7 @@ TEST_F(HudTest, ACountReplacesItsOwnLineInPlace) {
     EXPECT_EQ(lineText(2), "Warning: Mine damage to shield!!");
 
     // Once its line is gone, a count starts a line again.
-    for (int slot : {0, 1, 2}) engine.textLines[slot].life = 0;
+    for (int slot : {0, 1, 2}) textLines.line[slot].life = 0;
     showCountLine(PODS, "Collect 1 more...", GLYPH_YELLOW);
     EXPECT_EQ(lineText(0), "Collect 1 more...");
     EXPECT_EQ(lineLife(1), 0);
@@ -139,9 +139,9 @@ TEST_F(HudTest, InfoLinesAreDrawnCentredFromTheBottomRowUp) {
     showInfoLine("AAAA", GLYPH_WHITE);
     showInfoLine("BB", GLYPH_WHITE);
     drawHud();
-    EXPECT_EQ(engine.textLines[0].y, 525.0f);
-    EXPECT_EQ(engine.textLines[1].y, 505.0f);
-    const std::vector<int> row = litColumns(engine.display, 525 + 1 + GLYPH_ROW);
+    EXPECT_EQ(textLines.line[0].y, 525.0f);
+    EXPECT_EQ(textLines.line[1].y, 505.0f);
+    const std::vector<int> row = litColumns(canvas.display, 525 + 1 + GLYPH_ROW);
     ASSERT_FALSE(row.empty());
     EXPECT_EQ(row.front(), (800 - 36) / 2 + 1 - 2 + GLYPH_LIT_FIRST);
 }
@@ -151,44 +151,44 @@ TEST_F(HudTest, InfoLinesAreDrawnCentredFromTheBottomRowUp) {
 TEST_F(HudTest, ARadioMessageWithoutForceIsLostWhileAnotherShows) {
     showRadioMessage(-1, "first", false);
     EXPECT_EQ(lineLife(3), 240);
-    SDL_Surface* box = engine.radioBox;
-    engine.textLines[3].life = 50;
+    SDL_Surface* box = textLines.radioBox;
+    textLines.line[3].life = 50;
     showRadioMessage(-1, "lost", false);
     EXPECT_EQ(lineText(3), "first");
     EXPECT_EQ(lineLife(3), 50);
-    EXPECT_EQ(engine.radioBox, box);
+    EXPECT_EQ(textLines.radioBox, box);
     showRadioMessage(-1, "urgent", true);
     EXPECT_EQ(lineText(3), "urgent");
     EXPECT_EQ(lineLife(3), 240);
-    engine.textLines[3].life = 0;
+    textLines.line[3].life = 0;
     showRadioMessage(-1, "after", false);
     EXPECT_EQ(lineText(3), "after") << "once the box is gone a plain message shows";
 }
 
 TEST_F(HudTest, TheRadioBoxIsBlueWithAFaceAndBlackWithout) {
-    engine.sharedImage[FACE_RUZ] = framedBlock(50, 50, 0, 200, 0);
+    imageTables.sharedImage[FACE_RUZ] = framedBlock(50, 50, 0, 200, 0);
     showRadioMessage(FACE_RUZ, "Reziv, on me.", true);
-    ASSERT_NE(engine.radioBox, nullptr);
-    EXPECT_EQ(engine.radioBox->w, 550);
-    EXPECT_EQ(engine.radioBox->h, 60);
+    ASSERT_NE(textLines.radioBox, nullptr);
+    EXPECT_EQ(textLines.radioBox->w, 550);
+    EXPECT_EQ(textLines.radioBox->h, 60);
     Uint8 alpha = 0;
-    SDL_GetSurfaceAlphaMod(engine.radioBox, &alpha);
+    SDL_GetSurfaceAlphaMod(textLines.radioBox, &alpha);
     EXPECT_EQ(alpha, 128);
-    EXPECT_EQ(colourAt(engine.radioBox, 300, 55).b, 170);
-    EXPECT_EQ(colourAt(engine.radioBox, 30, 30).g, 200) << "the face at (5, 5)";
-    EXPECT_EQ(colourAt(engine.radioBox, 60 + GLYPH_LIT_FIRST, 5 + GLYPH_ROW).r, 255) << "text from x 60";
-    EXPECT_EQ(colourAt(engine.radioBox, 549, 30).r, 128) << "grey right edge inside the box";
+    EXPECT_EQ(colourAt(textLines.radioBox, 300, 55).b, 170);
+    EXPECT_EQ(colourAt(textLines.radioBox, 30, 30).g, 200) << "the face at (5, 5)";
+    EXPECT_EQ(colourAt(textLines.radioBox, 60 + GLYPH_LIT_FIRST, 5 + GLYPH_ROW).r, 255) << "text from x 60";
+    EXPECT_EQ(colourAt(textLines.radioBox, 549, 30).r, 128) << "grey right edge inside the box";
 
     showRadioMessage(-1, "No face.", true);
-    EXPECT_EQ(colourAt(engine.radioBox, 300, 55).b, 0);
-    EXPECT_EQ(colourAt(engine.radioBox, 10 + GLYPH_LIT_FIRST, 5 + GLYPH_ROW).r, 255) << "text from x 10";
+    EXPECT_EQ(colourAt(textLines.radioBox, 300, 55).b, 0);
+    EXPECT_EQ(colourAt(textLines.radioBox, 10 + GLYPH_LIT_FIRST, 5 + GLYPH_ROW).r, 255) << "text from x 10";
 }
 
 TEST_F(HudTest, LongRadioTextWrapsInsideTheBox) {
     std::string text;
     for (int i = 0; i < 12; i++) text += "word "; // 60 characters from x 10 pass 480
     showRadioMessage(-1, text.c_str(), true);
-    EXPECT_FALSE(litColumns(engine.radioBox, 5 + 16 + GLYPH_ROW, 1, 549).empty()) << "a second line";
+    EXPECT_FALSE(litColumns(textLines.radioBox, 5 + 16 + GLYPH_ROW, 1, 549).empty()) << "a second line";
 }
 
 TEST(Faces, NamesMapToTheirImagesAndAnythingElseToMinusOne) {
@@ -242,7 +242,7 @@ TEST_F(HudTest, TheArrowShowsOnlyForAVisibleLiveTargetWithNoRadioBox) {
         hud.arrowTimer = c.arrowTimer;
         target.shield = c.shield;
         target.flags = c.flags;
-        engine.textLines[3].life = c.radio ? 10 : 0;
+        textLines.line[3].life = c.radio ? 10 : 0;
         discardDirtyRects();
         drawTargetArrow();
         EXPECT_EQ(hud.arrowImage, c.expectedImage) << c.what;
@@ -258,22 +258,22 @@ TEST_F(HudTest, OnlyTargetsOutsideTheWaveSlotsGetATargetBar) {
         aliens[slot].shield = 40;
         hud.targetSlot = int8_t(slot);
         drawHud();
-        const bool bar = !isBlack(engine.display, 620, 555);
+        const bool bar = !isBlack(canvas.display, 620, 555);
         EXPECT_EQ(bar, slot >= 10) << "slot " << slot;
         if (!bar) continue;
-        EXPECT_EQ(pixelAt(engine.display, 620, 555), engine.colourGreen) << "fresh: full and green";
-        EXPECT_EQ(pixelAt(engine.display, 620 + 169, 555), engine.colourGreen) << "170 pixels when fresh";
+        EXPECT_EQ(pixelAt(canvas.display, 620, 555), canvas.colourGreen) << "fresh: full and green";
+        EXPECT_EQ(pixelAt(canvas.display, 620 + 169, 555), canvas.colourGreen) << "170 pixels when fresh";
         // A quarter left, in red: the bar is as long as what is left.
         clearDisplay();
         aliens[slot].shield = 10;
         drawHud();
-        EXPECT_EQ(pixelAt(engine.display, 625, 555), engine.colourRed);
-        EXPECT_TRUE(isBlack(engine.display, 700, 555));
+        EXPECT_EQ(pixelAt(canvas.display, 625, 555), canvas.colourRed);
+        EXPECT_TRUE(isBlack(canvas.display, 700, 555));
     }
     clearDisplay();
     game.missionNumber = 10;
     drawHud();
-    EXPECT_TRUE(isBlack(engine.display, 620, 555)) << "mission 10 shows no target bar";
+    EXPECT_TRUE(isBlack(canvas.display, 620, 555)) << "mission 10 shows no target bar";
 }
 
 // --- the shield bar, laser cooling, the clock -------------------------------------------------
@@ -297,7 +297,7 @@ TEST_F(HudTest, TheShieldBarShowsItsShareInTheColourOfItsState) {
         {"a smaller shield", 30, 74, 10, false, &Rgb::yellow, 153},
         {"hit", 80, 100, 10, true, &Rgb::white, 211},
     };
-    const Rgb colours = {engine.colourRed, engine.colourYellow, engine.colourGreen, engine.colourWhite};
+    const Rgb colours = {canvas.colourRed, canvas.colourYellow, canvas.colourGreen, canvas.colourWhite};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         clearDisplay();
@@ -309,12 +309,12 @@ TEST_F(HudTest, TheShieldBarShowsItsShareInTheColourOfItsState) {
         looks.flashFrames = c.flash ? 3 : 0;
         drawHud();
         if (!c.colour) {
-            EXPECT_TRUE(isBlack(engine.display, 100, 555));
+            EXPECT_TRUE(isBlack(canvas.display, 100, 555));
             continue;
         }
-        EXPECT_EQ(pixelAt(engine.display, 100, 555), colours.*c.colour);
-        EXPECT_EQ(pixelAt(engine.display, c.lastLit, 552), colours.*c.colour);
-        EXPECT_TRUE(isBlack(engine.display, c.lastLit + 1, 552));
+        EXPECT_EQ(pixelAt(canvas.display, 100, 555), colours.*c.colour);
+        EXPECT_EQ(pixelAt(canvas.display, c.lastLit, 552), colours.*c.colour);
+        EXPECT_TRUE(isBlack(canvas.display, c.lastLit + 1, 552));
     }
     looks.flashFrames = 0;
 }
@@ -388,11 +388,11 @@ TEST(HudInFlight, AnInfoLineShowsForItsLifeAndTheStripsStay) {
         const int now = (*flightFrame)++;
         // Nothing else may take the line's rows while it is checked.
         for (int slot = 0; slot < 3; slot++)
-            if (now < 300 && engine.textLines[slot].life && std::strcmp(engine.textLines[slot].text, "HUDHUDHUDHUD"))
-                engine.textLines[slot].life = 0;
+            if (now < 300 && textLines.line[slot].life && std::strcmp(textLines.line[slot].text, "HUDHUDHUDHUD"))
+                textLines.line[slot].life = 0;
         if (now == 10) showInfoLine("HUDHUDHUDHUD", GLYPH_WHITE);
-        if (now == 20) platformSavePng(engine.display, (folder + "/showing.png").c_str());
-        if (now == 260) platformSavePng(engine.display, (folder + "/gone.png").c_str());
+        if (now == 20) platformSavePng(canvas.display, (folder + "/showing.png").c_str());
+        if (now == 260) platformSavePng(canvas.display, (folder + "/gone.png").c_str());
         if (now == 262) std::exit(0);
     };
     const ScenarioResult r = runScenario(s);

@@ -264,7 +264,7 @@ TEST(PlayerFiles, F12TellsWhatCameOfTheScreenshotOnTheConsoleAndInFlightOnTheHud
                 scenarioPress(ScenarioInput::KeyDown, KEY_F12);
             }
             if (pressedAt && frame == pressedAt + 3) {
-                for (int slot = 0; slot < 3; slot++) std::printf("slot %d: %s\n", slot, engine.textLines[slot].text);
+                for (int slot = 0; slot < 3; slot++) std::printf("slot %d: %s\n", slot, textLines.line[slot].text);
                 scenarioPress(ScenarioInput::Quit, 0);
             }
         };

@@ -22,8 +22,8 @@ protected:
     void SetUp() override {
         DrawTest::SetUp();
         for (int frame = 0; frame < 4; frame++)
-            engine.sharedImage[EXPLOSION_FRAMES + frame] = framedBlock(32, 32, 255, 160, 40);
-        engine.craftImage[0] = framedBlock(SHIP_W, SHIP_H, 90, 110, 140);
+            imageTables.sharedImage[EXPLOSION_FRAMES + frame] = framedBlock(32, 32, 255, 160, 40);
+        imageTables.craftImage[0] = framedBlock(SHIP_W, SHIP_H, 90, 110, 140);
         player = Craft{};
         player.shield = player.maxShield = 50;
         player.x = 380;
@@ -48,19 +48,19 @@ protected:
     // Frames in which a white dot drawn at (400, 300) before the looks was no longer there after.
     static int shakenFrames(int frames) {
         int shaken = 0;
-        const uint32_t white = SDL_MapRGB(engine.display->format, 255, 255, 255);
+        const uint32_t white = SDL_MapRGB(canvas.display->format, 255, 255, 255);
         for (int i = 0; i < frames; i++) {
             clearDisplay();
-            putPixel(engine.display, 400, 300, white);
+            putPixel(canvas.display, 400, 300, white);
             drawLooks();
-            shaken += pixelAt(engine.display, 400, 300) != white;
+            shaken += pixelAt(canvas.display, 400, 300) != white;
         }
         return shaken;
     }
     static int litPixels(SDL_Rect area) {
         int lit = 0;
         for (int y = area.y; y < area.y + area.h; y++)
-            for (int x = area.x; x < area.x + area.w; x++) lit += !isBlack(engine.display, x, y);
+            for (int x = area.x; x < area.x + area.w; x++) lit += !isBlack(canvas.display, x, y);
         return lit;
     }
 };
@@ -137,11 +137,11 @@ TEST_F(Looks, ALargeWreckBurstsLargerThanAnExplosion) {
 // The mark is a line round the ship's outside in a green of its own; the ship covers the rest.
 TEST_F(Looks, ThePlayersMarkRunsRoundTheShip) {
     drawPlayerMark(0, 100, 100);
-    const SDL_Color above = colourAt(engine.display, 105, 100); // the block's solid part starts a pixel in
+    const SDL_Color above = colourAt(canvas.display, 105, 100); // the block's solid part starts a pixel in
     EXPECT_GT(above.g, 200);
     EXPECT_LT(above.r, 100);
-    EXPECT_TRUE(isBlack(engine.display, 105, 104)) << "nothing inside the ship";
-    EXPECT_TRUE(isBlack(engine.display, 105, 98)) << "one pixel wide";
+    EXPECT_TRUE(isBlack(canvas.display, 105, 104)) << "nothing inside the ship";
+    EXPECT_TRUE(isBlack(canvas.display, 105, 98)) << "one pixel wide";
 }
 
 TEST_F(Looks, NoneOfItTakesANumberFromTheGamesGenerator) {

@@ -38,7 +38,7 @@ void flyTheMission() {
 
 // Ctrl confirms the briefing and the summary; in flight it only fires the guns.
 void pressCtrlNowAndThen(int frame) {
-    if (firstRadioLine.empty() && engine.textLines[3].life > 0) firstRadioLine = engine.textLines[3].text;
+    if (firstRadioLine.empty() && textLines.line[3].life > 0) firstRadioLine = textLines.line[3].text;
     if (frame % 20 == 0) scenarioPress(ScenarioInput::KeyDown, KEY_LCTRL);
     if (frame % 20 == 10) scenarioPress(ScenarioInput::KeyUp, KEY_LCTRL);
 }

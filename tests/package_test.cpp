@@ -194,7 +194,7 @@ TEST_F(PackageTest, DecodesEveryImageFormatIntoTheDisplayFormatKeyedOnBlack) {
     for (const char* name : {"gfx/a.png", "gfx/a.bmp", "gfx/a.jpg", "gfx/a.gif"}) {
         SDL_Surface* decoded = decodePackedImage(name);
         ASSERT_NE(decoded, nullptr) << name;
-        EXPECT_EQ(decoded->format->format, engine.display->format->format) << name;
+        EXPECT_EQ(decoded->format->format, canvas.display->format->format) << name;
         Uint32 key = 1;
         EXPECT_EQ(SDL_GetColorKey(decoded, &key), 0) << name;
         EXPECT_EQ(key, SDL_MapRGB(decoded->format, 0, 0, 0)) << name;
@@ -217,11 +217,11 @@ TEST_F(PackageTest, ReplaceBackdropDropsTheColourKey) {
     usePackage(packageBytes({{"gfx/spirit.jpg", pngOf(8, 8, 10, 20, 30)}}));
     replaceBackdrop("gfx/spirit.jpg");
     replaceBackdrop("gfx/spirit.jpg"); // the first one is freed, not leaked or kept
-    ASSERT_NE(engine.backdrop, nullptr);
+    ASSERT_NE(canvas.backdrop, nullptr);
     Uint32 key;
-    EXPECT_NE(SDL_GetColorKey(engine.backdrop, &key), 0);
-    SDL_FreeSurface(engine.backdrop);
-    engine.backdrop = nullptr;
+    EXPECT_NE(SDL_GetColorKey(canvas.backdrop, &key), 0);
+    SDL_FreeSurface(canvas.backdrop);
+    canvas.backdrop = nullptr;
 }
 
 // --- weapon table -----------------------------------------------------------------------------
@@ -324,20 +324,20 @@ TEST_P(SystemImagesTest, LoadsTheShipTheSystemListAndTheSharedList) {
     testing::internal::CaptureStderr();
     prepareSystemImages();
     const std::string output = testing::internal::GetCapturedStderr();
-    ASSERT_NE(engine.craftImage[0], nullptr);
-    ASSERT_NE(engine.craftImage[1], nullptr);
-    ASSERT_NE(engine.craftImage[7], nullptr);
-    EXPECT_EQ(engine.craftImage[7]->w, 10);
-    for (int i : {0, 1, 7}) EXPECT_NE(engine.craftImage[i + HIT_FLASH_OFFSET], nullptr) << i;
-    EXPECT_EQ(engine.craftImage[2], nullptr);
-    EXPECT_EQ(engine.craftImage[62], nullptr);
-    EXPECT_EQ(engine.craftImage[0]->w, 12);
-    EXPECT_EQ(engine.craftImage[1]->w, 10) << "the list replaces the ship image loaded before it";
-    EXPECT_EQ(engine.craftImage[61]->w, 10) << "the copy of image 1 as listed, not the listed image 61";
-    EXPECT_NE(engine.sharedImage[3], nullptr);
-    EXPECT_NE(engine.sharedImage[99], nullptr);
-    ASSERT_NE(engine.backdrop, nullptr);
-    EXPECT_EQ(engine.backdrop->w, 16);
+    ASSERT_NE(imageTables.craftImage[0], nullptr);
+    ASSERT_NE(imageTables.craftImage[1], nullptr);
+    ASSERT_NE(imageTables.craftImage[7], nullptr);
+    EXPECT_EQ(imageTables.craftImage[7]->w, 10);
+    for (int i : {0, 1, 7}) EXPECT_NE(imageTables.craftImage[i + HIT_FLASH_OFFSET], nullptr) << i;
+    EXPECT_EQ(imageTables.craftImage[2], nullptr);
+    EXPECT_EQ(imageTables.craftImage[62], nullptr);
+    EXPECT_EQ(imageTables.craftImage[0]->w, 12);
+    EXPECT_EQ(imageTables.craftImage[1]->w, 10) << "the list replaces the ship image loaded before it";
+    EXPECT_EQ(imageTables.craftImage[61]->w, 10) << "the copy of image 1 as listed, not the listed image 61";
+    EXPECT_NE(imageTables.sharedImage[3], nullptr);
+    EXPECT_NE(imageTables.sharedImage[99], nullptr);
+    ASSERT_NE(canvas.backdrop, nullptr);
+    EXPECT_EQ(canvas.backdrop->w, 16);
     EXPECT_NE(output.find("61"), std::string::npos) << output;
     EXPECT_NE(output.find("120"), std::string::npos) << output;
     EXPECT_NE(output.find("100"), std::string::npos) << output;
@@ -349,11 +349,11 @@ TEST_P(SystemImagesTest, LoadsTheShipTheSystemListAndTheSharedList) {
 TEST_P(SystemImagesTest, HitFlashCopiesAreTransparentExactlyWhereTheirSourceIs) {
     prepareSystemImages();
     for (int i : {0, 1, 7}) {
-        SDL_Surface* source = engine.craftImage[i];
-        SDL_Surface* flash = engine.craftImage[i + HIT_FLASH_OFFSET];
+        SDL_Surface* source = imageTables.craftImage[i];
+        SDL_Surface* flash = imageTables.craftImage[i + HIT_FLASH_OFFSET];
         ASSERT_EQ(flash->w, source->w);
         ASSERT_EQ(flash->h, source->h);
-        SDL_Surface* field = makeSurface(source->w, source->h, engine.display->format->format);
+        SDL_Surface* field = makeSurface(source->w, source->h, canvas.display->format->format);
         const Uint32 green = SDL_MapRGB(field->format, 0, 255, 0);
         SDL_FillRect(field, nullptr, green);
         SDL_BlitSurface(flash, nullptr, field, nullptr);

@@ -60,7 +60,7 @@ protected:
         newGameFit();
     }
     void TearDown() override {
-        for (SDL_Surface*& panel : engine.shopPanel) {
+        for (SDL_Surface*& panel : imageTables.shopPanel) {
             if (panel) SDL_FreeSurface(panel);
             panel = nullptr;
         }
@@ -313,14 +313,14 @@ TEST_F(Shop, TheSelectedItemMarksThePanelOfWhatItChanges) {
         clearDisplay();
         runShopFrame();
         for (int f = 0; f < 3; f++) {
-            SDL_Color colour = gfx::colourAt(engine.display, frames[f].x, frames[f].y);
+            SDL_Color colour = gfx::colourAt(canvas.display, frames[f].x, frames[f].y);
             bool red = colour.r == 85 && colour.b == 0, blue = colour.b == 85 && colour.r == 0;
             EXPECT_TRUE(f == c.markedFrame ? red : blue) << "item " << c.item << " panel " << f;
         }
         // The stores panel is drawn at half strength over black.
-        SDL_Color stores = gfx::colourAt(engine.shopPanel[4], 300, 50);
+        SDL_Color stores = gfx::colourAt(imageTables.shopPanel[4], 300, 50);
         EXPECT_EQ(c.storesMarked ? stores.r : stores.b, 51) << "item " << c.item;
-        EXPECT_EQ(SDL_GetSurfaceAlphaMod(engine.shopPanel[4], &stores.a), 0);
+        EXPECT_EQ(SDL_GetSurfaceAlphaMod(imageTables.shopPanel[4], &stores.a), 0);
         EXPECT_EQ(stores.a, 128);
     }
 }
@@ -351,7 +351,7 @@ TEST_F(ShopFile, SetUpReadsEveryItemAndPlacesTheShip) {
     EXPECT_EQ(shopSelection, SHOP_NOTHING_SELECTED);
     EXPECT_EQ(player.x, 380);
     EXPECT_EQ(player.y, 95);
-    for (SDL_Surface* panel : engine.shopPanel) EXPECT_NE(panel, nullptr);
+    for (SDL_Surface* panel : imageTables.shopPanel) EXPECT_NE(panel, nullptr);
 }
 
 // [SECTION] In the real game: the base screen's shop on the pointer, with the package's item file.

@@ -182,14 +182,14 @@ protected:
         }
         savedPath = packagePath;
         packagePath = QV_PAK_FILE;
-        savedDisplay = engine.display;
+        savedDisplay = canvas.display;
         Uint32 format = GetParam();
-        engine.display = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, SDL_BITSPERPIXEL(format), format);
+        canvas.display = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, SDL_BITSPERPIXEL(format), format);
     }
     void TearDown() override {
         freeGraphics();
-        SDL_FreeSurface(engine.display);
-        engine.display = savedDisplay;
+        SDL_FreeSurface(canvas.display);
+        canvas.display = savedDisplay;
         packagePath = savedPath;
         game.system = 0;
     }
@@ -247,9 +247,9 @@ TEST_P(HitFlashTest, CopyIsTransparentExactlyWhereTheCraftIs) {
         game.system = static_cast<int8_t>(system);
         prepareSystemImages();
         for (int i = 0; i < 60; ++i) {
-            SDL_Surface* craft = engine.craftImage[i];
+            SDL_Surface* craft = imageTables.craftImage[i];
             ASSERT_NE(craft, nullptr) << "system " << system << " craftImage " << i;
-            SDL_Surface* copy = engine.craftImage[i + 60];
+            SDL_Surface* copy = imageTables.craftImage[i + 60];
             ASSERT_NE(copy, nullptr) << "no hit-flash copy of craftImage " << i;
             ASSERT_EQ(copy->w, craft->w);
             ASSERT_EQ(copy->h, craft->h);

@@ -64,7 +64,7 @@ protected:
         DrawTest::SetUp();
         for (int k = 0; k < PLANET_COUNT; k++) {
             SDL_Color c = planetColour(k);
-            engine.sharedImage[FIRST_PLANET_IMAGE + k] = framedBlock(PLANET_SIZE, PLANET_SIZE, c.r, c.g, c.b);
+            imageTables.sharedImage[FIRST_PLANET_IMAGE + k] = framedBlock(PLANET_SIZE, PLANET_SIZE, c.r, c.g, c.b);
         }
         game = {};
         std::memset(engine.keyHeld, 0, sizeof engine.keyHeld);
@@ -73,8 +73,8 @@ protected:
     }
     void TearDown() override {
         for (int k = 0; k < PLANET_COUNT; k++) {
-            SDL_FreeSurface(engine.sharedImage[FIRST_PLANET_IMAGE + k]);
-            engine.sharedImage[FIRST_PLANET_IMAGE + k] = nullptr;
+            SDL_FreeSurface(imageTables.sharedImage[FIRST_PLANET_IMAGE + k]);
+            imageTables.sharedImage[FIRST_PLANET_IMAGE + k] = nullptr;
         }
         DrawTest::TearDown();
     }
@@ -82,10 +82,10 @@ protected:
     // The drawn block of planet k: its left and top edges including the transparent border.
     static bool findPlanet(int k, int& x, int& y) {
         const SDL_Color c = planetColour(k);
-        const uint32_t pixel = SDL_MapRGB(engine.display->format, c.r, c.g, c.b);
+        const uint32_t pixel = SDL_MapRGB(canvas.display->format, c.r, c.g, c.b);
         for (int py = 0; py < SCREEN_HEIGHT; py++)
             for (int px = 0; px < SCREEN_WIDTH; px++)
-                if (pixelAt(engine.display, px, py) == pixel) {
+                if (pixelAt(canvas.display, px, py) == pixel) {
                     x = px - 1;
                     y = py - 1;
                     return true;
@@ -98,10 +98,10 @@ protected:
         return count;
     }
     static bool orbitDrawn(int radius) {
-        const uint32_t grey = SDL_MapRGB(engine.display->format, 153, 153, 153);
+        const uint32_t grey = SDL_MapRGB(canvas.display->format, 153, 153, 153);
         const int points[4][2] = {{400, 250 - radius}, {400, 250 + radius}, {400 - radius, 250}, {400 + radius, 250}};
         for (const auto& p : points)
-            if (p[1] >= 0 && p[1] < SCREEN_HEIGHT && pixelAt(engine.display, p[0], p[1]) == grey) return true;
+            if (p[1] >= 0 && p[1] < SCREEN_HEIGHT && pixelAt(canvas.display, p[0], p[1]) == grey) return true;
         return false;
     }
     static void loadSystem(int system) {
@@ -126,13 +126,13 @@ TEST_F(StarmapTest, LoaderKeepsEachFieldAndLeavesTheMissionsAlone) {
 
     EXPECT_EQ(planets[0].orbit, 0);
     EXPECT_STREQ(planets[0].name, "Aa");
-    EXPECT_EQ(planets[0].image, engine.sharedImage[31]);
+    EXPECT_EQ(planets[0].image, imageTables.sharedImage[31]);
     EXPECT_EQ(planets[1].orbit, 30);
     EXPECT_EQ(std::strlen(planets[1].name), sizeof planets[1].name - 1) << "a long name is cut to the field";
     EXPECT_EQ(planets[2].orbit, -1);
     EXPECT_EQ(planets[2].image, nullptr) << "an index past the image table gives no picture";
     EXPECT_NE(printed.find("data/planets_spirit.dat:3: image 150 is outside 0..99"), std::string::npos) << printed;
-    EXPECT_EQ(planets[9].image, engine.sharedImage[34]);
+    EXPECT_EQ(planets[9].image, imageTables.sharedImage[34]);
 
     EXPECT_EQ(planets[0].briefNumber, 12);
     EXPECT_EQ(planets[0].messageRow, 2);
@@ -199,7 +199,7 @@ TEST_F(StarmapTest, HoveringShowsTheNameAndSelectChoosesThePlanet) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         loadSystem(c.system);
-        for (Planet& p : planets) p.image = engine.sharedImage[FIRST_PLANET_IMAGE + (&p - planets)];
+        for (Planet& p : planets) p.image = imageTables.sharedImage[FIRST_PLANET_IMAGE + (&p - planets)];
         std::snprintf(planets[1].name, sizeof planets[1].name, "Twenty_four_letters_long");
         planets[1].missionId = 4;
         game.currentPlanet = 0;
@@ -211,7 +211,7 @@ TEST_F(StarmapTest, HoveringShowsTheNameAndSelectChoosesThePlanet) {
         pointAtPlanet(1);
         clearDisplay();
         EXPECT_EQ(drawSystemMap(300.0f, 300.0f), 0) << "hovering alone chooses nothing";
-        const std::vector<int> label = litColumns(engine.display, HOVER_LABEL_Y + GLYPH_ROW, 0, SCREEN_WIDTH);
+        const std::vector<int> label = litColumns(canvas.display, HOVER_LABEL_Y + GLYPH_ROW, 0, SCREEN_WIDTH);
         ASSERT_FALSE(label.empty()) << "the name shows under the map";
         const int centredX = (800 - 9 * 24) / 2;
         EXPECT_LE(std::abs(label.front() - centredX), 3);
@@ -237,7 +237,7 @@ TEST_F(StarmapTest, HoveringShowsTheNameAndSelectChoosesThePlanet) {
 // marked in yellow, its name too, and a locked or finished one is not.
 TEST_F(StarmapTest, PlanetsAreNamedAndThoseWithAMissionMarked) {
     loadSystem(3); // orbits 83 pixels apart: no planet's mark or name lies near another
-    for (Planet& p : planets) p.image = engine.sharedImage[FIRST_PLANET_IMAGE + (&p - planets)];
+    for (Planet& p : planets) p.image = imageTables.sharedImage[FIRST_PLANET_IMAGE + (&p - planets)];
     for (Planet& p : planets) p.missionId = -1;
     planets[0].missionId = 7; // open
     planets[0].missionState = PLANET_OPEN;
@@ -247,7 +247,7 @@ TEST_F(StarmapTest, PlanetsAreNamedAndThoseWithAMissionMarked) {
     planets[2].missionState = PLANET_DONE;
     clearDisplay();
     drawSystemMap(300.0f, 300.0f);
-    const uint32_t yellow = SDL_MapRGB(engine.display->format, 255, 255, 0);
+    const uint32_t yellow = SDL_MapRGB(canvas.display->format, 255, 255, 0);
     for (int k = 0; k < 3; k++) {
         int x = 0, y = 0;
         ASSERT_TRUE(findPlanet(k, x, y)) << "planet " << k;
@@ -255,8 +255,8 @@ TEST_F(StarmapTest, PlanetsAreNamedAndThoseWithAMissionMarked) {
         for (int py = y - 8; py < y + PLANET_SIZE + 30; py++)
             for (int px = x - 20; px < x + PLANET_SIZE + 20; px++) {
                 if (px < 0 || py < 0 || px >= SCREEN_WIDTH || py >= SCREEN_HEIGHT) continue;
-                yellowPixels += pixelAt(engine.display, px, py) == yellow;
-                lit += py >= y + PLANET_SIZE + 1 && !isBlack(engine.display, px, py);
+                yellowPixels += pixelAt(canvas.display, px, py) == yellow;
+                lit += py >= y + PLANET_SIZE + 1 && !isBlack(canvas.display, px, py);
             }
         EXPECT_GT(lit, 20) << "planet " << k << " is named under it";
         if (k == 0)
@@ -306,7 +306,7 @@ protected:
         }
     }
     // The sun and the four planet pictures, as the base screen loads them.
-    static std::span<SDL_Surface*> pictures() { return {engine.sharedImage + 30, 5}; }
+    static std::span<SDL_Surface*> pictures() { return {imageTables.sharedImage + 30, 5}; }
     static void loadSystem(int system) {
         game.system = int8_t(system);
         loadPlanets();
@@ -428,7 +428,7 @@ bool locatePlanet(int k, int& centreX, int& centreY) {
         const int x = int(std::sin(double(a)) * radius + 400);
         const int y = int(std::cos(double(a)) * radius + 250);
         if (x < 3 || x >= SCREEN_WIDTH || y < 0 || y + 2 >= SCREEN_HEIGHT) continue;
-        if (pixelAt(engine.display, x, y) == middle && pixelAt(engine.display, x - 3, y + 2) == nearMiddle) {
+        if (pixelAt(canvas.display, x, y) == middle && pixelAt(canvas.display, x - 3, y + 2) == nearMiddle) {
             centreX = x;
             centreY = y;
             return true;
@@ -458,12 +458,12 @@ TEST(StarmapEndToEnd, InSpiritClickingAPlanetStationsThePlayerThere) {
             scenarioInject({.frame = 0, .kind = ScenarioInput::PointerMove, .x = x - 16, .y = y - 16});
         }
         if (frame == 28) {
-            platformSavePng(engine.display, (folder + "/hover.png").c_str());
+            platformSavePng(canvas.display, (folder + "/hover.png").c_str());
             scenarioInject(
                 {.frame = 0, .kind = ScenarioInput::MouseDown, .code = MOUSE_BUTTON_LEFT, .x = x - 16, .y = y - 16});
         }
         if (frame == 32) {
-            platformSavePng(engine.display, (folder + "/chosen.png").c_str());
+            platformSavePng(canvas.display, (folder + "/chosen.png").c_str());
             std::printf("stationed %d %s, target %d, mission %d\n", game.currentPlanet, game.currentPlanetName,
                         game.targetPlanet, game.missionNumber);
         }

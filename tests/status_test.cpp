@@ -25,13 +25,13 @@ protected:
     }
     void TearDown() override {
         SDL_FreeSurface(panel);
-        for (InfoLine& line : engine.textLines) {
+        for (InfoLine& line : textLines.line) {
             if (line.image) SDL_FreeSurface(line.image);
             line.image = nullptr;
         }
         gfx::DrawTest::TearDown();
     }
-    static std::string line(int n) { return engine.textLines[n].text; }
+    static std::string line(int n) { return textLines.line[n].text; }
 };
 
 TEST_F(StatusScreen, LinesShowTheCampaignStatistics) {
@@ -63,12 +63,12 @@ TEST_F(StatusScreen, LinesShowTheCampaignStatistics) {
         float y;
     } places[] = {{0, 400}, {6, 520}, {7, 565}, {15, 725}, {16, 770}, {19, 855}, {21, 895}, {24, 955}};
     for (const Place& p : places) {
-        EXPECT_FLOAT_EQ(engine.textLines[p.line].y, p.y) << "line " << p.line;
-        EXPECT_FLOAT_EQ(engine.textLines[p.line].x, 150) << "line " << p.line;
+        EXPECT_FLOAT_EQ(textLines.line[p.line].y, p.y) << "line " << p.line;
+        EXPECT_FLOAT_EQ(textLines.line[p.line].x, 150) << "line " << p.line;
     }
-    EXPECT_FLOAT_EQ(engine.textLines[26].y, 404);
-    EXPECT_FLOAT_EQ(engine.textLines[26].x, (800 - 9 * 21) / 2);
-    EXPECT_FLOAT_EQ(engine.textLines[27].y, 83);
+    EXPECT_FLOAT_EQ(textLines.line[26].y, 404);
+    EXPECT_FLOAT_EQ(textLines.line[26].x, (800 - 9 * 21) / 2);
+    EXPECT_FLOAT_EQ(textLines.line[27].y, 83);
 }
 
 TEST_F(StatusScreen, TheFirstSystemCountsTheFirstFlight) {
@@ -96,11 +96,11 @@ TEST_F(StatusScreen, ListStartsAgainOnceTheEmptyLine21PassesY65) {
     ASSERT_EQ(line(21), "");
     // From 895 at a quarter pixel a frame, line 21 reaches 65 after 3320 frames.
     for (int frame = 0; frame < 3320; frame++) scrollStatusLines(panel);
-    EXPECT_FLOAT_EQ(engine.textLines[21].y, 65);
-    EXPECT_FLOAT_EQ(engine.textLines[0].y, 400 - 830);
+    EXPECT_FLOAT_EQ(textLines.line[21].y, 65);
+    EXPECT_FLOAT_EQ(textLines.line[0].y, 400 - 830);
     scrollStatusLines(panel);
-    EXPECT_FLOAT_EQ(engine.textLines[21].y, 895);
-    EXPECT_FLOAT_EQ(engine.textLines[0].y, 400);
+    EXPECT_FLOAT_EQ(textLines.line[21].y, 895);
+    EXPECT_FLOAT_EQ(textLines.line[0].y, 400);
 }
 
 TEST_F(StatusScreen, ScrollDrawsOnlyTheLinesInsideThePanel) {
@@ -111,9 +111,9 @@ TEST_F(StatusScreen, ScrollDrawsOnlyTheLinesInsideThePanel) {
     clearDisplay();
     scrollStatusLines(panel);
     const int lineZeroRow = 300 + 5, lineEightRow = 485 + 5;
-    EXPECT_FALSE(gfx::litColumns(engine.display, lineZeroRow - 1, 150, 400).empty());
+    EXPECT_FALSE(gfx::litColumns(canvas.display, lineZeroRow - 1, 150, 400).empty());
     // Below the panel nothing of line 8 is drawn, though it has moved.
-    EXPECT_TRUE(gfx::litColumns(engine.display, lineEightRow, 150, 400).empty());
+    EXPECT_TRUE(gfx::litColumns(canvas.display, lineEightRow, 150, 400).empty());
 }
 
 // A line that has risen into the header bar is gone: none of it shows under the bar's edge.
@@ -123,8 +123,8 @@ TEST_F(StatusScreen, ALineLeavesAsItReachesTheHeaderBar) {
     discardDirtyRects();
     clearDisplay();
     scrollStatusLines(panel);
-    EXPECT_TRUE(gfx::litColumns(engine.display, 104, 150, 400).empty()) << "the lower half of line 0";
-    EXPECT_FALSE(gfx::litColumns(engine.display, 117, 150, 400).empty()) << "line 1, whole below the bar";
+    EXPECT_TRUE(gfx::litColumns(canvas.display, 104, 150, 400).empty()) << "the lower half of line 0";
+    EXPECT_FALSE(gfx::litColumns(canvas.display, 117, 150, 400).empty()) << "line 1, whole below the bar";
 }
 
 class OptionsPanel : public StatusScreen {

@@ -325,7 +325,7 @@ TEST(TitleScreen, ASaveThatDoesNotLoadIsToldOnTheTitleWhichStaysUsable) {
         for (int key : c.thenStart) run.script.press(key);
         run.onFrame = [](int) {
             static std::string last;
-            const std::string now = engine.textLines[22].text;
+            const std::string now = textLines.line[22].text;
             if (now != last) std::printf("[%s]", now.c_str());
             last = now;
         };
@@ -349,7 +349,7 @@ std::function<void(int)> printTextChanges(std::vector<int> slots) {
     return [slots](int) {
         static std::string last[TEXT_LINE_COUNT];
         for (int slot : slots) {
-            std::string now = engine.textLines[slot].text;
+            std::string now = textLines.line[slot].text;
             if (now != last[slot]) std::printf("[%s]", now.c_str());
             last[slot] = now;
         }

@@ -16,7 +16,7 @@ protected:
         weapon.damage = uint8_t(damage);
         weapon.reload = int8_t(reload);
         weapon.speed = 10;
-        weapon.sprite[0] = weapon.sprite[1] = engine.sharedImage[51];
+        weapon.sprite[0] = weapon.sprite[1] = imageTables.sharedImage[51];
         return weapon;
     }
     struct Shot {
@@ -259,7 +259,7 @@ TEST_F(WeaponsTest, PlayerShotsDestroyCargoPodsButNotThePrisonerPod) {
     Craft& freighter = placeAlien(3, ENEMY, 500, 100);
     cargo[0] = {.active = 1, .dropKind = PICKUP_CARGO, .x = 300, .y = 450};
     cargo[0].owner = &freighter;
-    cargo[0].sprite = engine.sharedImage[32];
+    cargo[0].sprite = imageTables.sharedImage[32];
     cargo[1] = cargo[0];
     cargo[1].dropKind = 12;
     cargo[1].y = 500;

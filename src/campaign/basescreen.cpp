@@ -58,7 +58,7 @@ void updateCursor() {
     pollInput();
     engine.pointerX = std::clamp<int32_t>(engine.pointerX, POINTER_MARGIN, SCREEN_WIDTH - POINTER_MARGIN);
     engine.pointerY = std::clamp<int32_t>(engine.pointerY, POINTER_MARGIN, SCREEN_HEIGHT - POINTER_MARGIN);
-    blitImage(engine.sharedImage[0], engine.pointerX, engine.pointerY, engine.display);
+    blitImage(imageTables.sharedImage[0], engine.pointerX, engine.pointerY, canvas.display);
 }
 
 // [SECTION] Screen state and labels
@@ -221,7 +221,7 @@ void makeLabels() {
     setLabel(LABEL_GO_TO_DESTINATION, "Go to Destination Planet");
 }
 
-void drawLabel(int label, int x, int y) { blitImage(base.label[label], x, y, engine.display); }
+void drawLabel(int label, int x, int y) { blitImage(base.label[label], x, y, canvas.display); }
 
 void drawCentredLabel(int label, int y) { drawLabel(label, base.labelX[label], y); }
 
@@ -244,12 +244,12 @@ int interceptionPeriod() {
 namespace {
 
 void loadBaseImages() {
-    for (const SharedImageFile& file : BASE_IMAGES) engine.sharedImage[file.index] = decodePackedImage(file.name);
+    for (const SharedImageFile& file : BASE_IMAGES) imageTables.sharedImage[file.index] = decodePackedImage(file.name);
     loadMapPictures();
     for (int n = 1; n <= ICON_FILE_COUNT; n++) {
         char name[32];
         std::snprintf(name, sizeof name, "gfx/icon%d.bmp", n);
-        engine.sharedImage[n] = decodePackedImage(name);
+        imageTables.sharedImage[n] = decodePackedImage(name);
     }
 }
 
@@ -284,7 +284,7 @@ void resetBaseScreen() {
     base = BaseScreen{};
 }
 
-void clearDisplay() { SDL_FillRect(engine.display, nullptr, engine.colourBlack); }
+void clearDisplay() { SDL_FillRect(canvas.display, nullptr, canvas.colourBlack); }
 
 // Everything before the first frame, in the order the screen's rules give.
 void openBaseScreen() {
@@ -373,7 +373,7 @@ void launchOrSetOff() {
 
 // Under the map: a planet that turns up through it passes over it.
 void drawMapLegend() {
-    if (base.mapLegend) blitImage(base.mapLegend, (SCREEN_WIDTH - base.mapLegend->w) / 2, MAP_LEGEND_Y, engine.display);
+    if (base.mapLegend) blitImage(base.mapLegend, (SCREEN_WIDTH - base.mapLegend->w) / 2, MAP_LEGEND_Y, canvas.display);
 }
 
 void showMap() {
@@ -414,14 +414,14 @@ void travel() {
     // The map stays live: a planet chosen now becomes where the journey ends.
     if (drawSystemMap(base.mapAngleA, base.mapAngleB, &base.damage))
         setLabel(LABEL_DESTINATION, planetName(game.targetPlanet));
-    if (const Planet* from = planetAt(game.currentPlanet)) blitImage(from->image, 150, 450, engine.display);
+    if (const Planet* from = planetAt(game.currentPlanet)) blitImage(from->image, 150, 450, canvas.display);
     drawLabel(LABEL_STATIONED, 135, 480);
-    if (const Planet* to = planetAt(game.targetPlanet)) blitImage(to->image, 650, 450, engine.display);
+    if (const Planet* to = planetAt(game.targetPlanet)) blitImage(to->image, 650, 450, canvas.display);
     drawLabel(LABEL_DESTINATION, 635, 480);
 
     base.progress += base.speed;
     SDL_Rect bar = {.x = 180, .y = 450, .w = base.progress, .h = 20};
-    SDL_FillRect(engine.display, &bar, engine.colourRed);
+    SDL_FillRect(canvas.display, &bar, canvas.colourRed);
     if (base.progress >= JOURNEY_LENGTH) {
         arrive();
     } else if (base.period > 0 && randomMod(base.period) == 0) {
@@ -431,7 +431,7 @@ void travel() {
     }
 }
 
-void blitPanel(SDL_Surface* panel, const PanelPlace& place) { blitImage(panel, place.x, place.y, engine.display); }
+void blitPanel(SDL_Surface* panel, const PanelPlace& place) { blitImage(panel, place.x, place.y, canvas.display); }
 
 void runMode() {
     switch (base.mode) {
@@ -461,8 +461,8 @@ void runMode() {
 
 // The launch slot: the mission here, the journey when a destination is set, else nothing.
 SDL_Surface* launchIcon() {
-    if (!atTarget()) return engine.sharedImage[ICON_JOURNEY_IMAGE];
-    if (hasOpenMission(game.currentPlanet)) return engine.sharedImage[ICON_LAUNCH_IMAGE];
+    if (!atTarget()) return imageTables.sharedImage[ICON_JOURNEY_IMAGE];
+    if (hasOpenMission(game.currentPlanet)) return imageTables.sharedImage[ICON_LAUNCH_IMAGE];
     return nullptr;
 }
 
@@ -479,16 +479,16 @@ void drawHoverLabel(int slot) {
 void drawIconName(int slot, int iconX) {
     const int name = slot == BASE_LAUNCH && !atTarget() ? ICON_NAME_TRAVEL_SLOT : slot;
     SDL_Surface* image = base.iconName[name][slot == base.mode ? 1 : 0];
-    if (image) blitImage(image, iconX + (ICON_SIZE - image->w) / 2, ICON_NAME_Y, engine.display);
+    if (image) blitImage(image, iconX + (ICON_SIZE - image->w) / 2, ICON_NAME_Y, canvas.display);
 }
 
 void runIconBar() {
     int hovered = NO_ICON;
     for (int slot = 0; slot < ICON_COUNT; slot++) {
-        SDL_Surface* icon = slot == BASE_LAUNCH ? launchIcon() : engine.sharedImage[ICON_LAUNCH_IMAGE + slot];
+        SDL_Surface* icon = slot == BASE_LAUNCH ? launchIcon() : imageTables.sharedImage[ICON_LAUNCH_IMAGE + slot];
         if (slot == BASE_LAUNCH && !icon) continue;
         const int x = ICON_X + ICON_STEP * slot;
-        blitImage(icon, x, ICON_Y, engine.display);
+        blitImage(icon, x, ICON_Y, canvas.display);
         drawIconName(slot, x);
         if (!pointerHits(x, ICON_Y, x + ICON_SIZE, ICON_Y + ICON_SIZE)) continue;
         hovered = slot;
@@ -517,7 +517,7 @@ void restoreScreen() {
     }
     // The whole copy covers every rectangle of the last frame.
     discardDirtyRects();
-    if (SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr) < 0) {
+    if (SDL_BlitSurface(canvas.backdrop, nullptr, canvas.display, nullptr) < 0) {
         std::fprintf(stderr, "BlitSurface error: %s\n", SDL_GetError());
         endFatally(FATAL_GRAPHICS, "");
     }

@@ -12,7 +12,8 @@
 #include "state/gamestate.h"
 #include "core/audio.h"
 #include "core/draw.h"
-#include "core/engine.h"
+#include "core/imagetables.h"
+#include "core/glyphcolour.h"
 #include "core/messages.h"
 #include "core/datafile.h"
 #include "core/package.h"
@@ -59,9 +60,9 @@ bool messageShows(const Planet& planet) {
 // time a message needs it and goes with the rest of the table when the screen next opens.
 SDL_Surface* faceImage(int face) {
     if (face < FACE_REZIV || face > FACE_CREW) return nullptr;
-    if (face == FACE_CREW && !engine.sharedImage[FACE_CREW])
-        engine.sharedImage[FACE_CREW] = decodePackedImage(CREW_FACE_FILE);
-    return engine.sharedImage[face];
+    if (face == FACE_CREW && !imageTables.sharedImage[FACE_CREW])
+        imageTables.sharedImage[FACE_CREW] = decodePackedImage(CREW_FACE_FILE);
+    return imageTables.sharedImage[face];
 }
 
 const char* currentPlanetName() {
@@ -112,7 +113,7 @@ TextExtent layOutConversationLines(DataReader& file, int count, SDL_Surface* pan
 void drawCommsHeader(SDL_Surface* panel) {
     if (commsPage == PAGE_CONVERSATION) return;
     drawBevelBox(panel, 0, 10, panel->w - 1, 55, 0, 34, 0);
-    blitImage(engine.sharedImage[FACE_REZIV], 20, 15, panel);
+    blitImage(imageTables.sharedImage[FACE_REZIV], 20, 15, panel);
     drawText(PLAYER_NAME, 80, 15, GLYPH_WHITE, NO_WRAP, panel);
     char location[80];
     std::snprintf(location, sizeof location, "Current Location: %s", currentPlanetName());

@@ -233,7 +233,7 @@ std::vector<Row> rowsOf(OptionsPage page) {
 Row& selectedRow() { return state.rows[size_t(state.selected)]; }
 
 void text(const std::string& line, int x, int y, GlyphColour colour = GLYPH_WHITE) {
-    drawOutlinedText(line.c_str(), x, y, colour, NO_WRAP, engine.display);
+    drawOutlinedText(line.c_str(), x, y, colour, NO_WRAP, canvas.display);
 }
 
 SDL_Rect switchBox(const Row& row, bool on) {
@@ -251,7 +251,7 @@ void drawSwitch(const Row& row) {
     const bool on = row.isOn();
     for (bool box : {true, false}) {
         const SDL_Rect area = switchBox(row, box);
-        drawBevelBox(engine.display, area.x, area.y, area.w, area.h, box == on ? 255 : 0, 0, 0);
+        drawBevelBox(canvas.display, area.x, area.y, area.w, area.h, box == on ? 255 : 0, 0, 0);
         text(box ? "ON" : "OFF", area.x + (box ? 17 : 13), row.y);
     }
 }
@@ -261,7 +261,7 @@ void drawLevel(const Row& row) {
     for (int segment = 0; segment < AUDIO_LEVEL_MOST; segment++) {
         const SDL_Rect area = segmentBox(row, segment);
         const bool lit = segment < level;
-        drawBevelBox(engine.display, area.x, area.y, area.w, area.h, lit ? 0 : 30, lit ? 220 : 30, lit ? 0 : 60);
+        drawBevelBox(canvas.display, area.x, area.y, area.w, area.h, lit ? 0 : 30, lit ? 220 : 30, lit ? 0 : 60);
     }
     text(std::to_string(level * 10) + "%", VALUE_X + AUDIO_LEVEL_MOST * (SEGMENT_W + SEGMENT_GAP) + 10, row.y);
 }
@@ -278,7 +278,7 @@ void drawBinding(const Row& row, bool waitingHere) {
 }
 
 void drawRow(const Row& row, bool selected) {
-    if (selected) drawBevelBox(engine.display, BAR_X, row.y - BAR_ABOVE_TEXT, BAR_W, BAR_H, 100, 0, 0);
+    if (selected) drawBevelBox(canvas.display, BAR_X, row.y - BAR_ABOVE_TEXT, BAR_W, BAR_H, 100, 0, 0);
     const bool centred = row.kind == ROW_COMMAND || row.kind == ROW_BACK;
     text(row.label, centred ? -1 : LABEL_X, row.y);
     switch (row.kind) {
@@ -302,8 +302,8 @@ void drawHelp() {
 }
 
 void drawPage() {
-    SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
-    drawBevelBox(engine.display, PANEL_X, PANEL_Y, PANEL_W, PANEL_H, 0, 0, 68);
+    SDL_BlitSurface(canvas.backdrop, nullptr, canvas.display, nullptr);
+    drawBevelBox(canvas.display, PANEL_X, PANEL_Y, PANEL_W, PANEL_H, 0, 0, 68);
     text("++ " + std::string(OPTIONS_PAGE_NAMES[state.page]) + " ++", -1, TITLE_Y);
     if (state.page == PAGE_CONTROLS) {
         text("KEY", KEY_X, HEADER_Y, GLYPH_YELLOW);

@@ -266,8 +266,7 @@ void loadCatalogue() {
         readShopLine(file, SHOP_FIELDS[1], item.label, sizeof item.label);
         item.price = readShopNumber(file, SHOP_FIELDS[2]);
         int image = 0;
-        if (readInteger(file, SHOP_FIELDS[3], image) == READ_MISSING)
-            endFatally(FATAL_BAD_DATA, file.lastProblem);
+        if (readInteger(file, SHOP_FIELDS[3], image) == READ_MISSING) endFatally(FATAL_BAD_DATA, file.lastProblem);
         item.image = uint8_t(image);
         item.x = readShopNumber(file, SHOP_FIELDS[4]);
         item.y = readShopNumber(file, SHOP_FIELDS[5]);
@@ -427,8 +426,8 @@ void drawItemsPanel(SDL_Surface* panel) {
         const ShopItem& item = shopCatalogue[i];
         // An icon number from the file that names no image draws nothing.
         if (item.image >= SHARED_IMAGE_COUNT) continue;
-        blitImage(engine.sharedImage[item.image], item.x + ICON_OFFSET_X - place.x, item.y + ICON_OFFSET_Y - place.y,
-                  panel);
+        blitImage(imageTables.sharedImage[item.image], item.x + ICON_OFFSET_X - place.x,
+                  item.y + ICON_OFFSET_Y - place.y, panel);
     }
 }
 
@@ -490,7 +489,7 @@ void drawButton(SDL_Surface* panel, const ShopButton& where, Rgb colour, int ico
     const PanelPlace& place = PANEL_PLACES[PANEL_INFORMATION];
     const int x = where.x - place.x, y = where.y - place.y;
     box(panel, x, y, where.w - 1, where.h - 1, isItem(shopSelection) ? colour : BUTTON_IDLE);
-    blitImage(engine.sharedImage[icon], x + BUTTON_ICON_X, y + BUTTON_ICON_Y, panel);
+    blitImage(imageTables.sharedImage[icon], x + BUTTON_ICON_X, y + BUTTON_ICON_Y, panel);
     text(panel, x + BUTTON_TEXT_X, y + BUTTON_TEXT_Y, name);
     const ControlNames names = controlNames(control);
     const std::string keys = "(" + names.key + ", pad " + names.button + ")";
@@ -513,7 +512,7 @@ void drawInformationPanel(SDL_Surface* panel) {
 }
 
 SDL_Surface* panelSurface(int which) {
-    SDL_Surface*& panel = engine.shopPanel[which];
+    SDL_Surface*& panel = imageTables.shopPanel[which];
     if (!panel) panel = createDisplaySurface(PANEL_PLACES[which].w, PANEL_PLACES[which].h);
     return panel;
 }
@@ -536,7 +535,7 @@ void followThePointer() {
 
 void frame(int x, int y, int w, int h, uint32_t colour) {
     const SDL_Rect edges[] = {{x, y, w, 1}, {x, y + h - 1, w, 1}, {x, y, 1, h}, {x + w - 1, y, 1, h}};
-    for (const SDL_Rect& edge : edges) SDL_FillRect(engine.display, &edge, colour);
+    for (const SDL_Rect& edge : edges) SDL_FillRect(canvas.display, &edge, colour);
     addDirtyRect(x, y, w, h);
 }
 
@@ -554,7 +553,7 @@ bool buttonHit(const ShopButton& button) {
 void frameHoveredButtons() {
     if (!isItem(shopSelection)) return;
     for (const ShopButton& button : {SHOP_BUY_BUTTON, SHOP_SELL_BUTTON})
-        if (buttonHit(button)) frame(button.x, button.y, button.w, button.h, engine.colourYellow);
+        if (buttonHit(button)) frame(button.x, button.y, button.w, button.h, canvas.colourYellow);
 }
 
 bool takeShortcut(int key, int padButton) {
@@ -654,11 +653,11 @@ void sellItem(int item) {
 void runShopFrame() {
     followThePointer();
     for (int which = 0; which < SHOP_PANEL_COUNT; which++)
-        blitImage(engine.shopPanel[which], PANEL_PLACES[which].x, PANEL_PLACES[which].y, engine.display);
-    if (isItem(shopHover)) frameIcon(shopHover, engine.colourWhite);
-    if (isItem(shopSelection)) frameIcon(shopSelection, engine.colourYellow);
+        blitImage(imageTables.shopPanel[which], PANEL_PLACES[which].x, PANEL_PLACES[which].y, canvas.display);
+    if (isItem(shopHover)) frameIcon(shopHover, canvas.colourWhite);
+    if (isItem(shopSelection)) frameIcon(shopSelection, canvas.colourYellow);
     frameHoveredButtons();
-    blitImage(engine.sharedImage[SHIP_IMAGE], int(player.x), int(player.y), engine.display);
+    blitImage(imageTables.sharedImage[SHIP_IMAGE], int(player.x), int(player.y), canvas.display);
 
     if (takeShortcut(KEY_B, PAD_SWITCH)) trade(buyItem);
     if (takeShortcut(KEY_S, PAD_LEAVE)) trade(sellItem);

@@ -12,7 +12,9 @@
 #include "campaign/basescreen.h"
 #include "state/gamestate.h"
 #include "core/draw.h"
-#include "core/engine.h"
+#include "core/canvas.h"
+#include "core/imagetables.h"
+#include "core/glyphcolour.h"
 #include "core/fatal.h"
 #include "core/images.h"
 #include "core/messages.h"
@@ -137,7 +139,7 @@ void readOrbits(DataReader& file) {
         copyText(planet.name, name);
         // An index outside the image table leaves the planet without a picture.
         const int image = readPlanetNumber(file, FIELD_IMAGE);
-        planet.image = image >= 0 && image < SHARED_IMAGE_COUNT ? engine.sharedImage[image] : nullptr;
+        planet.image = image >= 0 && image < SHARED_IMAGE_COUNT ? imageTables.sharedImage[image] : nullptr;
     }
     skipLine(file);
 }
@@ -157,7 +159,7 @@ void readMessages(DataReader& file) {
 
 // Midpoint circle, straight into the display's pixels; with a damage mask only in its cells.
 void drawOrbit(int radius, const DamageMask* damage) {
-    SDL_Surface* screen = engine.display;
+    SDL_Surface* screen = canvas.display;
     const uint32_t grey = SDL_MapRGB(screen->format, ORBIT_GREY, ORBIT_GREY, ORBIT_GREY);
     if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0) {
         std::fprintf(stderr, "Can't lock screen: %s\n", SDL_GetError());
@@ -202,13 +204,13 @@ bool drawPlanet(int k, int radius, float a, float b) {
     const int h = planet.image ? planet.image->h : 0;
     const int x = int(sine(a) * radius + ORBIT_CENTRE_X) - w / 2;
     const int y = int(cosine(b) * radius + ORBIT_CENTRE_Y) - h / 2;
-    blitImage(planet.image, x, y, engine.display);
+    blitImage(planet.image, x, y, canvas.display);
     drawnPlanets[k] = {x, y, w, h};
     drawnPlanetCount = k + 1;
     if (!pointerHits(x, y, x + w, y + h)) return false;
 
     const int labelX = (SCREEN_WIDTH - GLYPH_ADVANCE * int(std::strlen(planet.name))) / 2;
-    drawOutlinedText(planet.name, labelX, HOVER_LABEL_Y, GLYPH_WHITE, NO_WRAP, engine.display);
+    drawOutlinedText(planet.name, labelX, HOVER_LABEL_Y, GLYPH_WHITE, NO_WRAP, canvas.display);
     if (!selectHeld()) return false;
     choosePlanet(k);
     clearSelectInput();
@@ -227,7 +229,7 @@ SDL_Surface* labelOf(int k, bool marked) {
 
 void fillMark(int x, int y, int w, int h) {
     SDL_Rect area = {.x = x, .y = y, .w = w, .h = h};
-    SDL_FillRect(engine.display, &area, engine.colourYellow);
+    SDL_FillRect(canvas.display, &area, canvas.colourYellow);
     addDirtyRect(x, y, w, h);
 }
 
@@ -252,7 +254,7 @@ void nameThePlanets() {
         if (marked) markMission(where);
         SDL_Surface* label = labelOf(k, marked);
         const int x = std::clamp(where.x + (where.w - label->w) / 2, 0, SCREEN_WIDTH - label->w);
-        blitImage(label, x, where.y + where.h + NAME_GAP + (marked ? MARK_GAP + MARK_WIDTH : 0), engine.display);
+        blitImage(label, x, where.y + where.h + NAME_GAP + (marked ? MARK_GAP + MARK_WIDTH : 0), canvas.display);
     }
 }
 
@@ -269,7 +271,8 @@ bool mapPlanetRect(int planet, SDL_Rect& where) {
 }
 
 void loadMapPictures() {
-    for (const MapPicture& picture : MAP_PICTURES) engine.sharedImage[picture.index] = decodePackedImage(picture.file);
+    for (const MapPicture& picture : MAP_PICTURES)
+        imageTables.sharedImage[picture.index] = decodePackedImage(picture.file);
 }
 
 int mapOrbitRadius(int planet) {
@@ -297,7 +300,7 @@ void loadPlanets() {
 }
 
 int drawSystemMap(float a, float b, DamageMask* damage) {
-    blitImage(engine.sharedImage[SUN_IMAGE], SUN_X, SUN_Y, engine.display);
+    blitImage(imageTables.sharedImage[SUN_IMAGE], SUN_X, SUN_Y, canvas.display);
     int chosen = 0;
     drawnPlanetCount = 0;
     for (int k = 0; k < PLANET_COUNT; k++) {

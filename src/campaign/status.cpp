@@ -51,13 +51,13 @@ int startingY(int line) {
 
 void resetLinePositions() {
     for (int line = 0; line <= LAST_SCROLLING_LINE; line++) {
-        engine.textLines[line].x = LINES_X;
-        engine.textLines[line].y = float(startingY(line));
+        textLines.line[line].x = LINES_X;
+        textLines.line[line].y = float(startingY(line));
     }
 }
 
 void setLine(int line, const char* format, auto... values) {
-    char text[sizeof engine.textLines[0].text];
+    char text[sizeof textLines.line[0].text];
     std::snprintf(text, sizeof text, format, values...);
     renderTextImage(line, text, LINES_X, startingY(line), GLYPH_WHITE);
 }
@@ -99,7 +99,7 @@ void setTimeLine() {
 void buildStatusLines() {
     const int system = game.system >= 0 && game.system < SYSTEM_COUNT ? game.system : 0;
     setLine(LINE_SYSTEM, "System : %s", systemNames[system]);
-    for (int line = LINE_SYSTEM + 1; line <= LAST_CLEARED_LINE; line++) engine.textLines[line].text[0] = '\0';
+    for (int line = LINE_SYSTEM + 1; line <= LAST_CLEARED_LINE; line++) textLines.line[line].text[0] = '\0';
     for (int line = LINE_SYSTEM + 1; line <= LINE_TITLE; line++) setLine(line, "%s", "");
 
     int done = 0, offered = 0;
@@ -130,18 +130,18 @@ void buildStatusLines() {
 }
 
 void scrollStatusLines(SDL_Surface* panel) {
-    blitImage(panel, 100, 80, engine.display);
+    blitImage(panel, 100, 80, canvas.display);
     for (int line = 0; line <= LAST_SCROLLING_LINE; line++) {
-        InfoLine& text = engine.textLines[line];
+        InfoLine& text = textLines.line[line];
         text.y -= SCROLL_STEP;
-        if (text.y >= DRAW_TOP && text.y < DRAW_BOTTOM) blitImage(text.image, int(text.x), int(text.y), engine.display);
+        if (text.y >= DRAW_TOP && text.y < DRAW_BOTTOM) blitImage(text.image, int(text.x), int(text.y), canvas.display);
     }
-    if (engine.textLines[LINE_RESTART].y < RESTART_Y) resetLinePositions();
-    drawBevelBox(engine.display, 100, 80, 600, 20, 0, 0, 153);
-    drawBevelBox(engine.display, 100, 400, 600, 20, 0, 0, 153);
+    if (textLines.line[LINE_RESTART].y < RESTART_Y) resetLinePositions();
+    drawBevelBox(canvas.display, 100, 80, 600, 20, 0, 0, 153);
+    drawBevelBox(canvas.display, 100, 400, 600, 20, 0, 0, 153);
     for (int line : {LINE_TITLE, LINE_TIME}) {
-        const InfoLine& text = engine.textLines[line];
-        blitImage(text.image, int(text.x), int(text.y), engine.display);
+        const InfoLine& text = textLines.line[line];
+        blitImage(text.image, int(text.x), int(text.y), canvas.display);
     }
 }
 

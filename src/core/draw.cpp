@@ -77,9 +77,9 @@ void fillEdge(SDL_Surface* dest, int x, int y, int endX, int endY, uint32_t colo
 }
 
 uint32_t starColour(int speed) {
-    if (speed == STAR_SPEED_FAST) return engine.colourWhite;
-    if (speed == STAR_SPEED_MID) return engine.colourLightGrey;
-    return engine.colourGrey;
+    if (speed == STAR_SPEED_FAST) return canvas.colourWhite;
+    if (speed == STAR_SPEED_MID) return canvas.colourLightGrey;
+    return canvas.colourGrey;
 }
 
 float wrapped(float value, float last) {
@@ -92,8 +92,8 @@ float wrapped(float value, float last) {
 
 SDL_Surface* createDisplaySurface(int w, int h) {
     SDL_Surface* surface = SDL_CreateRGBSurface(0, w, h, 32, 0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000);
-    if (surface && engine.display) {
-        SDL_Surface* converted = SDL_ConvertSurface(surface, engine.display->format, 0);
+    if (surface && canvas.display) {
+        SDL_Surface* converted = SDL_ConvertSurface(surface, canvas.display->format, 0);
         SDL_FreeSurface(surface);
         surface = converted;
     }
@@ -138,9 +138,9 @@ int blitWhole(SDL_Surface* image, SDL_Surface* dest, SDL_Rect& area) {
 void blitImage(SDL_Surface* image, int x, int y, SDL_Surface* dest) {
     // An empty slot draws nothing: a weapon or class may legitimately have no sprite.
     if (!image) return;
-    engine.blitArea = {.x = int16_t(x), .y = int16_t(y), .w = image->w, .h = image->h};
-    if (blitWhole(image, dest, engine.blitArea) < 0) blitFailed();
-    addDirtyRect(engine.blitArea.x, engine.blitArea.y, engine.blitArea.w, engine.blitArea.h);
+    canvas.blitArea = {.x = int16_t(x), .y = int16_t(y), .w = image->w, .h = image->h};
+    if (blitWhole(image, dest, canvas.blitArea) < 0) blitFailed();
+    addDirtyRect(canvas.blitArea.x, canvas.blitArea.y, canvas.blitArea.w, canvas.blitArea.h);
 }
 
 namespace {
@@ -259,7 +259,7 @@ void darkenRemembered(SDL_Surface* display, const SDL_Rect& area, uint8_t darkne
 } // namespace
 
 void shadeOverBackdrop(int x, int y, int w, int h, uint8_t darkness) {
-    SDL_Surface* display = engine.display;
+    SDL_Surface* display = canvas.display;
     SDL_Rect area = {x, y, std::min(w, SCREEN_WIDTH), h}, visible;
     if (!display || !darkensByFormula(display, darkness)) return shadeArea(x, y, w, h, darkness);
     if (SDL_IntersectRect(&area, &display->clip_rect, &visible)) darkenRemembered(display, visible, darkness);
@@ -267,7 +267,7 @@ void shadeOverBackdrop(int x, int y, int w, int h, uint8_t darkness) {
 }
 
 void shadeArea(int x, int y, int w, int h, uint8_t darkness) {
-    SDL_Surface* display = engine.display;
+    SDL_Surface* display = canvas.display;
     SDL_Rect area = {x, y, std::min(w, SCREEN_WIDTH), h}, visible;
     if (display && darkensByFormula(display, darkness)) {
         if (SDL_IntersectRect(&area, &display->clip_rect, &visible)) darkenArea(display, visible, darkness);
@@ -283,7 +283,7 @@ void shadeArea(int x, int y, int w, int h, uint8_t darkness) {
         SDL_Rect from = {
             .x = 0, .y = 0, .w = std::min(w, SCREEN_WIDTH), .h = std::min(SHADE_STRIP_HEIGHT, y + h - top)};
         SDL_Rect to = {.x = x, .y = top, .w = from.w, .h = from.h};
-        if (SDL_BlitSurface(shadeStrip, &from, engine.display, &to) < 0) blitFailed();
+        if (SDL_BlitSurface(shadeStrip, &from, canvas.display, &to) < 0) blitFailed();
     }
     addDirtyRect(x, y, w, h);
 }
@@ -307,9 +307,9 @@ unsigned listGeneration;
 void emptyList() {
     nextNode = chunkEnd = nullptr;
     chunksUsed = 0;
-    if (!engine.dirtyListHead) return; // after shut-down
-    engine.dirtyListHead->next = nullptr;
-    engine.dirtyListTail = engine.dirtyListHead;
+    if (!canvas.dirtyListHead) return; // after shut-down
+    canvas.dirtyListHead->next = nullptr;
+    canvas.dirtyListTail = canvas.dirtyListHead;
 }
 
 DirtyRect* takeNode() {
@@ -391,16 +391,16 @@ constexpr int LARGE_LIMIT = 16;
 void addDirtyRect(int x, int y, int w, int h) {
     DirtyRect* node = takeNode();
     *node = DirtyRect{.x = x, .y = y, .w = w, .h = h, .next = nullptr};
-    engine.dirtyListTail->next = node;
-    engine.dirtyListTail = node;
+    canvas.dirtyListTail->next = node;
+    canvas.dirtyListTail = node;
 }
 
 // Every rectangle is restored from the same backdrop, so their order does not matter and one
 // that lies inside another needs no copy of its own. Between surfaces of one format the copy is
 // the row copy a blit would make, without a blit call for each star.
 void restoreDirtyRects() {
-    SDL_Surface* backdrop = engine.backdrop;
-    SDL_Surface* display = engine.display;
+    SDL_Surface* backdrop = canvas.backdrop;
+    SDL_Surface* display = canvas.display;
     if (!backdrop || !display) {
         discardDirtyRects();
         return;
@@ -410,7 +410,7 @@ void restoreDirtyRects() {
     SDL_Rect large[LARGE_LIMIT];
     const DirtyRect* largeNode[LARGE_LIMIT];
     int largeCount = 0;
-    for (const DirtyRect* node = engine.dirtyListHead->next; node && largeCount < LARGE_LIMIT; node = node->next) {
+    for (const DirtyRect* node = canvas.dirtyListHead->next; node && largeCount < LARGE_LIMIT; node = node->next) {
         SDL_Rect area = {.x = node->x, .y = node->y, .w = node->w, .h = node->h};
         if (node->w * node->h >= LARGE_AREA && clipRestoreArea(backdrop, display, area)) {
             largeNode[largeCount] = node;
@@ -418,7 +418,7 @@ void restoreDirtyRects() {
         }
     }
     const SDL_Rect& clip = display->clip_rect;
-    for (const DirtyRect* node = engine.dirtyListHead->next; node; node = node->next) {
+    for (const DirtyRect* node = canvas.dirtyListHead->next; node; node = node->next) {
         // A star's pixel, most of every list: copied at once, with no clipping or cover to work
         // out (a pixel put back twice is put back as once).
         if (plain && node->w == 1 && node->h == 1 && node->x >= clip.x && node->y >= clip.y &&
@@ -483,7 +483,7 @@ bool drawnByKeyOnly(SDL_Surface* image) {
 }
 
 bool readableInDisplayFormat(SDL_Surface* image, Uint32& key) {
-    const SDL_Surface* display = engine.display;
+    const SDL_Surface* display = canvas.display;
     return image->format->format == display->format->format && image->format->BytesPerPixel == 4 &&
            SDL_GetColorKey(image, &key) == 0 && !SDL_MUSTLOCK(image) && !SDL_MUSTLOCK(display);
 }
@@ -518,7 +518,7 @@ void findRuns(KeptImage& kept) {
 
 // Draws the kept image again over columns [from, to) of one display row.
 void redrawSpan(const KeptImage& kept, int row, int from, int to) {
-    SDL_Surface* display = engine.display;
+    SDL_Surface* display = canvas.display;
     SDL_Surface* image = kept.image;
     const int imageRow = row - kept.y;
     if (kept.rowRuns.empty()) {
@@ -554,7 +554,7 @@ DamageMask keptDamage;
 
 void blitKeptImage(KeptImage& kept, SDL_Surface* image, int x, int y) {
     if (!image) return;
-    SDL_Surface* display = engine.display;
+    SDL_Surface* display = canvas.display;
     const bool same = kept.image == image && kept.x == x && kept.y == y && kept.generation == listGeneration;
     if (!same || !drawnByKeyOnly(image)) {
         // Without run-length coding the image's pixels stay readable for redrawing its parts.
@@ -602,7 +602,7 @@ void startDamage(DamageMask& mask, const SDL_Rect& area) {
     mask.wordsPerRow = (area.w / DAMAGE_CELL_WIDTH + 64) / 64;
     mask.bits.assign(size_t(mask.wordsPerRow) * size_t(area.h / DAMAGE_CELL_HEIGHT + 1), 0);
     for (const SDL_Rect& restored : restoredAreas) mask.mark(restored);
-    mask.lastMarked = engine.dirtyListHead;
+    mask.lastMarked = canvas.dirtyListHead;
     catchUpDamage(mask);
 }
 
@@ -616,7 +616,7 @@ void catchUpDamage(DamageMask& mask) {
 void showFrame() {
     frameBegins();
     updateTouchControls();
-    platformPresent(engine.display);
+    platformPresent(canvas.display);
     platformDelay(1);
 }
 
@@ -657,15 +657,15 @@ bool overlapsScreen(int x, int y, int w, int h) {
 }
 
 void drawStars() {
-    lockOrDie(engine.display);
+    lockOrDie(canvas.display);
     for (Star& star : stars) {
         star.x = wrapped(star.x + star.speed * engine.scrollVelocityX, SCREEN_WIDTH - 1);
         star.y = wrapped(star.y + star.speed * engine.scrollVelocityY, SCREEN_HEIGHT - 1);
         const int x = int(star.x), y = int(star.y);
-        putPixel(engine.display, x, y, starColour(star.speed));
+        putPixel(canvas.display, x, y, starColour(star.speed));
         addDirtyRect(x, y, 1, 1);
     }
-    unlock(engine.display);
+    unlock(canvas.display);
 }
 
 void resetDrawState() {

@@ -22,24 +22,24 @@ DirtyRect dirtySentinel;
 
 struct EngineInit {
     EngineInit() {
-        engine.dirtyListHead = &dirtySentinel;
-        engine.dirtyListTail = &dirtySentinel;
+        canvas.dirtyListHead = &dirtySentinel;
+        canvas.dirtyListTail = &dirtySentinel;
     }
 };
 
 struct ColourEntry {
-    uint32_t EngineState::*field;
+    uint32_t Canvas::*field;
     Uint8 red, green, blue;
 };
 
 const ColourEntry COLOUR_TABLE[] = {
-    {&EngineState::colourRed, 255, 0, 0},       {&EngineState::colourDimRed, 102, 0, 0},
-    {&EngineState::colourYellow, 255, 255, 0},  {&EngineState::colourDimYellow, 102, 102, 0},
-    {&EngineState::colourGreen, 0, 255, 0},     {&EngineState::colourDimGreen, 0, 102, 0},
-    {&EngineState::colourBlue, 0, 0, 255},      {&EngineState::colourMidBlue, 0, 0, 153},
-    {&EngineState::colourNavy, 0, 0, 68},       {&EngineState::colourBlack, 0, 0, 0},
-    {&EngineState::colourWhite, 255, 255, 255}, {&EngineState::colourLightGrey, 204, 204, 204},
-    {&EngineState::colourGrey, 153, 153, 153},
+    {&Canvas::colourRed, 255, 0, 0},       {&Canvas::colourDimRed, 102, 0, 0},
+    {&Canvas::colourYellow, 255, 255, 0},  {&Canvas::colourDimYellow, 102, 102, 0},
+    {&Canvas::colourGreen, 0, 255, 0},     {&Canvas::colourDimGreen, 0, 102, 0},
+    {&Canvas::colourBlue, 0, 0, 255},      {&Canvas::colourMidBlue, 0, 0, 153},
+    {&Canvas::colourNavy, 0, 0, 68},       {&Canvas::colourBlack, 0, 0, 0},
+    {&Canvas::colourWhite, 255, 255, 255}, {&Canvas::colourLightGrey, 204, 204, 204},
+    {&Canvas::colourGrey, 153, 153, 153},
 };
 
 void freeSurface(SDL_Surface*& surface) {
@@ -50,10 +50,13 @@ void freeSurface(SDL_Surface*& surface) {
 } // namespace
 
 EngineState engine;
+Canvas canvas;
+ImageTables imageTables;
+TextLines textLines;
 char typedText[26] = "                         ";
 Star stars[STAR_COUNT];
 
-// After `engine` in this file, so the record is constructed first.
+// After `canvas` in this file, so the record is constructed first.
 static EngineInit engineInit;
 
 void setEngineDefaults() {
@@ -72,17 +75,17 @@ void prepareStars(unsigned seed) {
 }
 
 void mapColourTable() {
-    if (!engine.display) return;
+    if (!canvas.display) return;
     for (const ColourEntry& entry : COLOUR_TABLE)
-        engine.*entry.field = SDL_MapRGB(engine.display->format, entry.red, entry.green, entry.blue);
+        canvas.*entry.field = SDL_MapRGB(canvas.display->format, entry.red, entry.green, entry.blue);
 }
 
 void freeGraphics() {
-    for (SDL_Surface*& image : engine.sharedImage) freeSurface(image);
-    for (SDL_Surface*& image : engine.craftImage) freeSurface(image);
-    for (InfoLine& line : engine.textLines) freeSurface(line.image);
-    for (SDL_Surface*& panel : engine.shopPanel) freeSurface(panel);
-    freeSurface(engine.radioBox);
+    for (SDL_Surface*& image : imageTables.sharedImage) freeSurface(image);
+    for (SDL_Surface*& image : imageTables.craftImage) freeSurface(image);
+    for (InfoLine& line : textLines.line) freeSurface(line.image);
+    for (SDL_Surface*& panel : imageTables.shopPanel) freeSurface(panel);
+    freeSurface(textLines.radioBox);
 }
 
 void resetEngineToLoadState() {
@@ -103,17 +106,20 @@ void resetEngineToLoadState() {
     platformSetTouchFirst(false);
     platformUseVirtualClock(false);
     freeGraphics();
-    freeSurface(engine.backdrop);
+    freeSurface(canvas.backdrop);
     // The platform owns the window's display surface; a test may have made its own.
-    if (engine.display != platformDisplay()) freeSurface(engine.display);
+    if (canvas.display != platformDisplay()) freeSurface(canvas.display);
     std::memset(&engine, 0, sizeof engine);
+    std::memset(&canvas, 0, sizeof canvas);
+    std::memset(&imageTables, 0, sizeof imageTables);
+    std::memset(&textLines, 0, sizeof textLines);
     dirtySentinel = DirtyRect{};
-    engine.dirtyListHead = engine.dirtyListTail = &dirtySentinel;
+    canvas.dirtyListHead = canvas.dirtyListTail = &dirtySentinel;
     std::memset(typedText, ' ', sizeof typedText - 1);
     typedText[sizeof typedText - 1] = '\0';
     std::memset(stars, 0, sizeof stars);
 }
 
 void clearHudLines() {
-    for (int slot : {3, 0, 1, 2}) engine.textLines[slot].life = 0;
+    for (int slot : {3, 0, 1, 2}) textLines.line[slot].life = 0;
 }

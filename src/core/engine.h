@@ -1,28 +1,17 @@
-// engine.h: the runtime record shared by every section, its lists and image tables.
+// engine.h: the runtime record shared by every section: input and audio, the star field.
 #pragma once
 #include <SDL.h>
 #include <climits>
 #include <cstdint>
+#include "core/canvas.h"
 #include "core/glyphcolour.h"
+#include "core/imagetables.h"
+#include "core/textlines.h"
 #include "platform/platform.h"
-
-// One pre-rendered text line of the textLines pool.
-struct InfoLine {
-    SDL_Surface* image;
-    uint8_t life; // frames left on screen
-    float x, y;
-    int8_t glyphColour;
-    char text[255];
-};
 
 struct Star {
     float x, y;
     int8_t speed; // 1..3
-};
-
-struct DirtyRect {
-    int32_t x, y, w, h;
-    DirtyRect* next;
 };
 
 // The screen that runs the frame loop now; the harness and the test pilots read it, as a player
@@ -49,18 +38,12 @@ enum InputMode : int8_t {
     INPUT_PLAIN = 2,
 };
 
-constexpr int SHARED_IMAGE_COUNT = 100;
-constexpr int CRAFT_IMAGE_COUNT = 120;
-constexpr int HIT_FLASH_OFFSET = 60;
-constexpr int SHOP_PANEL_COUNT = 6;
-constexpr int TEXT_LINE_COUNT = 70;
 constexpr int STAR_COUNT = 200;
 constexpr int BUTTON_COUNT = 20;
-constexpr int SCREEN_WIDTH = 800;
-constexpr int SCREEN_HEIGHT = 600;
 
-// What core itself uses: input, audio, the display and the image tables. The records of the
-// layers above are theirs (docs/architecture.md has the picture).
+// What core itself uses: input and audio. The picture drawn into is the canvas's (canvas.h),
+// the images the image tables' (imagetables.h), the lines of text the text lines' (textlines.h);
+// the records of the layers above are theirs (docs/architecture.md has the picture).
 struct EngineState {
     // Input and audio
     InputEvent lastEvent;
@@ -78,21 +61,6 @@ struct EngineState {
     int8_t cheatMenuUnlocked; // typed on the title screen
     int8_t creditsRequested;  // likewise
     int8_t screen;            // ScreenId
-
-    // Screen, colours and images
-    uint32_t colourRed, colourDimRed, colourYellow, colourDimYellow, colourGreen, colourDimGreen, colourBlue,
-        colourMidBlue, colourNavy, colourBlack, colourWhite, colourLightGrey, colourGrey;
-    SDL_Surface* display;
-    SDL_Surface* backdrop;
-    SDL_Surface* sharedImage[SHARED_IMAGE_COUNT];
-    SDL_Surface* craftImage[CRAFT_IMAGE_COUNT];
-    SDL_Surface* glyphSheet[GLYPH_SHEET_COUNT];
-    SDL_Surface* shopPanel[SHOP_PANEL_COUNT];
-    DirtyRect* dirtyListHead;
-    DirtyRect* dirtyListTail;
-    InfoLine textLines[TEXT_LINE_COUNT];
-    SDL_Rect blitArea;
-    SDL_Surface* radioBox;
 };
 
 extern EngineState engine;
@@ -116,8 +84,5 @@ extern Star stars[STAR_COUNT];
 
 void setEngineDefaults();         // initial values (the object lists: allocateObjectLists)
 void prepareStars(unsigned seed); // seeds the generator, then fills the stars from it
-void mapColourTable();            // maps the 13 colours to the display format
-void freeGraphics();              // frees every image table slot (keeps display, backdrop, glyphs)
-void clearHudLines();             // hides the radio line and the three info lines
 // The record as at program load, with what it owned freed and every engine reset step run.
 void resetEngineToLoadState();

@@ -11,7 +11,8 @@
 #endif
 
 #include "core/draw.h"
-#include "core/engine.h"
+#include "core/canvas.h"
+#include "core/imagetables.h"
 #include "core/fatal.h"
 #include "core/gif.h"
 #include "core/jpeg.h"
@@ -230,8 +231,8 @@ SDL_Surface* decodePicture(const uint8_t* bytes, size_t size, const char*& probl
 
 SDL_Surface* keyedDisplayImage(SDL_Surface* decoded) {
     // The PNG and JPEG decoders write the display's format already.
-    if (engine.display && decoded->format->format != engine.display->format->format) {
-        if (SDL_Surface* converted = SDL_ConvertSurface(decoded, engine.display->format, 0)) {
+    if (canvas.display && decoded->format->format != canvas.display->format->format) {
+        if (SDL_Surface* converted = SDL_ConvertSurface(decoded, canvas.display->format, 0)) {
             SDL_FreeSurface(decoded);
             decoded = converted;
         }
@@ -244,9 +245,9 @@ SDL_Surface* keyedDisplayImage(SDL_Surface* decoded) {
 void replaceBackdrop(const char* name) {
     // The old one goes first: with it, the decoded picture and its display copy, three
     // screen-sized images would be held at once, the program's peak.
-    storeImage(engine.backdrop, nullptr);
-    engine.backdrop = decodePackedImage(name);
-    SDL_SetColorKey(engine.backdrop, SDL_FALSE, 0);
+    storeImage(canvas.backdrop, nullptr);
+    canvas.backdrop = decodePackedImage(name);
+    SDL_SetColorKey(canvas.backdrop, SDL_FALSE, 0);
     // A new backdrop ends a screen's loading: the pictures and decoders freed on the way leave
     // free pages inside the heap, which the C library keeps unless asked to give them back.
 #if defined(__GLIBC__)
@@ -256,13 +257,13 @@ void replaceBackdrop(const char* name) {
 
 void loadImageSet(const char* systemList, const char* background, HitFlashCopies copies) {
     freeGraphics();
-    storeImage(engine.craftImage[0], decodePackedImage(PLAYER_SHIP_RIGHT));
-    storeImage(engine.craftImage[1], decodePackedImage(PLAYER_SHIP_LEFT));
-    readResourceList(systemList, engine.craftImage, SYSTEM_IMAGE_LIMIT);
+    storeImage(imageTables.craftImage[0], decodePackedImage(PLAYER_SHIP_RIGHT));
+    storeImage(imageTables.craftImage[1], decodePackedImage(PLAYER_SHIP_LEFT));
+    readResourceList(systemList, imageTables.craftImage, SYSTEM_IMAGE_LIMIT);
     for (int i = 0; i < SYSTEM_IMAGE_LIMIT && copies == WITH_HIT_FLASH; i++) {
-        if (engine.craftImage[i])
-            storeImage(engine.craftImage[i + HIT_FLASH_OFFSET], makeHitFlashCopy(engine.craftImage[i]));
+        if (imageTables.craftImage[i])
+            storeImage(imageTables.craftImage[i + HIT_FLASH_OFFSET], makeHitFlashCopy(imageTables.craftImage[i]));
     }
-    readResourceList(SHARED_RESOURCE_LIST, engine.sharedImage, SHARED_IMAGE_COUNT);
+    readResourceList(SHARED_RESOURCE_LIST, imageTables.sharedImage, SHARED_IMAGE_COUNT);
     replaceBackdrop(background);
 }

@@ -99,7 +99,7 @@ void clearTypedText() {
 // own in the info lines' slots, and only the HUD shows them.
 void takeScreenshot() {
     const std::string folder = screenshotFolder();
-    const char* written = preparePlayerFolder(folder) ? platformSaveScreenshot(engine.display, folder.c_str()) : "";
+    const char* written = preparePlayerFolder(folder) ? platformSaveScreenshot(canvas.display, folder.c_str()) : "";
     if (written[0]) {
         std::error_code unknown;
         const std::filesystem::path where = std::filesystem::absolute(written, unknown);

@@ -6,7 +6,10 @@
 #include <cstring>
 
 #include "core/draw.h"
-#include "core/engine.h"
+#include "core/canvas.h"
+#include "core/imagetables.h"
+#include "core/textlines.h"
+#include "core/glyphcolour.h"
 #include "core/text.h"
 
 namespace {
@@ -42,7 +45,7 @@ constexpr int8_t NO_COUNT = -1;
 int8_t lineCount[INFO_LINE_COUNT] = {NO_COUNT, NO_COUNT, NO_COUNT};
 
 void setInfoLine(int slot, const char* text, GlyphColour glyphColour) {
-    InfoLine& line = engine.textLines[slot];
+    InfoLine& line = textLines.line[slot];
     std::snprintf(line.text, sizeof line.text, "%s", text);
     line.y = 0;
     line.glyphColour = int8_t(glyphColour);
@@ -53,7 +56,7 @@ void setInfoLine(int slot, const char* text, GlyphColour glyphColour) {
 // The slot a new line goes into: the first free one, or the newest once the oldest gave way.
 int takeInfoSlot() {
     int slot = 0;
-    while (slot < INFO_LINE_COUNT && engine.textLines[slot].life != 0) slot++;
+    while (slot < INFO_LINE_COUNT && textLines.line[slot].life != 0) slot++;
     if (slot == INFO_LINE_COUNT) {
         copyInfoLine(1, 0);
         copyInfoLine(2, 1);
@@ -72,7 +75,7 @@ void showInfoLine(const char* text, GlyphColour glyphColour) {
 
 void showCountLine(int count, const char* text, GlyphColour glyphColour) {
     for (int slot = 0; slot < INFO_LINE_COUNT; slot++) {
-        if (engine.textLines[slot].life == 0 || lineCount[slot] != count) continue;
+        if (textLines.line[slot].life == 0 || lineCount[slot] != count) continue;
         setInfoLine(slot, text, glyphColour);
         return;
     }
@@ -86,8 +89,8 @@ void resetMessagesState() {
 }
 
 void copyInfoLine(int from, int to) {
-    const InfoLine& source = engine.textLines[from];
-    InfoLine& line = engine.textLines[to];
+    const InfoLine& source = textLines.line[from];
+    InfoLine& line = textLines.line[to];
     if (from < INFO_LINE_COUNT && to < INFO_LINE_COUNT) lineCount[to] = lineCount[from];
     std::memcpy(line.text, source.text, sizeof line.text);
     line.glyphColour = source.glyphColour;
@@ -96,7 +99,7 @@ void copyInfoLine(int from, int to) {
 }
 
 void showRadioMessage(int face, const char* text, bool force) {
-    InfoLine& radio = engine.textLines[RADIO_SLOT];
+    InfoLine& radio = textLines.line[RADIO_SLOT];
     if (!force && radio.life != 0) return;
     std::snprintf(radio.text, sizeof radio.text, "%s", text);
     radio.y = RADIO_BOX_Y;
@@ -104,9 +107,9 @@ void showRadioMessage(int face, const char* text, bool force) {
     renderInfoLineImage(radio);
     radio.life = MESSAGE_LIFE;
 
-    SDL_Surface* faceImage = face >= 0 && face < SHARED_IMAGE_COUNT ? engine.sharedImage[face] : nullptr;
-    if (engine.radioBox) SDL_FreeSurface(engine.radioBox);
-    engine.radioBox = makeRadioBox(faceImage, text);
+    SDL_Surface* faceImage = face >= 0 && face < SHARED_IMAGE_COUNT ? imageTables.sharedImage[face] : nullptr;
+    if (textLines.radioBox) SDL_FreeSurface(textLines.radioBox);
+    textLines.radioBox = makeRadioBox(faceImage, text);
 }
 
 int facedBoxTextX(bool withFace) { return withFace ? TEXT_X_BESIDE_FACE : TEXT_X_WITHOUT_FACE; }

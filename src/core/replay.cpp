@@ -198,8 +198,8 @@ bool takeDemoEvent(InputEvent& out) {
 void drawCaption() {
     const int width = CAPTION_ADVANCE * int(sizeof DEMO_CAPTION - 1);
     const int x = (SCREEN_WIDTH - width) / 2;
-    if (!engine.display || !engine.glyphSheet[GLYPH_YELLOW]) return;
-    drawOutlinedText(DEMO_CAPTION, x, CAPTION_Y, GLYPH_YELLOW, NO_WRAP, engine.display);
+    if (!canvas.display || !imageTables.glyphSheet[GLYPH_YELLOW]) return;
+    drawOutlinedText(DEMO_CAPTION, x, CAPTION_Y, GLYPH_YELLOW, NO_WRAP, canvas.display);
     addDirtyRect(x - 2, CAPTION_Y - 2, width + 4, CAPTION_HEIGHT + 4);
 }
 

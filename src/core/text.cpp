@@ -9,7 +9,10 @@
 #include <cstring>
 
 #include "core/draw.h"
-#include "core/engine.h"
+#include "core/canvas.h"
+#include "core/imagetables.h"
+#include "core/textlines.h"
+#include "core/glyphcolour.h"
 #include "core/graphicsfailure.h"
 #include "core/package.h"
 #include "core/images.h"
@@ -49,7 +52,7 @@ void recolourSheet(SDL_Surface* sheet, const SheetColour& colour) {
 int textLength(const char* text) { return int(std::strlen(text)); }
 
 void freeGlyphSheets() {
-    for (SDL_Surface*& sheet : engine.glyphSheet) {
+    for (SDL_Surface*& sheet : imageTables.glyphSheet) {
         if (sheet) SDL_FreeSurface(sheet);
         sheet = nullptr;
     }
@@ -75,8 +78,8 @@ void buildGlyphSheets() {
         // Glyphs are small parts of a wide sheet: SDL2's run-length blit walks every run to the
         // left of the part on every row, which made text the dearest drawing of a frame.
         SDL_SetSurfaceRLE(sheet, 0);
-        if (engine.glyphSheet[i]) SDL_FreeSurface(engine.glyphSheet[i]);
-        engine.glyphSheet[i] = sheet;
+        if (imageTables.glyphSheet[i]) SDL_FreeSurface(imageTables.glyphSheet[i]);
+        imageTables.glyphSheet[i] = sheet;
     }
 }
 
@@ -85,7 +88,7 @@ namespace {
 // The sheet's width as the font file makes it, before the sheets are built.
 constexpr int DEFAULT_SHEET_WIDTH = (126 - FIRST_GLYPH + 1) * GLYPH_WIDTH;
 
-int sheetWidth() { return engine.glyphSheet[0] ? engine.glyphSheet[0]->w : DEFAULT_SHEET_WIDTH; }
+int sheetWidth() { return imageTables.glyphSheet[0] ? imageTables.glyphSheet[0]->w : DEFAULT_SHEET_WIDTH; }
 
 // Lays the glyphs of a text out one by one, the way SDL's blit places them, and hands each glyph
 // that shows to visit(source, place). A cell cut by the sheet's left edge (the cell of "!" starts
@@ -148,7 +151,7 @@ void widen(TextExtent& extent, const SDL_Rect& glyph) {
 int drawText(const char* text, int x, int y, GlyphColour glyphColour, TextWrap wrap, SDL_Surface* dest) {
     // Without a surface the blit fails below, which is the graphics failure it reports.
     return layOutGlyphs(text, x, y, wrap, dest ? dest->w : 0, [&](SDL_Rect source, SDL_Rect place) {
-        if (SDL_BlitSurface(engine.glyphSheet[glyphColour], &source, dest, &place) < 0) {
+        if (SDL_BlitSurface(imageTables.glyphSheet[glyphColour], &source, dest, &place) < 0) {
             std::fprintf(stderr, "BlitSurface error: %s\n", SDL_GetError());
             exitAfterGraphicsFailure();
         }
@@ -194,7 +197,7 @@ SDL_Surface* makeOutlinedTextImage(const char* text, GlyphColour glyphColour) {
 }
 
 void renderTextImage(int slot, const char* text, int x, int y, GlyphColour glyphColour) {
-    InfoLine& line = engine.textLines[slot];
+    InfoLine& line = textLines.line[slot];
     std::snprintf(line.text, sizeof line.text, "%s", text);
     line.x = float(x);
     line.y = float(y);
@@ -207,7 +210,7 @@ void renderTextImage(int slot, const char* text, int x, int y, GlyphColour glyph
 SDL_Surface* makePromptImage(const char* text) { return makeOutlinedTextImage(text, GLYPH_CYAN); }
 
 void drawPrompt(SDL_Surface* prompt, int y) {
-    if (prompt) blitImage(prompt, (SCREEN_WIDTH - prompt->w) / 2, y, engine.display);
+    if (prompt) blitImage(prompt, (SCREEN_WIDTH - prompt->w) / 2, y, canvas.display);
 }
 
 void resetTextState() { freeGlyphSheets(); }

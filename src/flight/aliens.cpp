@@ -54,7 +54,7 @@ bool sameSide(const Craft& a, const Craft& b) { return (a.flags & b.flags & (ENE
 bool missionIs(int number) { return game.missionNumber == number; }
 
 SDL_Surface* craftImageAt(int index) {
-    return index >= 0 && index < CRAFT_IMAGE_COUNT ? engine.craftImage[index] : nullptr;
+    return index >= 0 && index < CRAFT_IMAGE_COUNT ? imageTables.craftImage[index] : nullptr;
 }
 
 // Craft that enter play mid-mission from a template, beside a position.
@@ -114,7 +114,7 @@ void dieStep(Craft& craft) {
     craft.shield--;
     if (craft.x > 0 && craft.x < SCREEN_WIDTH && craft.y > 0 && craft.y < SCREEN_HEIGHT && craft.sprite[0]) {
         if (SDL_Surface* image = craft.sprite[craft.facing ? 1 : 0])
-            blitImage(image, int(craft.x), int(craft.y), engine.display);
+            blitImage(image, int(craft.x), int(craft.y), canvas.display);
         explodeWithin(craft, craft.sprite[0]->w, craft.sprite[0]->h, EXPLOSION_LARGE);
     }
     if (craft.shield >= craft.wreckLimit) return;
@@ -251,7 +251,7 @@ void drawStep(Craft& craft) {
     if (!(craft.flags & DISABLED) && craft.classId != CLASS_ASTEROID && craft.classId != CLASS_FRAGMENT)
         emitEngineFlame(craft);
     if (!(craft.flags & CLOAKED) || craft.hitFlash != 0)
-        if (SDL_Surface* image = craftImageAt(index)) blitImage(image, int(craft.x), int(craft.y), engine.display);
+        if (SDL_Surface* image = craftImageAt(index)) blitImage(image, int(craft.x), int(craft.y), canvas.display);
     if ((craft.flags & DISABLED) && randomMod(10) == 0)
         explodeWithin(craft, body->w, body->h, EXPLOSION_DISABLED_SMOKE);
 }

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include "state/gamestate.h"
-#include "core/engine.h"
 #include "core/messages.h"
 #include "state/ids.h"
 #include "state/mission.h"

@@ -72,7 +72,7 @@ void dropCollectable(float x, float y, CollectableKind kind, int value, int life
     item->value = uint8_t(value);
     item->life = life;
     int image = pickupImage(kind);
-    item->sprite = image >= 0 ? engine.sharedImage[image] : nullptr;
+    item->sprite = image >= 0 ? imageTables.sharedImage[image] : nullptr;
     item->next = nullptr;
     lists.collectableTail->next = item;
     lists.collectableTail = item;
@@ -177,7 +177,7 @@ static SoundEffect applyPickup(const Collectable& item, char* message, size_t si
 
 static void updateCollectable(Collectable& item) {
     if (item.sprite && overlapsScreen(int(item.x), int(item.y), item.sprite->w, item.sprite->h))
-        blitImage(item.sprite, int(item.x), int(item.y), engine.display);
+        blitImage(item.sprite, int(item.x), int(item.y), canvas.display);
     item.x += engine.scrollVelocityX + item.dx;
     item.y += engine.scrollVelocityY + item.dy;
     item.life--;

@@ -22,7 +22,7 @@ void makeExplosion(float x, float y, ExplosionKind kind) {
     Explosion* explosion = new Explosion{};
     explosion->active = 1;
     explosion->image = int8_t(kind);
-    explosion->sprite = kind >= 0 && kind < SHARED_IMAGE_COUNT ? engine.sharedImage[kind] : nullptr;
+    explosion->sprite = kind >= 0 && kind < SHARED_IMAGE_COUNT ? imageTables.sharedImage[kind] : nullptr;
     explosion->x = x;
     explosion->y = y;
     explosion->timer = EXPLOSION_LIFE;
@@ -36,7 +36,7 @@ void emitEngineFlame(Craft& craft) {
 }
 
 static void drawIfOnScreen(SDL_Surface* image, int x, int y) {
-    if (image && overlapsScreen(x, y, image->w, image->h)) blitImage(image, x, y, engine.display);
+    if (image && overlapsScreen(x, y, image->w, image->h)) blitImage(image, x, y, canvas.display);
 }
 
 void updateExplosions() {
@@ -52,7 +52,7 @@ void updateExplosions() {
                 keep = false;
             } else if (explosion->timer % EXPLOSION_FRAME_TIME == 0) {
                 explosion->image++;
-                explosion->sprite = engine.sharedImage[explosion->image];
+                explosion->sprite = imageTables.sharedImage[explosion->image];
             }
         }
         if (keep) {
@@ -125,8 +125,8 @@ void clearCargo() {
 void attachCargo(Craft& craft, int kind) {
     for (CargoPod& pod : cargo) {
         if (pod.active) continue;
-        pod.sprite =
-            kind == CARGO_PRISONER ? engine.craftImage[CRAFT_IMAGE_PRISONER_POD] : engine.sharedImage[IMAGE_CARGO_POD];
+        pod.sprite = kind == CARGO_PRISONER ? imageTables.craftImage[CRAFT_IMAGE_PRISONER_POD]
+                                            : imageTables.sharedImage[IMAGE_CARGO_POD];
         pod.dropKind = int8_t(kind);
         pod.active = 1;
         pod.x = craft.x;
@@ -160,15 +160,15 @@ void updateCargo() {
             releaseCargo(slot);
             continue;
         }
-        if (pod.sprite) blitImage(pod.sprite, int(pod.x), int(pod.y), engine.display);
+        if (pod.sprite) blitImage(pod.sprite, int(pod.x), int(pod.y), canvas.display);
         pod.x = clampFloat(pod.x + engine.scrollVelocityX, tower->x - TOW_REACH, tower->x + TOW_REACH);
         pod.y = clampFloat(pod.y + engine.scrollVelocityY, tower->y - TOW_REACH, tower->y + TOW_REACH);
-        SDL_Surface* link = engine.sharedImage[IMAGE_TOW_LINK];
+        SDL_Surface* link = imageTables.sharedImage[IMAGE_TOW_LINK];
         if (!link) continue;
         for (int i = 0; i < TOW_LINKS; i++) {
             float x = pod.x - i * (pod.x - tower->x) / TOW_LINKS;
             float y = pod.y - i * (pod.y - tower->y) / TOW_LINKS;
-            blitImage(link, int(x), int(y), engine.display);
+            blitImage(link, int(x), int(y), canvas.display);
         }
     }
 }

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <cstdlib>
 #include "state/gamestate.h"
-#include "core/engine.h"
+#include "core/imagetables.h"
 #include "core/datafile.h"
 #include "core/fatal.h"
 #include "core/package.h"
@@ -178,7 +178,7 @@ void placeBody(float x, float y) {
     body.target = &player;
 }
 
-SDL_Surface* craftImageAt(int index) { return index < CRAFT_IMAGE_COUNT ? engine.craftImage[index] : nullptr; }
+SDL_Surface* craftImageAt(int index) { return index < CRAFT_IMAGE_COUNT ? imageTables.craftImage[index] : nullptr; }
 
 // Some missions fly one larger craft made of several slots: the parts follow the body.
 void arrangeMultiPartCraft() {

@@ -10,7 +10,10 @@
 
 #include "state/gamestate.h"
 #include "core/draw.h"
-#include "core/engine.h"
+#include "core/canvas.h"
+#include "core/imagetables.h"
+#include "core/textlines.h"
+#include "core/glyphcolour.h"
 #include "core/messages.h"
 #include "state/craft.h"
 #include "state/ids.h"
@@ -79,12 +82,12 @@ constexpr int ARROW_NEAR_X = 400;
 
 void fillBox(int x, int y, int w, int h, uint32_t colour) {
     SDL_Rect area = {.x = x, .y = y, .w = w, .h = h};
-    SDL_FillRect(engine.display, &area, colour);
+    SDL_FillRect(canvas.display, &area, colour);
 }
 
 void drawMeter(const Meter& meter, float share, uint32_t colour) {
-    fillBox(meter.x, meter.y, meter.w, meter.h, engine.colourLightGrey);
-    fillBox(meter.x + 1, meter.y + 1, meter.w - 2, meter.h - 2, engine.colourBlack);
+    fillBox(meter.x, meter.y, meter.w, meter.h, canvas.colourLightGrey);
+    fillBox(meter.x + 1, meter.y + 1, meter.w - 2, meter.h - 2, canvas.colourBlack);
     const int filled = int(float(meter.w - 2) * std::clamp(share, 0.0f, 1.0f) + 0.5f);
     fillBox(meter.x + 1, meter.y + 1, filled, meter.h - 2, colour);
 }
@@ -94,18 +97,18 @@ void labelMeter(const Meter& meter, int value) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
     const int x = meter.x + (meter.w - GLYPH_ADVANCE * int(std::strlen(text))) / 2;
-    drawOutlinedText(text, x, meter.y + 1, GLYPH_WHITE, NO_WRAP, engine.display);
+    drawOutlinedText(text, x, meter.y + 1, GLYPH_WHITE, NO_WRAP, canvas.display);
 }
 
 void blitLabel(int slot) {
-    const InfoLine& label = engine.textLines[slot];
-    blitImage(label.image, int(label.x), int(label.y), engine.display);
+    const InfoLine& label = textLines.line[slot];
+    blitImage(label.image, int(label.x), int(label.y), canvas.display);
 }
 
 void drawNumber(const char* format, int value, int x, int y, GlyphColour glyphColour) {
     char text[32];
     std::snprintf(text, sizeof text, format, value);
-    drawOutlinedText(text, x, y, glyphColour, NO_WRAP, engine.display);
+    drawOutlinedText(text, x, y, glyphColour, NO_WRAP, canvas.display);
 }
 
 void drawCountdown() {
@@ -115,7 +118,7 @@ void drawCountdown() {
     std::snprintf(text, sizeof text, "%.2d:%.2d", missionClock.timerMinutes, missionClock.timerSeconds);
     GlyphColour colour = GLYPH_WHITE;
     if (missionClock.timerMinutes == 0) colour = missionClock.timerSeconds >= 30 ? GLYPH_YELLOW : GLYPH_RED;
-    drawOutlinedText(text, 410, 21, colour, NO_WRAP, engine.display);
+    drawOutlinedText(text, 410, 21, colour, NO_WRAP, canvas.display);
 }
 
 void drawTopStrip() {
@@ -148,26 +151,26 @@ void drawSecondary() {
         return;
     }
     // Heat of the laser or charge of the charger.
-    const uint32_t colour = ammo <= HEAT_HOT ? engine.colourWhite : engine.colourRed;
+    const uint32_t colour = ammo <= HEAT_HOT ? canvas.colourWhite : canvas.colourRed;
     drawMeter(HEAT_METER, float(ammo) / HEAT_FULL, colour);
 }
 
 void drawInfoLines() {
     for (int i = 0; i < INFO_LINE_COUNT; i++) {
-        InfoLine& line = engine.textLines[i];
+        InfoLine& line = textLines.line[i];
         if (line.life == 0) continue;
         line.y = float(INFO_LINE_BOTTOM_Y - INFO_LINE_SPACING * i);
-        blitImage(line.image, int(line.x), int(line.y), engine.display);
+        blitImage(line.image, int(line.x), int(line.y), canvas.display);
         if (--line.life > 0) continue;
         for (int j = i; j < INFO_LINE_COUNT - 1; j++) copyInfoLine(j + 1, j);
-        engine.textLines[INFO_LINE_COUNT - 1].life = 0;
+        textLines.line[INFO_LINE_COUNT - 1].life = 0;
     }
 }
 
 void drawRadioBox() {
-    InfoLine& radio = engine.textLines[RADIO_SLOT];
-    if (radio.life == 0 || !engine.radioBox) return;
-    blitImage(engine.radioBox, (SCREEN_WIDTH - engine.radioBox->w) / 2, RADIO_BOX_Y, engine.display);
+    InfoLine& radio = textLines.line[RADIO_SLOT];
+    if (radio.life == 0 || !textLines.radioBox) return;
+    blitImage(textLines.radioBox, (SCREEN_WIDTH - textLines.radioBox->w) / 2, RADIO_BOX_Y, canvas.display);
     radio.life--;
 }
 
@@ -178,11 +181,11 @@ void drawTargetBar() {
     if (target.shield <= 0) return;
     blitLabel(LABEL_TARGET);
     const float left = float(target.shield) * hud.targetBarScale;
-    uint32_t colour = engine.colourGreen;
+    uint32_t colour = canvas.colourGreen;
     if (left <= TARGET_LOW)
-        colour = engine.colourRed;
+        colour = canvas.colourRed;
     else if (left <= TARGET_MID + 1)
-        colour = engine.colourYellow;
+        colour = canvas.colourYellow;
     drawMeter(TARGET_METER, left / TARGET_FULL, colour);
 }
 
@@ -194,28 +197,28 @@ void drawPowerUpGauges() {
     const Weapon& raised = weapons[WEAPON_PLASMA_POWERED];
     blitLabel(LABEL_POWER);
     for (int k = 0; k < game.powerupDamageLimit; k++)
-        drawGaugeBox(80, k, k == 0 || raised.damage >= k + 1, engine.colourGreen, engine.colourDimGreen);
+        drawGaugeBox(80, k, k == 0 || raised.damage >= k + 1, canvas.colourGreen, canvas.colourDimGreen);
     blitLabel(LABEL_OUTPUT);
     for (int k = 0; k < game.powerupOutputLimit; k++)
-        drawGaugeBox(315, k, k == 0 || raised.shots >= k + 1, engine.colourYellow, engine.colourDimYellow);
+        drawGaugeBox(315, k, k == 0 || raised.shots >= k + 1, canvas.colourYellow, canvas.colourDimYellow);
     blitLabel(LABEL_COOLER);
     const int fastest = game.powerupReloadLimit - 1;
     if (fastest > 14) return;
     for (int t = 15, k = 0; t > fastest; t -= 2, k++)
-        drawGaugeBox(550, k, raised.reload <= t, engine.colourBlue, engine.colourNavy);
+        drawGaugeBox(550, k, raised.reload <= t, canvas.colourBlue, canvas.colourNavy);
 }
 
 void drawShield() {
     blitLabel(LABEL_SHIELD);
     if (player.shield <= 0) return;
     const bool low = player.shield <= hud.shieldLowMark;
-    uint32_t colour = engine.colourGreen;
+    uint32_t colour = canvas.colourGreen;
     if (low)
-        colour = engine.colourRed;
+        colour = canvas.colourRed;
     else if (player.shield < hud.shieldMidMark)
-        colour = engine.colourYellow;
+        colour = canvas.colourYellow;
     // A hit flashes the bar white; a low shield blinks, shown 31 frames of every 61.
-    if (shieldFlashLit()) colour = engine.colourWhite;
+    if (shieldFlashLit()) colour = canvas.colourWhite;
     const bool shown = flight.blinkCounter > 29 || !low;
     drawMeter(SHIELD_METER, shown && player.maxShield > 0 ? float(player.shield) / float(player.maxShield) : 0, colour);
     labelMeter(SHIELD_METER, player.shield);
@@ -237,7 +240,7 @@ int chooseArrowImage(int dx, int dy) {
 }
 
 void drawTargetArrow() {
-    if (hud.arrowTimer == 0 || engine.textLines[RADIO_SLOT].life != 0) return;
+    if (hud.arrowTimer == 0 || textLines.line[RADIO_SLOT].life != 0) return;
     if (hud.targetSlot < 0 || hud.targetSlot >= ALIEN_SLOT_COUNT) return;
     const Craft& target = aliens[hud.targetSlot];
     if (target.shield <= 0 || (target.flags & CLOAKED)) return;
@@ -247,8 +250,8 @@ void drawTargetArrow() {
     const int dy = int(target.y - player.y);
     hud.arrowImage = int8_t(chooseArrowImage(dx, dy));
     if (hud.arrowImage < 0) return;
-    blitImage(engine.sharedImage[hud.arrowImage], 380, 50, engine.display);
-    blitImage(engine.sharedImage[ARROW_TARGET_MARK], 365, 70, engine.display);
+    blitImage(imageTables.sharedImage[hud.arrowImage], 380, 50, canvas.display);
+    blitImage(imageTables.sharedImage[ARROW_TARGET_MARK], 365, 70, canvas.display);
 }
 
 void drawHud() {

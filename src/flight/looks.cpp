@@ -116,7 +116,7 @@ SDL_Surface* outlineOf(SDL_Surface* picture) {
 
 // The enlarged explosion pictures, made again when the flight's own have been replaced.
 SDL_Surface* burstPicture(int scale, int frame) {
-    SDL_Surface* source = engine.sharedImage[EXPLOSION_LARGE + frame];
+    SDL_Surface* source = imageTables.sharedImage[EXPLOSION_LARGE + frame];
     if (!source) return nullptr;
     if (looks.burstSource[frame] != source) {
         for (auto& images : looks.burstImage) freeSurface(images[frame]);
@@ -159,7 +159,7 @@ void feelTheHit() {
         // The dying ship's shield counts on down below 0: only the moment it goes counts.
         if (before <= 0) return;
         // The ship goes: its wreck bursts as a large craft's does.
-        const SDL_Surface* sprite = engine.craftImage[player.facing];
+        const SDL_Surface* sprite = imageTables.craftImage[player.facing];
         const float w = sprite ? float(sprite->w) : 0, h = sprite ? float(sprite->h) : 0;
         addBurst(player.x + w / 2, player.y + h / 2, 0, 3);
         startShake(DEATH_SHAKE);
@@ -178,7 +178,7 @@ void drawBursts() {
         if (burst.age >= 0) {
             if (SDL_Surface* picture = burstPicture(burst.scale, burst.age / BURST_FRAME_TIME)) {
                 const int x = int(burst.x) - picture->w / 2, y = int(burst.y) - picture->h / 2;
-                if (overlapsScreen(x, y, picture->w, picture->h)) blitImage(picture, x, y, engine.display);
+                if (overlapsScreen(x, y, picture->w, picture->h)) blitImage(picture, x, y, canvas.display);
             }
         }
         if (++burst.age < BURST_LIFE) looks.bursts[kept++] = burst;
@@ -193,15 +193,15 @@ void shakeThePicture() {
     const int strength = std::max(1, looks.shakeStrength * looks.shakeFrames / looks.shakeLength);
     looks.shakeFrames--;
     const int dx = drawBetween(-strength, strength), dy = drawBetween(-strength, strength);
-    if (flightOptions.screenShake && engine.display) {
+    if (flightOptions.screenShake && canvas.display) {
         if (!looks.shakenPicture) looks.shakenPicture = createDisplaySurface(SCREEN_WIDTH, SCREEN_HEIGHT);
-        SDL_BlitSurface(engine.display, nullptr, looks.shakenPicture, nullptr);
-        if (engine.backdrop)
-            SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
+        SDL_BlitSurface(canvas.display, nullptr, looks.shakenPicture, nullptr);
+        if (canvas.backdrop)
+            SDL_BlitSurface(canvas.backdrop, nullptr, canvas.display, nullptr);
         else
-            SDL_FillRect(engine.display, nullptr, engine.colourBlack);
+            SDL_FillRect(canvas.display, nullptr, canvas.colourBlack);
         SDL_Rect moved = {.x = dx, .y = dy, .w = SCREEN_WIDTH, .h = SCREEN_HEIGHT};
-        SDL_BlitSurface(looks.shakenPicture, nullptr, engine.display, &moved);
+        SDL_BlitSurface(looks.shakenPicture, nullptr, canvas.display, &moved);
         addDirtyRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     }
     if (looks.shakeFrames == 0) freeSurface(looks.shakenPicture);
@@ -236,7 +236,7 @@ void drawLooks() {
 }
 
 void drawPlayerMark(int facing, int x, int y) {
-    SDL_Surface* sprite = facing == 0 || facing == 1 ? engine.craftImage[facing] : nullptr;
+    SDL_Surface* sprite = facing == 0 || facing == 1 ? imageTables.craftImage[facing] : nullptr;
     if (!sprite) return;
     // The hit flash's pictures have the same outline as these two.
     if (looks.markSource[facing] != sprite) {
@@ -244,7 +244,7 @@ void drawPlayerMark(int facing, int x, int y) {
         looks.markSource[facing] = sprite;
         looks.markImage[facing] = outlineOf(sprite);
     }
-    if (looks.markImage[facing]) blitImage(looks.markImage[facing], x - 1, y - 1, engine.display);
+    if (looks.markImage[facing]) blitImage(looks.markImage[facing], x - 1, y - 1, canvas.display);
 }
 
 bool shieldFlashLit() { return looks.flashFrames > 0 && (looks.flashFrames / FLASH_BLINK) % 2 == 1; }

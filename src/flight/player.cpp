@@ -62,8 +62,8 @@ void setUpPlayer() {
     player.flags = FRIEND;
     player.owner = &player;
     player.hitFlash = 0;
-    player.sprite[0] = engine.craftImage[0];
-    player.sprite[1] = engine.craftImage[1];
+    player.sprite[0] = imageTables.craftImage[0];
+    player.sprite[1] = imageTables.craftImage[1];
     player.flameX = player.sprite[0] ? player.sprite[0]->w : 0;
     player.flameY = player.sprite[0] ? player.sprite[0]->h / 2 : 0;
     player.x = 200;
@@ -193,7 +193,8 @@ static void drawPlayer() {
         player.hitFlash = int8_t(flash > 100 ? 100 : flash);
     }
     drawPlayerMark(player.facing, int(player.x), int(player.y));
-    if (SDL_Surface* sprite = engine.craftImage[image]) blitImage(sprite, int(player.x), int(player.y), engine.display);
+    if (SDL_Surface* sprite = imageTables.craftImage[image])
+        blitImage(sprite, int(player.x), int(player.y), canvas.display);
 }
 
 static void dyingStep() {

@@ -107,7 +107,7 @@ void attachWeaponSprites() {
     for (Weapon& weapon : weapons) {
         for (int side = 0; side < 2; side++) {
             int index = weapon.spriteIndex[side];
-            weapon.sprite[side] = index < SHARED_IMAGE_COUNT ? engine.sharedImage[index] : nullptr;
+            weapon.sprite[side] = index < SHARED_IMAGE_COUNT ? imageTables.sharedImage[index] : nullptr;
         }
     }
 }
@@ -232,7 +232,7 @@ void spawnProjectile(Weapon& weapon, Craft& shooter, int yOffset, float vertical
     if (&shooter != &player && shooter.classId == CLASS_ASTEROID) {
         shot->dx = float(randomBetween(-20, 20));
         shot->dy = float(randomBetween(-20, 20));
-        shot->sprite = engine.sharedImage[IMAGE_ROCK];
+        shot->sprite = imageTables.sharedImage[IMAGE_ROCK];
     }
     appendNode(lists.projectileTail, shot);
 }
@@ -449,7 +449,7 @@ static void ageProjectile(Projectile& shot) {
 }
 
 static void drawShot(SDL_Surface* image, int x, int y) {
-    if (image && overlapsScreen(x, y, image->w, image->h)) blitImage(image, x, y, engine.display);
+    if (image && overlapsScreen(x, y, image->w, image->h)) blitImage(image, x, y, canvas.display);
 }
 
 static void drawProjectile(Projectile& shot) {
@@ -533,9 +533,9 @@ void fireBeam(Craft& craft) {
         .w = BEAM_LENGTH,
         .h = BEAM_THICKNESS,
     };
-    if (engine.display) {
+    if (canvas.display) {
         SDL_Rect drawn = beam;
-        SDL_FillRect(engine.display, &drawn, SDL_MapRGB(engine.display->format, uint8_t(randomMod(256)), 0, 0));
+        SDL_FillRect(canvas.display, &drawn, SDL_MapRGB(canvas.display->format, uint8_t(randomMod(256)), 0, 0));
     }
     addDirtyRect(beam.x, beam.y, beam.w, beam.h);
     auto crosses = [&](const Craft& other) {

@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
-#include "core/engine.h"
 #include "core/locations.h"
 #include "platform/plainfile.h"
 #include "platform/playerfile.h"

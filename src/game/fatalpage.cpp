@@ -45,8 +45,8 @@ const Offset OUTLINE_PASSES[] = {{0, -1}, {0, 1}, {0, 2}, {-1, 0}, {-2, 0}, {1, 
 
 void drawPageLine(const char* text, int x, int y, GlyphColour colour) {
     for (const Offset& pass : OUTLINE_PASSES)
-        drawText(text, x + pass.dx, y + pass.dy, GLYPH_OUTLINE, NO_WRAP, engine.display);
-    drawText(text, x, y, colour, NO_WRAP, engine.display);
+        drawText(text, x + pass.dx, y + pass.dy, GLYPH_OUTLINE, NO_WRAP, canvas.display);
+    drawText(text, x, y, colour, NO_WRAP, canvas.display);
 }
 
 void drawPageLine(const PageLine& line) { drawPageLine(line.text, line.x, line.y, line.colour); }
@@ -58,8 +58,8 @@ void drawCentredLine(const char* text, int y) {
 // The page is drawn with the font: before the glyph sheets are loaded (the window icon is read
 // first) the page's message goes to the console instead.
 bool pageCanBeDrawn() {
-    return engine.display && engine.glyphSheet[GLYPH_OUTLINE] && engine.glyphSheet[GLYPH_WHITE] &&
-           engine.glyphSheet[GLYPH_RED];
+    return canvas.display && imageTables.glyphSheet[GLYPH_OUTLINE] && imageTables.glyphSheet[GLYPH_WHITE] &&
+           imageTables.glyphSheet[GLYPH_RED];
 }
 
 // The kind's own lines: the not-found line names the entry, the damage lines the package.
@@ -94,7 +94,7 @@ void drawKindLines(FatalKind kind, const char* text) {
 void showFatalError(FatalKind kind, const char* text) {
     engine.screen = SCREEN_FATAL;
     if (!text) text = "";
-    if (engine.display) SDL_FillRect(engine.display, nullptr, engine.colourBlack);
+    if (canvas.display) SDL_FillRect(canvas.display, nullptr, canvas.colourBlack);
     if (kind == FATAL_GRAPHICS) exitAfterGraphicsFailure(text);
     if (!pageCanBeDrawn()) exitWithoutPage(kind, text);
     drawPageLine(HEADER);

@@ -166,7 +166,7 @@ void updateFlight() {
 
 static void whiteOut() {
     playEffect(SFX_DEATH);
-    if (engine.display) SDL_FillRect(engine.display, nullptr, engine.colourWhite);
+    if (canvas.display) SDL_FillRect(canvas.display, nullptr, canvas.colourWhite);
     showFrame();
     for (int i = 0; i < 300; i++) {
         platformDelay(10);
@@ -208,7 +208,7 @@ void flyMission() {
     prepareMission();
     engine.screen = SCREEN_FLIGHT;
     uint32_t frameStart = now();
-    if (engine.backdrop) blitImage(engine.backdrop, 0, 0, engine.display);
+    if (canvas.backdrop) blitImage(canvas.backdrop, 0, 0, canvas.display);
     discardDirtyRects();
     releaseFireInputs();
     flight.enemiesCleared = 0;

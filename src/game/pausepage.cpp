@@ -46,20 +46,20 @@ constexpr int KEY_N = 'n', KEY_Y = 'y';
 
 void centredText(const char* text, int y, GlyphColour colour) {
     SDL_Surface* image = makeOutlinedTextImage(text, colour);
-    blitImage(image, (SCREEN_WIDTH - image->w) / 2, y, engine.display);
+    blitImage(image, (SCREEN_WIDTH - image->w) / 2, y, canvas.display);
     SDL_FreeSurface(image);
 }
 
 void drawQuestion(Answer chosen) {
-    drawBevelBox(engine.display, DIALOG.x, DIALOG.y, DIALOG.w, DIALOG.h, 70, 0, 0);
+    drawBevelBox(canvas.display, DIALOG.x, DIALOG.y, DIALOG.w, DIALOG.h, 70, 0, 0);
     centredText(QUESTION, QUESTION_Y, GLYPH_WHITE);
     for (int answer = 0; answer < ANSWER_COUNT; answer++) {
         const SDL_Rect& box = ANSWER_BOXES[answer];
         const int shade = answer == chosen ? 200 : 40;
         const int rest = answer == chosen ? 0 : shade;
-        drawBevelBox(engine.display, box.x, box.y, box.w, box.h, shade, rest, rest);
+        drawBevelBox(canvas.display, box.x, box.y, box.w, box.h, shade, rest, rest);
         const int textX = box.x + (box.w - GLYPH_ADVANCE * int(std::strlen(ANSWER_TEXTS[answer]))) / 2;
-        drawOutlinedText(ANSWER_TEXTS[answer], textX, ANSWER_TEXT_Y, GLYPH_WHITE, NO_WRAP, engine.display);
+        drawOutlinedText(ANSWER_TEXTS[answer], textX, ANSWER_TEXT_Y, GLYPH_WHITE, NO_WRAP, canvas.display);
     }
     const std::string hint = "OR CHOOSE WITH " + controlPrompt(SHOWN_CHOOSE);
     centredText(hint.c_str(), HINT_Y, GLYPH_CYAN);
@@ -119,7 +119,7 @@ void drawPauseNotice() {
     const int widest = std::max(prompt->w, warning->w);
     shadeArea((SCREEN_WIDTH - widest) / 2 - NOTICE_MARGIN, PAUSED_Y - NOTICE_MARGIN, widest + 2 * NOTICE_MARGIN,
               PAUSE_WARNING_Y + TEXT_IMAGE_HEIGHT - PAUSED_Y + 2 * NOTICE_MARGIN, NOTICE_SHADE);
-    blitImage(paused, (SCREEN_WIDTH - paused->w) / 2, PAUSED_Y, engine.display);
+    blitImage(paused, (SCREEN_WIDTH - paused->w) / 2, PAUSED_Y, canvas.display);
     drawPrompt(prompt, PAUSE_PROMPT_Y);
     drawPrompt(warning, PAUSE_WARNING_Y);
     SDL_FreeSurface(paused);
@@ -131,7 +131,7 @@ bool abandonConfirmed(uint32_t& frameStart) {
     // The frozen flight under the question, to be put back when the answer is no.
     SDL_Surface* under = createDisplaySurface(DIALOG.w + 1, DIALOG.h + 1);
     SDL_Rect area = {.x = DIALOG.x, .y = DIALOG.y, .w = DIALOG.w + 1, .h = DIALOG.h + 1};
-    SDL_BlitSurface(engine.display, &area, under, nullptr);
+    SDL_BlitSurface(canvas.display, &area, under, nullptr);
     // The press that asked must not answer too.
     releaseAction(ACTION_ABANDON);
     releaseMenuBack();
@@ -143,7 +143,7 @@ bool abandonConfirmed(uint32_t& frameStart) {
         answer = readAnswer(chosen);
         paceFrame(frameStart);
     }
-    SDL_BlitSurface(under, nullptr, engine.display, &area);
+    SDL_BlitSurface(under, nullptr, canvas.display, &area);
     SDL_FreeSurface(under);
     return answer == ANSWER_YES;
 }

@@ -179,12 +179,12 @@ void setWindowIcon() {
 }
 
 void showCheatRefusal() {
-    SDL_FillRect(engine.display, nullptr, engine.colourBlack);
-    drawOutlinedText("That doesn't work anymore", 287, 285, GLYPH_WHITE, NO_WRAP, engine.display);
-    drawOutlinedText("Try harder...", 341, 315, GLYPH_WHITE, NO_WRAP, engine.display);
+    SDL_FillRect(canvas.display, nullptr, canvas.colourBlack);
+    drawOutlinedText("That doesn't work anymore", 287, 285, GLYPH_WHITE, NO_WRAP, canvas.display);
+    drawOutlinedText("Try harder...", 341, 315, GLYPH_WHITE, NO_WRAP, canvas.display);
     showFrame();
     platformDelay(2000);
-    SDL_FillRect(engine.display, nullptr, engine.colourBlack);
+    SDL_FillRect(canvas.display, nullptr, canvas.colourBlack);
     showFrame();
     platformDelay(500);
 }
@@ -266,7 +266,7 @@ namespace {
 void deleteSentinels() {
     freeObjectLists();
     // The dirty-rectangle sentinel is static storage in engine.cpp; it only loses its list.
-    engine.dirtyListHead = engine.dirtyListTail = nullptr;
+    canvas.dirtyListHead = canvas.dirtyListTail = nullptr;
 }
 
 void toggleFullScreenSetting() {
@@ -375,7 +375,7 @@ void openPlatform() {
         std::fprintf(stderr, "Couldn't set 800x600x16 video mode: %s\n", platformError());
         std::exit(1);
     }
-    engine.display = platformDisplay();
+    canvas.display = platformDisplay();
     setWindowIcon();
     if (engine.audioChannels != 0 && !openAudio(engine.audioChannels, false) &&
         !(mixerWithoutDevice && openAudio(engine.audioChannels, true))) {
@@ -390,15 +390,15 @@ void shutDown() {
     traceShutdown("Freeing Graphics");
     freeGraphics();
     traceShutdown("Freeing Background");
-    if (engine.backdrop) SDL_FreeSurface(engine.backdrop);
-    engine.backdrop = nullptr;
+    if (canvas.backdrop) SDL_FreeSurface(canvas.backdrop);
+    canvas.backdrop = nullptr;
     traceShutdown("Freeing Sounds");
     releaseAudioData();
     traceShutdown("Resetting Lists");
     resetLists();
     deleteSentinels();
     traceShutdown("Freeing Font");
-    for (SDL_Surface*& sheet : engine.glyphSheet) {
+    for (SDL_Surface*& sheet : imageTables.glyphSheet) {
         if (sheet) SDL_FreeSurface(sheet);
         sheet = nullptr;
     }
@@ -408,7 +408,7 @@ void shutDown() {
         closeAudio();
     }
     writeConfig();
-    engine.display = nullptr; // owned by the platform, freed with it
+    canvas.display = nullptr; // owned by the platform, freed with it
     platformQuit();
     traceShutdown("Done Cleaning Up...\nThank You for playing Quorvantide");
 }

@@ -30,7 +30,7 @@
 
 namespace {
 
-// Text objects: slots of engine.textLines.
+// Text objects: slots of textLines.line.
 enum TitleText : int {
     TEXT_PRESENTS = 0,
     TEXT_SDL_GAME = 1,
@@ -202,12 +202,12 @@ void releaseLogos(TitleState& title) {
 }
 
 void drawCentred(SDL_Surface* image) {
-    blitImage(image, (SCREEN_WIDTH - image->w) / 2, (SCREEN_HEIGHT - image->h) / 2, engine.display);
+    blitImage(image, (SCREEN_WIDTH - image->w) / 2, (SCREEN_HEIGHT - image->h) / 2, canvas.display);
 }
 
 void drawTextObject(int slot) {
-    const InfoLine& line = engine.textLines[slot];
-    if (line.image) blitImage(line.image, int(line.x), int(line.y), engine.display);
+    const InfoLine& line = textLines.line[slot];
+    if (line.image) blitImage(line.image, int(line.x), int(line.y), canvas.display);
 }
 
 void clearConfirmKeys() { releaseMenuChoose(); }
@@ -237,7 +237,7 @@ void moveTitleShips() {
         Craft& ship = aliens[slot];
         emitEngineFlame(ship);
         ship.x += ship.dx;
-        if (ship.sprite[0]) blitImage(ship.sprite[0], int(ship.x), int(ship.y), engine.display);
+        if (ship.sprite[0]) blitImage(ship.sprite[0], int(ship.x), int(ship.y), canvas.display);
         if (ship.x > TITLE_SHIP_WRAP_X) {
             ship.x = TITLE_SHIP_REENTRY_X;
             ship.y = float(randomMod(TITLE_SHIP_REENTRY_HEIGHT));
@@ -250,7 +250,7 @@ void moveTitleShips() {
 void finishIntro(TitleState& title) {
     char version[32];
     std::snprintf(version, sizeof version, "Version %s", GAME_VERSION);
-    drawOutlinedText(version, VERSION_X, VERSION_Y, GLYPH_WHITE, NO_WRAP, engine.backdrop);
+    drawOutlinedText(version, VERSION_X, VERSION_Y, GLYPH_WHITE, NO_WRAP, canvas.backdrop);
     addDirtyRect(0, VERSION_STRIP_Y, SCREEN_WIDTH, VERSION_STRIP_H);
     title.introFinished = true;
     title.idleSince = platformTicks();
@@ -279,7 +279,7 @@ void returnFromCredits(TitleState& title) {
     loadScreenImages(title);
     pointShipsAtTheirSprites(title);
     if (title.introFinished) finishIntro(title);
-    SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
+    SDL_BlitSurface(canvas.backdrop, nullptr, canvas.display, nullptr);
 }
 
 void drawTimeline(TitleState& title) {
@@ -310,9 +310,9 @@ int drawMenuItems(const TitleState& title) {
     switch (title.menu) {
     case MENU_MAIN: {
         const bool unlocked = engine.cheatMenuUnlocked != 0;
-        engine.textLines[TEXT_OPTIONS].y = float(mainMenuY(title, ITEM_OPTIONS));
-        engine.textLines[TEXT_CHEATS].y = float(mainMenuY(title, ITEM_CHEATS_OR_QUIT));
-        engine.textLines[TEXT_QUIT].y = float(mainMenuY(title, unlocked ? ITEM_QUIT_UNLOCKED : ITEM_CHEATS_OR_QUIT));
+        textLines.line[TEXT_OPTIONS].y = float(mainMenuY(title, ITEM_OPTIONS));
+        textLines.line[TEXT_CHEATS].y = float(mainMenuY(title, ITEM_CHEATS_OR_QUIT));
+        textLines.line[TEXT_QUIT].y = float(mainMenuY(title, unlocked ? ITEM_QUIT_UNLOCKED : ITEM_CHEATS_OR_QUIT));
         drawTextObject(TEXT_START);
         if (hasSave(title)) {
             drawTextObject(TEXT_LOAD);
@@ -327,25 +327,25 @@ int drawMenuItems(const TitleState& title) {
         int count = 0;
         float lastY = MENU_TOP;
         for (int slot = 0; slot < SAVE_SLOT_COUNT; slot++) {
-            const InfoLine& line = engine.textLines[TEXT_FIRST_SLOT + slot];
+            const InfoLine& line = textLines.line[TEXT_FIRST_SLOT + slot];
             if (!line.image) continue;
             drawTextObject(TEXT_FIRST_SLOT + slot);
             lastY = line.y;
             count++;
         }
-        engine.textLines[TEXT_BACK].y = lastY + LOAD_BACK_GAP;
+        textLines.line[TEXT_BACK].y = lastY + LOAD_BACK_GAP;
         drawTextObject(TEXT_BACK);
         return count + 1;
     }
     case MENU_OPTIONS:
         for (int item = 0; item < SUB_MENU_SWITCHES; item++) drawTextObject(TEXT_SOUND + item);
         for (int page = 0; page < OPTIONS_PAGE_COUNT; page++) drawTextObject(TEXT_FIRST_PAGE + page);
-        engine.textLines[TEXT_BACK].y = float(MENU_TOP + BAR_SPACING * OPTIONS_BACK);
+        textLines.line[TEXT_BACK].y = float(MENU_TOP + BAR_SPACING * OPTIONS_BACK);
         drawTextObject(TEXT_BACK);
         return OPTIONS_BACK;
     default:
         for (int item = 0; item < SUB_MENU_SWITCHES; item++) drawTextObject(TEXT_SHIELD + item);
-        engine.textLines[TEXT_BACK].y = SUB_MENU_BACK_Y;
+        textLines.line[TEXT_BACK].y = SUB_MENU_BACK_Y;
         drawTextObject(TEXT_BACK);
         return SUB_MENU_BACK;
     }
@@ -397,7 +397,7 @@ void runMenu(TitleState& title) {
     // The bar is the one thing drawn here that is not recorded by its own blit; its grey edges
     // lie one pixel outside it. Everything else of the menu is restored by its own rectangle.
     addDirtyRect(BAR_X, title.barY, BAR_W + 1, BAR_H + 1);
-    drawBevelBox(engine.display, BAR_X, title.barY, BAR_W, BAR_H, title.pulse, 0, 0);
+    drawBevelBox(canvas.display, BAR_X, title.barY, BAR_W, BAR_H, title.pulse, 0, 0);
     title.itemCount = int8_t(drawMenuItems(title));
     title.pulse += title.pulseStep;
     if (title.pulse < 1) {
@@ -461,7 +461,7 @@ void changeOption(int item) {
 void openOptionsPage(TitleState& title, OptionsPage page) {
     runOptionsPage(page, 1);
     rebuildOptionTexts();
-    SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
+    SDL_BlitSurface(canvas.backdrop, nullptr, canvas.display, nullptr);
     discardDirtyRects();
     title.idleSince = platformTicks();
 }
@@ -583,9 +583,9 @@ void enterTitle(TitleState& title, TitleEntry entry) {
     game.missionNumber = 0;
     // Back from a demo the menu is there at once, as it was left.
     if (entry == TITLE_FROM_THE_START) {
-        SDL_FillRect(engine.display, nullptr, engine.colourBlack);
+        SDL_FillRect(canvas.display, nullptr, canvas.colourBlack);
         showFrame();
-        SDL_FillRect(engine.display, nullptr, engine.colourBlack);
+        SDL_FillRect(canvas.display, nullptr, canvas.colourBlack);
         platformDelay(1000);
     }
 
@@ -608,7 +608,7 @@ void enterTitle(TitleState& title, TitleEntry entry) {
     title.barY = barYFor(title);
 
     if (entry == TITLE_MENU_AT_ONCE) finishIntro(title);
-    SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
+    SDL_BlitSurface(canvas.backdrop, nullptr, canvas.display, nullptr);
     loopState = 0;
     drainInput();
     releaseActionKey(ACTION_CHOOSE);

@@ -66,7 +66,7 @@ const HudLabel hudLabels[] = {
 constexpr int SECONDARY_WEAPON_LABEL = 2;
 
 void fillScreen(int red, int green, int blue) {
-    SDL_FillRect(engine.display, nullptr, SDL_MapRGB(engine.display->format, red, green, blue));
+    SDL_FillRect(canvas.display, nullptr, SDL_MapRGB(canvas.display->format, red, green, blue));
 }
 
 // The briefing room's star chart behind the boxes; decoded for the page and let go at once,
@@ -75,12 +75,12 @@ void drawBriefingRoom() {
     SDL_Surface* chart = decodePackedImage(BRIEFING_BACKDROP);
     // Drawn once: the run-length copy a keyed blit makes first would only double its memory.
     SDL_SetSurfaceRLE(chart, 0);
-    blitImage(chart, 0, 0, engine.display);
+    blitImage(chart, 0, 0, canvas.display);
     SDL_FreeSurface(chart);
 }
 
 void label(const char* text, int x, int y, GlyphColour glyphColour = GLYPH_WHITE) {
-    drawOutlinedText(text, x, y, glyphColour, NO_WRAP, engine.display);
+    drawOutlinedText(text, x, y, glyphColour, NO_WRAP, canvas.display);
 }
 
 void centredLabel(const char* text, int y, GlyphColour glyphColour) {
@@ -88,8 +88,8 @@ void centredLabel(const char* text, int y, GlyphColour glyphColour) {
 }
 
 void drawPanelBox(int top, int titleRed, int titleGreen, int titleBlue, int red, int green, int blue) {
-    drawBevelBox(engine.display, PANEL_X, top, PANEL_WIDTH, TITLE_HEIGHT, titleRed, titleGreen, titleBlue);
-    drawBevelBox(engine.display, PANEL_X, top + TITLE_HEIGHT, PANEL_WIDTH, BODY_HEIGHT, red, green, blue);
+    drawBevelBox(canvas.display, PANEL_X, top, PANEL_WIDTH, TITLE_HEIGHT, titleRed, titleGreen, titleBlue);
+    drawBevelBox(canvas.display, PANEL_X, top + TITLE_HEIGHT, PANEL_WIDTH, BODY_HEIGHT, red, green, blue);
 }
 
 // The choose action, or a click for a player with the mouse alone.
@@ -139,7 +139,7 @@ void drawBriefingPage() {
     drawObjectivesPanel();
     // A newcomer learns the controls where the briefing has nothing else to tell.
     if (!wingmenStayBehind(game.missionNumber) && !vurFliesAlong(game.missionNumber))
-        drawControlsTable(engine.display, CONTROLS_X, CONTROLS_TOP, CONTROLS_WIDTH, CONTROLS_COLUMNS);
+        drawControlsTable(canvas.display, CONTROLS_X, CONTROLS_TOP, CONTROLS_WIDTH, CONTROLS_COLUMNS);
     if (mission.primary[0].timeLimit > 0) {
         char line[64];
         std::snprintf(line, sizeof line,

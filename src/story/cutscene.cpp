@@ -139,13 +139,13 @@ void readActors(DataReader& file) {
         actor.x = x;
         actor.y = y;
         actor.dx = dx;
-        actor.sprite[0] = engine.craftImage[image];
+        actor.sprite[0] = imageTables.craftImage[image];
     }
 }
 
 void buildCaptionBox(const CutsceneCaption& caption) {
     releaseCaptionBox();
-    SDL_Surface* face = caption.face >= 0 ? engine.sharedImage[caption.face] : nullptr;
+    SDL_Surface* face = caption.face >= 0 ? imageTables.sharedImage[caption.face] : nullptr;
     captionBox = makeFacedTextBox(face, caption.text);
 }
 
@@ -160,7 +160,7 @@ void moveAndDrawActors() {
         if (!actor.active || !actor.sprite[0]) continue;
         emitEngineFlame(actor);
         actor.x += actor.dx + engine.scrollVelocityX;
-        blitImage(actor.sprite[0], int(actor.x), int(actor.y), engine.display);
+        blitImage(actor.sprite[0], int(actor.x), int(actor.y), canvas.display);
         if (actor.x > WRAP_AROUND_X) {
             actor.x = -50;
             actor.y = float(randomMod(560));
@@ -232,9 +232,9 @@ void readCutsceneFile(int number) {
 
 void playCutscene(int number) {
     engine.screen = SCREEN_CUTSCENE;
-    SDL_FillRect(engine.display, nullptr, engine.colourBlack);
+    SDL_FillRect(canvas.display, nullptr, canvas.colourBlack);
     showFrame();
-    SDL_FillRect(engine.display, nullptr, engine.colourBlack);
+    SDL_FillRect(canvas.display, nullptr, canvas.colourBlack);
     platformDelay(1000);
 
     releaseAction(ACTION_CHOOSE);
@@ -259,7 +259,7 @@ void playCutscene(int number) {
         slot.flameY = slot.sprite[0]->h / 2;
     }
 
-    SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
+    SDL_BlitSurface(canvas.backdrop, nullptr, canvas.display, nullptr);
     drainInput();
 
     int countdown = FIRST_CAPTION_FRAMES;
@@ -275,7 +275,7 @@ void playCutscene(int number) {
         updateExplosions();
         moveAndDrawActors();
         if (!advanceCaptions(countdown, showing, index)) break;
-        if (showing) blitImage(captionBox, (SCREEN_WIDTH - FACED_BOX_WIDTH) / 2, CAPTION_Y, engine.display);
+        if (showing) blitImage(captionBox, (SCREEN_WIDTH - FACED_BOX_WIDTH) / 2, CAPTION_Y, canvas.display);
         drawPrompt(prompt);
         paceFrame(frameStart);
         if (engine.keyHeld[KEY_ESCAPE] || engine.buttonHeld[PAD_BACK] || takeMouseReport().clicked) break;
@@ -285,7 +285,7 @@ void playCutscene(int number) {
     discardDirtyRects();
     releaseSceneImages();
     releaseCaptionBox();
-    SDL_FillRect(engine.display, nullptr, engine.colourBlack);
+    SDL_FillRect(canvas.display, nullptr, canvas.colourBlack);
     showFrame();
 }
 

@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <iterator>
-#include "core/engine.h"
+#include "core/glyphcolour.h"
 #include "core/messages.h"
 #include "core/datafile.h"
 #include "core/package.h"

@@ -88,9 +88,9 @@ void startPage() {
 }
 
 void blankScreenThenWait(uint32_t ms) {
-    SDL_FillRect(engine.display, nullptr, engine.colourBlack);
+    SDL_FillRect(canvas.display, nullptr, canvas.colourBlack);
     showFrame();
-    SDL_FillRect(engine.display, nullptr, engine.colourBlack);
+    SDL_FillRect(canvas.display, nullptr, canvas.colourBlack);
     platformDelay(ms);
 }
 
@@ -143,7 +143,7 @@ std::vector<CreditLine> readCredits(DataReader& file) {
     char text[PAGE_TEXT_SIZE];
     for (int k = 0; k < CREDITS_OPENING_LINES; ++k) {
         readPageText(file, CREDITS_FIELDS[0], text);
-        drawOutlinedText(text, -1, CREDITS_OPENING_Y + 20 * k, GLYPH_WHITE, NO_WRAP, engine.display);
+        drawOutlinedText(text, -1, CREDITS_OPENING_Y + 20 * k, GLYPH_WHITE, NO_WRAP, canvas.display);
     }
     int count = 0;
     if (readInteger(file, CREDITS_FIELDS[1], count) == READ_MISSING || count < 0) count = 0;
@@ -171,13 +171,13 @@ void scrollCredits(std::vector<CreditLine>& lines) {
         if (engine.keyHeld[KEY_ESCAPE] || engine.buttonHeld[PAD_BACK] || takeMouseReport().clicked) break;
         for (CreditLine& line : lines) {
             if (line.y > CREDITS_TOP && line.y < CREDITS_BOTTOM)
-                blitImage(line.image, int(line.x), int(line.y), engine.display);
+                blitImage(line.image, int(line.x), int(line.y), canvas.display);
             if (lines.back().y > CREDITS_STOP_Y) line.y -= CREDITS_RISE;
         }
         SDL_Rect top = {0, int(CREDITS_TOP), SCREEN_WIDTH, 20};
         SDL_Rect bottom = {0, int(CREDITS_BOTTOM), SCREEN_WIDTH, 20};
-        SDL_FillRect(engine.display, &top, engine.colourBlack);
-        SDL_FillRect(engine.display, &bottom, engine.colourBlack);
+        SDL_FillRect(canvas.display, &top, canvas.colourBlack);
+        SDL_FillRect(canvas.display, &bottom, canvas.colourBlack);
         drawPrompt(prompt);
         paceFrame(frameStart);
     }
@@ -192,7 +192,7 @@ void playIntro() {
     int count = 0;
     readIntroLines(count);
     replaceBackdrop("gfx/startUp.jpg");
-    SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
+    SDL_BlitSurface(canvas.backdrop, nullptr, canvas.display, nullptr);
     discardDirtyRects();
     drainInput();
     releaseConfirmKeys();
@@ -205,15 +205,15 @@ void playIntro() {
         pollInput();
         if (confirmHeld()) break;
         // Fewer than nine lines leave the last one unset: it counts as having arrived.
-        InfoLine& last = engine.textLines[INTRO_SHOWN_LINES - 1];
+        InfoLine& last = textLines.line[INTRO_SHOWN_LINES - 1];
         if (count < INTRO_SHOWN_LINES || last.y <= INTRO_END_Y) {
             platformDelay(INTRO_END_PAUSE_MS);
             break;
         }
         for (int i = 0; i < INTRO_SHOWN_LINES; ++i) {
-            InfoLine& line = engine.textLines[i];
+            InfoLine& line = textLines.line[i];
             line.y -= INTRO_RISE;
-            if (line.image) blitImage(line.image, int(line.x), int(line.y), engine.display);
+            if (line.image) blitImage(line.image, int(line.x), int(line.y), canvas.display);
         }
         drawPrompt(prompt, INTRO_PROMPT_Y);
         paceFrame(frameStart);
@@ -227,7 +227,7 @@ void showCredits() {
     startPage();
     if (musicAvailable()) prepareMusicTrack("music/Solace.s3m");
     blankScreenThenWait(1000);
-    blitImage(engine.backdrop, 0, 0, engine.display);
+    blitImage(canvas.backdrop, 0, 0, canvas.display);
 
     FILE* in = openPackageEntry(CREDITS_FILE.file, true);
     std::vector<CreditLine> lines;
@@ -242,7 +242,7 @@ void showCredits() {
     }
     holdPage(CREDITS_OPENING_MS);
 
-    blitImage(engine.backdrop, 0, 0, engine.display);
+    blitImage(canvas.backdrop, 0, 0, canvas.display);
     loopState = 0;
     engine.keyHeld[KEY_ESCAPE] = 0;
     drainInput();
@@ -253,7 +253,7 @@ void showCredits() {
 void showGameOver() {
     engine.screen = SCREEN_GAME_OVER;
     startPage();
-    if (engine.backdrop) SDL_FillRect(engine.backdrop, nullptr, engine.colourBlack);
+    if (canvas.backdrop) SDL_FillRect(canvas.backdrop, nullptr, canvas.colourBlack);
     releaseConfirmKeys();
     engine.inputMode = INPUT_POINTER;
     prepareMusicTrack("music/Wybierak.mod");
@@ -276,7 +276,7 @@ void showGameOver() {
         // The page shakes by up to two pixels each way.
         int x = (SCREEN_WIDTH - image->w) / 2 + 2 - randomMod(5);
         int y = (SCREEN_HEIGHT - image->h) / 2 + 2 - randomMod(5);
-        blitImage(image, x, y, engine.display);
+        blitImage(image, x, y, canvas.display);
         drawPrompt(prompt);
         paceFrame(frameStart);
         pollInput();
@@ -308,11 +308,11 @@ const char* const ABOUT_THE_GAME[] = {
 };
 
 void centred(const std::string& text, int y, GlyphColour colour) {
-    drawOutlinedText(text.c_str(), -1, y, colour, NO_WRAP, engine.display);
+    drawOutlinedText(text.c_str(), -1, y, colour, NO_WRAP, canvas.display);
 }
 
 void drawHowToPlay() {
-    SDL_BlitSurface(engine.backdrop, nullptr, engine.display, nullptr);
+    SDL_BlitSurface(canvas.backdrop, nullptr, canvas.display, nullptr);
     shadeArea(HOW_TO_PLAY_PANEL.x, HOW_TO_PLAY_PANEL.y, HOW_TO_PLAY_PANEL.w, HOW_TO_PLAY_PANEL.h, HOW_TO_PLAY_SHADE);
     centred("HOW TO PLAY", HOW_TO_PLAY_TITLE_Y, GLYPH_YELLOW);
     int y = HOW_TO_PLAY_TEXT_Y;
@@ -322,7 +322,7 @@ void drawHowToPlay() {
     }
     y += HOW_TO_PLAY_LINE;
     centred("IN FLIGHT", y, GLYPH_YELLOW);
-    y = drawControlsTable(engine.display, HOW_TO_PLAY_TABLE_X, y + HOW_TO_PLAY_LINE, HOW_TO_PLAY_TABLE_W, 2);
+    y = drawControlsTable(canvas.display, HOW_TO_PLAY_TABLE_X, y + HOW_TO_PLAY_LINE, HOW_TO_PLAY_TABLE_W, 2);
     y += HOW_TO_PLAY_LINE;
     centred("IN THE MENUS AND AT THE BASE", y, GLYPH_YELLOW);
     y += HOW_TO_PLAY_LINE;
@@ -342,7 +342,7 @@ void showHowToPlay() {
     replaceBackdrop(HOW_TO_PLAY_BACKDROP);
     drawHowToPlay();
     // The page is the backdrop from now on: the prompt's rectangle is put back from it.
-    SDL_BlitSurface(engine.display, nullptr, engine.backdrop, nullptr);
+    SDL_BlitSurface(canvas.display, nullptr, canvas.backdrop, nullptr);
     discardDirtyRects();
     SDL_Surface* prompt = makePromptImage(pressPrompt(SHOWN_SKIP_LOGOS, "TO GO BACK TO THE MENU").c_str());
     if (musicAvailable()) {

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <iterator>
 #include "state/gamestate.h"
-#include "core/engine.h"
 #include "core/messages.h"
 #include "core/datafile.h"
 #include "core/package.h"
