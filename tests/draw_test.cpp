@@ -252,9 +252,8 @@ TEST_F(DrawTest, ShadingDarkensAsSdlsBlendOfBlackDoes) {
     SDL_FreeSurface(expected);
 }
 
-// Shading the same places frame after frame over a backdrop with things moving on it shows what
-// shading each frame afresh shows: two areas a frame as flight's bands, one of them then another
-// area, and the darkness changed.
+// Shading the same place frame after frame over a backdrop with things moving on it shows what
+// shading each frame afresh shows, when the area or the darkness changes too.
 TEST_F(DrawTest, ShadingOverTheBackdropShowsWhatShadingAfreshShows) {
     SDL_Surface* backdrop = noiseBackdrop();
     SDL_Surface* expected = makeSurface(SCREEN_WIDTH, SCREEN_HEIGHT, SDL_PIXELFORMAT_XRGB8888);
@@ -262,21 +261,18 @@ TEST_F(DrawTest, ShadingOverTheBackdropShowsWhatShadingAfreshShows) {
     const uint32_t sprite = SDL_MapRGB(display->format, 250, 40, 90);
     discardDirtyRects();
     for (int frame = 0; frame < 12; frame++) {
-        const SDL_Rect areas[] = {frame < 8 ? SDL_Rect{282, 342, 231, 150} : SDL_Rect{-5, 590, 50, 20},
-                                  SDL_Rect{0, 17, SCREEN_WIDTH, 26}};
+        const SDL_Rect area = frame < 8 ? SDL_Rect{282, 342, 231, 150} : SDL_Rect{-5, 590, 50, 20};
         const uint8_t darkness = frame < 5 ? 170 : 150;
         for (SDL_Surface* target : {expected, display}) {
             SDL_BlitSurface(backdrop, nullptr, target, nullptr);
+            // Something moving across the area, and on one frame the backdrop's own colour there.
+            const SDL_Rect moving = {area.x + 7 * frame, area.y + 3 + frame, 17, 5};
+            SDL_FillRect(target, &moving, frame == 3 ? pixelAt(backdrop, 300, 350) : sprite);
             canvas.display = target;
-            for (const SDL_Rect& area : areas) {
-                // Something moving across the area, and on one frame the backdrop's own colour there.
-                const SDL_Rect moving = {area.x + 7 * frame, area.y + 3 + frame, 17, 5};
-                SDL_FillRect(target, &moving, frame == 3 ? pixelAt(backdrop, 300, 350) : sprite);
-                if (target == expected)
-                    shadeArea(area.x, area.y, area.w, area.h, darkness);
-                else
-                    shadeOverBackdrop(area.x, area.y, area.w, area.h, darkness);
-            }
+            if (target == expected)
+                shadeArea(area.x, area.y, area.w, area.h, darkness);
+            else
+                shadeOverBackdrop(area.x, area.y, area.w, area.h, darkness);
         }
         EXPECT_EQ(std::memcmp(expected->pixels, display->pixels, size_t(expected->pitch) * SCREEN_HEIGHT), 0)
             << "frame " << frame;

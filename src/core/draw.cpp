@@ -171,7 +171,7 @@ uint32_t darkenPixel(uint32_t pixel, uint8_t darkness) {
 }
 
 // The same sums as SDL's blend, written here: SDL's blitter costs six instructions a pixel and
-// the title's menu shades 35 000 pixels a frame, flight's bands 65 000. The filler byte is left as it is, as SDL leaves it.
+// the title's menu shades 35 000 pixels a frame. The filler byte is left as it is, as SDL leaves it.
 void darkenPixels(uint32_t* pixels, int count, uint8_t darkness) {
     int i = 0;
 #if defined(__SSE2__)
@@ -208,24 +208,11 @@ struct ShadeMemory {
     uint8_t darkness = 0;
     std::vector<uint32_t> before, after; // row after row, area.w pixels each
 };
-// Flight shades two bands a frame, the title one menu.
-constexpr int SHADES_REMEMBERED = 2;
-ShadeMemory shadeMemory[SHADES_REMEMBERED];
-int lastShadeMemory; // the one used last: another area takes the other
-
-ShadeMemory& shadeMemoryFor(const SDL_Rect& area, uint8_t darkness) {
-    for (int i = 0; i < SHADES_REMEMBERED; i++)
-        if (!shadeMemory[i].before.empty() && SDL_RectEquals(&shadeMemory[i].area, &area) &&
-            shadeMemory[i].darkness == darkness)
-            return shadeMemory[lastShadeMemory = i];
-    lastShadeMemory = (lastShadeMemory + 1) % SHADES_REMEMBERED;
-    shadeMemory[lastShadeMemory].before.clear();
-    return shadeMemory[lastShadeMemory];
-}
+ShadeMemory shadeMemory;
 
 void darkenRemembered(SDL_Surface* display, const SDL_Rect& area, uint8_t darkness) {
-    ShadeMemory& memory = shadeMemoryFor(area, darkness);
-    if (memory.before.empty()) {
+    ShadeMemory& memory = shadeMemory;
+    if (memory.before.empty() || !SDL_RectEquals(&memory.area, &area) || memory.darkness != darkness) {
         memory.area = area;
         memory.darkness = darkness;
         memory.before.resize(size_t(area.w) * size_t(area.h));
@@ -471,7 +458,7 @@ void restoreDirtyRects() {
 void discardDirtyRects() {
     emptyList();
     // A screen drawn afresh has a backdrop of its own.
-    for (ShadeMemory& memory : shadeMemory) memory = {};
+    shadeMemory = {};
     restoredAreas.clear();
     listGeneration++;
 }

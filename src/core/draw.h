@@ -13,8 +13,8 @@ void restoreDirtyRects();
 // text reads against over a busy picture, and what passes under it shows dimmed.
 void shadeArea(int x, int y, int w, int h, uint8_t darkness);
 // shadeArea for an area shaded at the same place every frame over much the same picture (the
-// title's menu, flight's bands; two areas at a time): what it shaded last is remembered, and
-// where the display shows the same again the shade costs a copy. The same pixels as shadeArea's.
+// title's menu): what it shaded last is remembered, and where the display shows the same again
+// the shade costs a copy. The same pixels as shadeArea's.
 void shadeOverBackdrop(int x, int y, int w, int h, uint8_t darkness);
 
 // Where the display may have changed since the end of the last frame, in cells of 8 x 4 pixels:

@@ -257,8 +257,8 @@ void drawTargetArrow() {
 void drawHud() {
     addDirtyRect(0, 20, SCREEN_WIDTH, 25);
     addDirtyRect(0, 545, SCREEN_WIDTH, 25);
-    shadeOverBackdrop(TOP_BAND.x, TOP_BAND.y, TOP_BAND.w, TOP_BAND.h, BAND_SHADE);
-    shadeOverBackdrop(BOTTOM_BAND.x, BOTTOM_BAND.y, BOTTOM_BAND.w, BOTTOM_BAND.h, BAND_SHADE);
+    shadeArea(TOP_BAND.x, TOP_BAND.y, TOP_BAND.w, TOP_BAND.h, BAND_SHADE);
+    shadeArea(BOTTOM_BAND.x, BOTTOM_BAND.y, BOTTOM_BAND.w, BOTTOM_BAND.h, BAND_SHADE);
     drawTopStrip();
     drawTargetArrow();
     drawPlasma();
