@@ -166,6 +166,13 @@ const BrowserRun BROWSER_RUNS[] = {
 };
 const int BROWSER_RUN_COUNT = sizeof BROWSER_RUNS / sizeof BROWSER_RUNS[0];
 
+void playWholeGame(unsigned seed) {
+    setStartupSeed(seed);
+    char program[] = "quorvantide", noAudio[] = "-noaudio";
+    char* argv[] = {program, noAudio, nullptr};
+    gameMain(2, argv);
+}
+
 const BrowserRun* findBrowserRun(const char* name) {
     for (const BrowserRun& run : BROWSER_RUNS)
         if (std::strcmp(run.name, name) == 0) return &run;

@@ -29,6 +29,18 @@ struct BrowserRun {
 // browser test to replay in the page with "Replay a file".
 constexpr const char* BROWSER_RECORDING = "native-run.qvr";
 
+// The whole campaign as its player (campaign_player.h) plays it with the cheats, from the first
+// frame to the credits and QUIT: the native suite (QV_BROWSER_CAMPAIGN=1) keeps every input the
+// player gave and its pictures of each screen in the reference folder, and the browser test gives
+// the page the same inputs by the browser's own key and pointer events, the page's run being
+// playWholeGame with the same seed.
+constexpr const char* BROWSER_CAMPAIGN = "whole-campaign";
+constexpr const char* BROWSER_CAMPAIGN_INPUTS = "campaign-inputs.txt";
+constexpr const char* BROWSER_CAMPAIGN_PICTURES = "campaign";
+constexpr unsigned BROWSER_CAMPAIGN_SEED = 1;
+// The game from its first frame as the scenario harness starts it: a fixed seed, no sound.
+[[noreturn]] void playWholeGame(unsigned seed);
+
 extern const BrowserRun BROWSER_RUNS[];
 extern const int BROWSER_RUN_COUNT;
 const BrowserRun* findBrowserRun(const char* name);

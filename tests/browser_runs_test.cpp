@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include "browser_runs.h"
+#include "campaign_player.h"
 #include "core/engine.h"
 #include "platform/platform.h"
 #include "scenario.h"
@@ -142,4 +143,25 @@ TEST(BrowserRuns, ARunOfTheWholeGameRecordedHereReplaysAsRecorded) {
     EXPECT_EQ(played.exitStatus, 0) << played.output;
     EXPECT_NE(played.output.find(", as recorded; "), std::string::npos) << played.output;
     if (!reference || !*reference) removeTree(folder);
+}
+
+// The whole campaign by its player, kept for the browser test to give the page the same inputs
+// (tests/browser/campaign.test.mjs); the page's own run must start as the harness's does.
+TEST(BrowserRuns, TheWholeCampaignByItsPlayerIsKeptForThePage) {
+    const char* reference = std::getenv("QV_BROWSER_REFERENCE");
+    const char* wanted = std::getenv("QV_BROWSER_CAMPAIGN");
+    if (!reference || !*reference || !wanted || std::string(wanted) != "1")
+        GTEST_SKIP() << "set QV_BROWSER_CAMPAIGN=1 and QV_BROWSER_REFERENCE to keep the whole campaign for the page";
+    ASSERT_ENGINE_STARTS();
+    const std::string pictures = std::string(reference) + "/" + BROWSER_CAMPAIGN_PICTURES;
+    fs::create_directories(pictures);
+    CampaignRun run{.goal = CampaignRun::WHOLE_CAMPAIGN, .seed = BROWSER_CAMPAIGN_SEED, .picturesFolder = pictures};
+    run.inputLog = std::string(reference) + "/" + BROWSER_CAMPAIGN_INPUTS;
+    CampaignResult r = playCampaign(run);
+    std::string log;
+    for (const std::string& line : r.log) log += line + "\n";
+    ASSERT_EQ(r.exitStatus, 0) << log;
+    EXPECT_TRUE(r.logged("the end credits")) << log;
+    EXPECT_TRUE(r.logged("quitting from the title")) << log;
+    EXPECT_TRUE(fs::exists(pictures + "/credits.png"));
 }

@@ -628,6 +628,7 @@ void onCredits() {
 }
 
 void onScreenChange(int from, int to) {
+    if (from == SCREEN_INTRO) keyUp(KEY_LCTRL); // the press that skipped it
     me.cameFrom = from;
     if (from == SCREEN_FLIGHT) onFlightEnd(to);
     if (from == SCREEN_TITLE && to != SCREEN_TITLE && playing->goal != CampaignRun::GAME_OVER && me.titleVisits == 1) {
@@ -698,6 +699,10 @@ CampaignResult playCampaign(const CampaignRun& run) {
     s.args = {"-noaudio"};
     s.seed = run.seed;
     s.maxFrames = run.maxFrames;
+    s.inputLog = run.inputLog;
+    // The page is given the inputs alone, and plays without recording itself.
+    s.recordItself = run.inputLog.empty();
+    s.likeDevices = !run.inputLog.empty();
     s.onFrame = [&run](int frame) {
         playing = &run;
         onFrame(frame);

@@ -20,6 +20,9 @@ struct CampaignRun {
     unsigned seed = 1;                // the game's random start
     std::string picturesFolder;       // when set, a picture of each screen met for the first time
     int maxFrames = 60 * 60 * 60 * 2; // two hours of play
+    // When set, every input the player gave and every picture, by frame (Scenario::inputLog): the
+    // browser test gives the page the same inputs by the browser's own events.
+    std::string inputLog;
 };
 
 struct CampaignResult {

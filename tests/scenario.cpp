@@ -78,6 +78,78 @@ InputEvent toEvent(const ScenarioInput& input) {
     return event;
 }
 
+FILE* inputLog; // the scenario's inputLog, open in the child
+
+void logInput(int frame, const ScenarioInput& input) {
+    if (!inputLog) return;
+    if (input.kind == ScenarioInput::Screenshot)
+        std::fprintf(inputLog, "%d screenshot %s\n", frame, input.path.c_str());
+    else
+        std::fprintf(inputLog, "%d %d %d %d %d\n", frame, int(input.kind), input.code, input.x, input.y);
+}
+
+// What the devices hold, for Scenario::likeDevices: each key down, whether the game has held it
+// since (engine.keyHeld) and the screen it was pressed on.
+struct HeldKey {
+    bool down, seen;
+    int screen, frame;
+};
+// A press the game has not taken by then is taken for lost.
+constexpr int PRESS_TAKEN_FRAMES = 20;
+HeldKey keys[KEY_CODE_COUNT];
+bool pointerPlaced;
+int pointerX, pointerY;
+
+void watchHeldKeys() {
+    for (int k = 0; k < KEY_CODE_COUNT; k++)
+        if (keys[k].down && engine.keyHeld[k]) keys[k].seen = true;
+}
+
+// False when the devices give nothing for the input. A press of a key that is down is the
+// keyboard's repeat, which the browser's SDL drops, unless the game has let go of the key itself
+// (a new screen forgets held keys) or not taken the press: then the player lets it go, to press
+// it again after.
+bool devicesGive(ScenarioInput& input) {
+    const bool key = input.code >= 0 && input.code < KEY_CODE_COUNT;
+    switch (input.kind) {
+    case ScenarioInput::KeyDown: {
+        if (!key) return false;
+        HeldKey& held = keys[input.code];
+        if (held.down) {
+            const int frame = static_cast<int>(platformPresentedFrames());
+            const bool forgotten = !engine.keyHeld[input.code] && (held.seen || held.screen != engine.screen ||
+                                                                   frame - held.frame > PRESS_TAKEN_FRAMES);
+            if (!forgotten) return false;
+            input.kind = ScenarioInput::KeyUp;
+            held.down = false;
+            return true;
+        }
+        held = {.down = true,
+                .seen = false,
+                .screen = engine.screen,
+                .frame = static_cast<int>(platformPresentedFrames())};
+        return true;
+    }
+    case ScenarioInput::KeyUp:
+        if (!key || !keys[input.code].down) return false;
+        keys[input.code].down = false;
+        return true;
+    case ScenarioInput::PointerMove:
+        if (pointerPlaced && pointerX == input.x && pointerY == input.y) return false;
+        pointerPlaced = true;
+        pointerX = input.x;
+        pointerY = input.y;
+        return true;
+    default: return true;
+    }
+}
+
+void feed(int frame, ScenarioInput input) {
+    if (running->likeDevices && !devicesGive(input)) return;
+    logInput(frame, input);
+    platformInjectEvent(toEvent(input));
+}
+
 void takeScreenshot(SDL_Surface* display, const ScenarioInput& input, int frame) {
     char name[32];
     std::snprintf(name, sizeof name, "frame%05d.png", frame);
@@ -93,14 +165,17 @@ void onPresent(SDL_Surface* display) {
     alarm(CHILD_STALL_LIMIT_S);
     int frame = static_cast<int>(platformPresentedFrames());
     for (const ScenarioInput& input : running->inputs)
-        if (input.frame == frame && input.kind == ScenarioInput::Screenshot && display)
+        if (input.frame == frame && input.kind == ScenarioInput::Screenshot && display) {
+            logInput(frame, input);
             takeScreenshot(display, input, frame);
+        }
+    if (running->likeDevices) watchHeldKeys();
     if (running->onFrame) running->onFrame(frame);
     for (const ScenarioInput& input : running->inputs)
-        if (input.frame == frame && input.kind != ScenarioInput::Screenshot) platformInjectEvent(toEvent(input));
+        if (input.frame == frame && input.kind != ScenarioInput::Screenshot) feed(frame, input);
     if (frame >= running->maxFrames && !quitSent) {
         quitSent = true;
-        platformInjectEvent(toEvent({.frame = frame, .kind = ScenarioInput::Quit}));
+        feed(frame, {.frame = frame, .kind = ScenarioInput::Quit});
     }
 }
 
@@ -147,8 +222,9 @@ void resetGameRecords() {
     platformUseVirtualClock(true);
     platformSetHeadless(true);
     platformSetPresentHook(onPresent);
+    if (!scenario.inputLog.empty() && !(inputLog = std::fopen(scenario.inputLog.c_str(), "w"))) _exit(125);
     for (const ScenarioInput& input : scenario.inputs)
-        if (input.frame == 0 && input.kind != ScenarioInput::Screenshot) platformInjectEvent(toEvent(input));
+        if (input.frame == 0 && input.kind != ScenarioInput::Screenshot) feed(0, input);
     if (scenario.entry) {
         scenario.entry();
     } else {
@@ -362,11 +438,13 @@ void scenarioPress(int kind, int code) {
 void scenarioInject(const ScenarioInput& input) {
     // A picture is of the frame just presented: it is taken now, not queued as input.
     if (input.kind == ScenarioInput::Screenshot) {
-        if (SDL_Surface* display = platformDisplay())
+        if (SDL_Surface* display = platformDisplay()) {
+            logInput(static_cast<int>(platformPresentedFrames()), input);
             takeScreenshot(display, input, static_cast<int>(platformPresentedFrames()));
+        }
         return;
     }
-    platformInjectEvent(toEvent(input));
+    feed(static_cast<int>(platformPresentedFrames()), input);
 }
 
 namespace {

@@ -40,6 +40,13 @@ struct Scenario {
     int maxFrames = 100000;                 // the child then sends itself a quit request
     unsigned seed = 0;                      // the game's random start; 0: the time of day, as a player's
     bool recordItself = true;               // false for a run that takes the disk away from itself (a full disk)
+    // When set, the child writes every input it is fed here, one a line as "frame kind code x y"
+    // (kind as ScenarioInput::Kind's number; frame: after this many presented frames), and each
+    // picture as "frame screenshot path": the browser test feeds a run's inputs to the page so.
+    std::string inputLog;
+    // Input only as a keyboard and a mouse can give it, as a browser's do: a key already down is
+    // not pressed again, one that is up is not let go, the pointer is not moved to where it is.
+    bool likeDevices = false;
 };
 
 struct ScenarioResult {

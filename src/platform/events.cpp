@@ -467,8 +467,11 @@ bool platformPollEvent(InputEvent& event) {
     }
     SDL_Event sdlEvent;
     // Events the game has no use for (window, device, repeats) are skipped here, so they
-    // do not use up a frame's one event.
-    while (SDL_PollEvent(&sdlEvent)) {
+    // do not use up a frame's one event. Pumped and taken rather than SDL_PollEvent's way,
+    // which marks where each pump ended and stops there at its next call: a press that came
+    // after a poll that took an event would wait a frame more.
+    SDL_PumpEvents();
+    while (SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         // Only where the pointer is now matters: older motion is dropped rather than queued.
         if (sdlEvent.type == SDL_MOUSEMOTION) {
             SDL_Event later;

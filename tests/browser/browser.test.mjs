@@ -9,9 +9,9 @@
 // on PATH).
 import {before, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {mkdirSync, readFileSync, writeFileSync} from 'node:fs';
+import {mkdirSync} from 'node:fs';
 import {join} from 'node:path';
-import {CONF, STEP_TIMEOUT, TABLET_PORTRAIT, VIEWPORT, WEB, canvasPoint, closePage, fingers, openPage, openTouchPage,
+import {CONF, STEP_TIMEOUT, TABLET_PORTRAIT, VIEWPORT, WEB, canvasPoint, closePage, compareCanvas, fingers, openPage, openTouchPage,
         peeker, servedBuildAndBrowser, storedFile, waitForLine, watchFramesAndSound} from './pages.mjs';
 
 const REFERENCE = process.env.QV_BROWSER_REFERENCE;
@@ -34,32 +34,9 @@ async function listedRuns(page) {
   return page.evaluate(() => Module.runs);
 }
 
-// The canvas against the native frame of the same name, in the page itself: the reference PNG is
-// decoded without colour conversion, so equal pixels read back equal.
+// The canvas against the native frame of the same name, kept beside the page's own.
 async function compareWithReference(page, run, name) {
-  const png = readFileSync(join(REFERENCE, `${run}-${name}.png`)).toString('base64');
-  const result = await page.evaluate(async png => {
-    const bytes = Uint8Array.from(atob(png), c => c.charCodeAt(0));
-    const image = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
-                                          {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-    const scratch = new OffscreenCanvas(image.width, image.height).getContext('2d');
-    scratch.drawImage(image, 0, 0);
-    const expected = scratch.getImageData(0, 0, image.width, image.height).data;
-    const canvas = Module.canvas;
-    const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    let differing = 0, first = null;
-    if (canvas.width !== image.width || canvas.height !== image.height) return {size: [canvas.width, canvas.height]};
-    for (let i = 0; i < shown.length; i += 4) {
-      if (shown[i] === expected[i] && shown[i + 1] === expected[i + 1] && shown[i + 2] === expected[i + 2]) continue;
-      if (!first) first = {at: [(i / 4) % canvas.width, Math.floor(i / 4 / canvas.width)],
-                           shown: [...shown.slice(i, i + 3)], expected: [...expected.slice(i, i + 3)]};
-      differing++;
-    }
-    return {differing, first, frame: canvas.toDataURL('image/png')};
-  }, png);
-  if (result.frame) writeFileSync(join(FRAMES, `${run}-${name}.png`), Buffer.from(result.frame.split(',')[1], 'base64'));
-  assert.equal(result.size, undefined, `the canvas is 800x600, not ${result.size}`);
-  assert.equal(result.differing, 0, `${run}-${name}: ${result.differing} pixels differ, the first ${JSON.stringify(result.first)}`);
+  await compareCanvas(page, join(REFERENCE, `${run}-${name}.png`), join(FRAMES, `${run}-${name}.png`));
 }
 
 // A touch run's fingers: one on the picture, one on the stick, one on each button held. The stick's

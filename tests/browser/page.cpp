@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     listRuns();
     if (argc < 2) return 0;
     const BrowserRun* run = findBrowserRun(argv[1]);
-    if (!run) {
+    const bool campaign = std::strcmp(argv[1], BROWSER_CAMPAIGN) == 0;
+    if (!run && !campaign) {
         std::printf("No run named %s\n", argv[1]);
         return 1;
     }
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     if (!locatePackage()) return 1;
     platformUseVirtualClock(true);
     platformSetPresentHook(holdAfterFrame);
+    if (campaign) playWholeGame(BROWSER_CAMPAIGN_SEED);
     run->entry();
     return 0;
 }

@@ -6,6 +6,7 @@
 import {after, before} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
+import {readFileSync, writeFileSync} from 'node:fs';
 import {chromium} from 'playwright-core';
 import {serve} from '../../web/serve.mjs';
 import {PAGE_FILES} from '../../web/pagefiles.mjs';
@@ -268,4 +269,32 @@ export async function waitForMessage(page, title, timeout = STEP_TIMEOUT) {
                                       document.getElementById('message-title').textContent.startsWith(title),
                              title, {timeout});
   return shownMessage(page);
+}
+
+// The canvas against a native frame (a PNG), in the page itself: the PNG is decoded without
+// colour conversion, so equal pixels read back equal. The page's frame is written to `shownPath`.
+export async function compareCanvas(page, expectedPath, shownPath) {
+  const png = readFileSync(expectedPath).toString('base64');
+  const result = await page.evaluate(async png => {
+    const bytes = Uint8Array.from(atob(png), c => c.charCodeAt(0));
+    const image = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
+                                          {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+    const scratch = new OffscreenCanvas(image.width, image.height).getContext('2d');
+    scratch.drawImage(image, 0, 0);
+    const expected = scratch.getImageData(0, 0, image.width, image.height).data;
+    const canvas = Module.canvas;
+    const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let differing = 0, first = null;
+    if (canvas.width !== image.width || canvas.height !== image.height) return {size: [canvas.width, canvas.height]};
+    for (let i = 0; i < shown.length; i += 4) {
+      if (shown[i] === expected[i] && shown[i + 1] === expected[i + 1] && shown[i + 2] === expected[i + 2]) continue;
+      if (!first) first = {at: [(i / 4) % canvas.width, Math.floor(i / 4 / canvas.width)],
+                           shown: [...shown.slice(i, i + 3)], expected: [...expected.slice(i, i + 3)]};
+      differing++;
+    }
+    return {differing, first, frame: canvas.toDataURL('image/png')};
+  }, png);
+  if (result.frame) writeFileSync(shownPath, Buffer.from(result.frame.split(',')[1], 'base64'));
+  assert.equal(result.size, undefined, `the canvas is 800x600, not ${result.size}`);
+  assert.equal(result.differing, 0, `${expectedPath}: ${result.differing} pixels differ, the first ${JSON.stringify(result.first)}`);
 }
