@@ -13,55 +13,38 @@ constexpr int SKIP_LOGOS_AT = 20; // well into the title, after its black second
 constexpr int SHOT_AT = 60;
 
 int presented;
-int pressesDue; // Ctrl presses to deliver, each a down and an up
-bool upNext;
-bool quitDue;
+int upAt = -1; // the frame after a press, when its key is let go
 
 template <typename Function> Function real(const char* name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
-SDL_Event keyEvent(Uint32 type) {
+// Into SDL's queue, where the game takes a player's keys from.
+void pushKey(Uint32 type) {
     SDL_Event event = {};
     event.type = type;
     event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.sym = SDLK_LCTRL;
     event.key.keysym.scancode = SDL_SCANCODE_LCTRL;
-    return event;
+    SDL_PushEvent(&event);
 }
 
 } // namespace
-
-extern "C" int SDL_PollEvent(SDL_Event* event) {
-    static auto poll = real<int (*)(SDL_Event*)>("SDL_PollEvent");
-    if (event && quitDue) {
-        quitDue = false; // once: a drain of the queue polls until nothing is left
-        *event = {};
-        event->type = SDL_QUIT;
-        return 1;
-    }
-    if (event && upNext) {
-        upNext = false;
-        *event = keyEvent(SDL_KEYUP);
-        return 1;
-    }
-    if (event && pressesDue > 0) {
-        pressesDue--;
-        upNext = true;
-        *event = keyEvent(SDL_KEYDOWN);
-        return 1;
-    }
-    return poll(event);
-}
 
 extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
     static auto update = real<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface");
     const int result = update(window);
     presented++;
-    if (presented == SKIP_INTRO_AT || presented == SKIP_LOGOS_AT) pressesDue++;
+    if (presented == upAt) pushKey(SDL_KEYUP);
+    if (presented == SKIP_INTRO_AT || presented == SKIP_LOGOS_AT) {
+        pushKey(SDL_KEYDOWN);
+        upAt = presented + 1;
+    }
     if (presented == SHOT_AT) {
         if (const char* shot = std::getenv("QV_DRIVE_SHOT")) SDL_SaveBMP(SDL_GetWindowSurface(window), shot);
-        quitDue = true;
+        SDL_Event quit = {};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
     }
     return result;
 }
