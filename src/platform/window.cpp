@@ -241,15 +241,17 @@ int platformLargestScale() {
     return SDL_GetDisplayUsableBounds(0, &usable) == 0 ? windowScaleFor(usable.w, usable.h) : 1;
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
-// The window's multiple of 800x600 for the scale setting.
+// The window's multiple of 800x600 for the scale setting; a page's canvas stays 800x600.
 int windowMultiple() {
     const int largest = platformLargestScale();
     return video.scale >= 1 ? std::min(video.scale, largest) : largest;
 }
 
 } // namespace
+#endif
 
 int platformScale() { return video.scale; }
 
