@@ -467,24 +467,25 @@ bool platformPollEvent(InputEvent& event) {
     }
     SDL_Event sdlEvent;
     // Events the game has no use for (window, device, repeats) are skipped here, so they
-    // do not use up a frame's one event. Pumped and taken rather than SDL_PollEvent's way,
-    // which marks where each pump ended and stops there at its next call: a press that came
-    // after a poll that took an event would wait a frame more.
-    SDL_PumpEvents();
-    while (SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-        // Only where the pointer is now matters: older motion is dropped rather than queued.
-        if (sdlEvent.type == SDL_MOUSEMOTION) {
-            SDL_Event later;
-            while (SDL_PeepEvents(&later, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) == 1) sdlEvent = later;
+    // do not use up a frame's one event. SDL_PollEvent stops at a mark where its last pump
+    // ended: a press that came after a poll that took an event lies beyond it, and a second
+    // look takes it now rather than a frame later.
+    for (int look = 0; look < 2; look++) {
+        while (SDL_PollEvent(&sdlEvent)) {
+            // Only where the pointer is now matters: older motion is dropped rather than queued.
+            if (sdlEvent.type == SDL_MOUSEMOTION) {
+                SDL_Event later;
+                while (SDL_PeepEvents(&later, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) == 1) sdlEvent = later;
+            }
+            // A finger's motion the same way, but only up to its next touch or lift.
+            while (nextIsSameMotion(sdlEvent)) SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+            InputEvent made[4];
+            int count = translateSdlEvent(sdlEvent, made, 4);
+            if (count <= 0) continue;
+            for (int i = 1; i < count && i < 4; i++) pending.push_back(made[i]);
+            event = made[0];
+            return true;
         }
-        // A finger's motion the same way, but only up to its next touch or lift.
-        while (nextIsSameMotion(sdlEvent)) SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-        InputEvent made[4];
-        int count = translateSdlEvent(sdlEvent, made, 4);
-        if (count <= 0) continue;
-        for (int i = 1; i < count && i < 4; i++) pending.push_back(made[i]);
-        event = made[0];
-        return true;
     }
     return false;
 }

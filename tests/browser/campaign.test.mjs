@@ -10,7 +10,7 @@ import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {mkdirSync, readFileSync} from 'node:fs';
 import {basename, join} from 'node:path';
-import {WEB, closePage, compareCanvas, openPage, servedBuildAndBrowser, waitForLine} from './pages.mjs';
+import {STEP_TIMEOUT, WEB, closePage, compareCanvas, openPage, servedBuildAndBrowser, waitForLine} from './pages.mjs';
 
 const REFERENCE = process.env.QV_BROWSER_REFERENCE;
 const FRAMES = join(process.env.QV_BROWSER_FRAMES || join(WEB, 'frames'), 'campaign');
@@ -60,16 +60,21 @@ test('the whole campaign plays in the page by key presses and clicks, as its pla
   await page.goto(`${served.base}/qv_browser_test.html?whole-campaign`);
   const box = await page.locator('#canvas').boundingBox();
   let compared = 0, sent = 0;
-  for (const {frame, inputs} of frames) {
+  for (const [at, {frame, inputs}] of frames.entries()) {
     // Up to this frame, then held there while the inputs arrive, as the harness gives them.
-    await page.evaluate(([frame, sent]) => new Promise(resolve => {
+    const state = await page.evaluate(([frame, sent, timeout]) => new Promise(resolve => {
+      const deadline = performance.now() + timeout;
       const check = () => {
         if (window.inputsSeen >= sent) Module.framesAllowed = frame;
-        if (Module.presentedFrames === frame) resolve();
+        if (Module.presentedFrames === frame) resolve(null);
+        else if (performance.now() > deadline) resolve({presented: Module.presentedFrames, seen: window.inputsSeen});
         else setTimeout(check, 1);
       };
       check();
-    }), [frame, sent]);
+    }), [frame, sent, STEP_TIMEOUT]);
+    assert.equal(state, null, `the page comes to frame ${frame} with the ${sent} inputs sent before it`);
+    if (frame % 20000 < (frames[at - 1]?.frame ?? 0) % 20000)
+      console.log(`frame ${frame} after ${((Date.now() - start) / 1000).toFixed(0)} s`);
     for (const input of inputs) {
       if (input.picture) {
         if (input.compare) {
