@@ -457,6 +457,13 @@ void platformForgetEvents() {
     pending.clear();
 }
 
+// SDL_PollEvent stops at a mark where its last pump ended, and an event that came after a poll
+// which took the one before it lies beyond that mark: a second look takes it now, where it would
+// wait for the next frame (or outlast a drain of pending input).
+namespace {
+bool takeSdlEvent(SDL_Event& event) { return SDL_PollEvent(&event) || SDL_PollEvent(&event); }
+} // namespace
+
 bool platformPollEvent(InputEvent& event) {
     for (std::deque<InputEvent>* queue : {&injected, &pending}) {
         if (!queue->empty()) {
@@ -467,25 +474,21 @@ bool platformPollEvent(InputEvent& event) {
     }
     SDL_Event sdlEvent;
     // Events the game has no use for (window, device, repeats) are skipped here, so they
-    // do not use up a frame's one event. SDL_PollEvent stops at a mark where its last pump
-    // ended: a press that came after a poll that took an event lies beyond it, and a second
-    // look takes it now rather than a frame later.
-    for (int look = 0; look < 2; look++) {
-        while (SDL_PollEvent(&sdlEvent)) {
-            // Only where the pointer is now matters: older motion is dropped rather than queued.
-            if (sdlEvent.type == SDL_MOUSEMOTION) {
-                SDL_Event later;
-                while (SDL_PeepEvents(&later, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) == 1) sdlEvent = later;
-            }
-            // A finger's motion the same way, but only up to its next touch or lift.
-            while (nextIsSameMotion(sdlEvent)) SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-            InputEvent made[4];
-            int count = translateSdlEvent(sdlEvent, made, 4);
-            if (count <= 0) continue;
-            for (int i = 1; i < count && i < 4; i++) pending.push_back(made[i]);
-            event = made[0];
-            return true;
+    // do not use up a frame's one event.
+    while (takeSdlEvent(sdlEvent)) {
+        // Only where the pointer is now matters: older motion is dropped rather than queued.
+        if (sdlEvent.type == SDL_MOUSEMOTION) {
+            SDL_Event later;
+            while (SDL_PeepEvents(&later, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) == 1) sdlEvent = later;
         }
+        // A finger's motion the same way, but only up to its next touch or lift.
+        while (nextIsSameMotion(sdlEvent)) SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        InputEvent made[4];
+        int count = translateSdlEvent(sdlEvent, made, 4);
+        if (count <= 0) continue;
+        for (int i = 1; i < count && i < 4; i++) pending.push_back(made[i]);
+        event = made[0];
+        return true;
     }
     return false;
 }
@@ -497,7 +500,7 @@ void platformDropPendingEvents() {
     injected.clear();
     pending.clear();
     SDL_Event sdlEvent;
-    while (SDL_PollEvent(&sdlEvent)) {
+    while (takeSdlEvent(sdlEvent)) {
         InputEvent made[4];
         int count = translateSdlEvent(sdlEvent, made, 4);
         for (int i = 0; i < count && i < 4; i++) quit = quit || isQuit(made[i]);
