@@ -14,7 +14,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {PAGE_FILES} from '../../web/pagefiles.mjs';
 import {serve} from '../../web/serve.mjs';
-import {PHONE_LANDSCAPE, SAVES, WEB, canvasPoint, closePage, fingers, openGame, openPage, servedBuildAndBrowser,
+import {PHONE_LANDSCAPE, SAVES, WEB, canvasPoint, closePage, fingers, framesGoOn, openGame, openPage, servedBuildAndBrowser,
         shownMessage, storeFileAsAnotherTab, storedFile, waitForFrames, waitForLine, waitForMessage,
         watchFramesAndSound} from './pages.mjs';
 
@@ -159,7 +159,10 @@ test('a run recorded in the page on a phone by touch replays in the desktop buil
   await page.waitForFunction(() => !document.getElementById('recording').hidden && window.framesShown > 30);
   const hand = await fingers(page);
   // The intro, the logos, START NEW GAME, the cutscene and the briefing, each by a tap.
-  for (const [x, y, wait] of [[400, 300, 500], [400, 300, 500], [400, 350, 1500], [400, 300, 1500], [400, 300, 2000]]) {
+  const intro = await canvasPoint(page, 400, 300, {exact: false});
+  await hand.tap(intro.x, intro.y);
+  await framesGoOn(page); // off the intro: the title has loaded
+  for (const [x, y, wait] of [[400, 300, 500], [400, 350, 1500], [400, 300, 1500], [400, 300, 2000]]) {
     const point = await canvasPoint(page, x, y, {exact: false});
     await hand.tap(point.x, point.y);
     await page.waitForTimeout(wait);
@@ -211,7 +214,9 @@ test('the Display page\'s scale reaches the page and is kept, and the address ta
   const canvasWidth = () => page.evaluate(() => parseFloat(Module.canvas.style.width));
   assert.equal(await canvasWidth(), 800, 'whole multiples in a 1000x700 page: 1x');
   // Off the intro and the logos, OPTIONS (no save yet), its DISPLAY page, SCALE one step on: fit.
-  for (const key of [' ', ' ', 'ArrowDown', 'Enter', ...Array(7).fill('ArrowDown'), 'Enter', 'ArrowDown', 'ArrowRight']) {
+  await page.keyboard.press(' ');
+  await framesGoOn(page); // off the intro: the title has loaded
+  for (const key of [' ', 'ArrowDown', 'Enter', ...Array(7).fill('ArrowDown'), 'Enter', 'ArrowDown', 'ArrowRight']) {
     await page.keyboard.press(key);
     await page.waitForTimeout(300);
   }

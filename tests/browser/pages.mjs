@@ -250,6 +250,13 @@ export async function peeker(page) {
     (await devTools.send('Runtime.evaluate', {expression, returnByValue: true, userGesture: false})).result.value;
 }
 
+// Until the page has shown `count` more frames: after a press that leaves a screen, the next one
+// has loaded and drained what came before it (a press made while it loaded is dropped).
+export async function framesGoOn(page, count = 15) {
+  const start = await page.evaluate(() => window.framesShown);
+  await page.waitForFunction(n => window.framesShown >= n, start + count, {timeout: STEP_TIMEOUT});
+}
+
 export async function waitForFrames(page, count) {
   await page.waitForFunction(count => window.framesShown >= count, count, {timeout: STEP_TIMEOUT});
 }

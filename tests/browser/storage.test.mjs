@@ -3,14 +3,16 @@
 // in the page is kept when the tab is closed without QUIT.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {CONF, SAVES, closePage, openGame, servedBuildAndBrowser, shownMessage, storeFileAsAnotherTab, storedFile,
+import {CONF, SAVES, closePage, framesGoOn, openGame, servedBuildAndBrowser, shownMessage, storeFileAsAnotherTab, storedFile,
         waitForFrames, waitForMessage} from './pages.mjs';
 
 const served = servedBuildAndBrowser();
 
 // Off the intro and the title's logos, down the menu to QUIT, and chosen.
 async function quitFromTheTitle(page) {
-  for (const [key, wait] of [[' ', 1000], [' ', 1000], ['ArrowDown', 300], ['ArrowDown', 300], ['Control', 300]]) {
+  await page.keyboard.press(' ');
+  await framesGoOn(page);
+  for (const [key, wait] of [[' ', 1000], ['ArrowDown', 300], ['ArrowDown', 300], ['Control', 300]]) {
     await page.keyboard.press(key);
     await page.waitForTimeout(wait);
   }
