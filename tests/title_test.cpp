@@ -161,6 +161,27 @@ void writeSave(int slot, int cash, const char* planet, int ageSeconds) {
     utime(path, &times);
 }
 
+// A run of the menu from past the logos: where the bar stands on each saved frame, and how the
+// title is left.
+struct MenuCase {
+    const char* name;
+    std::function<void(Script&)> script;
+    std::vector<int> bars; // the bar on each saved frame
+    const char* printed;   // null: the run quits
+};
+
+void expectMenuCase(const MenuCase& c, const std::function<void(Script&)>& pastTheLogos) {
+    TitleRun run;
+    pastTheLogos(run.script);
+    c.script(run.script);
+    run.maxFrames = run.script.frame + 30;
+    ScenarioResult r = runTitle(run);
+    expectLeft(r, c.name, c.printed);
+    Frames f(r);
+    ASSERT_EQ(f.images.size(), c.bars.size()) << c.name;
+    for (size_t i = 0; i < c.bars.size(); i++) EXPECT_EQ(barTop(f[i]), c.bars[i]) << c.name << ", frame " << i;
+}
+
 } // namespace
 
 // The bar's top on a menu line: 326 + 20 per line. With a save the main menu's items are its
@@ -500,12 +521,7 @@ TEST(TitleScreen, TypedCreditsPlayAndTheTitleComesBack) {
 TEST(TitleScreen, ReturnAndEnterChooseEscapeLeavesASubMenuAndTheMouseHighlightsAndChooses) {
     ASSERT_ENGINE_STARTS();
     // Without a save: START NEW GAME on line 1, OPTIONS on line 2, QUIT on line 3.
-    struct Case {
-        const char* name;
-        std::function<void(Script&)> script;
-        std::vector<int> bars; // the bar on each saved frame
-        const char* printed;   // null: the run quits
-    } cases[] = {
+    const MenuCase cases[] = {
         {"return chooses", [](Script& s) { s.press(KEY_RETURN); }, {}, "title returned 2"},
         {"escape leaves the options for the main menu at its first item",
          [](Script& s) {
@@ -527,17 +543,7 @@ TEST(TitleScreen, ReturnAndEnterChooseEscapeLeavesASubMenuAndTheMouseHighlightsA
          {},
          "title returned 2"},
     };
-    for (const Case& c : cases) {
-        TitleRun run;
-        run.script.press(KEY_LCTRL); // past the logos
-        c.script(run.script);
-        run.maxFrames = run.script.frame + 30;
-        ScenarioResult r = runTitle(run);
-        expectLeft(r, c.name, c.printed);
-        Frames f(r);
-        ASSERT_EQ(f.images.size(), c.bars.size()) << c.name;
-        for (size_t i = 0; i < c.bars.size(); i++) EXPECT_EQ(barTop(f[i]), c.bars[i]) << c.name << ", frame " << i;
-    }
+    for (const MenuCase& c : cases) expectMenuCase(c, [](Script& s) { s.press(KEY_LCTRL); });
 }
 
 // Back from a game over the menu is up at once, as after a demo: no black second, no logos.
@@ -580,12 +586,7 @@ TEST(TitleScreen, ATapChoosesWhatItTouchedOnlyWhenLiftedOnIt) {
     ASSERT_ENGINE_STARTS();
     using K = ScenarioInput;
     // Without a save: START NEW GAME on line 1, OPTIONS on line 2, QUIT on line 3.
-    struct Case {
-        const char* name;
-        std::function<void(Script&)> script;
-        std::vector<int> bars; // the bar on each saved frame
-        const char* printed;   // null: the run quits
-    } cases[] = {
+    const MenuCase cases[] = {
         {"a tap on START starts", [](Script& s) { s.tap(400, 350); }, {}, "title returned 2"},
         {"a tap on QUIT quits", [](Script& s) { s.tap(300, 395); }, {}, nullptr},
         {"a touch selects; slid off the menu and lifted, it chooses nothing",
@@ -603,15 +604,5 @@ TEST(TitleScreen, ATapChoosesWhatItTouchedOnlyWhenLiftedOnIt) {
          {barOnLine(1), barOnLine(1)},
          "title returned 2"},
     };
-    for (const Case& c : cases) {
-        TitleRun run;
-        run.script.tap(400, 300); // past the logos
-        c.script(run.script);
-        run.maxFrames = run.script.frame + 30;
-        ScenarioResult r = runTitle(run);
-        expectLeft(r, c.name, c.printed);
-        Frames f(r);
-        ASSERT_EQ(f.images.size(), c.bars.size()) << c.name;
-        for (size_t i = 0; i < c.bars.size(); i++) EXPECT_EQ(barTop(f[i]), c.bars[i]) << c.name << ", frame " << i;
-    }
+    for (const MenuCase& c : cases) expectMenuCase(c, [](Script& s) { s.tap(400, 300); });
 }
