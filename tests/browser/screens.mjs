@@ -4,14 +4,17 @@
 // prints them; the page's benchmark (bench/page_bench.mjs) prints them against the 60 a second
 // the game is made for.
 import {readFileSync} from 'node:fs';
-import {SAVES, openGame, storeFileAsAnotherTab, waitForFrames} from './pages.mjs';
+import {SAVES, framesGoOn, openGame, storeFileAsAnotherTab, waitForFrames} from './pages.mjs';
 
 export const MEASURED_MS = 2000;
 
+// Each press waits for the page's frames to go on as well as for its time: a press made while the
+// next screen still loads is dropped, and a slow machine may load longer than the time.
 async function keys(page, presses) {
   for (const [key, wait] of presses) {
     await page.keyboard.press(key);
     await page.waitForTimeout(wait);
+    await framesGoOn(page);
   }
 }
 
