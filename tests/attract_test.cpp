@@ -23,14 +23,21 @@ std::vector<fs::path> bundledDemos() {
     return demos;
 }
 
-// Ctrl past the intro and again past the logos, so that the title's menu is up and left alone.
-std::vector<ScenarioInput> pastTheIntroAndTheLogos() {
-    return {
+// A run without sound that presses Ctrl past the intro and again past the logos, so that the
+// title's menu is up and left alone, watched by onFrame for at most maxFrames.
+Scenario idleOnTheTitle(unsigned seed, std::function<void(int)> onFrame, int maxFrames) {
+    Scenario s;
+    s.args = {"-noaudio"};
+    s.seed = seed;
+    s.inputs = {
         {.frame = 3, .kind = ScenarioInput::KeyDown, .code = KEY_LCTRL},
         {.frame = 4, .kind = ScenarioInput::KeyUp, .code = KEY_LCTRL},
         {.frame = 20, .kind = ScenarioInput::KeyDown, .code = KEY_LCTRL},
         {.frame = 21, .kind = ScenarioInput::KeyUp, .code = KEY_LCTRL},
     };
+    s.onFrame = std::move(onFrame);
+    s.maxFrames = maxFrames;
+    return s;
 }
 
 // What the child saw, frame by frame: when the menu came, when the demo began and ended.
@@ -82,13 +89,9 @@ int whitePixels(SDL_Surface* frame, int x, int y, int w, int h) {
 
 TEST(AttractMode, AnIdleTitlePlaysADemoUnderItsCaptionAndAnyKeyReturnsAtOnce) {
     ASSERT_FALSE(bundledDemos().empty()) << "the build makes the demos into " << QV_BINARY_DIR << "/demos";
-    Scenario s;
+    Scenario s = idleOnTheTitle(5, watchTheTitle, 20000);
     s.workDir = makeTempDir("qv-attract");
-    s.args = {"-noaudio", "--record", s.workDir + "/session.qvr"};
-    s.seed = 5;
-    s.inputs = pastTheIntroAndTheLogos();
-    s.onFrame = watchTheTitle;
-    s.maxFrames = 20000;
+    s.args.insert(s.args.end(), {"--record", s.workDir + "/session.qvr"});
     ScenarioResult r = runScenario(s);
     ASSERT_EQ(r.exitStatus, 0) << r.output;
     AttractWatch w;
@@ -166,12 +169,7 @@ void watchEveryDemo(int) {
 TEST(AttractMode, DemosPlayedOneAfterAnotherEachKeepToTheirRecording) {
     const size_t demos = bundledDemos().size();
     ASSERT_GE(demos, 2u);
-    Scenario s;
-    s.args = {"-noaudio"};
-    s.seed = 9;
-    s.inputs = pastTheIntroAndTheLogos();
-    s.onFrame = watchEveryDemo;
-    s.maxFrames = 60000;
+    Scenario s = idleOnTheTitle(9, watchEveryDemo, 60000);
     ScenarioResult r = runScenario(s);
     ASSERT_EQ(r.exitStatus, 0) << r.output;
     size_t played = 0;
@@ -223,13 +221,8 @@ void watchTheLoop(int) {
 
 TEST(AttractMode, TheHowToPlayPageComesBetweenTheDemos) {
     ASSERT_GE(bundledDemos().size(), 2u);
-    Scenario s;
+    Scenario s = idleOnTheTitle(5, watchTheLoop, 20000);
     s.workDir = makeTempDir("qv-attract-page");
-    s.args = {"-noaudio"};
-    s.seed = 5;
-    s.inputs = pastTheIntroAndTheLogos();
-    s.onFrame = watchTheLoop;
-    s.maxFrames = 20000;
     ScenarioResult r = runScenario(s);
     ASSERT_EQ(r.exitStatus, 0) << r.output;
     int frames = 0;

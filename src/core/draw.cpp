@@ -256,24 +256,25 @@ void darkenRemembered(SDL_Surface* display, const SDL_Rect& area, uint8_t darkne
     }
 }
 
+// Shades by the game's own sums where the display takes them (false: SDL's blend must do it).
+bool shadeBySums(int x, int y, int w, int h, uint8_t darkness,
+                 void (*darken)(SDL_Surface*, const SDL_Rect&, uint8_t)) {
+    SDL_Surface* display = canvas.display;
+    if (!display || !darkensByFormula(display, darkness)) return false;
+    SDL_Rect area = {x, y, std::min(w, SCREEN_WIDTH), h}, visible;
+    if (SDL_IntersectRect(&area, &display->clip_rect, &visible)) darken(display, visible, darkness);
+    addDirtyRect(x, y, w, h);
+    return true;
+}
+
 } // namespace
 
 void shadeOverBackdrop(int x, int y, int w, int h, uint8_t darkness) {
-    SDL_Surface* display = canvas.display;
-    SDL_Rect area = {x, y, std::min(w, SCREEN_WIDTH), h}, visible;
-    if (!display || !darkensByFormula(display, darkness)) return shadeArea(x, y, w, h, darkness);
-    if (SDL_IntersectRect(&area, &display->clip_rect, &visible)) darkenRemembered(display, visible, darkness);
-    addDirtyRect(x, y, w, h);
+    if (!shadeBySums(x, y, w, h, darkness, darkenRemembered)) shadeArea(x, y, w, h, darkness);
 }
 
 void shadeArea(int x, int y, int w, int h, uint8_t darkness) {
-    SDL_Surface* display = canvas.display;
-    SDL_Rect area = {x, y, std::min(w, SCREEN_WIDTH), h}, visible;
-    if (display && darkensByFormula(display, darkness)) {
-        if (SDL_IntersectRect(&area, &display->clip_rect, &visible)) darkenArea(display, visible, darkness);
-        addDirtyRect(x, y, w, h);
-        return;
-    }
+    if (shadeBySums(x, y, w, h, darkness, darkenArea)) return;
     if (!shadeStrip) {
         shadeStrip = createDisplaySurface(SCREEN_WIDTH, SHADE_STRIP_HEIGHT);
         SDL_SetSurfaceBlendMode(shadeStrip, SDL_BLENDMODE_BLEND);
